@@ -1,0 +1,157 @@
+#pragma once
+// TKvGenelCmp: the library's general component. One per program; it carries the settings
+// every other library unit needs and publishes the shared operations as methods. Its
+// operations are implemented in one source file per concern (KvGenel*.cpp).
+#include <QEvent>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <QWidget>
+
+#include "FileSearch.h"
+#include "KvBalloonHint.h"
+
+class TKvDataSet;
+
+namespace KvTypes {
+Q_NAMESPACE
+enum TDatabaseType : quint8 { dbtFirebird = 0, dbtSQLServer = 1 };
+Q_ENUM_NS(TDatabaseType)
+enum TFiltreDateType : quint8 { dtTimeStamp = 0, dtDate = 1, dtDateOrTime = 2 };
+Q_ENUM_NS(TFiltreDateType)
+} // namespace KvTypes
+using namespace KvTypes;
+
+// Window message numbers of the library, delivered as custom Qt events of the same number.
+enum KvMessage : int {
+    KV_MSG_FORM_PREPARED = 5120,
+    KV_MSG_FORM_REACTIVATED = 5121,
+    KV_MSG_FORM_SHOWN = 5142,
+    KV_MSG_NOTIFY = 5143,
+    KV_MSG_SKIN_SETTINGS = 5144,
+};
+
+// A posted window message: number and its two parameters.
+class KvWindowMessage : public QEvent
+{
+public:
+    KvWindowMessage(int msg, quintptr wParam, quintptr lParam)
+        : QEvent(QEvent::Type(msg)), WParam(wParam), LParam(lParam) {}
+    quintptr WParam;
+    quintptr LParam;
+};
+
+// A method of the notify-event kind as message 5143 carries it: the object in WParam and
+// the code in LParam. The code is called with the object and the sender.
+using TKvNotifyCode = void (*)(void *object, QObject *sender);
+
+class TKvGenelCmp : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(TDatabaseType DatabaseType MEMBER DatabaseType)
+    Q_PROPERTY(QString DBUserName MEMBER DBUserName)
+    Q_PROPERTY(QString DBPassword MEMBER DBPassword)
+    Q_PROPERTY(QString DBCharSet MEMBER DBCharSet)
+    Q_PROPERTY(QString DBCollate MEMBER DBCollate)
+    Q_PROPERTY(bool DBIsUnicode READ GetDBIsUnicode WRITE SetDBIsUnicode)
+    Q_PROPERTY(QString DBServer MEMBER DBServer)
+    Q_PROPERTY(QWidget *DBNavigator16 MEMBER DBNavigator16)
+    Q_PROPERTY(QWidget *DBNavigator32 MEMBER DBNavigator32)
+    Q_PROPERTY(TFileSearch *FileSearch READ GetFileSearch WRITE SetFileSearch)
+    Q_PROPERTY(bool Yetkili MEMBER Yetkili)
+    Q_PROPERTY(bool YetkiliDuzeyi MEMBER YetkiliDuzeyi)
+    Q_PROPERTY(quint16 Cevap MEMBER Cevap)
+    Q_PROPERTY(bool SoruSor MEMBER SoruSor)
+    Q_PROPERTY(TKvBalloonHint *BalloonHint READ GetBalloonHint WRITE SetBalloonHint)
+    Q_PROPERTY(quint16 MesajTipi MEMBER MesajTipi)
+
+public:
+    explicit TKvGenelCmp(QObject *owner = nullptr);
+    ~TKvGenelCmp() override;
+
+    // ---- published properties --------------------------------------------------------
+    TDatabaseType DatabaseType = dbtFirebird;
+    QString DBUserName;
+    QString DBPassword;
+    QString DBCharSet;
+    QString DBCollate;
+    QString DBServer;
+    QWidget *DBNavigator16 = nullptr;
+    QWidget *DBNavigator32 = nullptr;
+    bool Yetkili = false;
+    bool YetkiliDuzeyi = false;
+    quint16 Cevap = 0;
+    bool SoruSor = true;
+    quint16 MesajTipi = 0;
+
+    bool GetDBIsUnicode() const { return m_dbIsUnicode; }
+    // Also sets the unit-wide Unicode switch of the dialect-translating query.
+    void SetDBIsUnicode(bool value);
+    TFileSearch *GetFileSearch() const { return m_fileSearch; }
+    void SetFileSearch(TFileSearch *fileSearch) { m_fileSearch = fileSearch; }
+    TKvBalloonHint *GetBalloonHint() const { return m_balloonHint; }
+    void SetBalloonHint(TKvBalloonHint *hint) { m_balloonHint = hint; }
+
+    // ---- shared state -----------------------------------------------------------------
+    QString ScriptHataMetni;
+    bool DilDosyasiCikariliyor = false;
+    quint8 FormBoyutTipi = 0;
+    bool FormMaksimize = false;
+    TFiltreDateType FiltreTarihTipi = dtTimeStamp;
+    // The last synchronised server date and the tick count of that moment.
+    double ServerTarih = 0;
+    quint64 ServerTarihTick = 0;
+
+    // ---- the hidden window --------------------------------------------------------------
+    // Host programs post to WindowHandle(); the messages run from the event loop.
+    QObject *WindowHandle() { return this; }
+    static void PostMessage(QObject *window, int msg, quintptr wParam, quintptr lParam);
+    static qintptr SendMessage(TKvGenelCmp *window, int msg, quintptr wParam, quintptr lParam);
+    virtual qintptr WndProc(int msg, quintptr wParam, quintptr lParam);
+
+    // ---- general component --------------------------------------------------------------
+    void Assign(const TKvGenelCmp *source);
+
+    // ---- messages -----------------------------------------------------------------------
+    void MesajBilgi(const QString &Msg, quint16 MesajTipi, QWidget *ACtrl = nullptr);
+    void MesajBilgiB(const QString &Msg, QWidget *ACtrl = nullptr);
+    void MesajBilgiExit(bool Cond, const QString &Msg, quint16 MesajTipi, QWidget *ACtrl = nullptr);
+    void MesajBilgiExitB(bool Cond, const QString &Msg, QWidget *ACtrl = nullptr);
+    void MesajBilgiExitDs(TKvDataSet *DataSet, bool Cond, const QString &Msg, quint16 MesajTipi,
+                          QWidget *ACtrl = nullptr);
+    bool MesajBilgiExitF(bool Cond, const QString &Msg, quint16 MesajTipi, QWidget *ACtrl = nullptr);
+    int MesajGosterONAY(quint8 Kind, quint16 Style);
+    int MesajYESNO(const QString &Msg, int Style1, int Style2);
+    void KvAbort(QObject *Form, QObject *ActionList, TKvDataSet *DataSet);
+    void SetFocus(QWidget *Control);
+    void ControlExitMessage();
+    void KeyPressKontrol(QWidget *Form, QChar &Key);
+    void TabMesaj(QWidget *Form, QChar &Key);
+    bool YetkilimiFunc() const;
+
+    // ---- translation --------------------------------------------------------------------
+    QString _(const QString &text);
+
+    // ---- machine, system and shell --------------------------------------------------------
+    QString GetMachine();
+    void WebTo(const QString &URL);
+
+    // ---- filter collection ------------------------------------------------------------
+    void FFormFiltreBitir(QObject *Form, QObject *ActionList);
+
+    // ---- skin settings ----------------------------------------------------------------
+    void ShowSkinSettingsFromMessage(quintptr skinManagerAddress);
+
+protected:
+    bool event(QEvent *e) override;
+
+private:
+    bool m_dbIsUnicode = false;
+    QPointer<TFileSearch> m_fileSearch;
+    QPointer<TKvBalloonHint> m_balloonHint;
+};
+
+// The unit-wide Unicode switch of the dialect-translating query.
+extern bool KvAdQueryDBIsUnicode;

@@ -1,0 +1,82 @@
+#pragma once
+// TKvStorage: a small set of named text values mirrored in the section "KvStored" of a
+// UTF-8 ini file. Values are read from the file when the store gets its file name, changed
+// in memory, and written back only by SaveValues.
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+namespace kv {
+class IniFile;
+}
+
+class TStoredValue
+{
+public:
+    QString Name;
+    QString Value; // as kept in memory and in the file (scrambled when Encode is set)
+    bool Encode = false;
+    int Index = 0;
+
+    QString GetDisplayName() const;
+    // Every UTF-16 code unit replaced by its bitwise complement; applying it twice gives
+    // the text back.
+    static QString EnDeCrypt(const QString &text);
+};
+
+class TStoredValues
+{
+public:
+    TStoredValue &Add();
+    int Count() const { return int(m_items.size()); }
+    TStoredValue &Items(int index) { return *m_items[index]; }
+    const TStoredValue &Items(int index) const { return *m_items[index]; }
+    int IndexOfName(const QString &name) const;
+    TStoredValue *FindItem(const QString &name);
+    QVariant GetValue(const QString &name) const;
+    void SetValue(const QString &name, const QVariant &value);
+
+private:
+    QList<std::shared_ptr<TStoredValue>> m_items;
+};
+
+class TKvStorage : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool Active READ GetActive WRITE SetActive)
+    Q_PROPERTY(QString FileName READ GetFileName WRITE SetFileName)
+
+public:
+    static constexpr const char *kSection = "KvStored";
+
+    explicit TKvStorage(QObject *owner = nullptr);
+    ~TKvStorage() override;
+
+    // Declares an item as the form description would (before Loaded).
+    TStoredValue &AddStoredValue(const QString &name, const QString &value, bool encode = false);
+    TStoredValues &StoredValues() { return m_values; }
+
+    bool GetActive() const { return m_active; }
+    void SetActive(bool active);
+    QString GetFileName() const { return m_fileName; }
+    void SetFileName(const QString &fileName);
+
+    QVariant Values(const QString &name) const { return m_values.GetValue(name); }
+    void SetValues(const QString &name, const QVariant &value) { m_values.SetValue(name, value); }
+
+    Q_INVOKABLE void RestoreValues();
+    // Writes every item into the file. Throws KvFileError when the file cannot be written;
+    // the values in memory keep their contents and the old file stays as it was.
+    Q_INVOKABLE void SaveValues();
+    void Loaded();
+
+private:
+    void OpenIniFile();
+
+    bool m_active = true;
+    QString m_fileName;
+    TStoredValues m_values;
+    std::unique_ptr<kv::IniFile> m_iniFile;
+};

@@ -1,0 +1,539 @@
+#include "AnaFormU.h"
+
+#include "ui_AnaFormU.h"
+
+#include "Application.h"
+#include "CodePage.h"
+#include "Dialogs.h"
+#include "DownloadU.h"
+#include "Genel.h"
+#include "HttpClient.h"
+#include "IniFile.h"
+#include "InstallerImages.h"
+#include "K_KontrolPanelBilgiU.h"
+#include "K_KurulumTipU.h"
+#include "KvAbort.h"
+#include "KvGenelU.h"
+#include "KvStorage.h"
+#include "Shell.h"
+#include "YardimPopupU.h"
+#include "YardimU.h"
+
+#include <QBuffer>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+const char *const CompanyName = "KORVANTU";
+const char *const ProductName = "Tamvik Installer";
+const char *const ProductVersion = "s1.02.01";
+const char *const BuildLetter = "f";
+const char *const ProgramListUrl = "/musteri/kobreliainterface/installerprg.php";
+const char *const VersionListUrl = "/musteri/kobreliainterface/versiyonkontrol.php?prg=all";
+
+QPointer<TKvGenelCmp> GenelCmp;
+QPointer<TAnaFormF> AnaFormF;
+
+namespace {
+
+const QString kConnectionFailed = QStringLiteral("Sunucuya bağlanılamadı. Daha sonra tekrar deneyiniz.");
+
+// Lists are small; a body beyond this is no list and fails the fetch instead of filling memory.
+constexpr qint64 kMaxListBytes = 16 * 1024 * 1024;
+
+class CappedBuffer : public QBuffer
+{
+public:
+    using QBuffer::QBuffer;
+
+protected:
+    qint64 writeData(const char *data, qint64 len) override
+    {
+        if (size() + len > kMaxListBytes) {
+            setErrorString(QStringLiteral("The list is larger than %1 bytes.").arg(kMaxListBytes));
+            return -1;
+        }
+        return QBuffer::writeData(data, len);
+    }
+};
+
+} // namespace
+
+TAnaFormF::TAnaFormF(QWidget *parent) : QWidget(parent), ui(new Ui::TAnaFormF)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(739, 594);
+    AnaFormF = this;
+
+    // The design-time settings store with its three items.
+    FsAyar = new TKvStorage(this);
+    FsAyar->setObjectName(QStringLiteral("FsAyar"));
+    FsAyar->AddStoredValue(QStringLiteral("INSTALLTYPE"), QStringLiteral("-1"));
+    FsAyar->AddStoredValue(QStringLiteral("KPGUNCELLEMEPORT"), QStringLiteral("3056"));
+    FsAyar->AddStoredValue(QStringLiteral("KPIP"), QStringLiteral("192.168.0.1"));
+    FsAyar->Loaded();
+
+    FileSearch1 = new TFileSearch(this);
+    FileSearch1->setObjectName(QStringLiteral("FileSearch1"));
+    FileSearch1->Ayirac = u'=';
+    FileSearch1->LngFontCharSet = 1;
+
+    HttpCliWebVersion = new kv::HttpClient(this);
+    HttpCliWebVersion->setObjectName(QStringLiteral("HttpCliWebVersion"));
+
+    TimerProgramYukle = new QTimer(this);
+    TimerProgramYukle->setObjectName(QStringLiteral("TimerProgramYukle"));
+    TimerProgramYukle->setInterval(150);
+    TimerProgramYukle->setSingleShot(true);
+
+    ui->KVFormHeader1->SetImages(InstallerImages::List());
+    ui->KVFormHeader1->SetImageIndex(0);
+    ui->ImageWarning->setPixmap(InstallerImages::Warning());
+    ui->ImageCheck->setPixmap(InstallerImages::Check());
+    ui->ImageWait->setPixmap(InstallerImages::Wait());
+    ui->ButtonIslem->setIcon(InstallerImages::List().value(1));
+    ui->ButtonYardim->setIcon(InstallerImages::List().value(2));
+    ui->Image2->installEventFilter(this);
+
+    connect(TimerProgramYukle, &QTimer::timeout, this, kvGuarded([this] { TimerProgramYukleTimer(); }));
+    connect(ui->ButtonInstallType, &QPushButton::clicked, this, kvGuarded([this] { ButtonInstallTypeClick(); }));
+    connect(ui->ButtonIslem, &QPushButton::clicked, this, kvGuarded([this] { ButtonIslemClick(); }));
+    connect(ui->CheckBoxDownload, &QCheckBox::clicked, this, kvGuarded([this] { CheckBoxDownloadClick(); }));
+    connect(ui->ButtonYardim, &QPushButton::clicked, this, kvGuarded([this] { ButtonYardimClick(); }));
+    connect(ui->SpeedButtonConnectCancel, &QPushButton::clicked, this,
+            kvGuarded([this] { SpeedButtonConnectCancelClick(); }));
+
+    FormCreate();
+}
+
+TAnaFormF::~TAnaFormF()
+{
+    FormClose();
+    delete ui;
+}
+
+void TAnaFormF::FormCreate()
+{
+    GenelCmp = new TKvGenelCmp(this);
+    GenelCmp->SetFileSearch(FileSearch1);
+    FsAyar->SetFileName(ExeDir() + QStringLiteral("settings.ini"));
+    ProgramList.clear();
+    InitCaption();
+    WarningPicture = ui->ImageWarning;
+    CheckPicture = ui->ImageCheck;
+    TimerProgramYukle->start();
+}
+
+QString TAnaFormF::GetBetaSuffix() const
+{
+    const QString version = QString::fromUtf8(ProductVersion);
+    return version.size() == 11 ? QStringLiteral(" (Beta-%1)").arg(version.right(2)) : QString();
+}
+
+void TAnaFormF::InitCaption()
+{
+    const QString caption = QString::fromUtf8(CompanyName) + u' ' + QString::fromUtf8(ProductName) + u' '
+                            + QString::fromUtf8(ProductVersion).left(8) + QString::fromUtf8(BuildLetter)
+                            + GetBetaSuffix();
+    setWindowTitle(caption);
+    kv::app::setTitle(caption);
+    ui->sLabelFX1->setText(QString::fromUtf8(ProductName));
+}
+
+TInstallType TAnaFormF::GetInstallType() const
+{
+    bool ok = false;
+    const int stored = FsAyar->Values(QStringLiteral("INSTALLTYPE")).toString().trimmed().toInt(&ok);
+    if (!ok)
+        return itNone; // not a number: asked again like a first run
+    switch (stored) {
+    case 1:
+        return itServer;
+    case 2:
+        return itClient;
+    case 3:
+        return itServerClient;
+    default:
+        return itNone;
+    }
+}
+
+QString TAnaFormF::InstallTypeName(int installType)
+{
+    switch (installType) {
+    case itServer:
+        return QStringLiteral("Sunucu");
+    case itClient:
+        return QStringLiteral("İstemci");
+    case itServerClient:
+        return QStringLiteral("Sunucu - İstemci");
+    default:
+        return QString();
+    }
+}
+
+int TAnaFormF::AskInstallType()
+{
+    TK_KurulumTipF dialog(this);
+    kv::dialogs::execModal(&dialog);
+    return dialog.InstallRes;
+}
+
+bool TAnaFormF::AskControlPanel()
+{
+    TK_KontrolPanelBilgiF dialog(this);
+    return kv::dialogs::execModal(&dialog) == 1;
+}
+
+void TAnaFormF::TimerProgramYukleTimer()
+{
+    TimerProgramYukle->stop();
+    if (GetInstallType() == itNone) {
+        for (;;) {
+            const int choice = AskInstallType();
+            if (m_closing)
+                return;
+            if (choice == 0) {
+                close();
+                return;
+            }
+            FsAyar->SetValues(QStringLiteral("INSTALLTYPE"), choice);
+            if (GetInstallType() != itClient)
+                break;
+            if (AskControlPanel())
+                break;
+            if (m_closing)
+                return;
+        }
+        FsAyar->SaveValues();
+    }
+    RefreshPrograms();
+}
+
+void TAnaFormF::ButtonInstallTypeClick()
+{
+    const int choice = AskInstallType();
+    if (choice == 0 || m_closing)
+        return;
+    if (choice == itClient && !AskControlPanel())
+        return;
+    FsAyar->SetValues(QStringLiteral("INSTALLTYPE"), choice);
+    FsAyar->SaveValues();
+    RefreshPrograms();
+}
+
+void TAnaFormF::RefreshPrograms()
+{
+    // A second refresh must not start while this one waits for the portal.
+    ui->ButtonInstallType->setEnabled(false);
+    QPointer<TAnaFormF> self(this);
+    auto reenable = qScopeGuard([self] {
+        if (self)
+            self->ui->ButtonInstallType->setEnabled(true);
+    });
+
+    QWidget *wait = ui->PanelWait;
+    wait->move((width() - wait->width()) / 2, (height() - wait->height()) / 2);
+    wait->raise();
+    wait->show();
+    for (QWidget *w : {static_cast<QWidget *>(ui->ButtonIslem), static_cast<QWidget *>(ui->CheckBoxHizli),
+                       static_cast<QWidget *>(ui->CheckBoxDownload), static_cast<QWidget *>(ui->ButtonYardim),
+                       static_cast<QWidget *>(ui->sScrollBox1)})
+        w->hide();
+
+    if (!GetProgramList() || !self || m_closing)
+        return;
+    if (ui->MemoProgram->toPlainText().isEmpty())
+        return;
+    LoadPrograms();
+    if (!GetVersionList() || !self || m_closing)
+        return;
+    for (TInstallerObject *object : InstallerObjects())
+        object->GetWebVersion();
+    ui->ButtonInstallType->setText(InstallTypeName(GetInstallType()) + QStringLiteral(" Kurulumu"));
+    ui->ButtonInstallType->show();
+}
+
+QList<TInstallerObject *> TAnaFormF::InstallerObjects() const
+{
+    return findChildren<TInstallerObject *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void TAnaFormF::ClearPrograms()
+{
+    ui->sScrollBox1->hide();
+    while (!ProgramList.isEmpty())
+        delete ProgramList.takeLast().data();
+}
+
+bool TAnaFormF::FetchList(const QString &url, const QString &localFile, QStringList &lines)
+{
+    HttpCliWebVersion->setTag(0);
+    CappedBuffer stream;
+    stream.open(QIODevice::WriteOnly);
+    QFile::remove(ExeDir() + localFile);
+    HttpCliWebVersion->setUrl(url);
+    HttpCliWebVersion->setRcvdStream(&stream);
+    HttpCliWebVersion->get();
+    HttpCliWebVersion->setRcvdStream(nullptr);
+    const bool ok = HttpCliWebVersion->statusCode() == 200;
+    lines.clear();
+    if (ok) {
+        QString text = kv::codepage::decodeAnsi(stream.data());
+        text.replace(QLatin1String("<br>"), QLatin1String("\r\n"));
+        lines = SplitLines(text);
+    }
+    return ok;
+}
+
+bool TAnaFormF::GetProgramList()
+{
+    ui->MemoProgram->clear();
+    QStringList lines;
+    const bool ok = FetchList(PortalUrl() + QLatin1String(ProgramListUrl), QStringLiteral("installerprg.txt"), lines);
+    if (m_closing)
+        return false;
+    if (ok) {
+        ui->MemoProgram->setPlainText(lines.join(u'\n'));
+        HttpCliWebVersion->setTag(0);
+        return true;
+    }
+    QFile::remove(ExeDir() + QStringLiteral("installerprg.txt"));
+    if (HttpCliWebVersion->tag() == 0)
+        kv::dialogs::messageBox(this, kConnectionFailed, QStringLiteral("Bilgi"),
+                                kv::dialogs::MB_OK | kv::dialogs::MB_ICONINFORMATION);
+    kv::app::terminate();
+    return false;
+}
+
+static QString upperAZ(QString text)
+{
+    for (QChar &c : text)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 32);
+    return text;
+}
+
+bool TAnaFormF::GetVersionList()
+{
+    QStringList lines;
+    const bool ok = FetchList(PortalUrl() + QLatin1String(VersionListUrl), QStringLiteral("version.txt"), lines);
+    if (m_closing)
+        return false;
+    const QString versionFile = ExeDir() + QStringLiteral("version.txt");
+    if (ok) {
+        QString text;
+        for (const QString &line : lines)
+            text += line + QLatin1String("\r\n");
+        QString error;
+        if (!kv::writeTextFileAtomic(versionFile, text, kv::IniFile::Encoding::Ansi, &error))
+            throw KvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(versionFile, error).toStdString());
+    } else {
+        QFile::remove(versionFile);
+        if (HttpCliWebVersion->tag() == 0)
+            kv::dialogs::messageBox(this, kConnectionFailed, QStringLiteral("Bilgi"),
+                                    kv::dialogs::MB_OK | kv::dialogs::MB_ICONINFORMATION);
+        const QString exempt = upperAZ(ExemptComputer());
+        if (exempt.isEmpty() || upperAZ(GenelCmp->GetMachine()) != exempt) {
+            kv::app::terminate();
+            return false;
+        }
+    }
+    HttpCliWebVersion->setTag(0);
+    ui->PanelWait->hide();
+    for (QWidget *w : {static_cast<QWidget *>(ui->ButtonIslem), static_cast<QWidget *>(ui->CheckBoxHizli),
+                       static_cast<QWidget *>(ui->CheckBoxDownload), static_cast<QWidget *>(ui->ButtonYardim),
+                       static_cast<QWidget *>(ui->sScrollBox1)})
+        w->show();
+    if (ui->CheckBoxDownload->isChecked())
+        ui->CheckBoxHizli->hide();
+    return true;
+}
+
+void TAnaFormF::LoadPrograms()
+{
+    ClearPrograms();
+    const TInstallType installType = GetInstallType();
+    const QStringList lines = ui->MemoProgram->toPlainText().split(u'\n');
+    for (const QString &line : lines) {
+        if (line.isEmpty())
+            continue;
+        const QStringList fields = line.split(u',');
+        const QString kodu = ValueOfName(fields, QStringLiteral("KODU"));
+        if (kodu.left(3) == QLatin1String("TOK") && installType == itClient)
+            continue;
+        auto *object = new TInstallerObject(this);
+        ProgramList.append(object);
+        object->AssignPrg(ValueOfName(fields, QStringLiteral("PROGRAM")), kodu, ValueOfName(fields, QStringLiteral("DIZIN")),
+                          ValueOfName(fields, QStringLiteral("REGISTRYKEY")), ValueOfName(fields, QStringLiteral("SETUP")),
+                          ValueOfName(fields, QStringLiteral("KPSETUPVAR")));
+        object->InstallerType = installType;
+        if (installType == itClient)
+            object->KontrolPanelAdres = QStringLiteral("http://") + FsAyar->Values(QStringLiteral("KPIP")).toString()
+                                        + u':' + FsAyar->Values(QStringLiteral("KPGUNCELLEMEPORT")).toString();
+    }
+    for (const QPointer<TInstallerObject> &object : std::as_const(ProgramList))
+        if (object)
+            object->InitPanel(ui->sScrollBoxContents);
+}
+
+void TAnaFormF::SpeedButtonConnectCancelClick()
+{
+    if (!HttpCliWebVersion->isBusy())
+        return;
+    HttpCliWebVersion->setTag(1);
+    HttpCliWebVersion->abort();
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void TAnaFormF::ButtonIslemClick()
+{
+    QString downloadDirectory;
+    if (ui->CheckBoxDownload->isChecked()) {
+        const QString chosen = kv::dialogs::selectDirectory(this, QStringLiteral("Download Klasörü Seçiniz"));
+        if (chosen.isEmpty() || !QFileInfo(chosen).isDir())
+            return;
+        downloadDirectory = chosen;
+    }
+    bool anyTicked = false;
+    QList<QPointer<TInstallerObject>> objects;
+    for (TInstallerObject *object : InstallerObjects())
+        objects.append(object);
+    for (const QPointer<TInstallerObject> &object : objects) {
+        if (!object || !object->Panel || !object->Panel->CheckProcess->isChecked())
+            continue;
+        anyTicked = true;
+        bool error = false;
+        bool updateInstaller = false;
+        {
+            TDownloadF download(this);
+            download.InstallerObject = object;
+            download.OnlyDownload = !downloadDirectory.isEmpty();
+            download.DownloadDirectory = downloadDirectory;
+            kv::dialogs::execModal(&download);
+            error = download.Error;
+            updateInstaller = download.UpdateInstaller;
+        }
+        if (m_closing || !object)
+            return;
+        if (error)
+            return;
+        if (updateInstaller) {
+            SelfUpdate(object);
+            return;
+        }
+    }
+    if (!anyTicked)
+        kv::dialogs::messageBox(this, QStringLiteral("Yapılacak herhangi bir yükleme veya güncelleme işlemi bulunamadı."),
+                                QStringLiteral("Bilgi"), kv::dialogs::MB_OK | kv::dialogs::MB_ICONINFORMATION);
+}
+
+void TAnaFormF::SelfUpdate(TInstallerObject *object)
+{
+    GenelCmp->MesajBilgi(QStringLiteral("Tamam butonuna bastıktan sonra Tamvik Installer programı kendisini güncelleyecek. "), 1, nullptr);
+    const QString parameters = ui->CheckBoxHizli->isChecked() ? QStringLiteral("/NOCANCEL /SILENT") : QString();
+    const QString setup = TempDir() + QStringLiteral("setup/") + object->SetupFileName;
+    const bool started = IsPlainFileName(object->SetupFileName) && kv::shell::makeExecutable(setup)
+                         && kv::shell::startDetached(setup, parameters);
+    if (!started) {
+        GenelCmp->MesajBilgi(QStringLiteral("Tamvik Installer kurulum dosyası başlatılamadı: ") + setup, 1, nullptr);
+        return;
+    }
+    close();
+}
+
+void TAnaFormF::CheckBoxDownloadClick()
+{
+    if (ui->CheckBoxDownload->isChecked()) {
+        ui->CheckBoxHizli->hide();
+        ui->ButtonIslem->setText(QStringLiteral("İndir"));
+        for (TInstallerObject *object : InstallerObjects()) {
+            TInstallerPanel *row = object->Panel;
+            if (!row)
+                continue;
+            row->WarningImage->hide();
+            row->LabelGuncel->hide();
+            QCheckBox *check = row->CheckProcess;
+            check->setText(QStringLiteral("İndir"));
+            check->show();
+            check->setGeometry(560, (row->height() - check->height()) / 2, 120, 20);
+            check->setEnabled(!object->WebVersion.isEmpty());
+            check->setChecked(false);
+        }
+    } else {
+        ui->CheckBoxHizli->show();
+        ui->ButtonIslem->setText(QStringLiteral("İşleme Başla"));
+        RefreshPrograms();
+    }
+}
+
+void TAnaFormF::ButtonYardimClick()
+{
+    int durum = -1;
+    {
+        TYardimPopup popup(this);
+        kv::dialogs::execModal(&popup);
+        durum = popup.Durum;
+    }
+    if (m_closing)
+        return;
+    switch (durum) {
+    case 1: {
+        TYardimF help(this);
+        kv::dialogs::execModal(&help);
+        break;
+    }
+    case 2:
+        kv::shell::open(PortalUrl() + QStringLiteral("/bilgibankasi/index.php?tamvik-programi-kurulum-talimati/190/m"));
+        break;
+    case 3:
+        kv::shell::open(ExeDir() + QStringLiteral("tamvikkurulum.pdf"));
+        break;
+    case 4:
+        kv::shell::open(PortalUrl() + QStringLiteral("/bilgibankasi"));
+        break;
+    default:
+        break;
+    }
+}
+
+void TAnaFormF::Image2Click() { GenelCmp->WebTo(PortalUrl() + u'/'); }
+
+bool TAnaFormF::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->Image2 && event->type() == QEvent::MouseButtonRelease)
+        kvGuard([this] { Image2Click(); });
+    return QWidget::eventFilter(watched, event);
+}
+
+void TAnaFormF::wheelEvent(QWheelEvent *event)
+{
+    QScrollBar *bar = ui->sScrollBox1->verticalScrollBar();
+    bar->setValue(bar->value() + (event->angleDelta().y() < 0 ? 24 : -24));
+}
+
+void TAnaFormF::closeEvent(QCloseEvent *event)
+{
+    m_closing = true;
+    // A list fetch still waiting ends quietly: the refresh behind it sees the window closing.
+    if (HttpCliWebVersion->isBusy()) {
+        HttpCliWebVersion->setTag(1);
+        HttpCliWebVersion->abort();
+    }
+    FormClose();
+    QWidget::closeEvent(event);
+}
+
+void TAnaFormF::FormClose()
+{
+    if (m_formClosed)
+        return;
+    m_formClosed = true;
+    ClearPrograms();
+}

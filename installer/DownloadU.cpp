@@ -1,0 +1,300 @@
+#include "DownloadU.h"
+
+#include "ui_DownloadU.h"
+
+#include "AnaFormU.h"
+#include "Dialogs.h"
+#include "Genel.h"
+#include "HttpClient.h"
+#include "InstallerClasses.h"
+#include "InstallerImages.h"
+#include "KvAbort.h"
+#include "Shell.h"
+#include "ZipExtract.h"
+#include "ui_AnaFormU.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <chrono>
+
+namespace {
+const QString kDownloadFailed = QStringLiteral("Kurulum dosyası indirilemedi. Daha sonra tekrar deneyiniz.");
+const QString kControlPanelFailed =
+    QStringLiteral("Kurulum dosyası Kontrol Panel den alınamadı. Yüklemek istediğiniz programın sunucu "
+                   "bilgisayarda yüklü olduğundan emin olunuz.");
+const QString kCorruptPackage = QStringLiteral("Kur dosyası açılırken hata meydana geldi. Dosya bozulmuş olabilir.");
+} // namespace
+
+quint32 TickCount()
+{
+    using namespace std::chrono;
+    return quint32(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+TDownloadF::TDownloadF(QWidget *parent) : QDialog(parent), ui(new Ui::TDownloadF)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(600, 268);
+    ui->KVFormHeader1->SetImages(InstallerImages::List());
+    ui->KVFormHeader1->SetImageIndex(0);
+
+    HttpCliDownload = new kv::HttpClient(this);
+    HttpCliDownload->setObjectName(QStringLiteral("HttpCliDownload"));
+    TimerGet = new QTimer(this);
+    TimerGet->setObjectName(QStringLiteral("TimerGet"));
+    TimerGet->setInterval(500);
+    TimerGet->setSingleShot(true);
+
+    connect(HttpCliDownload, &kv::HttpClient::documentBegin, this, [this] { HttpCliDownloadDocBegin(); });
+    connect(HttpCliDownload, &kv::HttpClient::documentData, this, [this](qint64 n) { HttpCliDownloadDocData(n); });
+    connect(HttpCliDownload, &kv::HttpClient::documentEnd, this, [this] { HttpCliDownloadDocEnd(); });
+    connect(HttpCliDownload, &kv::HttpClient::locationChange, this,
+            [this](const QString &url) { HttpCliDownloadLocationChange(url); });
+    connect(TimerGet, &QTimer::timeout, this, kvGuarded([this] { TimerGetTimer(); }));
+    connect(ui->sButton1, &QPushButton::clicked, this, kvGuarded([this] { sButton1Click(); }));
+
+    if (AnaFormF)
+        setWindowTitle(AnaFormF->windowTitle());
+    Error = false;
+    UpdateInstaller = false;
+    FormIlk = true;
+    OnlyDownload = false;
+}
+
+TDownloadF::~TDownloadF()
+{
+    HttpCliDownload->setRcvdStream(nullptr);
+    delete ui;
+}
+
+void TDownloadF::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (FormIlk) {
+        FormIlk = false;
+        kvGuard([this] { FormShow(); });
+    }
+}
+
+void TDownloadF::reject()
+{
+    // The window has no close button: only the window itself decides when it closes.
+    if (m_closing)
+        QDialog::reject();
+}
+
+void TDownloadF::CloseWindow()
+{
+    m_closing = true;
+    done(0);
+}
+
+void TDownloadF::Fail(const QString &message)
+{
+    kv::dialogs::messageBox(this, message, QStringLiteral("Bilgi"), kv::dialogs::MB_OK | kv::dialogs::MB_ICONINFORMATION);
+    Error = true;
+    CloseWindow();
+}
+
+void TDownloadF::ShowProgramInfo()
+{
+    ui->LabelProgramAdi->setText(InstallerObject->ProgramAdi);
+    ui->LabelYukluSurum->setText(InstallerObject->InstalledVersion);
+    ui->LabelGuncelSurum->setText(InstallerObject->WebVersion);
+    ui->LabelLink->setText(InstallerObject->DownloadAdres);
+    ui->LabelDosyaBoyutu->setText(QStringLiteral("0"));
+    ui->LabelIndirilen->setText(QStringLiteral("0"));
+}
+
+bool TDownloadF::IsControlPanelSource() const
+{
+    return InstallerObject && InstallerObject->ProgramKodu != QLatin1String("TIS1") && InstallerObject->KPSetupVar
+           && InstallerObject->InstallerType == itClient && !OnlyDownload;
+}
+
+// A name built from list texts that is safe as one file name in a folder.
+static QString plainName(QString name)
+{
+    name.replace(u'/', u'_').replace(u'\\', u'_').remove(QChar(0));
+    return name;
+}
+
+void TDownloadF::FormShow()
+{
+    if (!InstallerObject) {
+        Error = true;
+        CloseWindow();
+        return;
+    }
+    ShowProgramInfo();
+    const QString temp = TempDir();
+    QFile::remove(temp + QStringLiteral("temp.zip"));
+    QString address = InstallerObject->DownloadAdres;
+
+    if (IsControlPanelSource()) {
+        address = InstallerObject->KontrolPanelAdres + u'/' + InstallerObject->SetupFileName;
+        ui->LabelLink->setText(address);
+        StreamFile = IsPlainFileName(InstallerObject->SetupFileName) ? temp + InstallerObject->SetupFileName : QString();
+    } else if (OnlyDownload) {
+        StreamFile = WithTrailingSlash(DownloadDirectory)
+                     + plainName(InstallerObject->ProgramAdi + u' ' + InstallerObject->WebVersion + QStringLiteral(".zip"));
+    } else {
+        StreamFile = temp + QStringLiteral("temp.zip");
+    }
+
+    if (!StreamFile.isEmpty()) {
+        QFile::remove(StreamFile); // replace a file (or a link) that is already there
+        m_stream = std::make_unique<QFile>(StreamFile);
+        if (!m_stream->open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            throw KvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(StreamFile, m_stream->errorString()).toStdString());
+        HttpCliDownload->setRcvdStream(m_stream.get());
+    }
+    HttpCliDownload->setUrl(address);
+    TimerGet->start();
+}
+
+void TDownloadF::HttpCliDownloadDocBegin()
+{
+    if (m_stream) {
+        m_stream->resize(0);
+        m_stream->seek(0);
+    }
+    ui->LabelDosyaBoyutu->setText(QString::number(HttpCliDownload->contentLength()));
+    ui->LabelIndirilen->setText(QStringLiteral("0"));
+    LastProgressTime = 0;
+}
+
+void TDownloadF::HttpCliDownloadDocData(qint64 received)
+{
+    const quint32 now = TickCount();
+    if (quint32(now - LastProgressTime) <= 200)
+        return;
+    const qint64 length = HttpCliDownload->contentLength();
+    ui->Progress->setMaximum(100);
+    if (length > 0)
+        ui->Progress->setValue(int(qRound64(double(received) / double(length) * 100.0)));
+    ui->LabelDosyaBoyutu->setText(SizeToText(length));
+    ui->LabelIndirilen->setText(SizeToText(received));
+    LastProgressTime = now;
+    ++ProgressUpdates;
+}
+
+void TDownloadF::HttpCliDownloadDocEnd() { ui->Progress->setValue(ui->Progress->maximum()); }
+
+void TDownloadF::HttpCliDownloadLocationChange(const QString &url) { ui->LabelLink->setText(url); }
+
+void TDownloadF::sButton1Click()
+{
+    if (!HttpCliDownload->isBusy())
+        return;
+    const int answer = kv::dialogs::messageBox(this, QStringLiteral("İptal etmek istiyor musunuz."), QStringLiteral("Soru"),
+                                               kv::dialogs::MB_YESNO | kv::dialogs::MB_ICONQUESTION);
+    // The download may have ended while the question was open: then there is nothing to cancel.
+    if (answer != kv::dialogs::IDYES || !HttpCliDownload->isBusy())
+        return;
+    HttpCliDownload->setTag(1);
+    Error = true;
+    HttpCliDownload->abort();
+}
+
+QString TDownloadF::SetupParameters() const
+{
+    if (!AnaFormF || !AnaFormF->ui->CheckBoxHizli->isChecked())
+        return QString();
+    QString parameters = QStringLiteral("/NOCANCEL /SILENT");
+    if (FirebirdServerInstalled())
+        parameters += QStringLiteral(" /TASKS=\"!fbserver\"");
+    return parameters;
+}
+
+static void runSetup(const QString &path, const QString &parameters)
+{
+    kv::shell::makeExecutable(path);
+    kv::shell::executeAndWait(path, parameters);
+}
+
+void TDownloadF::TimerGetTimer()
+{
+    TimerGet->stop();
+    const bool controlPanel = IsControlPanelSource();
+    if (!StreamFile.isEmpty())
+        HttpCliDownload->get();
+    HttpCliDownload->setRcvdStream(nullptr);
+    if (m_stream)
+        m_stream->close();
+    m_stream.reset();
+
+    if (HttpCliDownload->statusCode() != 200) {
+        if (!StreamFile.isEmpty())
+            QFile::remove(StreamFile);
+        if (HttpCliDownload->tag() != 0) {
+            CloseWindow();
+            HttpCliDownload->setTag(0);
+            return;
+        }
+        Fail(controlPanel ? kControlPanelFailed : kDownloadFailed);
+        return;
+    }
+    if (!InstallerObject) {
+        Error = true;
+        CloseWindow();
+        return;
+    }
+
+    if (controlPanel) {
+        runSetup(StreamFile, SetupParameters());
+        CloseWindow();
+        HttpCliDownload->setTag(0);
+        return;
+    }
+    if (OnlyDownload) {
+        if (TInstallerPanel *row = InstallerObject->Panel) {
+            row->CheckProcess->setEnabled(false);
+            row->CheckProcess->setChecked(false);
+            row->CheckProcess->setText(QStringLiteral("İndirildi"));
+        }
+        CloseWindow();
+        HttpCliDownload->setTag(0);
+        return;
+    }
+
+    // A portal package: empty the setup folder, extract the setups, run this program's one.
+    const QString setupDir = TempDir() + QStringLiteral("setup");
+    const QFileInfo setupInfo(setupDir);
+    if (setupInfo.isSymLink())
+        QFile::remove(setupDir); // the link goes, never what it points at
+    else if (setupInfo.exists())
+        QDir(setupDir).removeRecursively();
+    QDir().mkpath(setupDir);
+
+    const kv::zip::Result extracted =
+        kv::zip::extractMatching(TempDir() + QStringLiteral("temp.zip"), setupDir, {QStringLiteral("*.exe")});
+    if (!extracted.ok) {
+        Fail(kCorruptPackage);
+        return;
+    }
+    const QString setup = setupDir + u'/' + InstallerObject->SetupFileName;
+    if (!IsPlainFileName(InstallerObject->SetupFileName) || !QFileInfo(setup).isFile()) {
+        Fail(kCorruptPackage);
+        return;
+    }
+    if (InstallerObject->ProgramKodu == QLatin1String("TIS1")) {
+        UpdateInstaller = true;
+        CloseWindow();
+        return;
+    }
+    runSetup(setup, SetupParameters());
+    if (!InstallerObject) {
+        CloseWindow();
+        return;
+    }
+    if (TInstallerPanel *row = InstallerObject->Panel)
+        row->CheckProcess->setChecked(false);
+    InstallerObject->GetInstalledVersion();
+    if (TInstallerPanel *row = InstallerObject->Panel)
+        row->LabelInstalled->setText(InstallerObject->InstalledVersion);
+    InstallerObject->GetWebVersion();
+    CloseWindow();
+    HttpCliDownload->setTag(0);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The installer's plain functions: folders, uninstall entries, size texts and the portal
+// settings.
+#include <QString>
+#include <QStringList>
+
+// The folder of the running executable, ending in a separator.
+QString ExeDir();
+// ExeDir + "Temp/", created (with missing parents) when it does not exist.
+QString TempDir();
+QString GetUninstallVersion(const QString &Key);
+bool FirebirdServerInstalled();
+
+// Fixed-point values with four decimals, as the platform's currency type holds them.
+using Currency = qint64; // value x 10000
+constexpr Currency CurrencyScale = 10000;
+// Mode 0: to nearest, halves away from zero; 1: toward zero; 2: up when anything remains.
+Currency RoundValue(int Mode, Currency Value, Currency Digits);
+// A byte count as a short text with its unit ("1.50 KB"); 64-bit, so sizes of 2 GiB and more
+// are shown in GB.
+QString SizeToText(qint64 Bytes);
+
+// The uninstall key below HKEY_LOCAL_MACHINE.
+QString UninstallKeyPath(const QString &Key);
+// A folder name with a trailing separator.
+QString WithTrailingSlash(const QString &folder);
+// The lines of a text as a string list splits it: CR LF, CR or LF end a line; a final line
+// break does not add an empty line.
+QStringList SplitLines(const QString &text);
+// The value of the first line whose name (the text before its first "=") matches Name
+// without regard to case; empty when there is none.
+QString ValueOfName(const QStringList &lines, const QString &Name);
+// A file name that stays inside its folder: no separators, not "." or "..", not empty.
+bool IsPlainFileName(const QString &name);
+
+// The portal: section [Portal] of settings.ini beside the executable.
+QString SettingsFileName();
+QString PortalUrl();        // base address without a trailing "/"
+QString ExemptComputer();   // the computer that may go on without a version list

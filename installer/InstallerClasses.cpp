@@ -1,0 +1,208 @@
+#include "InstallerClasses.h"
+
+#include "AnaFormU.h"
+#include "Genel.h"
+#include "IniFile.h"
+#include "Registry.h"
+#include "Shell.h"
+
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+QPointer<QLabel> WarningPicture;
+QPointer<QLabel> CheckPicture;
+
+TsWebLabel::TsWebLabel(QWidget *parent) : QLabel(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    QFont f = font();
+    f.setUnderline(true);
+    setFont(f);
+}
+
+void TsWebLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && !URL.isEmpty())
+        kv::shell::open(URL);
+}
+
+// ---- TInstallerObject --------------------------------------------------------------------
+
+TInstallerObject::TInstallerObject(QObject *owner) : QObject(owner) {}
+
+TInstallerObject::~TInstallerObject()
+{
+    delete Panel;
+    Panel = nullptr;
+}
+
+void TInstallerObject::AssignPrg(const QString &ProgramAdi_, const QString &ProgramKodu_,
+                                 const QString &ProgramDizin_, const QString &RegKey_,
+                                 const QString &SetupFileName_, const QString &KpSetupVar_)
+{
+    ProgramAdi = ProgramAdi_;
+    ProgramKodu = ProgramKodu_;
+    ProgramDizin = ProgramDizin_;
+    RegKey = RegKey_;
+    SetupFileName = SetupFileName_;
+    KPSetupVar = KpSetupVar_ == QLatin1String("1");
+}
+
+void TInstallerObject::GetInstalledVersion()
+{
+    InstalledVersion.clear();
+    kv::RegistryKey reg;
+    if (reg.open(UninstallKeyPath(RegKey)) && reg.valueExists(QStringLiteral("DisplayVersion"))
+        && reg.valueExists(QStringLiteral("InstallLocation"))) {
+        const QString folder = WithTrailingSlash(reg.readString(QStringLiteral("InstallLocation"))) + ProgramDizin;
+        if (QFileInfo(folder).isDir())
+            InstalledVersion = reg.readString(QStringLiteral("DisplayVersion"));
+    }
+    Installed = !InstalledVersion.isEmpty();
+}
+
+void TInstallerObject::GetWebVersion()
+{
+    WebVersion.clear();
+    const QString versionFile = ExeDir() + QStringLiteral("version.txt");
+    if (QFileInfo(versionFile).isFile()) {
+        const QStringList lines =
+            SplitLines(kv::readTextFile(versionFile, kv::IniFile::Encoding::Ansi));
+        WebVersion = ValueOfName(lines, QStringLiteral("SURUM_") + ProgramKodu);
+        DownloadAdres = ValueOfName(lines, QStringLiteral("DOWNLOADLINK_") + ProgramKodu);
+    }
+    // The suite's versions are zero-padded, so a plain ordinal comparison orders them.
+    UptoDate = QString::compare(InstalledVersion, WebVersion, Qt::CaseSensitive) >= 0;
+    if (!Panel)
+        return;
+
+    Panel->LabelLatest->setText(WebVersion.isEmpty() ? QStringLiteral("Alınamadı.") : WebVersion);
+    QCheckBox *check = Panel->CheckProcess;
+    check->hide();
+    Panel->LabelGuncel->hide();
+    Panel->WarningImage->hide();
+    const int h = check->height();
+
+    if (WebVersion.isEmpty())
+        return;
+    if (Installed && UptoDate) {
+        if (CheckPicture)
+            Panel->WarningImage->setPixmap(CheckPicture->pixmap());
+        Panel->WarningImage->show();
+    } else if (Installed) {
+        check->setText(QStringLiteral("Güncelle"));
+        check->setChecked(true);
+        check->show();
+        check->setGeometry(560, (TInstallerPanel::RowHeight - h) / 2 - 10, 120, 20);
+        check->setEnabled(ProgramKodu != QLatin1String("TIS1"));
+        Panel->LabelGuncel->show();
+        if (WarningPicture)
+            Panel->WarningImage->setPixmap(WarningPicture->pixmap());
+        Panel->WarningImage->show();
+        if (InstallerType == itClient && ProgramKodu != QLatin1String("TIS1")) {
+            check->hide();
+            check->setChecked(false);
+            Panel->LabelGuncel->setGeometry(560, (TInstallerPanel::RowHeight - h) / 2 - 10, 100,
+                                            TInstallerPanel::RowHeight - 10);
+            Panel->LabelGuncel->setText(QStringLiteral("Programı sunucu bilgisayardan güncelleyebilirsiniz."));
+            Panel->LabelGuncel->URL.clear();
+        }
+    } else {
+        check->setText(QStringLiteral("Yükle"));
+        check->show();
+        const bool controlPanelServer = ProgramKodu == QLatin1String("TOK7");
+        check->setChecked(controlPanelServer);
+        check->setEnabled(!controlPanelServer);
+    }
+}
+
+void TInstallerObject::InitPanel(QWidget *Prnt)
+{
+    Panel = new TInstallerPanel();
+    GetInstalledVersion();
+    if (Prnt) {
+        Panel->setParent(Prnt);
+        // Rows stack at the top of the list in the order they are made.
+        if (auto *layout = qobject_cast<QVBoxLayout *>(Prnt->layout()))
+            layout->insertWidget(layout->count() - 1, Panel);
+    }
+    Panel->setFixedHeight(TInstallerPanel::RowHeight);
+    Panel->InstallerObject = this;
+    Panel->InitPanel();
+}
+
+// ---- TInstallerPanel ---------------------------------------------------------------------
+
+TInstallerPanel::TInstallerPanel(QWidget *parent) : QFrame(parent)
+{
+    setFrameShape(QFrame::StyledPanel);
+}
+
+TInstallerPanel::~TInstallerPanel()
+{
+    InstallerObject = nullptr;
+}
+
+void TInstallerPanel::InitPanel()
+{
+    TInstallerObject *object = InstallerObject;
+    if (!object)
+        return;
+    const QString portal = PortalUrl();
+    const bool isInstaller = object->ProgramKodu == QLatin1String("TIS1");
+    auto tahoma = [](int pixelSize, bool bold) {
+        QFont f(QStringLiteral("Tahoma"));
+        f.setPixelSize(pixelSize);
+        f.setBold(bold);
+        return f;
+    };
+
+    LabelProgramAdi = new QLabel(object->ProgramAdi, this);
+    LabelProgramAdi->setObjectName(QStringLiteral("LabelProgramAdi"));
+    LabelProgramAdi->setFont(tahoma(16, true));
+    LabelProgramAdi->setGeometry(10, (RowHeight - 20) / 2 - 10, 300, 20);
+    if (isInstaller)
+        LabelProgramAdi->setGeometry(10, (RowHeight - 20) / 2, 300, 20);
+
+    LabelInstalled = new QLabel(object->InstalledVersion.isEmpty() ? QStringLiteral("Yüklü Değil")
+                                                                   : object->InstalledVersion,
+                                this);
+    LabelInstalled->setObjectName(QStringLiteral("LabelInstalled"));
+    LabelInstalled->setFont(tahoma(16, false));
+    LabelInstalled->setGeometry(320, (RowHeight - 20) / 2, 110, 20);
+
+    LabelLatest = new QLabel(QStringLiteral("..."), this);
+    LabelLatest->setObjectName(QStringLiteral("LabelLatest"));
+    LabelLatest->setFont(tahoma(16, false));
+    LabelLatest->setGeometry(440, (RowHeight - 20) / 2, 110, 20);
+
+    LabelBilgi = new TsWebLabel(this);
+    LabelBilgi->setObjectName(QStringLiteral("LabelBilgi"));
+    LabelBilgi->setText(QStringLiteral("Bu program hakkında daha çok bilgi"));
+    LabelBilgi->URL = portal + QStringLiteral("/programlar/prg.php?id=") + object->ProgramKodu;
+    LabelBilgi->setGeometry(10, RowHeight - 20 - 8, 200, 20);
+    LabelBilgi->setVisible(!isInstaller);
+
+    CheckProcess = new QCheckBox(QStringLiteral("..."), this);
+    CheckProcess->setObjectName(QStringLiteral("CheckProcess"));
+    CheckProcess->setGeometry(560, (RowHeight - 20) / 2, 120, 20);
+    CheckProcess->hide();
+
+    WarningImage = new QLabel(this);
+    WarningImage->setObjectName(QStringLiteral("WarningImage"));
+    WarningImage->setGeometry(670, (RowHeight - 24) / 2, 24, 24);
+    if (WarningPicture)
+        WarningImage->setPixmap(WarningPicture->pixmap());
+    WarningImage->hide();
+
+    LabelGuncel = new TsWebLabel(this);
+    LabelGuncel->setObjectName(QStringLiteral("LabelGuncel"));
+    LabelGuncel->setWordWrap(true);
+    LabelGuncel->setText(QStringLiteral("Yapılan güncellemeler"));
+    LabelGuncel->URL = portal + QStringLiteral("/programlar/guncelhaber_n.php?id=") + object->ProgramKodu
+                       + QStringLiteral("&idcnt=guncel&baslik=1");
+    LabelGuncel->setGeometry(560, RowHeight - 20 - 8, 150, 20);
+    LabelGuncel->hide();
+}

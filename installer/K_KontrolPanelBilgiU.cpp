@@ -1,0 +1,46 @@
+#include "K_KontrolPanelBilgiU.h"
+
+#include "ui_K_KontrolPanelBilgiU.h"
+
+#include "AnaFormU.h"
+#include "KvAbort.h"
+#include "KvGenelU.h"
+#include "KvStorage.h"
+
+TK_KontrolPanelBilgiF::TK_KontrolPanelBilgiF(QWidget *parent) : QDialog(parent), ui(new Ui::TK_KontrolPanelBilgiF)
+{
+    ui->setupUi(this);
+    setFixedSize(372, 286);
+    connect(ui->sButton1, &QPushButton::clicked, this, kvGuarded([this] { sButton1Click(); }));
+    connect(ui->sButton2, &QPushButton::clicked, this, [this] { done(2); });
+    FormShow();
+}
+
+TK_KontrolPanelBilgiF::~TK_KontrolPanelBilgiF() { delete ui; }
+
+void TK_KontrolPanelBilgiF::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+}
+
+void TK_KontrolPanelBilgiF::FormShow()
+{
+    if (!AnaFormF)
+        return;
+    setWindowTitle(AnaFormF->windowTitle());
+    ui->EditIP->setText(AnaFormF->FsAyar->Values(QStringLiteral("KPIP")).toString());
+    ui->EditPORT->setValue(AnaFormF->FsAyar->Values(QStringLiteral("KPGUNCELLEMEPORT")).toString().trimmed().toInt());
+}
+
+void TK_KontrolPanelBilgiF::sButton1Click()
+{
+    const QString ip = ui->EditIP->text().trimmed();
+    GenelCmp->MesajBilgiExit(ip.isEmpty(), QStringLiteral("IP adresini giriniz"), 1, ui->EditIP);
+    const int port = ui->EditPORT->value();
+    GenelCmp->MesajBilgiExit(port < 1 || port > 65535, QStringLiteral("Port numarasını giriniz"), 1, ui->EditPORT);
+    // The address is kept trimmed: blanks around it would end up inside the client address.
+    AnaFormF->FsAyar->SetValues(QStringLiteral("KPIP"), ip);
+    AnaFormF->FsAyar->SetValues(QStringLiteral("KPGUNCELLEMEPORT"), port);
+    AnaFormF->FsAyar->SaveValues();
+    done(1);
+}

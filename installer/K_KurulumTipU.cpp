@@ -1,0 +1,37 @@
+#include "K_KurulumTipU.h"
+
+#include "ui_K_KurulumTipU.h"
+
+#include "AnaFormU.h"
+#include "Dialogs.h"
+#include "InstallerImages.h"
+#include "KvAbort.h"
+#include "YardimU.h"
+
+TK_KurulumTipF::TK_KurulumTipF(QWidget *parent) : QDialog(parent), ui(new Ui::TK_KurulumTipF)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    setFixedSize(508, 350);
+    if (AnaFormF)
+        setWindowTitle(AnaFormF->windowTitle());
+    InstallRes = 0;
+    for (QPushButton *b : {ui->sButton1, ui->sButton2, ui->sButton3, ui->sButton4})
+        connect(b, &QPushButton::clicked, this, kvGuarded([this, b] { sButton1Click(b); }));
+    connect(ui->ButtonYardim, &QPushButton::clicked, this, kvGuarded([this] { ButtonYardimClick(); }));
+}
+
+TK_KurulumTipF::~TK_KurulumTipF() { delete ui; }
+
+void TK_KurulumTipF::sButton1Click(QObject *sender)
+{
+    InstallRes = sender->property("Tag").toInt();
+    close();
+}
+
+void TK_KurulumTipF::ButtonYardimClick()
+{
+    TYardimF help(this);
+    kv::dialogs::execModal(&help);
+}

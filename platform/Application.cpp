@@ -1,0 +1,57 @@
+#include "Application.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace kv::app {
+
+namespace {
+struct State {
+    QString programDir;
+    QString title;
+    std::function<void()> terminateHandler;
+    bool terminateRequested = false;
+};
+State &state()
+{
+    static State s;
+    return s;
+}
+} // namespace
+
+QString programDir()
+{
+    if (!state().programDir.isEmpty())
+        return state().programDir;
+    return QCoreApplication::applicationDirPath();
+}
+
+void setProgramDir(const QString &dir)
+{
+    state().programDir = dir.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
+}
+
+QString title()
+{
+    if (!state().title.isEmpty())
+        return state().title;
+    return QCoreApplication::applicationName();
+}
+
+void setTitle(const QString &title) { state().title = title; }
+
+void terminate()
+{
+    state().terminateRequested = true;
+    if (state().terminateHandler)
+        state().terminateHandler();
+    else
+        QCoreApplication::quit();
+}
+
+void setTerminateHandler(std::function<void()> handler) { state().terminateHandler = std::move(handler); }
+bool terminateRequested() { return state().terminateRequested; }
+void resetTerminateRequest() { state().terminateRequested = false; }
+
+} // namespace kv::app

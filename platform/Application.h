@@ -1,0 +1,24 @@
+#pragma once
+// Program-wide facts and requests that stand in for the platform's application object.
+#include <QString>
+#include <functional>
+
+namespace kv::app {
+
+// The folder of the running executable, without a trailing separator. Tests may point it
+// at a temporary folder.
+QString programDir();
+void setProgramDir(const QString &dir); // empty restores the executable's folder
+
+// The application title (the platform's Application.Title): the executable's name unless set.
+QString title();
+void setTitle(const QString &title);
+
+// Asks the application to end once control returns to its main loop (Application.Terminate).
+// Tests replace the handler to see the request without leaving the test.
+void terminate();
+void setTerminateHandler(std::function<void()> handler); // empty restores quitting
+bool terminateRequested();
+void resetTerminateRequest();
+
+} // namespace kv::app

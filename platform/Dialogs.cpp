@@ -1,0 +1,81 @@
+#include "Dialogs.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace kv::dialogs {
+
+namespace {
+
+class RealHandler : public Handler
+{
+public:
+    int messageBox(QWidget *parent, const QString &text, const QString &caption, int style) override
+    {
+        QMessageBox box(parent);
+        box.setWindowTitle(caption);
+        box.setText(text);
+        const int icon = style & 0xF0;
+        box.setIcon(icon == MB_ICONQUESTION      ? QMessageBox::Question
+                    : icon == MB_ICONINFORMATION ? QMessageBox::Information
+                                                 : QMessageBox::NoIcon);
+        const int buttons = style & 0x0F;
+        QList<QPair<QAbstractButton *, int>> answers;
+        auto add = [&](QMessageBox::StandardButton b, int answer) {
+            answers.append({box.addButton(b), answer});
+        };
+        if (buttons == MB_YESNO || buttons == MB_YESNOCANCEL) {
+            add(QMessageBox::Yes, IDYES);
+            add(QMessageBox::No, IDNO);
+            if (buttons == MB_YESNOCANCEL)
+                add(QMessageBox::Cancel, IDCANCEL);
+        } else {
+            add(QMessageBox::Ok, IDOK);
+        }
+        const int defaultIndex = (style & MB_DEFBUTTON2) ? 1 : 0;
+        if (defaultIndex < answers.size())
+            box.setDefaultButton(qobject_cast<QPushButton *>(answers[defaultIndex].first));
+        box.exec();
+        for (const auto &a : answers)
+            if (box.clickedButton() == a.first)
+                return a.second;
+        return buttons == MB_YESNO ? IDNO : IDCANCEL;
+    }
+
+    int execModal(QDialog *dialog) override { return dialog->exec(); }
+
+    QString selectDirectory(QWidget *parent, const QString &title) override
+    {
+        return QFileDialog::getExistingDirectory(parent, title);
+    }
+};
+
+Handler *&current()
+{
+    static Handler *h = nullptr;
+    return h;
+}
+
+Handler &active()
+{
+    static RealHandler real;
+    return current() ? *current() : real;
+}
+
+} // namespace
+
+int messageBox(QWidget *parent, const QString &text, const QString &caption, int style)
+{
+    return active().messageBox(parent, text, caption, style);
+}
+
+int execModal(QDialog *dialog) { return active().execModal(dialog); }
+
+QString selectDirectory(QWidget *parent, const QString &title) { return active().selectDirectory(parent, title); }
+
+void setHandler(Handler *handler) { current() = handler; }
+Handler *handler() { return current(); }
+
+} // namespace kv::dialogs

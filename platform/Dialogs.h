@@ -1,0 +1,44 @@
+#pragma once
+// The one seam through which every message box and modal dialog is shown, so that tests
+// can answer them without a person and without blocking. Style and answer values are the
+// Windows message box's, which the library's callers pass around.
+#include <QString>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace kv::dialogs {
+
+enum Style : int {
+    MB_OK = 0,
+    MB_YESNOCANCEL = 3,
+    MB_YESNO = 4,
+    MB_ICONQUESTION = 32,
+    MB_ICONINFORMATION = 64,
+    MB_DEFBUTTON2 = 256,
+};
+
+enum Answer : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+
+class Handler
+{
+public:
+    virtual ~Handler() = default;
+    virtual int messageBox(QWidget *parent, const QString &text, const QString &caption, int style) = 0;
+    virtual int execModal(QDialog *dialog) = 0;
+    virtual QString selectDirectory(QWidget *parent, const QString &title) = 0;
+};
+
+// Shows a message box; returns the Windows answer code (IDOK for a plain box).
+int messageBox(QWidget *parent, const QString &text, const QString &caption, int style);
+// Shows a dialog modally and returns its result (the dialog's exec()).
+int execModal(QDialog *dialog);
+// The folder picker; returns an empty text when cancelled.
+QString selectDirectory(QWidget *parent, const QString &title);
+
+// Replaces the real windows (nullptr restores them). The handler is not owned.
+void setHandler(Handler *handler);
+Handler *handler();
+
+} // namespace kv::dialogs

@@ -1,0 +1,89 @@
+#pragma once
+// The installer's HTTP client: a synchronous GET that waits in a nested event loop (so
+// cancel buttons and timers keep working), streams the body into a caller's device and
+// reports the document's begin, data, end and redirects as they happen.
+#include <QIODevice>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QEventLoop;
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace kv {
+
+class HttpClient : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString URL READ url WRITE setUrl)
+    Q_PROPERTY(int Tag READ tag WRITE setTag)
+    Q_PROPERTY(int StatusCode READ statusCode)
+    Q_PROPERTY(qint64 ContentLength READ contentLength)
+    Q_PROPERTY(qint64 RcvdCount READ rcvdCount)
+
+public:
+    static constexpr const char *kUserAgent = "Mozilla/4.0 (compatible; ICS)";
+    static constexpr const char *kAccept = "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*";
+    static constexpr int kMaxRedirects = 5;
+
+    explicit HttpClient(QObject *parent = nullptr);
+    ~HttpClient() override;
+
+    QString url() const { return m_url; }
+    void setUrl(const QString &url) { m_url = url; }
+    // The user-abort flag: 0 normally, 1 once a cancel button has aborted the request.
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+
+    // Where the body goes; not owned. Null discards the body.
+    void setRcvdStream(QIODevice *device) { m_stream = device; }
+    QIODevice *rcvdStream() const { return m_stream; }
+
+    // Seconds without any data before a request counts as failed (0: never).
+    void setTransferTimeout(int seconds) { m_timeoutSeconds = seconds; }
+
+    // Sends the GET and returns when the answer is complete, failed or aborted. Returns
+    // false when the request failed; statusCode() is 200 only for a complete answer.
+    bool get();
+    void abort();
+    bool isBusy() const { return m_busy; }
+
+    int statusCode() const { return m_statusCode; }
+    qint64 contentLength() const { return m_contentLength; } // -1 when not announced
+    qint64 rcvdCount() const { return m_rcvdCount; }
+    QString location() const { return m_location; }
+    QString errorText() const { return m_errorText; }
+
+signals:
+    void documentBegin();
+    void documentData(qint64 rcvdCount);
+    void documentEnd();
+    void locationChange(const QString &newUrl);
+
+private:
+    void startRequest(const QString &url);
+    void onMetaData();
+    void onReadyRead();
+    void onFinished();
+    void fail(const QString &reason);
+
+    QNetworkAccessManager *m_manager;
+    QPointer<QNetworkReply> m_reply;
+    QEventLoop *m_loop = nullptr;
+    QPointer<QIODevice> m_stream;
+    QString m_url;
+    QString m_location;
+    QString m_errorText;
+    int m_tag = 0;
+    int m_statusCode = 0;
+    int m_redirects = 0;
+    int m_timeoutSeconds = 60;
+    qint64 m_contentLength = -1;
+    qint64 m_rcvdCount = 0;
+    bool m_busy = false;
+    bool m_failed = false;
+    bool m_isRedirect = false;
+};
+
+} // namespace kv

@@ -1,0 +1,75 @@
+#pragma once
+// An ini file held in memory, as the library's settings files expect it: sections and keys
+// matched without regard to case, other sections and keys kept in place on write, UTF-8
+// (written with the EF BB BF preamble) or 8-bit text in the system code page, and saved
+// atomically so that a failed write leaves the old file intact.
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace kv {
+
+struct IniSection {
+    QString name;
+    // Entries in file order; a line without "=" (a comment, say) keeps its text in the key
+    // with isValue false, so it survives a rewrite.
+    struct Entry {
+        QString key;
+        QString value;
+        bool isValue = true;
+    };
+    QList<Entry> entries;
+};
+
+// Parses ini text into sections in file order (duplicate sections are kept as they stand).
+QList<IniSection> parseIniText(const QString &text);
+
+class IniFile
+{
+public:
+    enum class Encoding { Utf8, Ansi };
+
+    // Reads the file when it exists; a missing or unreadable file gives an empty object.
+    explicit IniFile(const QString &fileName, Encoding encoding = Encoding::Ansi);
+
+    const QString &fileName() const { return m_fileName; }
+    Encoding encoding() const { return m_encoding; }
+
+    QString readString(const QString &section, const QString &key, const QString &def = QString()) const;
+    int readInteger(const QString &section, const QString &key, int def) const;
+    bool readBool(const QString &section, const QString &key, bool def) const;
+    void writeString(const QString &section, const QString &key, const QString &value);
+    void writeInteger(const QString &section, const QString &key, int value);
+    void writeBool(const QString &section, const QString &key, bool value);
+
+    bool sectionExists(const QString &section) const;
+    bool valueExists(const QString &section, const QString &key) const;
+    QStringList sections() const;
+    QStringList keys(const QString &section) const;
+    QList<QPair<QString, QString>> sectionValues(const QString &section) const;
+    void eraseSection(const QString &section);
+    void deleteKey(const QString &section, const QString &key);
+    void clear();
+
+    QString toText() const;
+    // Writes the whole file (temporary file + rename). On failure the old file is untouched
+    // and the reason is given in error.
+    bool updateFile(QString *error = nullptr) const;
+
+private:
+    IniSection *findSection(const QString &section);
+    const IniSection *findSection(const QString &section) const;
+
+    QString m_fileName;
+    Encoding m_encoding;
+    QList<IniSection> m_sections;
+};
+
+// Reads a text file in the given encoding: a UTF-8 preamble always means UTF-8.
+QString readTextFile(const QString &fileName, IniFile::Encoding encoding, bool *ok = nullptr);
+// Writes text atomically; UTF-8 gets the preamble, Ansi goes through the system code page.
+bool writeTextFileAtomic(const QString &fileName, const QString &text, IniFile::Encoding encoding,
+                         QString *error = nullptr);
+
+} // namespace kv

@@ -1,0 +1,36 @@
+#pragma once
+// Starting files and web pages, as the shell of the original platform does it here.
+// Programs are started directly (never through a shell interpreter); their Windows-style
+// parameter text is split into arguments as a Windows program would see them.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace kv::shell {
+
+// CommandLineToArgvW's rules: blanks separate, double quotes group and are removed,
+// 2n backslashes before a quote give n backslashes, 2n+1 give n and a literal quote,
+// and "" inside a quoted run is a literal quote.
+QStringList splitCommandLine(const QString &commandLine);
+
+// Gives the owner execute permission (downloaded and extracted setups need it here).
+bool makeExecutable(const QString &path);
+
+// Starts a program without waiting. Returns whether it started.
+bool startDetached(const QString &program, const QString &parameters, const QString &workingDir = QString());
+
+// Starts a program and waits until it ends, keeping the event loop running: it waits
+// up to 10 ms at a time for the process and dispatches pending events in between.
+// Returns whether it started; the exit code is in exitCode when given.
+bool executeAndWait(const QString &program, const QString &parameters, int *exitCode = nullptr);
+
+// Opens a web address or a document with the desktop's handler. Tests replace the opener
+// to record what was opened. Returns whether the opener accepted it.
+using Opener = std::function<bool(const QString &target)>;
+bool open(const QString &target);
+void setOpener(Opener opener); // an empty opener restores the desktop's
+
+// A target that is an address (http, https, mailto, file ...) rather than a local file.
+bool isUrl(const QString &target);
+
+} // namespace kv::shell

@@ -1,0 +1,123 @@
+#include "ZipExtract.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <memory>
+#include <sys/stat.h>
+#include <zip.h>
+
+namespace kv::zip {
+
+QString entryBaseName(const QString &entryName)
+{
+    const qsizetype cut = std::max(entryName.lastIndexOf(u'/'), entryName.lastIndexOf(u'\\'));
+    return entryName.mid(cut + 1);
+}
+
+namespace {
+
+struct ArchiveCloser {
+    void operator()(zip_t *z) const { zip_discard(z); }
+};
+struct EntryCloser {
+    void operator()(zip_file_t *f) const { zip_fclose(f); }
+};
+
+bool isSymlinkEntry(zip_t *archive, zip_uint64_t index)
+{
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &opsys, &attributes) != 0)
+        return false;
+    return opsys == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+}
+
+QString zipErrorText(zip_t *archive)
+{
+    return QString::fromLocal8Bit(zip_strerror(archive));
+}
+
+} // namespace
+
+Result extractMatching(const QString &zipPath, const QString &destDir, const QStringList &patterns)
+{
+    Result result;
+    int errorCode = 0;
+    std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &errorCode));
+    if (!archive) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, errorCode);
+        result.error = QString::fromLocal8Bit(zip_error_strerror(&error));
+        zip_error_fini(&error);
+        return result;
+    }
+    const QFileInfo dest(destDir);
+    if (!dest.isDir() || dest.isSymLink()) {
+        result.error = QStringLiteral("%1 is not a folder").arg(destDir);
+        return result;
+    }
+
+    QList<QRegularExpression> matchers;
+    for (const QString &p : patterns)
+        matchers << QRegularExpression(QRegularExpression::wildcardToRegularExpression(p, QRegularExpression::UnanchoredWildcardConversion).prepend(u'^').append(u'$'),
+                                       QRegularExpression::CaseInsensitiveOption);
+
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char *rawName = zip_get_name(archive.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        if (!rawName) {
+            result.error = zipErrorText(archive.get());
+            return result;
+        }
+        const QString base = entryBaseName(QString::fromUtf8(rawName));
+        if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String(".."))
+            continue; // folders and names that are no file
+        if (isSymlinkEntry(archive.get(), zip_uint64_t(i)))
+            continue;
+        const bool wanted = std::any_of(matchers.cbegin(), matchers.cend(),
+                                        [&](const QRegularExpression &m) { return m.match(base).hasMatch(); });
+        if (!wanted)
+            continue;
+        const QString target = QDir(destDir).filePath(base);
+        if (result.extracted.contains(target))
+            continue;
+        const QFileInfo targetInfo(target);
+        if (targetInfo.isSymLink() || targetInfo.exists())
+            QFile::remove(target); // never write through a link that is already there
+
+        std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(archive.get(), zip_uint64_t(i), 0));
+        if (!entry) {
+            result.error = zipErrorText(archive.get());
+            return result;
+        }
+        QFile out(target);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            result.error = out.errorString();
+            return result;
+        }
+        QByteArray buffer(256 * 1024, Qt::Uninitialized);
+        for (;;) {
+            const zip_int64_t n = zip_fread(entry.get(), buffer.data(), zip_uint64_t(buffer.size()));
+            if (n < 0) {
+                result.error = QString::fromLocal8Bit(zip_file_strerror(entry.get()));
+                out.remove();
+                return result;
+            }
+            if (n == 0)
+                break;
+            if (out.write(buffer.constData(), n) != n) {
+                result.error = out.errorString();
+                out.remove();
+                return result;
+            }
+        }
+        out.close();
+        result.extracted << target;
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace kv::zip
