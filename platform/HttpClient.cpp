@@ -169,12 +169,12 @@ void HttpClient::onFinished()
         const bool httpError = error >= QNetworkReply::ContentAccessDenied && m_statusCode >= 400;
         if (error != QNetworkReply::NoError && !httpError)
             fail(reply->errorString());
+        else if (m_statusCode != 200)
+            m_errorText = tr("HTTP status %1").arg(m_statusCode);
         else if (m_contentLength >= 0 && m_rcvdCount != m_contentLength)
             fail(tr("The connection ended after %1 of %2 bytes.").arg(m_rcvdCount).arg(m_contentLength));
-        else if (m_statusCode == 200)
+        else
             emit documentEnd();
-        if (httpError || m_statusCode != 200)
-            m_errorText = tr("HTTP status %1").arg(m_statusCode);
     }
     if (m_loop)
         m_loop->quit();

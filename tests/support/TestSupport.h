@@ -1,1 +1,61 @@
 #pragma once
+// Shared test rig: a scripted answerer for message boxes and modal dialogs, ZIP packages,
+// a private registry file and setup scripts that register themselves as real setups do.
+#include "Dialogs.h"
+
+#include <QByteArray>
+#include <QDialog>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class ScriptedDialogs : public kv::dialogs::Handler
+{
+public:
+    struct Shown {
+        QString text;
+        QString caption;
+        int style;
+    };
+
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    // Message boxes answer from this queue first, then with defaultAnswer (IDOK for plain boxes).
+    QList<int> answers;
+    int defaultAnswer = kv::dialogs::IDYES;
+    QList<Shown> shown;
+    QStringList texts() const;
+
+    // Modal dialogs: a handler per dialog class (by class name) decides the result; a class
+    // without one runs for real (dialog->exec()), which suits windows that close themselves.
+    QMap<QString, QList<std::function<int(QDialog *)>>> modal;
+    QStringList modalShown;
+    void onModal(const QString &className, std::function<int(QDialog *)> handler);
+
+    QString directory; // the folder picker's answer
+    // Runs between the message and its answer (e.g. to let the event loop move on).
+    std::function<void(const Shown &)> whileShown;
+
+    int messageBox(QWidget *parent, const QString &text, const QString &caption, int style) override;
+    int execModal(QDialog *dialog) override;
+    QString selectDirectory(QWidget *parent, const QString &title) override;
+};
+
+// Builds a ZIP file with the given entries (name -> content). Entries named in symlinks are
+// stored as Unix symbolic links whose target is their content.
+bool makeZip(const QString &path, const QList<QPair<QString, QByteArray>> &entries,
+             const QStringList &symlinks = QStringList());
+
+// A setup script as the suite's setups behave here: it creates its install folder, appends
+// its uninstall entry to the registry file and logs its arguments (one per line) to logFile.
+QByteArray setupScript(const QString &regKey, const QString &version, const QString &installDir,
+                       const QString &logFile, int exitCode = 0);
+
+// Appends an uninstall entry to the registry file named by KV_REGISTRY.
+void registerUninstall(const QString &regKey, const QString &version, const QString &installLocation);
+
+QByteArray readFile(const QString &path);
+bool writeFile(const QString &path, const QByteArray &data);

@@ -1,0 +1,317 @@
+// The platform layer: ini files, the registry stand-in, command lines, ZIP extraction and
+// the HTTP client against a real server on 127.0.0.1.
+#include "CodePage.h"
+#include "HttpClient.h"
+#include "IniFile.h"
+#include "Registry.h"
+#include "Shell.h"
+#include "TestHttpServer.h"
+#include "TestSupport.h"
+#include "ZipExtract.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+class TestPlatform : public QObject
+{
+    Q_OBJECT
+private slots:
+    void iniKeepsOtherSectionsAndIgnoresCase();
+    void iniEncodings();
+    void iniFailedWriteKeepsOldFile();
+    void registryLaterSectionWins();
+    void splitCommandLine_data();
+    void splitCommandLine();
+    void executeAndWaitKeepsEventLoopRunning();
+    void zipExtractsBaseNamesOnly();
+    void zipRefusesBrokenArchive();
+    void http_data();
+    void http();
+    void httpAbortWhileStalled();
+    void httpRefusesOtherSchemes();
+};
+
+void TestPlatform::iniKeepsOtherSectionsAndIgnoresCase()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.ini"));
+    writeFile(path, "[Other]\r\nKeep=1\r\n; a comment\r\n[KvStored]\r\ninstalltype=2\r\n");
+    kv::IniFile ini(path, kv::IniFile::Encoding::Utf8);
+    QCOMPARE(ini.readString(QStringLiteral("KVSTORED"), QStringLiteral("INSTALLTYPE")), QStringLiteral("2"));
+    ini.writeString(QStringLiteral("kvstored"), QStringLiteral("InstallType"), QStringLiteral("3"));
+    ini.writeString(QStringLiteral("New"), QStringLiteral("K"), QStringLiteral("v=w"));
+    QVERIFY(ini.updateFile());
+    const QByteArray bytes = readFile(path);
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF[Other]\r\nKeep=1\r\n; a comment\r\n"));
+    QVERIFY(bytes.contains("[KvStored]\r\ninstalltype=3\r\n"));
+    kv::IniFile again(path, kv::IniFile::Encoding::Utf8);
+    QCOMPARE(again.readString(QStringLiteral("new"), QStringLiteral("k")), QStringLiteral("v=w"));
+    QCOMPARE(again.sections(), (QStringList{QStringLiteral("Other"), QStringLiteral("KvStored"), QStringLiteral("New")}));
+}
+
+void TestPlatform::iniEncodings()
+{
+    QTemporaryDir dir;
+    const QString ansi = dir.filePath(QStringLiteral("ansi.ini"));
+    // "Güncel" and "İşlem" in Windows-1254.
+    writeFile(ansi, "[S]\r\nA=G\xFCncel\r\nB=\xDD\xFElem\r\n");
+    kv::IniFile ini(ansi, kv::IniFile::Encoding::Ansi);
+    QCOMPARE(ini.readString(QStringLiteral("S"), QStringLiteral("A")), QStringLiteral("Güncel"));
+    QCOMPARE(ini.readString(QStringLiteral("S"), QStringLiteral("B")), QStringLiteral("İşlem"));
+    QVERIFY(ini.updateFile());
+    QCOMPARE(readFile(ansi), QByteArray("[S]\r\nA=G\xFCncel\r\nB=\xDD\xFElem\r\n\r\n"));
+    // A UTF-8 preamble wins over the code page.
+    writeFile(ansi, "\xEF\xBB\xBF[S]\r\nA=\xC4\xB0\r\n");
+    QCOMPARE(kv::IniFile(ansi).readString(QStringLiteral("S"), QStringLiteral("A")), QStringLiteral("İ"));
+}
+
+void TestPlatform::iniFailedWriteKeepsOldFile()
+{
+    QTemporaryDir dir;
+    const QString sub = dir.filePath(QStringLiteral("ro"));
+    QDir().mkpath(sub);
+    const QString path = sub + QStringLiteral("/a.ini");
+    writeFile(path, "[S]\r\nA=1\r\n");
+    QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    kv::IniFile ini(path);
+    ini.writeString(QStringLiteral("S"), QStringLiteral("A"), QStringLiteral("2"));
+    QString error;
+    const bool written = ini.updateFile(&error);
+    QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (written)
+        QSKIP("running with permissions that ignore read-only folders (root)");
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(readFile(path), QByteArray("[S]\r\nA=1\r\n"));
+}
+
+void TestPlatform::registryLaterSectionWins()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("registry.ini"));
+    qputenv("KV_REGISTRY", path.toUtf8());
+    writeFile(path, "[SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Prog_is1]\nDisplayVersion=1.0\n"
+                    "[software\\microsoft\\windows\\currentversion\\uninstall\\PROG_IS1]\ndisplayversion=2.0\n"
+                    "InstallLocation=/x\n");
+    kv::RegistryKey key;
+    QVERIFY(key.open(QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Prog_is1")));
+    QCOMPARE(key.readString(QStringLiteral("DisplayVersion")), QStringLiteral("2.0"));
+    QVERIFY(key.valueExists(QStringLiteral("INSTALLLOCATION")));
+    QVERIFY(!key.open(QStringLiteral("SOFTWARE\\Missing")));
+    qputenv("KV_REGISTRY", dir.filePath(QStringLiteral("none.ini")).toUtf8());
+    QVERIFY(!key.open(QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Prog_is1")));
+}
+
+void TestPlatform::splitCommandLine_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("setup switches") << QStringLiteral("/NOCANCEL /SILENT /TASKS=\"!fbserver\"")
+                                    << QStringList{"/NOCANCEL", "/SILENT", "/TASKS=!fbserver"};
+    QTest::newRow("empty") << QString() << QStringList();
+    QTest::newRow("quoted blank") << QStringLiteral("\"a b\"  c") << QStringList{"a b", "c"};
+    QTest::newRow("escaped quote") << QStringLiteral("a\\\"b") << QStringList{"a\"b"};
+    QTest::newRow("backslashes before quote") << QStringLiteral("\"c:\\\\\" x") << QStringList{"c:\\", "x"};
+    QTest::newRow("plain backslashes") << QStringLiteral("c:\\a\\b") << QStringList{"c:\\a\\b"};
+    QTest::newRow("empty quotes") << QStringLiteral("\"\" a") << QStringList{"", "a"};
+    QTest::newRow("doubled quote inside") << QStringLiteral("\"a\"\"b\"") << QStringList{"a\"b"};
+}
+
+void TestPlatform::splitCommandLine()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, args);
+    QCOMPARE(kv::shell::splitCommandLine(line), args);
+}
+
+void TestPlatform::executeAndWaitKeepsEventLoopRunning()
+{
+    QTemporaryDir dir;
+    const QString script = dir.filePath(QStringLiteral("setup.exe"));
+    const QString log = dir.filePath(QStringLiteral("args.txt"));
+    writeFile(script, "#!/bin/sh\nsleep 0.3\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + log.toUtf8() + "'\n");
+    QVERIFY(kv::shell::makeExecutable(script));
+    bool timerRan = false;
+    QTimer::singleShot(50, [&] { timerRan = true; });
+    int exitCode = -1;
+    QVERIFY(kv::shell::executeAndWait(script, QStringLiteral("/NOCANCEL /SILENT /TASKS=\"!fbserver\""), &exitCode));
+    QVERIFY(timerRan);
+    QCOMPARE(exitCode, 0);
+    QCOMPARE(readFile(log), QByteArray("/NOCANCEL\n/SILENT\n/TASKS=!fbserver\n"));
+    QVERIFY(!kv::shell::executeAndWait(dir.filePath(QStringLiteral("missing.exe")), QString()));
+}
+
+void TestPlatform::zipExtractsBaseNamesOnly()
+{
+    QTemporaryDir dir;
+    const QString zip = dir.filePath(QStringLiteral("p.zip"));
+    const QString out = dir.filePath(QStringLiteral("Temp/setup"));
+    QDir().mkpath(out);
+    QVERIFY(makeZip(zip,
+                    {{"sub/folder/Setup.EXE", "setup"},
+                     {"..\\..\\evil.exe", "evil"},
+                     {"../../../escape.exe", "escape"},
+                     {"readme.txt", "text"},
+                     {"dir/", ""},
+                     {"link.exe", "/etc/passwd"},
+                     {"second/Setup.EXE", "duplicate"}},
+                    {"link.exe"}));
+    const kv::zip::Result result = kv::zip::extractMatching(zip, out, {QStringLiteral("*.exe")});
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QStringList names = QDir(out).entryList(QDir::Files | QDir::System | QDir::Hidden);
+    names.sort();
+    QCOMPARE(names, (QStringList{"Setup.EXE", "escape.exe", "evil.exe"}));
+    QCOMPARE(readFile(out + QStringLiteral("/Setup.EXE")), QByteArray("setup"));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("evil.exe"))));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("Temp/escape.exe"))));
+}
+
+void TestPlatform::zipRefusesBrokenArchive()
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QDir().mkpath(out);
+    const QString garbage = dir.filePath(QStringLiteral("garbage.zip"));
+    writeFile(garbage, QByteArray(4096, 'x'));
+    kv::zip::Result result = kv::zip::extractMatching(garbage, out, {QStringLiteral("*.exe")});
+    QVERIFY(!result.ok);
+    QVERIFY(!result.error.isEmpty());
+
+    // A package cut short in transit.
+    const QString good = dir.filePath(QStringLiteral("good.zip"));
+    QByteArray payload;
+    for (int i = 0; i < 20000; ++i)
+        payload += QByteArray::number(i * 7919);
+    QVERIFY(makeZip(good, {{"setup.exe", payload}}));
+    const QByteArray bytes = readFile(good);
+    const QString cut = dir.filePath(QStringLiteral("cut.zip"));
+    writeFile(cut, bytes.left(bytes.size() / 2));
+    result = kv::zip::extractMatching(cut, out, {QStringLiteral("*.exe")});
+    QVERIFY(!result.ok);
+    QVERIFY(!QFileInfo::exists(out + QStringLiteral("/setup.exe")));
+}
+
+void TestPlatform::http_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<TestHttpServer::Route>("route");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("redirects");
+
+    TestHttpServer::Route ok;
+    ok.body = "hello";
+    QTest::newRow("ok") << "/a" << ok << 200 << QByteArray("hello") << 0;
+    TestHttpServer::Route notFound;
+    notFound.status = 404;
+    notFound.body = "nothing here";
+    QTest::newRow("404") << "/a" << notFound << 404 << QByteArray() << 0;
+    TestHttpServer::Route cut;
+    cut.body = QByteArray(100000, 'z');
+    cut.cutAfter = 5000;
+    QTest::newRow("cut connection") << "/a" << cut << 0 << QByteArray() << 0;
+    TestHttpServer::Route unannouncedCut = cut;
+    unannouncedCut.announced = -1;
+    QTest::newRow("no length, ends early") << "/a" << unannouncedCut << 200 << QByteArray(5000, 'z') << 0;
+    TestHttpServer::Route shortBody;
+    shortBody.body = "abc";
+    shortBody.announced = 10;
+    QTest::newRow("shorter than announced") << "/a" << shortBody << 0 << QByteArray() << 0;
+    TestHttpServer::Route redirect;
+    redirect.status = 302;
+    redirect.location = "/b";
+    redirect.body = "moved";
+    QTest::newRow("redirect") << "/r1" << redirect << 200 << QByteArray("target") << 1;
+    TestHttpServer::Route loop;
+    loop.status = 302;
+    loop.location = "/loop";
+    QTest::newRow("redirect loop") << "/loop" << loop << 0 << QByteArray() << 6;
+}
+
+void TestPlatform::http()
+{
+    QFETCH(QString, path);
+    QFETCH(TestHttpServer::Route, route);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(int, redirects);
+
+    TestHttpServer server;
+    server.setRoute(path, route);
+    server.setBody(QStringLiteral("/b"), "target");
+    kv::HttpClient client;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    client.setRcvdStream(&buffer);
+    client.setUrl(server.url(path));
+    int begins = 0, ends = 0;
+    QStringList locations;
+    connect(&client, &kv::HttpClient::documentBegin, [&] {
+        ++begins;
+        buffer.buffer().clear();
+        buffer.seek(0);
+    });
+    connect(&client, &kv::HttpClient::documentEnd, [&] { ++ends; });
+    connect(&client, &kv::HttpClient::locationChange, [&](const QString &u) { locations << u; });
+    client.get();
+    QCOMPARE(client.statusCode(), status);
+    if (status == 200) {
+        QCOMPARE(buffer.data(), body);
+        QCOMPARE(ends, 1);
+    } else {
+        QCOMPARE(ends, 0);
+    }
+    QCOMPARE(locations.size(), std::min(redirects, kv::HttpClient::kMaxRedirects));
+    QCOMPARE(server.requests().size(), std::min(redirects, kv::HttpClient::kMaxRedirects) + 1);
+    QCOMPARE(server.lastHeaders().value("user-agent"), QByteArray("Mozilla/4.0 (compatible; ICS)"));
+    QCOMPARE(server.lastHeaders().value("accept"), QByteArray("image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*"));
+    QVERIFY(begins >= 1);
+    QVERIFY(!client.isBusy());
+}
+
+void TestPlatform::httpAbortWhileStalled()
+{
+    TestHttpServer server;
+    TestHttpServer::Route stall;
+    stall.body = QByteArray(1000, 'a');
+    stall.stall = true;
+    server.setRoute(QStringLiteral("/stall"), stall);
+    kv::HttpClient client;
+    client.setUrl(server.url(QStringLiteral("/stall")));
+    QTimer::singleShot(200, [&] {
+        QVERIFY(client.isBusy());
+        client.setTag(1);
+        client.abort();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(!client.get());
+    QVERIFY(timer.elapsed() < 5000);
+    QCOMPARE(client.statusCode(), 0);
+    QCOMPARE(client.tag(), 1);
+
+    // Without a cancel, a silent connection ends by the transfer timeout.
+    client.setTransferTimeout(1);
+    QVERIFY(!client.get());
+    QCOMPARE(client.statusCode(), 0);
+}
+
+void TestPlatform::httpRefusesOtherSchemes()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("f.txt")), "local");
+    kv::HttpClient client;
+    for (const QString &url : {QStringLiteral("file://") + dir.filePath(QStringLiteral("f.txt")),
+                               QStringLiteral("ftp://127.0.0.1/x"), QStringLiteral("not a url")}) {
+        client.setUrl(url);
+        QVERIFY(!client.get());
+        QCOMPARE(client.statusCode(), 0);
+        QVERIFY(!client.errorText().isEmpty());
+    }
+}
+
+QTEST_MAIN(TestPlatform)
+#include "tst_platform.moc"
