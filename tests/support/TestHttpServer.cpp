@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTcpSocket>
+#include <QTimer>
 
 TestHttpServer::TestHttpServer(QObject *parent) : QObject(parent)
 {
@@ -98,6 +99,14 @@ void TestHttpServer::answer(QTcpSocket *socket, const QByteArray &request)
     if (route.stall) {
         socket->flush();
         return; // the connection stays open and silent
+    }
+    if (route.delayMs > 0) {
+        socket->flush();
+        QTimer::singleShot(route.delayMs, socket, [socket, body] {
+            socket->write(body);
+            socket->disconnectFromHost();
+        });
+        return;
     }
     if (route.cutAfter >= 0) {
         socket->write(body.left(route.cutAfter));

@@ -19,6 +19,7 @@ public:
         qint64 announced = -2;   // Content-Length to announce: -2 the body's size, -1 none
         qint64 cutAfter = -1;    // close the connection after this many body bytes
         bool stall = false;      // send the headers, then nothing more
+        int delayMs = 0;         // send the headers, then the body after this pause
         QString bodyFile;        // serve this file's contents instead of body
     };
 

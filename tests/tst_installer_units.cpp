@@ -1,0 +1,193 @@
+// The installer's plain functions and the program rows' states.
+#include "Application.h"
+#include "Genel.h"
+#include "InstallerClasses.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+class TestInstallerUnits : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void sizeToText_data();
+    void sizeToText();
+    void roundValue_data();
+    void roundValue();
+    void tempDirIsCreated();
+    void uninstallVersion();
+    void rowState_data();
+    void rowState();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestInstallerUnits::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    kv::app::setProgramDir(m_dir.path());
+    qputenv("KV_REGISTRY", m_dir.filePath(QStringLiteral("registry.ini")).toUtf8());
+}
+
+void TestInstallerUnits::sizeToText_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("0") << qint64(0) << QString();
+    QTest::newRow("negative") << qint64(-1) << QString();
+    QTest::newRow("1") << qint64(1) << QStringLiteral("1 Byte");
+    QTest::newRow("1023") << qint64(1023) << QStringLiteral("1023 Byte");
+    QTest::newRow("1024") << qint64(1024) << QStringLiteral("1.00 KB");
+    QTest::newRow("1536") << qint64(1536) << QStringLiteral("1.50 KB");
+    QTest::newRow("1048575") << qint64(1048575) << QStringLiteral("1,024.00 KB");
+    QTest::newRow("1048576") << qint64(1048576) << QStringLiteral("1.00 MB");
+    QTest::newRow("1073741824") << qint64(1073741824) << QStringLiteral("1.000 GB");
+    QTest::newRow("1610612736") << qint64(1610612736) << QStringLiteral("1.500 GB");
+    QTest::newRow("3 GiB, beyond 32 bits") << qint64(3) * 1073741824 << QStringLiteral("3.000 GB");
+    QTest::newRow("5 TiB") << qint64(5) * 1099511627776LL << QStringLiteral("5,120.000 GB");
+}
+
+void TestInstallerUnits::sizeToText()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(SizeToText(bytes), text);
+}
+
+void TestInstallerUnits::roundValue_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<qint64>("value");
+    QTest::addColumn<qint64>("expected");
+    QTest::newRow("nearest 2.345") << 0 << qint64(23450) << qint64(23500);
+    QTest::newRow("nearest -2.345") << 0 << qint64(-23450) << qint64(-23500);
+    QTest::newRow("nearest 2.344") << 0 << qint64(23440) << qint64(23400);
+    QTest::newRow("toward zero 2.349") << 1 << qint64(23490) << qint64(23400);
+    QTest::newRow("up 2.341") << 2 << qint64(23410) << qint64(23500);
+    QTest::newRow("up -2.341") << 2 << qint64(-23410) << qint64(-23400);
+    QTest::newRow("negative mode is 0") << -3 << qint64(23450) << qint64(23500);
+    QTest::newRow("zero") << 0 << qint64(0) << qint64(0);
+}
+
+void TestInstallerUnits::roundValue()
+{
+    QFETCH(int, mode);
+    QFETCH(qint64, value);
+    QFETCH(qint64, expected);
+    QCOMPARE(RoundValue(mode, value, 2 * CurrencyScale), expected);
+}
+
+void TestInstallerUnits::tempDirIsCreated()
+{
+    QDir(m_dir.filePath(QStringLiteral("Temp"))).removeRecursively();
+    QCOMPARE(TempDir(), m_dir.path() + QStringLiteral("/Temp/"));
+    QVERIFY(QFileInfo(m_dir.filePath(QStringLiteral("Temp"))).isDir());
+}
+
+void TestInstallerUnits::uninstallVersion()
+{
+    const QString fbDir = m_dir.filePath(QStringLiteral("fb"));
+    registerUninstall(QStringLiteral("FBDBServer_2_1_is1"), QStringLiteral("2.1.3"), fbDir);
+    QVERIFY(!FirebirdServerInstalled()); // its folder is gone
+    QDir().mkpath(fbDir);
+    QVERIFY(FirebirdServerInstalled());
+    QCOMPARE(GetUninstallVersion(QStringLiteral("fbdbserver_2_1_IS1")), QStringLiteral("2.1.3"));
+    QCOMPARE(GetUninstallVersion(QStringLiteral("Missing")), QString());
+}
+
+void TestInstallerUnits::rowState_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("installed");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<int>("installType");
+    QTest::addColumn<QString>("latestText");
+    QTest::addColumn<QString>("check");   // caption when shown, empty when hidden
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("picture");
+    QTest::addColumn<QString>("guncel");  // LabelGuncel text when shown, empty when hidden
+
+    QTest::newRow("to update") << "PRG1" << "7.01.02" << "7.01.03" << int(itServer) << "7.01.03" << "Güncelle" << true
+                               << true << true << "Yapılan güncellemeler";
+    QTest::newRow("up to date") << "PRG1" << "7.01.03" << "7.01.03" << int(itServer) << "7.01.03" << "" << false
+                                << true << true << "";
+    QTest::newRow("textual: 10.0 < 9.9") << "PRG1" << "10.0" << "9.9" << int(itServer) << "9.9" << "Güncelle" << true
+                                        << true << true << "Yapılan güncellemeler";
+    QTest::newRow("textual: 7.1 >= 7.01.01") << "PRG1" << "7.1" << "7.01.01" << int(itServer) << "7.01.01" << ""
+                                            << false << true << true << "";
+    QTest::newRow("not installed") << "PRG1" << "" << "7.01.03" << int(itServer) << "7.01.03" << "Yükle" << false
+                                   << true << false << "";
+    QTest::newRow("control panel server") << "TOK7" << "" << "7.01.03" << int(itServer) << "7.01.03" << "Yükle"
+                                          << true << false << false << "";
+    QTest::newRow("installer's own update") << "TIS1" << "1.00" << "1.01" << int(itServer) << "1.01" << "Güncelle"
+                                            << true << false << true << "Yapılan güncellemeler";
+    QTest::newRow("client updates from server")
+        << "PRG1" << "7.01.02" << "7.01.03" << int(itClient) << "7.01.03" << "" << false << true << true
+        << "Programı sunucu bilgisayardan güncelleyebilirsiniz.";
+    QTest::newRow("no current version") << "PRG1" << "7.01.02" << "" << int(itServer) << "Alınamadı." << "" << false
+                                        << true << false << "";
+}
+
+void TestInstallerUnits::rowState()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, installed);
+    QFETCH(QString, current);
+    QFETCH(int, installType);
+    QFETCH(QString, latestText);
+    QFETCH(QString, check);
+    QFETCH(bool, ticked);
+    QFETCH(bool, enabled);
+    QFETCH(bool, picture);
+    QFETCH(QString, guncel);
+
+    QTemporaryDir dir;
+    kv::app::setProgramDir(dir.path());
+    qputenv("KV_REGISTRY", dir.filePath(QStringLiteral("registry.ini")).toUtf8());
+    if (!installed.isEmpty()) {
+        QDir().mkpath(dir.filePath(QStringLiteral("prog/data")));
+        registerUninstall(QStringLiteral("Key_is1"), installed, dir.filePath(QStringLiteral("prog")));
+    }
+    if (!current.isEmpty())
+        writeFile(dir.filePath(QStringLiteral("version.txt")),
+                  ("SURUM_" + code + "=" + current + "\r\nDOWNLOADLINK_" + code + "=http://x/p.zip\r\n").toUtf8());
+
+    QWidget list;
+    auto *layout = new QVBoxLayout(&list);
+    layout->addStretch();
+    TInstallerObject object;
+    object.AssignPrg(QStringLiteral("Program"), code, QStringLiteral("data"), QStringLiteral("Key_is1"),
+                     QStringLiteral("setup.exe"), QStringLiteral("1"));
+    object.InstallerType = TInstallType(installType);
+    object.InitPanel(&list);
+    list.show();
+    object.GetWebVersion();
+
+    TInstallerPanel *row = object.Panel;
+    QCOMPARE(object.Installed, !installed.isEmpty());
+    QCOMPARE(row->LabelInstalled->text(), installed.isEmpty() ? QStringLiteral("Yüklü Değil") : installed);
+    QCOMPARE(row->LabelLatest->text(), latestText);
+    QCOMPARE(row->CheckProcess->isVisible(), !check.isEmpty());
+    if (!check.isEmpty()) {
+        QCOMPARE(row->CheckProcess->text(), check);
+        QCOMPARE(row->CheckProcess->isEnabled(), enabled);
+    }
+    QCOMPARE(row->CheckProcess->isChecked(), ticked);
+    QCOMPARE(row->WarningImage->isVisible(), picture);
+    QCOMPARE(row->LabelGuncel->isVisible(), !guncel.isEmpty());
+    if (!guncel.isEmpty())
+        QCOMPARE(row->LabelGuncel->text(), guncel);
+    QCOMPARE(row->LabelBilgi->isVisible(), code != QLatin1String("TIS1"));
+    QCOMPARE(object.DownloadAdres, current.isEmpty() ? QString() : QStringLiteral("http://x/p.zip"));
+    kv::app::setProgramDir(m_dir.path());
+}
+
+QTEST_MAIN(TestInstallerUnits)
+#include "tst_installer_units.moc"
