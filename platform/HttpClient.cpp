@@ -72,6 +72,8 @@ bool HttpClient::get()
     return !m_failed && m_statusCode != 0;
 }
 
+bool HttpClient::isBusy() const { return m_busy && !m_reply.isNull(); }
+
 void HttpClient::abort()
 {
     if (!m_busy || !m_reply)

@@ -47,7 +47,9 @@ public:
     // false when the request failed; statusCode() is 200 only for a complete answer.
     bool get();
     void abort();
-    bool isBusy() const { return m_busy; }
+    // A request is on its way (an answer that has fully arrived no longer counts, even while
+    // get() has not returned yet).
+    bool isBusy() const;
 
     int statusCode() const { return m_statusCode; }
     qint64 contentLength() const { return m_contentLength; } // -1 when not announced

@@ -83,12 +83,12 @@ bool makeZip(const QString &path, const QList<QPair<QString, QByteArray>> &entri
 }
 
 QByteArray setupScript(const QString &regKey, const QString &version, const QString &installDir,
-                       const QString &logFile, int exitCode)
+                       const QString &subFolder, const QString &logFile, int exitCode)
 {
     QByteArray script = "#!/bin/sh\n";
     script += "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" + logFile.toUtf8() + "'\n";
     script += "echo '--' >> '" + logFile.toUtf8() + "'\n";
-    script += "mkdir -p '" + installDir.toUtf8() + "'\n";
+    script += "mkdir -p '" + installDir.toUtf8() + "/" + subFolder.toUtf8() + "'\n";
     script += "printf '[SOFTWARE\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\%s]\\nDisplayVersion=%s\\n"
               "InstallLocation=%s\\n' '"
               + regKey.toUtf8() + "' '" + version.toUtf8() + "' '" + installDir.toUtf8() + "' >> \"$KV_REGISTRY\"\n";

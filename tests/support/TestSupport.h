@@ -49,10 +49,11 @@ public:
 bool makeZip(const QString &path, const QList<QPair<QString, QByteArray>> &entries,
              const QStringList &symlinks = QStringList());
 
-// A setup script as the suite's setups behave here: it creates its install folder, appends
-// its uninstall entry to the registry file and logs its arguments (one per line) to logFile.
+// A setup script as the suite's setups behave here: it creates its install folder (with the
+// sub-folder that must exist), appends its uninstall entry to the registry file and logs its
+// arguments (one per line, then "--") to logFile.
 QByteArray setupScript(const QString &regKey, const QString &version, const QString &installDir,
-                       const QString &logFile, int exitCode = 0);
+                       const QString &subFolder, const QString &logFile, int exitCode = 0);
 
 // Appends an uninstall entry to the registry file named by KV_REGISTRY.
 void registerUninstall(const QString &regKey, const QString &version, const QString &installLocation);

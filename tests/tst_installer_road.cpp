@@ -1,0 +1,556 @@
+// The installer's whole road, in-process, against a real portal and control panel on
+// 127.0.0.1 serving real ZIP packages whose setups run as real processes.
+#include "AnaFormU.h"
+#include "Application.h"
+#include "DownloadU.h"
+#include "HttpClient.h"
+#include "IniFile.h"
+#include "K_KurulumTipU.h"
+#include "KvStorage.h"
+#include "Machine.h"
+#include "Shell.h"
+#include "TestHttpServer.h"
+#include "TestSupport.h"
+#include "ui_AnaFormU.h"
+#include "ui_DownloadU.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using namespace kv::dialogs;
+
+namespace {
+struct Program {
+    QString name;
+    QString code;
+    QString setup;
+    QString version;    // current version on the portal
+    QString installed;  // installed before the test, empty when not
+    QString kp = QStringLiteral("0");
+    bool package = true; // the portal has its package
+};
+} // namespace
+
+class TestInstallerRoad : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void firstRunAsksInstallTypeAndWritesSettings();
+    void firstRunClientCancelledAsksAgain();
+    void batchInstallsTickedPrograms();
+    void failingPackageStopsTheBatch();
+    void downloadOnlySavesPackages();
+    void clientInstallTakesSetupFromControlPanel();
+    void selfUpdateStartsNewSetupAndCloses();
+    void selfUpdateThatCannotStartIsReported();
+    void cancelAfterDownloadFinishedIsNoError();
+    void hostileListValuesStayInTheirFolders();
+    void listFailures_data();
+    void listFailures();
+    void cancelWhileFetchingShowsNothing();
+    void closingWhileFetchingDoesNotCrash();
+    void installTypeButtonRefreshes();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    void writeSettings(const QByteArray &kvStored);
+    void publish(const QList<Program> &programs);
+    std::unique_ptr<TAnaFormF> start(bool waitReady = true);
+    TInstallerObject *row(TAnaFormF &form, const QString &code);
+    QStringList setupLog() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestHttpServer> m_portal;
+    std::unique_ptr<TestHttpServer> m_controlPanel;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    QStringList m_opened;
+    bool m_terminated = false;
+};
+
+void TestInstallerRoad::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_portal = std::make_unique<TestHttpServer>();
+    m_controlPanel = std::make_unique<TestHttpServer>();
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_terminated = false;
+    m_opened.clear();
+    QDir().mkpath(path(QStringLiteral("app")));
+    kv::app::setProgramDir(path(QStringLiteral("app")));
+    kv::app::setTerminateHandler([this] { m_terminated = true; });
+    kv::shell::setOpener([this](const QString &target) {
+        m_opened << target;
+        return true;
+    });
+    kv::machine::setComputerNameOverride(QStringLiteral("testpc"));
+    qputenv("KV_REGISTRY", path(QStringLiteral("registry.ini")).toUtf8());
+    writeFile(path(QStringLiteral("registry.ini")), QByteArray());
+    writeSettings("INSTALLTYPE=1\r\n");
+}
+
+void TestInstallerRoad::cleanup()
+{
+    kv::app::setTerminateHandler({});
+    kv::shell::setOpener({});
+    m_dialogs.reset();
+    m_portal.reset();
+    m_controlPanel.reset();
+    m_dir.reset();
+}
+
+void TestInstallerRoad::writeSettings(const QByteArray &kvStored)
+{
+    QByteArray text = "[Portal]\r\nURL=" + m_portal->url().toUtf8() + "\r\n";
+    if (!kvStored.isEmpty())
+        text += "[KvStored]\r\n" + kvStored;
+    writeFile(path(QStringLiteral("app/settings.ini")), text);
+}
+
+void TestInstallerRoad::publish(const QList<Program> &programs)
+{
+    QByteArray list, versions;
+    for (const Program &p : programs) {
+        const QString regKey = QStringLiteral("KORVANTU %1_is1").arg(p.name);
+        const QString installDir = path(QStringLiteral("programs/") + p.code);
+        list += QStringLiteral("PROGRAM=%1,KODU=%2,SETUP=%3,DIZIN=data,REGISTRYKEY=%4,KPSETUPVAR=%5<br>")
+                    .arg(p.name, p.code, p.setup, regKey, p.kp)
+                    .toUtf8();
+        versions += QStringLiteral("SURUM_%1=%2<br>DOWNLOADLINK_%1=%3<br>")
+                        .arg(p.code, p.version, m_portal->url(QStringLiteral("/paket/") + p.code + QStringLiteral(".zip")))
+                        .toUtf8();
+        if (!p.installed.isEmpty()) {
+            QDir().mkpath(installDir + QStringLiteral("/data"));
+            registerUninstall(regKey, p.installed, installDir);
+        }
+        const QByteArray script =
+            setupScript(regKey, p.version, installDir, QStringLiteral("data"), path(QStringLiteral("setup.log")));
+        if (p.package) {
+            const QString zip = path(p.code + QStringLiteral(".zip"));
+            QVERIFY(makeZip(zip, {{"readme.txt", "x"}, {"kurulum/" + p.setup.toUtf8(), script}}));
+            m_portal->setBody(QStringLiteral("/paket/") + p.code + QStringLiteral(".zip"), readFile(zip));
+        }
+        m_controlPanel->setBody(QStringLiteral("/") + p.setup, script);
+    }
+    m_portal->setBody(QString::fromLatin1(ProgramListUrl), list);
+    m_portal->setBody(QString::fromLatin1(VersionListUrl), versions);
+}
+
+std::unique_ptr<TAnaFormF> TestInstallerRoad::start(bool waitReady)
+{
+    auto form = std::make_unique<TAnaFormF>();
+    form->show();
+    if (waitReady) {
+        TAnaFormF *f = form.get();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(f->ui->ButtonIslem->isVisible() || m_terminated, 10000); }();
+    }
+    return form;
+}
+
+TInstallerObject *TestInstallerRoad::row(TAnaFormF &form, const QString &code)
+{
+    for (TInstallerObject *object : form.InstallerObjects())
+        if (object->ProgramKodu == code)
+            return object;
+    return nullptr;
+}
+
+QStringList TestInstallerRoad::setupLog() const
+{
+    return QString::fromUtf8(readFile(m_dir->filePath(QStringLiteral("setup.log")))).split(u'\n', Qt::SkipEmptyParts);
+}
+
+static const QList<Program> kSuite = {
+    {QStringLiteral("Installer"), QStringLiteral("TIS1"), QStringLiteral("setup.exe"), QStringLiteral("1.02.01"),
+     QStringLiteral("1.02.01")},
+    {QStringLiteral("Muhasebe"), QStringLiteral("MUH1"), QStringLiteral("muhasebe.exe"), QStringLiteral("7.01.03"),
+     QStringLiteral("7.01.02")},
+    {QStringLiteral("Stok"), QStringLiteral("STK1"), QStringLiteral("stok.exe"), QStringLiteral("7.02.00"), QString()},
+    {QStringLiteral("Kontrol Panel"), QStringLiteral("TOK7"), QStringLiteral("kp.exe"), QStringLiteral("3.00.00"),
+     QStringLiteral("3.00.00")},
+};
+
+void TestInstallerRoad::firstRunAsksInstallTypeAndWritesSettings()
+{
+    publish(kSuite);
+    writeSettings(QByteArray());
+    m_dialogs->onModal(QStringLiteral("TK_KurulumTipF"), [](QDialog *d) {
+        static_cast<TK_KurulumTipF *>(d)->InstallRes = 1;
+        return 0;
+    });
+    auto form = start();
+    QCOMPARE(m_dialogs->modalShown.value(0), QStringLiteral("TK_KurulumTipF"));
+    const kv::IniFile ini(path(QStringLiteral("app/settings.ini")), kv::IniFile::Encoding::Utf8);
+    QCOMPARE(ini.readString(QStringLiteral("KvStored"), QStringLiteral("INSTALLTYPE")), QStringLiteral("1"));
+    QCOMPARE(ini.readString(QStringLiteral("KvStored"), QStringLiteral("KPIP")), QStringLiteral("192.168.0.1"));
+    QCOMPARE(ini.readString(QStringLiteral("KvStored"), QStringLiteral("KPGUNCELLEMEPORT")), QStringLiteral("3056"));
+    QCOMPARE(ini.readString(QStringLiteral("Portal"), QStringLiteral("URL")), m_portal->url());
+
+    QCOMPARE(form->windowTitle(), QStringLiteral("KORVANTU Tamvik Installer s1.02.01f"));
+    QCOMPARE(form->ui->ButtonInstallType->text(), QStringLiteral("Sunucu Kurulumu"));
+    QCOMPARE(form->InstallerObjects().size(), 4);
+    QCOMPARE(row(*form, "MUH1")->Panel->CheckProcess->text(), QStringLiteral("Güncelle"));
+    QVERIFY(row(*form, "MUH1")->Panel->CheckProcess->isChecked());
+    QCOMPARE(row(*form, "STK1")->Panel->CheckProcess->text(), QStringLiteral("Yükle"));
+    QVERIFY(!row(*form, "STK1")->Panel->CheckProcess->isChecked());
+    QVERIFY(!row(*form, "TIS1")->Panel->CheckProcess->isVisible());
+    QVERIFY(row(*form, "TIS1")->UptoDate);
+    QCOMPARE(row(*form, "TOK7")->Panel->LabelInstalled->text(), QStringLiteral("3.00.00"));
+    QVERIFY(QFileInfo(path(QStringLiteral("app/version.txt"))).isFile());
+    QVERIFY(form->ui->PanelWait->isHidden());
+}
+
+void TestInstallerRoad::firstRunClientCancelledAsksAgain()
+{
+    publish(kSuite);
+    writeSettings(QByteArray());
+    m_dialogs->onModal(QStringLiteral("TK_KurulumTipF"), [](QDialog *d) {
+        static_cast<TK_KurulumTipF *>(d)->InstallRes = 2;
+        return 0;
+    });
+    m_dialogs->onModal(QStringLiteral("TK_KontrolPanelBilgiF"), [](QDialog *) { return 2; });
+    m_dialogs->onModal(QStringLiteral("TK_KurulumTipF"), [](QDialog *) { return 0; }); // cancelled: InstallRes 0
+    auto form = start(false);
+    QTRY_VERIFY(form->IsClosing());
+    QCOMPARE(m_dialogs->modalShown,
+             (QStringList{"TK_KurulumTipF", "TK_KontrolPanelBilgiF", "TK_KurulumTipF"}));
+    QVERIFY(!readFile(path(QStringLiteral("app/settings.ini"))).contains("KvStored"));
+    QVERIFY(m_portal->requests().isEmpty());
+}
+
+void TestInstallerRoad::batchInstallsTickedPrograms()
+{
+    publish(kSuite);
+    auto form = start();
+    row(*form, "STK1")->Panel->CheckProcess->setChecked(true);
+    form->ui->CheckBoxHizli->setChecked(true);
+    form->ui->ButtonIslem->click();
+
+    QCOMPARE(m_dialogs->modalShown, (QStringList{"TDownloadF", "TDownloadF"}));
+    QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->texts().join(u'|')));
+    QCOMPARE(setupLog(), (QStringList{"/NOCANCEL", "/SILENT", "--", "/NOCANCEL", "/SILENT", "--"}));
+    for (const char *code : {"MUH1", "STK1"}) {
+        TInstallerObject *object = row(*form, QLatin1String(code));
+        QVERIFY(object->Installed);
+        QVERIFY(object->UptoDate);
+        QCOMPARE(object->Panel->LabelInstalled->text(), object->WebVersion);
+        QVERIFY(!object->Panel->CheckProcess->isVisible());
+        QVERIFY(object->Panel->WarningImage->isVisible());
+    }
+    QVERIFY(QFileInfo(path(QStringLiteral("app/Temp/setup/stok.exe"))).isFile());
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("app/Temp/setup/readme.txt"))));
+
+    // With nothing ticked, the batch says so.
+    form->ui->ButtonIslem->click();
+    QCOMPARE(m_dialogs->texts(),
+             QStringList{"Yapılacak herhangi bir yükleme veya güncelleme işlemi bulunamadı."});
+}
+
+void TestInstallerRoad::failingPackageStopsTheBatch()
+{
+    QList<Program> suite = kSuite;
+    suite.append({QStringLiteral("Bordro"), QStringLiteral("BRD1"), QStringLiteral("bordro.exe"),
+                  QStringLiteral("1.00.00"), QString()});
+    suite[2].package = false; // STK1: the portal answers 404
+    publish(suite);
+    auto form = start();
+    row(*form, "STK1")->Panel->CheckProcess->setChecked(true);
+    row(*form, "BRD1")->Panel->CheckProcess->setChecked(true);
+    form->ui->ButtonIslem->click();
+
+    QCOMPARE(m_dialogs->texts(), QStringList{"Kurulum dosyası indirilemedi. Daha sonra tekrar deneyiniz."});
+    QVERIFY(row(*form, "MUH1")->UptoDate);
+    QVERIFY(!row(*form, "STK1")->Installed);
+    QVERIFY(!m_portal->requests().contains(QStringLiteral("/paket/BRD1.zip")));
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("app/Temp/temp.zip"))));
+}
+
+void TestInstallerRoad::downloadOnlySavesPackages()
+{
+    publish(kSuite);
+    auto form = start();
+    QDir().mkpath(path(QStringLiteral("indir")));
+    m_dialogs->directory = path(QStringLiteral("indir"));
+    form->ui->CheckBoxDownload->click();
+    QCOMPARE(form->ui->ButtonIslem->text(), QStringLiteral("İndir"));
+    QVERIFY(form->ui->CheckBoxHizli->isHidden());
+    for (TInstallerObject *object : form->InstallerObjects()) {
+        QCOMPARE(object->Panel->CheckProcess->text(), QStringLiteral("İndir"));
+        QVERIFY(!object->Panel->CheckProcess->isChecked());
+    }
+    row(*form, "TIS1")->Panel->CheckProcess->setChecked(true);
+    row(*form, "STK1")->Panel->CheckProcess->setChecked(true);
+    form->ui->ButtonIslem->click();
+
+    QVERIFY(form->isVisible()); // the installer's own package does not update it here
+    for (const char *code : {"TIS1", "STK1"}) {
+        TInstallerObject *object = row(*form, QLatin1String(code));
+        const QString saved = path(QStringLiteral("indir/%1 %2.zip").arg(object->ProgramAdi, object->WebVersion));
+        QVERIFY2(QFileInfo(saved).isFile(), qPrintable(saved));
+        QCOMPARE(readFile(saved), readFile(path(QLatin1String(code) + QStringLiteral(".zip"))));
+        QCOMPARE(object->Panel->CheckProcess->text(), QStringLiteral("İndirildi"));
+        QVERIFY(!object->Panel->CheckProcess->isEnabled());
+    }
+    QVERIFY(setupLog().isEmpty());
+
+    // A cancelled folder picker ends the click silently.
+    m_dialogs->directory.clear();
+    row(*form, "MUH1")->Panel->CheckProcess->setChecked(true);
+    form->ui->ButtonIslem->click();
+    QVERIFY(m_dialogs->shown.isEmpty());
+
+    // Leaving download-only mode refreshes the rows.
+    const int before = int(m_portal->requests().size());
+    form->ui->CheckBoxDownload->click();
+    QTRY_VERIFY(form->ui->ButtonIslem->isVisible());
+    QCOMPARE(form->ui->ButtonIslem->text(), QStringLiteral("İşleme Başla"));
+    QCOMPARE(int(m_portal->requests().size()), before + 2);
+}
+
+void TestInstallerRoad::clientInstallTakesSetupFromControlPanel()
+{
+    QList<Program> suite = kSuite;
+    suite[2].kp = QStringLiteral("1"); // STK1 comes from the control panel on clients
+    publish(suite);
+    writeSettings(QStringLiteral("INSTALLTYPE=2\r\nKPIP=127.0.0.1\r\nKPGUNCELLEMEPORT=%1\r\n")
+                      .arg(m_controlPanel->port())
+                      .toUtf8());
+    auto form = start();
+    QVERIFY(!row(*form, "TOK7")); // control-panel programs are not offered on clients
+    QCOMPARE(form->ui->ButtonInstallType->text(), QStringLiteral("İstemci Kurulumu"));
+    QVERIFY(!row(*form, "MUH1")->Panel->CheckProcess->isChecked()); // updated from the server
+    row(*form, "STK1")->Panel->CheckProcess->setChecked(true);
+    form->ui->ButtonIslem->click();
+
+    QCOMPARE(m_controlPanel->requests(), QStringList{"/stok.exe"});
+    QVERIFY(!m_portal->requests().contains(QStringLiteral("/paket/STK1.zip")));
+    QCOMPARE(setupLog(), QStringList{"--"}); // quick mode off: no parameters
+    QVERIFY(QFileInfo(path(QStringLiteral("app/Temp/stok.exe"))).isFile());
+    row(*form, "STK1")->GetInstalledVersion();
+    QCOMPARE(row(*form, "STK1")->InstalledVersion, QStringLiteral("7.02.00"));
+
+    // A control panel that does not have the setup.
+    m_controlPanel->removeRoute(QStringLiteral("/stok.exe"));
+    row(*form, "STK1")->Panel->CheckProcess->setChecked(true);
+    form->ui->ButtonIslem->click();
+    QCOMPARE(m_dialogs->texts().value(0).left(46), QStringLiteral("Kurulum dosyası Kontrol Panel den alınamadı. Y"));
+}
+
+void TestInstallerRoad::selfUpdateStartsNewSetupAndCloses()
+{
+    QList<Program> suite = kSuite;
+    suite[0].version = QStringLiteral("1.02.02");
+    suite.move(0, 3); // the installer's row comes last
+    publish(suite);
+    auto form = start();
+    QCheckBox *own = row(*form, "TIS1")->Panel->CheckProcess;
+    QVERIFY(own->isChecked());
+    QVERIFY(!own->isEnabled());
+    form->ui->CheckBoxHizli->setChecked(true);
+    form->ui->ButtonIslem->click();
+
+    // Rows before the installer's row are installed first, then the installer updates itself.
+    QCOMPARE(m_dialogs->modalShown, (QStringList{"TDownloadF", "TDownloadF"}));
+    QCOMPARE(m_dialogs->texts(),
+             QStringList{"Tamam butonuna bastıktan sonra Tamvik Installer programı kendisini güncelleyecek. "});
+    QVERIFY(form->IsClosing());
+    QTRY_COMPARE(setupLog().size(), 6);
+    QCOMPARE(setupLog().mid(3), (QStringList{"/NOCANCEL", "/SILENT", "--"}));
+}
+
+void TestInstallerRoad::selfUpdateThatCannotStartIsReported()
+{
+    QList<Program> suite = kSuite;
+    suite[0].version = QStringLiteral("1.02.02");
+    suite[1].installed = suite[1].version;
+    publish(suite);
+    // The package holds a setup that cannot run (no interpreter line, no executable format).
+    QVERIFY(makeZip(path(QStringLiteral("bad.zip")), {{"setup.exe", QByteArray("\x01\x02 not a program", 16)}}));
+    m_portal->setBody(QStringLiteral("/paket/TIS1.zip"), readFile(path(QStringLiteral("bad.zip"))));
+    auto form = start();
+    form->ui->ButtonIslem->click();
+    QCOMPARE(m_dialogs->texts().size(), 2);
+    QVERIFY(m_dialogs->texts().at(1).startsWith(QStringLiteral("Tamvik Installer kurulum dosyası başlatılamadı")));
+    QVERIFY(!form->IsClosing());
+    QVERIFY(form->isVisible());
+}
+
+void TestInstallerRoad::cancelAfterDownloadFinishedIsNoError()
+{
+    publish(kSuite);
+    TestHttpServer::Route slow;
+    slow.body = readFile(path(QStringLiteral("STK1.zip")));
+    slow.delayMs = 600;
+    m_portal->setRoute(QStringLiteral("/paket/STK1.zip"), slow);
+    auto form = start();
+    row(*form, "MUH1")->Panel->CheckProcess->setChecked(false);
+    row(*form, "STK1")->Panel->CheckProcess->setChecked(true);
+    m_dialogs->onModal(QStringLiteral("TDownloadF"), [](QDialog *d) {
+        auto *download = static_cast<TDownloadF *>(d);
+        QTimer::singleShot(800, download, [download] { download->sButton1Click(); });
+        return d->exec();
+    });
+    // The question stays open until the download has finished, then the user says Yes.
+    m_dialogs->whileShown = [&](const ScriptedDialogs::Shown &) {
+        QTRY_VERIFY_WITH_TIMEOUT(!form->findChild<kv::HttpClient *>(QStringLiteral("HttpCliDownload"))->isBusy(), 5000);
+    };
+    m_dialogs->answers = {IDYES};
+    form->ui->ButtonIslem->click();
+    QCOMPARE(m_dialogs->texts(), QStringList{"İptal etmek istiyor musunuz."});
+    QVERIFY(row(*form, "STK1")->Installed);
+}
+
+void TestInstallerRoad::hostileListValuesStayInTheirFolders()
+{
+    QList<Program> suite = kSuite;
+    suite[2].setup = QStringLiteral("../../escape.exe");
+    publish(suite);
+    // A package link that is no web address.
+    m_portal->setBody(QString::fromLatin1(VersionListUrl),
+                      "SURUM_STK1=7.02.00<br>DOWNLOADLINK_STK1=file:///etc/passwd<br>"
+                                            "SURUM_MUH1=7.01.03<br>DOWNLOADLINK_MUH1=" +
+                          m_portal->url(QStringLiteral("/paket/MUH1.zip")).toUtf8());
+    auto form = start();
+    row(*form, "MUH1")->Panel->CheckProcess->setChecked(false);
+    row(*form, "STK1")->Panel->CheckProcess->setChecked(true);
+    form->ui->ButtonIslem->click();
+    QCOMPARE(m_dialogs->texts(), QStringList{"Kurulum dosyası indirilemedi. Daha sonra tekrar deneyiniz."});
+
+    // The right address, but a SETUP name that would leave the setup folder.
+    writeFile(path(QStringLiteral("app/version.txt")),
+              "SURUM_STK1=7.02.00\r\nDOWNLOADLINK_STK1=" + m_portal->url(QStringLiteral("/paket/STK1.zip")).toUtf8());
+    QVERIFY(makeZip(path(QStringLiteral("esc.zip")),
+                    {{"escape.exe", setupScript("x", "1", path("x"), "data", path("setup.log"))}}));
+    m_portal->setBody(QStringLiteral("/paket/STK1.zip"), readFile(path(QStringLiteral("esc.zip"))));
+    row(*form, "STK1")->GetWebVersion();
+    row(*form, "STK1")->Panel->CheckProcess->setChecked(true);
+    m_dialogs->shown.clear();
+    form->ui->ButtonIslem->click();
+    QCOMPARE(m_dialogs->texts(), QStringList{"Kur dosyası açılırken hata meydana geldi. Dosya bozulmuş olabilir."});
+    QVERIFY(setupLog().isEmpty());
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("escape.exe"))));
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("app/escape.exe"))));
+}
+
+void TestInstallerRoad::listFailures_data()
+{
+    QTest::addColumn<bool>("programListFails");
+    QTest::addColumn<QString>("exempt");
+    QTest::addColumn<bool>("terminated");
+    QTest::newRow("program list 404") << true << QString() << true;
+    QTest::newRow("version list 404") << false << QString() << true;
+    QTest::newRow("version list 404, exempted computer") << false << QStringLiteral("TESTPC") << false;
+}
+
+void TestInstallerRoad::listFailures()
+{
+    QFETCH(bool, programListFails);
+    QFETCH(QString, exempt);
+    QFETCH(bool, terminated);
+    publish(kSuite);
+    m_portal->removeRoute(QString::fromLatin1(programListFails ? ProgramListUrl : VersionListUrl));
+    writeFile(path(QStringLiteral("app/settings.ini")),
+              "[Portal]\r\nURL=" + m_portal->url().toUtf8() + "\r\nEXEMPTCOMPUTER=" + exempt.toUtf8()
+                  + "\r\n[KvStored]\r\nINSTALLTYPE=1\r\n");
+    writeFile(path(QStringLiteral("app/version.txt")), "SURUM_MUH1=old\r\n");
+    auto form = start();
+    QTRY_VERIFY(m_terminated || form->ui->ButtonIslem->isVisible());
+    QCOMPARE(m_dialogs->texts(), QStringList{"Sunucuya bağlanılamadı. Daha sonra tekrar deneyiniz."});
+    QCOMPARE(m_terminated, terminated);
+    QCOMPARE(QFileInfo::exists(path(QStringLiteral("app/version.txt"))), programListFails);
+    if (!terminated) {
+        QCOMPARE(row(*form, "MUH1")->Panel->LabelLatest->text(), QStringLiteral("Alınamadı."));
+        QVERIFY(!row(*form, "MUH1")->Panel->CheckProcess->isVisible());
+    }
+}
+
+// Acts as the user while the window waits in its nested loop: calls act once the list
+// fetch is under way.
+static void whenFetching(TAnaFormF *form, int requests, std::function<void()> act)
+{
+    auto *poll = new QTimer(form);
+    QObject::connect(poll, &QTimer::timeout, form, [=]() mutable {
+        if (form->HttpCliWebVersion->isBusy() && requests-- <= 1) {
+            poll->stop();
+            poll->deleteLater();
+            act();
+        }
+    });
+    poll->start(20);
+}
+
+void TestInstallerRoad::cancelWhileFetchingShowsNothing()
+{
+    publish(kSuite);
+    TestHttpServer::Route stall;
+    stall.stall = true;
+    stall.announced = 100;
+    m_portal->setRoute(QString::fromLatin1(ProgramListUrl), stall);
+    auto form = start(false);
+    bool waitShown = false, buttonEnabled = true;
+    whenFetching(form.get(), 1, [&] {
+        waitShown = form->ui->PanelWait->isVisible();
+        buttonEnabled = form->ui->ButtonInstallType->isEnabled();
+        form->ui->SpeedButtonConnectCancel->click();
+    });
+    QTRY_VERIFY(form->IsClosing());
+    QVERIFY(waitShown);
+    QVERIFY(!buttonEnabled);
+    QVERIFY(m_dialogs->shown.isEmpty());
+    // "İptal" when no request runs does nothing.
+    form->SpeedButtonConnectCancelClick();
+}
+
+void TestInstallerRoad::closingWhileFetchingDoesNotCrash()
+{
+    publish(kSuite);
+    TestHttpServer::Route stall;
+    stall.stall = true;
+    stall.announced = 100;
+    m_portal->setRoute(QString::fromLatin1(VersionListUrl), stall);
+    auto form = start(false);
+    // Close from inside the nested wait of the version list, as the window's close button would.
+    whenFetching(form.get(), 2, [&] { form->close(); });
+    QTRY_VERIFY(form->IsClosing() && !form->HttpCliWebVersion->isBusy());
+    QTest::qWait(50);
+    QVERIFY(form->InstallerObjects().isEmpty());
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(!m_terminated);
+    form.reset();
+}
+
+void TestInstallerRoad::installTypeButtonRefreshes()
+{
+    publish(kSuite);
+    auto form = start();
+    m_dialogs->onModal(QStringLiteral("TK_KurulumTipF"), [](QDialog *d) {
+        static_cast<TK_KurulumTipF *>(d)->InstallRes = 3;
+        return 0;
+    });
+    form->ui->ButtonInstallType->click();
+    QCOMPARE(form->ui->ButtonInstallType->text(), QStringLiteral("Sunucu - İstemci Kurulumu"));
+    const kv::IniFile ini(path(QStringLiteral("app/settings.ini")), kv::IniFile::Encoding::Utf8);
+    QCOMPARE(ini.readString(QStringLiteral("KvStored"), QStringLiteral("INSTALLTYPE")), QStringLiteral("3"));
+    QCOMPARE(m_portal->requests().size(), 4);
+
+    // Client chosen, control panel cancelled: nothing changes.
+    m_dialogs->onModal(QStringLiteral("TK_KurulumTipF"), [](QDialog *d) {
+        static_cast<TK_KurulumTipF *>(d)->InstallRes = 2;
+        return 0;
+    });
+    m_dialogs->onModal(QStringLiteral("TK_KontrolPanelBilgiF"), [](QDialog *) { return 2; });
+    form->ui->ButtonInstallType->click();
+    QCOMPARE(form->GetInstallType(), itServerClient);
+    QCOMPARE(m_portal->requests().size(), 4);
+
+    // The logo opens the maker's site; wheel notches scroll the rows.
+    form->Image2Click();
+    QCOMPARE(m_opened, QStringList{m_portal->url() + QStringLiteral("/")});
+}
+
+QTEST_MAIN(TestInstallerRoad)
+#include "tst_installer_road.moc"
