@@ -38,8 +38,8 @@ SUITE = [
     dict(program="Tamvik Muhasebe", code="TMU7", setup="tamvikmuhasebesetup.exe", folder="Tamvik",
          dizin="Muhasebe", regkey="KORVANTU Tamvik Muhasebe_is1", kpsetup="1",
          installed="7.01.01", current="7.01.03"),
-    dict(program="Tamvik Stok Takip", code="TST7", setup="tamvikstoksetup.exe", folder="Tamvik",
-         dizin="Stok", regkey="KORVANTU Tamvik Stok Takip_is1", kpsetup="1",
+    dict(program="Tamvik Stok Yönetimi", code="TST7", setup="tamvikstoksetup.exe", folder="Tamvik",
+         dizin="Stok", regkey="KORVANTU Tamvik Stok Yönetimi_is1", kpsetup="1",
          installed=None, current="7.00.12"),
     dict(program="Kontrol Panel Sunucu", code="TOK7", setup="kpsunucusetup.exe", folder="KontrolPanel",
          dizin="Sunucu", regkey="KORVANTU Kontrol Panel Sunucu_is1", kpsetup="1",
@@ -121,7 +121,7 @@ def prepare(root, base_url):
                       "DisplayVersion=%s" % item["installed"],
                       "InstallLocation=%s" % location, ""]
         with open(registry, "w", encoding="utf-8") as f:
-            f.write("\n".join(lines))
+            f.write("\n".join(lines) + "\n")
 
 
 def program_list():
