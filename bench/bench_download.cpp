@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -39,6 +40,7 @@
 namespace {
 
 constexpr qint64 MiB = 1024 * 1024;
+constexpr qint64 kSlowRate = 32 * MiB; // bytes per second of the "slow-" addresses
 
 // ---- a minimal loopback file server ----------------------------------------------------
 
@@ -111,6 +113,10 @@ private:
             const size_t end = request.find(' ', 5);
             name = request.substr(5, end == std::string::npos ? std::string::npos : end - 5);
         }
+        // "slow-<file>" serves the file at kSlowRate, as a real network would.
+        const bool slow = name.rfind("slow-", 0) == 0;
+        if (slow)
+            name.erase(0, 5);
         int fd = -1;
         struct stat st{};
         if (!name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos) {
@@ -129,10 +135,14 @@ private:
                                      + std::to_string(st.st_size) + "\r\nConnection: close\r\n\r\n";
             ::send(client, head.data(), head.size(), MSG_NOSIGNAL);
             off_t offset = 0;
+            const auto start = std::chrono::steady_clock::now();
             while (offset < st.st_size) {
-                const ssize_t n = ::sendfile(client, fd, &offset, size_t(st.st_size - offset));
+                const size_t piece = slow ? size_t(std::min<off_t>(MiB, st.st_size - offset)) : size_t(st.st_size - offset);
+                const ssize_t n = ::sendfile(client, fd, &offset, piece);
                 if (n <= 0)
                     break;
+                if (slow)
+                    std::this_thread::sleep_until(start + std::chrono::microseconds(offset * 1000000 / kSlowRate));
             }
             ::close(fd);
         }
@@ -373,6 +383,12 @@ int main(int argc, char *argv[])
         QDir(ourDir).removeRecursively();
         QDir(unzipDir).removeRecursively();
     }
+    // The progress display at a network speed where the throttle matters.
+    const Download slow = downloadWithClient(server.url(QStringLiteral("slow-") + small), out + QStringLiteral("/client64.bin"));
+    if (!slow.ok || slow.bytes != 64 * MiB) {
+        std::fprintf(stderr, "the 64 MiB download at 32 MiB/s failed\n");
+        return 1;
+    }
     QFile::remove(out + QStringLiteral("/client64.bin"));
 
     const double zipMiB = double(QFileInfo(served + u'/' + zipName).size()) / double(MiB);
@@ -392,11 +408,14 @@ int main(int argc, char *argv[])
     std::printf("  after a 64 MiB download      %8.1f MiB\n", hwmAfter64 / 1024.0);
     std::printf("  after the 512 MiB downloads  %8.1f MiB   (growth %+.1f MiB for 8x the size)\n", hwmAfter512 / 1024.0,
                 (hwmAfter512 - hwmAfter64) / 1024.0);
-    std::printf("\nprogress of the last 512 MiB download (%.3f s)\n", last.seconds);
-    std::printf("  documentData signals           %8lld  (%.1f KiB a block on average)\n", (long long)last.dataSignals,
-                last.dataSignals ? double(last.bytes) / double(last.dataSignals) / 1024.0 : 0.0);
-    std::printf("  updates with a 200 ms throttle %8lld  (at most %lld for this duration)\n",
-                (long long)last.throttledUpdates, (long long)(last.seconds / 0.2) + 1);
+    std::printf("\nprogress display of a download window        documentData   updates with     at most\n");
+    std::printf("                                                  signals   200 ms throttle  (1 + s/0.2)\n");
+    const auto progressRow = [](const char *what, const Download &d) {
+        std::printf("  %-28s %7.3f s  %10lld  %10lld  %10lld\n", what, d.seconds, (long long)d.dataSignals,
+                    (long long)d.throttledUpdates, (long long)(d.seconds / 0.2) + 1);
+    };
+    progressRow("512 MiB on loopback", last);
+    progressRow("64 MiB at 32 MiB/s", slow);
 
     if (!keep)
         QDir(out).removeRecursively();
