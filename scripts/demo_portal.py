@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A small stand-in for the maker's portal and for a control-panel server, for the demo.
 
-  demo_portal.py --root DIR [--port 8765] [--kp-port 8766] [--rate MIB_PER_S] [--ready FILE]
+  demo_portal.py --root DIR [--port 8765] [--kp-port 8766] [--rate MIB_PER_S]
+                [--installer-version V] [--ready FILE]
 
 Prepares DIR (sample setups, their ZIP packages, a registry file with what is "already
 installed") and then serves, on 127.0.0.1:
@@ -219,9 +220,13 @@ def main():
     parser.add_argument("--port", type=int, default=8765, help="portal port (0: any free port)")
     parser.add_argument("--kp-port", type=int, default=8766, help="control-panel server port (0: any free port)")
     parser.add_argument("--rate", type=float, default=3.0, help="package download speed in MiB/s (0: unlimited)")
+    parser.add_argument("--installer-version", help="version of the installer (TIS1) the portal offers; "
+                        "a newer one than the registered 1.02.01 makes the installer update itself")
     parser.add_argument("--ready", help="file to write 'PORT KPPORT' into once both servers listen")
     args = parser.parse_args()
 
+    if args.installer_version:
+        SUITE[0]["current"] = args.installer_version
     root = os.path.abspath(args.root)
     os.makedirs(root, exist_ok=True)
     try:
