@@ -102,6 +102,10 @@ void HttpClient::startRequest(const QString &url)
     m_contentLength = -1;
     m_rcvdCount = 0;
     m_reply = m_manager->get(request);
+    // Without a limit the network thread reads as fast as the socket delivers and the reply
+    // buffers whatever the receiver has not yet taken: a fast connection then holds most of
+    // a large package in memory. With a bounded buffer the body streams to the device.
+    m_reply->setReadBufferSize(kReadBufferSize);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpClient::onMetaData);
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpClient::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &HttpClient::onFinished);

@@ -26,6 +26,9 @@ public:
     static constexpr const char *kUserAgent = "Mozilla/4.0 (compatible; ICS)";
     static constexpr const char *kAccept = "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*";
     static constexpr int kMaxRedirects = 5;
+    // Most body bytes held in memory at a time: the reply stops reading the socket until the
+    // receiver has taken what is buffered.
+    static constexpr qint64 kReadBufferSize = 256 * 1024;
 
     explicit HttpClient(QObject *parent = nullptr);
     ~HttpClient() override;
