@@ -65,9 +65,12 @@ bool makeZip(const QString &path, const QList<QPair<QString, QByteArray>> &entri
         return false;
     for (const auto &entry : entries) {
         // libzip copies the data when the archive is closed: keep it alive until then.
-        void *copy = malloc(size_t(entry.second.size()) + 1);
-        memcpy(copy, entry.second.constData(), size_t(entry.second.size()));
-        zip_source_t *source = zip_source_buffer(archive, copy, zip_uint64_t(entry.second.size()), 1);
+        void *copy = nullptr;
+        if (!entry.second.isEmpty()) {
+            copy = malloc(size_t(entry.second.size()));
+            memcpy(copy, entry.second.constData(), size_t(entry.second.size()));
+        }
+        zip_source_t *source = zip_source_buffer(archive, copy, zip_uint64_t(entry.second.size()), copy ? 1 : 0);
         const QByteArray name = entry.first.toUtf8();
         const zip_int64_t index = zip_file_add(archive, name.constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
         if (index < 0) {
