@@ -50,6 +50,7 @@ private slots:
     void selfUpdateThatCannotStartIsReported();
     void cancelAfterDownloadFinishedIsNoError();
     void hostileListValuesStayInTheirFolders();
+    void brokenListsGiveRowsOrTheMessage();
     void listFailures_data();
     void listFailures();
     void cancelWhileFetchingShowsNothing();
@@ -225,10 +226,17 @@ void TestInstallerRoad::firstRunClientCancelledAsksAgain()
 void TestInstallerRoad::batchInstallsTickedPrograms()
 {
     publish(kSuite);
+    // A setup folder that is a link elsewhere: the link goes, what it points at stays.
+    QDir().mkpath(path(QStringLiteral("elsewhere")));
+    writeFile(path(QStringLiteral("elsewhere/keep.txt")), "keep");
+    QDir().mkpath(path(QStringLiteral("app/Temp")));
+    QVERIFY(QFile::link(path(QStringLiteral("elsewhere")), path(QStringLiteral("app/Temp/setup"))));
     auto form = start();
     row(*form, "STK1")->Panel->CheckProcess->setChecked(true);
     form->ui->CheckBoxHizli->setChecked(true);
     form->ui->ButtonIslem->click();
+    QCOMPARE(readFile(path(QStringLiteral("elsewhere/keep.txt"))), QByteArray("keep"));
+    QVERIFY(!QFileInfo(path(QStringLiteral("app/Temp/setup"))).isSymLink());
 
     QCOMPARE(m_dialogs->modalShown, (QStringList{"TDownloadF", "TDownloadF"}));
     QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->texts().join(u'|')));
@@ -434,6 +442,37 @@ void TestInstallerRoad::hostileListValuesStayInTheirFolders()
     QVERIFY(setupLog().isEmpty());
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("escape.exe"))));
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("app/escape.exe"))));
+}
+
+void TestInstallerRoad::brokenListsGiveRowsOrTheMessage()
+{
+    publish(kSuite);
+    // Garbage, a line without keys, a huge line, bytes that are no text and a value with "=".
+    QByteArray list = "garbage without fields<br>,,,<br>KODU=<br>PROGRAM=Yar\xFDm,KODU=YRM1<br>"; // "Yarım" in the system code page
+    list += "PROGRAM=" + QByteArray(1 << 20, 'x') + ",KODU=BIG1<br>";
+    list += QByteArray("PROGRAM=\xff\xfe\x00\x81,KODU=BIN1,SETUP=a=b.exe<br>", 40);
+    m_portal->setBody(QString::fromLatin1(ProgramListUrl), list);
+    m_portal->setBody(QString::fromLatin1(VersionListUrl), "SURUM_YRM1<br>===<br>DOWNLOADLINK_<br>");
+    auto form = start();
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QStringList codes;
+    for (TInstallerObject *object : form->InstallerObjects())
+        codes << object->ProgramKodu;
+    QCOMPARE(codes, (QStringList{"", "", "", "YRM1", "BIG1", "BIN1"}));
+    QCOMPARE(row(*form, "YRM1")->ProgramAdi, QStringLiteral("Yarım"));
+    QCOMPARE(row(*form, "YRM1")->Panel->LabelLatest->text(), QStringLiteral("Alınamadı."));
+    QCOMPARE(row(*form, "BIN1")->SetupFileName, QStringLiteral("a=b.exe"));
+    QVERIFY(!row(*form, "BIG1")->Panel->CheckProcess->isVisible());
+    form.reset();
+
+    // A "list" far larger than any list is refused with the connection message.
+    m_dialogs->shown.clear();
+    TestHttpServer::Route huge;
+    huge.body = QByteArray(17 * 1024 * 1024, 'a');
+    m_portal->setRoute(QString::fromLatin1(ProgramListUrl), huge);
+    form = start();
+    QTRY_VERIFY(m_terminated);
+    QCOMPARE(m_dialogs->texts(), QStringList{"Sunucuya bağlanılamadı. Daha sonra tekrar deneyiniz."});
 }
 
 void TestInstallerRoad::listFailures_data()
