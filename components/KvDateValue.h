@@ -21,3 +21,12 @@ QTime kvValueToTime(double value);
 bool kvTryEncodeTime(int hour, int minute, int second, int msec, double &value);
 // A date; false when the date does not exist.
 bool kvTryEncodeDate(int year, int month, int day, double &value);
+
+#include <stdexcept>
+
+// The platform's conversion error: a text that is not a date, a time or a number.
+class KvConvertError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
