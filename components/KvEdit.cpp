@@ -165,6 +165,8 @@ QString TKvCustomEdit::Text() const
 
 void TKvCustomEdit::SetText(const QString &text)
 {
+    if (text == Text())
+        return; // the caret and the selection stay where they are
     if (inputMask().isEmpty() || m_blank == u' ') {
         setText(text);
         return;
