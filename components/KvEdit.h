@@ -14,7 +14,12 @@ Q_ENUM_NS(TKvTimeFormat)
 enum TKvFFieldType : quint8 { FtString = 0, ftInteger = 1 };
 Q_ENUM_NS(TKvFFieldType)
 } // namespace KvEditTypes
-using namespace KvEditTypes;
+using KvEditTypes::TKvTimeFormat;
+using KvEditTypes::KtfSSDD;
+using KvEditTypes::KtfSSDDSS;
+// ftInteger is written KvEditTypes::ftInteger: the data layer's field types have one too.
+using KvEditTypes::TKvFFieldType;
+using KvEditTypes::FtString;
 
 // Character codes as the key-press step sees them.
 namespace KvKey {
