@@ -265,6 +265,26 @@ public:
 
 
     // ---- combo and pick-list fillers ----------------------------------------------------------
+    // Combo boxes get the first column of a query's rows as items; the optional values list
+    // gets the second column, one entry per row, parallel to each combo box's items.
+    // Two-list controls are TKvLangComboBox (items and FieldList). A grid column receives its
+    // pick list through its "PickList" property. Query errors reach the caller.
+    QStringList PersonelList;
+    void ComboVeriAktar(TKvConnection *Connection, const QString &SQL, const QList<class QComboBox *> &Combos,
+                        bool AddBlank, QStringList *Values);
+    void ComboVeriAktarIB(TKvConnection *Database, const QString &SQL, const QList<class QComboBox *> &Combos,
+                          bool AddBlank, QStringList *Values);
+    void ComboVeriAktarBase(TKvDataSet *DataSet, const QList<class QComboBox *> &Combos, bool AddBlank,
+                            QStringList *Values);
+    void ComboVeriAktarB(TKvConnection *Connection, const QString &SQL, const QList<class TKvLangComboBox *> &Controls);
+    void ComboVeriAktarC(TKvConnection *Connection, const QString &SQL, const QList<class TKvLangComboBox *> &Controls,
+                         bool AddBlank);
+    void PickListVeriAktar(TKvConnection *Connection, const QString &SQL, QObject *Column);
+    void PickListVeriAktarIB(TKvConnection *Database, const QString &SQL, QObject *Column);
+    void PersonelComboYukle(const QList<class QComboBox *> &Combos);
+    void ComboBoxAutoDropDownWidht(class QComboBox *Combo);
+    void ComboDropDown(QObject *Sender);
+    void SendDropdownMsg(class QToolButton *Button);
 
 
     // ---- filter collection ------------------------------------------------------------
