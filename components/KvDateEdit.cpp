@@ -102,11 +102,6 @@ bool TsPopupCalendar::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TsPopupCalendar::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-}
-
 // ---- TsCustomDateEdit --------------------------------------------------------------------
 
 TsCustomDateEdit::TsCustomDateEdit(QWidget *parent) : TKvCustomEdit(parent)

@@ -33,6 +33,9 @@ private slots:
     void btnEditPaste();
     void btnEditSwallowsEnter();
     void btnEditButtonWidth();
+    void keyPressEventChangesTheKey();
+    void enterSelectsAll_data();
+    void enterSelectsAll();
 };
 
 void TestKvEdit::qtInputMask_data()
@@ -282,6 +285,51 @@ void TestKvEdit::btnEditButtonWidth()
     QCOMPARE(edit.Button()->cursor().shape(), Qt::PointingHandCursor);
     edit.SetShowButton(false);
     QCOMPARE(edit.ButtonWidth(), 0);
+}
+
+void TestKvEdit::keyPressEventChangesTheKey()
+{
+    KvTestWindow window;
+    auto *edit = new TKvBtnEdit(&window);
+    window.layout()->addWidget(edit);
+    QVERIFY(window.showActive());
+    QVERIFY(kvFocus(edit));
+    edit->OnKeyPress = [](QObject *, QChar &key) {
+        if (key == u'a')
+            key = u'b';
+        else if (key == u'x')
+            key = QChar();
+    };
+    QTest::keyClicks(edit, QStringLiteral("axc"));
+    QCOMPARE(edit->text(), QStringLiteral("bc"));
+}
+
+void TestKvEdit::enterSelectsAll_data()
+{
+    QTest::addColumn<bool>("autoSelect");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("AutoSelect") << true << "ABC";
+    QTest::newRow("no AutoSelect") << false << "";
+}
+
+void TestKvEdit::enterSelectsAll()
+{
+    QFETCH(bool, autoSelect);
+    QFETCH(QString, selected);
+    KvTestWindow window;
+    auto *edit = new TKvBtnEdit(&window);
+    auto *other = new QLineEdit(&window);
+    window.layout()->addWidget(edit);
+    window.layout()->addWidget(other);
+    QVERIFY(window.showActive());
+    edit->SetText(QStringLiteral("ABC"));
+    edit->AutoSelect = autoSelect;
+    QSignalSpy enters(edit, &TKvBtnEdit::OnEnter);
+    QVERIFY(kvFocus(other));
+    edit->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(edit->hasFocus());
+    QCOMPARE(edit->selectedText(), selected);
+    QCOMPARE(enters.count(), 1);
 }
 
 QTEST_MAIN(TestKvEdit)
