@@ -166,11 +166,13 @@ void rewriteInsertGenerators(QString &s)
 
 void rewriteExtract(QString &s)
 {
+    QString out;
+    qsizetype copied = 0;
     qsizetype from = 0;
     for (;;) {
         const qsizetype p = s.indexOf(QLatin1String("EXTRACT("), from);
         if (p < 0)
-            return;
+            break;
         const qsizetype e = s.indexOf(QLatin1Char(')'), p);
         const qsizetype f = s.indexOf(QLatin1String("FROM"), p);
         if (e < 0 || f < 0 || f > e) {
@@ -188,18 +190,26 @@ void rewriteExtract(QString &s)
             replacement = QStringLiteral("(DATEPART(DAYOFYEAR,%1)-1)").arg(expr);
         else
             replacement = QStringLiteral("DATEPART(%1,%2)").arg(part, expr);
-        s.replace(p, e - p + 1, replacement);
-        from = p + replacement.size();
+        out += QStringView(s).mid(copied, p - copied);
+        out += replacement;
+        copied = e + 1;
+        from = e + 1;
     }
+    if (copied == 0)
+        return;
+    out += QStringView(s).mid(copied);
+    s = out;
 }
 
 void rewriteSubstring(QString &s)
 {
+    QString out;
+    qsizetype copied = 0;
     qsizetype from = 0;
     for (;;) {
         const qsizetype a = s.indexOf(QLatin1String("SUBSTRING("), from);
         if (a < 0)
-            return;
+            break;
         const qsizetype c = matchingParen(s, a + 10);
         if (c < 0) {
             from = a + 10;
@@ -207,46 +217,53 @@ void rewriteSubstring(QString &s)
         }
         qsizetype fromPos = -1;
         for (qsizetype i = c - 1; i > a + 9; --i) {
-            if (i >= 4 && s.mid(i - 4, 4) == QLatin1String("FROM")) {
+            if (i >= 4 && QStringView(s).mid(i - 4, 4) == QLatin1String("FROM")) {
                 fromPos = i - 4;
                 break;
             }
             if (s.at(i) == QLatin1Char('(') || s.at(i) == QLatin1Char(')'))
                 break;
         }
-        qsizetype next = c;
         if (fromPos >= 0) {
             QString tail = s.mid(fromPos, c - fromPos);
-            const qsizetype before = tail.size();
             const qsizetype f1 = tail.indexOf(QLatin1String("FROM "));
             if (f1 >= 0)
                 tail.replace(f1, 5, QStringLiteral(","));
             const qsizetype f2 = tail.indexOf(QLatin1String("FOR "));
             if (f2 >= 0)
                 tail.replace(f2, 4, QStringLiteral(","));
-            s.replace(fromPos, c - fromPos, tail);
-            next = c - (before - tail.size());
+            out += QStringView(s).mid(copied, fromPos - copied);
+            out += tail;
+            copied = c;
         }
-        from = next;
+        from = c;
     }
+    if (copied == 0)
+        return;
+    out += QStringView(s).mid(copied);
+    s = out;
 }
 
 void prefixUnicodeLiterals(QString &s)
 {
+    QString out;
+    out.reserve(s.size() + s.size() / 8);
     int q = 0;
-    for (qsizetype p = 0; p < s.size() - 1; ++p) {
-        if (s.at(p) != QLatin1Char('\''))
-            continue;
-        ++q;
-        if (q == 1) {
-            if (p == 0 || s.at(p - 1) != QLatin1Char('N')) {
-                s.insert(p, QLatin1Char('N'));
-                ++p;
+    const qsizetype n = s.size();
+    for (qsizetype p = 0; p < n; ++p) {
+        const QChar c = s.at(p);
+        if (c == QLatin1Char('\'') && p < n - 1) {
+            ++q;
+            if (q == 1) {
+                if (p == 0 || s.at(p - 1) != QLatin1Char('N'))
+                    out += QLatin1Char('N');
+            } else if (q % 2 == 0 && s.at(p + 1) != QLatin1Char('\'')) {
+                q = 0;
             }
-        } else if (q % 2 == 0 && s.at(p + 1) != QLatin1Char('\'')) {
-            q = 0;
         }
+        out += c;
     }
+    s = out;
 }
 
 // Document numbers: GM_FISNOURET(args) is drawn into @GM_FISNO by the FISNO_URET procedure on
@@ -288,26 +305,34 @@ void rewriteDocumentNumbers(QString &s)
 // Firebird: GEN_ID(G,1) becomes (SELECT GEN_VALUE FROM SP_GEN_ID('G',1)).
 void rewriteFirebirdGenerators(QString &s)
 {
+    QString out;
+    qsizetype copied = 0;
     qsizetype from = 0;
     for (;;) {
         const qsizetype a = s.indexOf(QLatin1String("GEN_ID("), from);
         if (a < 0)
-            return;
-        if (a >= 3 && s.mid(a - 3, 3) == QLatin1String("SP_"))
-            return;
+            break;
+        if (a >= 3 && QStringView(s).mid(a - 3, 3) == QLatin1String("SP_"))
+            break;
         const qsizetype close = matchingParen(s, a + 7);
         const qsizetype comma = s.indexOf(QLatin1Char(','), a + 7);
         if (close < 0 || comma < 0 || comma > close) {
             from = a + 7; // malformed call: left as written
             continue;
         }
-        s.insert(close, QLatin1Char(')'));
-        s.insert(comma, QLatin1Char('\''));
-        s.insert(a + 7, QLatin1Char('\''));
-        static const QString select = QStringLiteral("(SELECT GEN_VALUE FROM SP_");
-        s.insert(a, select);
-        from = close + 3 + select.size();
+        out += QStringView(s).mid(copied, a - copied);
+        out += QLatin1String("(SELECT GEN_VALUE FROM SP_GEN_ID('");
+        out += QStringView(s).mid(a + 7, comma - a - 7);
+        out += QLatin1Char('\'');
+        out += QStringView(s).mid(comma, close - comma);
+        out += QLatin1String("))");
+        copied = close + 1;
+        from = close + 1;
     }
+    if (copied == 0)
+        return;
+    out += QStringView(s).mid(copied);
+    s = out;
 }
 
 } // namespace

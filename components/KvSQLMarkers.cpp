@@ -43,8 +43,9 @@ void ResolveMarkers(const QString &Driver, QString &S)
         // A fragment body may hold the marker again; a self-referring definition must not
         // make this loop endless, so the passes are bounded by the text's size.
         qsizetype budget = 4 * S.size() + 64;
+        qsizetype searchFrom = 0; // no earlier text holds the marker any more
         while (budget-- > 0) {
-            qsizetype p = S.indexOf(marker);
+            qsizetype p = S.indexOf(marker, searchFrom);
             if (p < 0)
                 break;
             S.remove(p, marker.size());
@@ -78,6 +79,8 @@ void ResolveMarkers(const QString &Driver, QString &S)
                 }
             }
             S.insert(p, replacement);
+            // A plain section's replacement cannot hold the marker; a fragment body can.
+            searchFrom = content.startsWith(QLatin1Char('#')) ? p : p + replacement.size();
         }
     }
 }
