@@ -368,6 +368,16 @@ void TsCustomDateEdit::ButtonClick()
         DropDown();
 }
 
+bool TsCustomDateEdit::KeyDown(QKeyEvent *event)
+{
+    const bool opens = event->key() == Qt::Key_F4
+                       || (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier));
+    if (!opens || isReadOnly())
+        return TKvCustomEdit::KeyDown(event);
+    DropDown();
+    return true;
+}
+
 void TsCustomDateEdit::KeyPress(QChar &key)
 {
     const QChar pressed = key;

@@ -99,6 +99,8 @@ signals:
     void OnCloseUp();
 
 protected:
+    // Alt+Down and F4 open the calendar.
+    bool KeyDown(QKeyEvent *event) override;
     void KeyPress(QChar &key) override;
     void Change() override;
     void DoExit() override;

@@ -292,7 +292,7 @@ void TestKvDateEdit::calendarKeysAndPick()
     edit->SetDate(kvDateToValue(QDate(2031, 4, 20)));
     QSignalSpy closeUps(edit, &TsDateEdit::OnCloseUp);
     QVERIFY(kvFocus(edit));
-    edit->DropDown();
+    QTest::keyClick(edit, Qt::Key_Down, Qt::AltModifier);
     QVERIFY(edit->CalendarOpen());
     QCalendarWidget *calendar = edit->PopupCalendar()->Calendar();
     QCOMPARE(calendar->selectedDate(), QDate(2031, 4, 20));
