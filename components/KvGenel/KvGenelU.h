@@ -12,6 +12,8 @@
 
 #include "FileSearch.h"
 #include "KvBalloonHint.h"
+#include "KvData.h"
+#include "KvFilterType.h"
 
 class TKvDataSet;
 
@@ -153,24 +155,136 @@ public:
 
 
     // ---- ciphers ------------------------------------------------------------------------
+    // The complement cipher: every UTF-16 code unit becomes 65535 minus itself (self-inverse).
+    QString EnDeCrypt(const QString &Text);
+    // The server function ENDECRYPT applied to Text; raises EDatabaseError when the server
+    // gives no value (a text is never handed back unciphered as if it were).
+    QString EnDeCryptDB(TKvConnection *Connection, const QString &Text, int Key);
+    // Blowfish with a Base64 text form (envelope in KvCipher.h); raise EKvCipherError for an
+    // empty password and for a text that does not decrypt.
+    QString MadSifrele(const QString &Text, const QString &Password);
+    QString MadSifreCoz(const QString &Text, const QString &Password);
 
 
     // ---- database connection and data sets ------------------------------------------------
+    void ConnectDatabase(TKvConnection *Source, TKvConnection *Target, const QString &Database, bool Connect);
+    bool ConnectionLost(QObject *Sender, const QString &Msg);
+    class TKvAdQuery *QueryCreate(TKvConnection *Connection, const QString &SQL, bool Unidirectional);
+    class TKvIBQuery *QueryCreateIB(TKvConnection *Database, const QString &SQL, bool Unidirectional);
+    void QueryMathAyarla(TKvDataSet *Query);
+    void QueryMathAyarlaIB(class TKvIBQuery *Query);
+    void QueryMathAyarlaBase(QStringList &Lines, QString &Text);
+    bool IsSQLFirst(const QString &SQL);
+    bool DataSetAcInt(TKvDataSet *DataSet, const QVariantList &Params);
+    bool DataSetAcIntA(class TKvAdQuery *DataSet, const QVariantList &Params, bool Force);
+    bool DataSetAcIntIB(TKvDataSet *DataSet, const QVariantList &Params);
+    bool DataSetDeleteEditKontrol(TKvDataSet *DataSet, QWidget *ACtrl);
+    void DataSetFirstBasla(TKvDataSet *DataSet, bool ClearAfterScroll);
+    void DataSetFirstBitir(TKvDataSet *DataSet, bool CallIt, const std::function<void(TKvDataSet *)> &AfterScroll);
+    void DataSetTimeStampToDate(TKvDataSet *DataSet, TFieldType FieldClass);
+    void DataSetYenile(TKvDataSet *DataSet);
+    void DBDateValueAktar(QVariant &V, double D); // D: days since 30.12.1899
+    void DetayDsTemizle(TKvDataSet *DataSet, bool Quiet);
+    bool DsKontrol(TKvDataSet *DataSet, int Kind);
+    void DsCancel(TKvDataSet *DataSet);
+    void DsPost(TKvDataSet *DataSet);
+    void DsKayitSil(TKvDataSet *DataSet, TKvConnection *Connection, TKvConnection *Connection2,
+                    QStringList &Statements, QStringList &Statements2);
+    bool DsLocate(TKvDataSet *DataSet, const QString &KeyFields, const QVariantList &Values, bool Reopen);
+    void EmptyTempTable(TKvConnection *Connection, const QString &TableName, qint64 UserID);
+    QString GetTableSuffix(qint64 UserID);
+    int FieldOldValueInt(TKvField *Field, int Mode);
+    void FieldToUnicode(QObject *Form, bool Force);
+    TKvParam &ParamByName(TKvDataSet *Query, const QString &Name);
+    void AssignDsRecord(TKvDataSet *Source, TKvDataSet *Target, const QStringList &Except);
+    bool FormClose_DsKontrol(TKvDataSet *DataSet);
+    void DBIndexSetEnabled(QObject *Connection, bool Enable);
+    bool ReBuildIndexInFB(TKvConnection *Connection);
+    void GetDBEngineVersion(QObject *Connection, QString &Version);
 
 
     // ---- SQL execution, scripts and transactions --------------------------------------------
+    void SQLCalistir1(TKvConnection *Connection, const QString &SQL, const QVariant &Default, QVariant &Value);
+    bool SQLCalistir2(TKvDataSet *Query, const QString &SQL);
+    void SQLCalistirIB1(class TKvIBSQL *IBSQL, const QString &SQL, const QVariant &Default, bool CloseAfter,
+                        bool Commit, QVariant &Value);
+    bool SQLCalistirIB2(TKvDataSet *DataSet, const QString &SQL);
+    void SQLCalistirIB3(TKvTransaction *Transaction, const QString &SQL, const QVariant &Default, bool Commit,
+                        QVariant &Value);
+    bool SQLCalistirIB4(class TKvIBDataSet *DataSet, const QString &SQL);
+    bool SQLCalistirScr(TKvConnection *Connection, const QList<QStringList *> &Lists, bool Commit,
+                        const QString &Terminator, bool ShowCursor);
+    bool SQLCalistirScrIB(TKvTransaction *Transaction, const QList<QStringList *> &Lists, bool Commit,
+                          const QString &Terminator, bool ShowCursor);
+    void ExecProc(TKvDataSet *Query);
+    void TrsCommit(TKvConnection *Connection);
+    void TrsRollBack(TKvConnection *Connection);
+    void TrsCommitIB(TKvTransaction *Transaction);
+    void TrsRollbackIB(TKvTransaction *Transaction);
+    void TrsCommitA(TKvConnection *Connection, const QList<TKvDataSet *> &DataSets, const QList<QStringList *> &Lists,
+                    bool ShowCursor, bool Commit);
+    void TrsCommitB(TKvConnection *Connection, const QList<TKvDataSet *> &DataSets, const QList<QStringList *> &Lists,
+                    TKvConnection *Connection2, QStringList *Statements2);
+    void TrsRollbackA(const QList<TKvDataSet *> &DataSets);
+    // The script components' error events.
+    void ScriptErrorEvent(const QString &Message) { ScriptHataMetni = Message; }
+    void IBScriptErrorEvent(const QString &Error) { ScriptHataMetni = Error; }
 
 
     // ---- database error messages and error log ----------------------------------------------
+    void HataMesajBul(TKvConnection *Connection, QObject *Sender, const QString &ErrorText, QString &Msg);
+    void UNIQUEMesajBul(TKvConnection *Connection, const QString &ErrorText, QString &Msg);
+    void AddError(const QString &Text);
 
 
     // ---- SQL text builders ------------------------------------------------------------------
+    // Date and time values are days since 30.12.1899 (time 1.0 is no time).
+    QString SQLTarihCevir(double Date, const QString &Default, quint8 Mode);
+    QString SQLTarihCevirQ(double Date, quint8 Mode);
+    QString SQLSaatCevir1(double Time);
+    QString SQLSaatCevir2(TKvField *Field);
+    QString SQLSaatCevirIns1(TKvField *Field);
+    QString SQLSaatCevirIns2(double Time);
+    double SQLDateStrToDate(const QString &S); // raises EDatabaseError for a text it cannot read
+    QString SQLSayiCevir(double Value);
+    QString SQLSayiCevirIns(double Value);
+    double SQLdenSayiCevir(const QString &S, double Default);
+    QString SQLGetStr(const QString &S, bool Quote);
+    QString SQLFiltreKodOlustur(const QString &Value, TFilterType FilterType);
+    QString SQLSubStr(const QString &S, int Start, int Length, bool Quote);
+    QString KvSQLListFunc(TKvDataSet *DataSet, const QString &FieldName, bool Quote);
+    void SQLInsertEkle(QStringList &List, const QString &Table, const QStringList &Fields, const QStringList &Values);
+    QString AliasReplaceStr(const QString &S, const QStringList &OldAliases, const QStringList &NewAliases);
+    void AliasReplace(TKvDataSet *Query, const QStringList &OldAliases, const QStringList &NewAliases);
+    void SQLSUM(class TKvAdQuery *Target, class TKvAdQuery *Source, const QString &FirstLine, const QString &Extra);
+    void SQLSUMIB(class TKvIBQuery *Target, class TKvIBQuery *Source, const QString &FirstLine,
+                  const QString &Extra);
 
 
     // ---- edits and filter controls ------------------------------------------------------------
 
 
     // ---- combo and pick-list fillers ----------------------------------------------------------
+    // Combo boxes get the first column of a query's rows as items; the optional values list
+    // gets the second column, one entry per row, parallel to each combo box's items.
+    // Two-list controls are TKvLangComboBox (items and FieldList). A grid column receives its
+    // pick list through its "PickList" property. Query errors reach the caller.
+    QStringList PersonelList;
+    void ComboVeriAktar(TKvConnection *Connection, const QString &SQL, const QList<class QComboBox *> &Combos,
+                        bool AddBlank, QStringList *Values);
+    void ComboVeriAktarIB(TKvConnection *Database, const QString &SQL, const QList<class QComboBox *> &Combos,
+                          bool AddBlank, QStringList *Values);
+    void ComboVeriAktarBase(TKvDataSet *DataSet, const QList<class QComboBox *> &Combos, bool AddBlank,
+                            QStringList *Values);
+    void ComboVeriAktarB(TKvConnection *Connection, const QString &SQL, const QList<class TKvLangComboBox *> &Controls);
+    void ComboVeriAktarC(TKvConnection *Connection, const QString &SQL, const QList<class TKvLangComboBox *> &Controls,
+                         bool AddBlank);
+    void PickListVeriAktar(TKvConnection *Connection, const QString &SQL, QObject *Column);
+    void PickListVeriAktarIB(TKvConnection *Database, const QString &SQL, QObject *Column);
+    void PersonelComboYukle(const QList<class QComboBox *> &Combos);
+    void ComboBoxAutoDropDownWidht(class QComboBox *Combo);
+    void ComboDropDown(QObject *Sender);
+    void SendDropdownMsg(class QToolButton *Button);
 
 
     // ---- filter collection ------------------------------------------------------------

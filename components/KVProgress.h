@@ -1,0 +1,110 @@
+#pragma once
+// TKVProgress: a self-drawn progress bar with a centred text drawn in inverted colours.
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+#include <functional>
+
+namespace KvProgressTypes {
+Q_NAMESPACE
+// kvVertical fills from the left, kvHorizontal from the bottom.
+enum TOreiention : quint8 { kvHorizontal = 0, kvVertical = 1 };
+Q_ENUM_NS(TOreiention)
+enum TBorderStyle : quint8 { bsNone = 0, bsSingle = 1 };
+Q_ENUM_NS(TBorderStyle)
+} // namespace KvProgressTypes
+using namespace KvProgressTypes;
+
+// The platform's Round: to the nearest integer, halves to the even neighbour.
+qint64 kvRound(double value);
+
+class TKVProgress : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor BackColor READ BackColor WRITE SetBackColor)
+    Q_PROPERTY(QColor ForeColor READ ForeColor WRITE SetForeColor)
+    Q_PROPERTY(TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
+    Q_PROPERTY(bool Ctl3D READ Ctl3D WRITE SetCtl3D)
+    Q_PROPERTY(double Position READ Position WRITE SetPosition)
+    Q_PROPERTY(double Max READ Max WRITE SetMax)
+    Q_PROPERTY(double Min READ Min WRITE SetMin)
+    Q_PROPERTY(bool ShowText READ ShowText WRITE SetShowText)
+    Q_PROPERTY(bool ShowPosition READ ShowPosition WRITE SetShowPosition)
+    Q_PROPERTY(QString Statement READ Statement WRITE SetStatement)
+    Q_PROPERTY(QImage BackImage READ BackImage WRITE SetBackImage)
+    Q_PROPERTY(QImage ForeImage READ ForeImage WRITE SetForeImage)
+    Q_PROPERTY(TOreiention Oriention READ Oriention WRITE SetOriention)
+    Q_PROPERTY(QString About READ About WRITE SetAbout)
+
+public:
+    explicit TKVProgress(QWidget *parent = nullptr);
+
+    QColor BackColor() const { return m_backColor; }
+    void SetBackColor(const QColor &color);
+    QColor ForeColor() const { return m_foreColor; }
+    void SetForeColor(const QColor &color);
+    TBorderStyle BorderStyle() const { return m_borderStyle; }
+    void SetBorderStyle(TBorderStyle style);
+    bool Ctl3D() const { return m_ctl3D; }
+    void SetCtl3D(bool on);
+    double Position() const { return m_position; }
+    // Values below 0 or above Max are refused; a visible bar repaints at once.
+    void SetPosition(double value);
+    double Max() const { return m_max; }
+    void SetMax(double value);
+    double Min() const { return m_min; }
+    void SetMin(double value);
+    bool ShowText() const { return m_showText; }
+    void SetShowText(bool on);
+    bool ShowPosition() const { return m_showPosition; }
+    void SetShowPosition(bool on);
+    QString Statement() const { return m_statement; }
+    void SetStatement(const QString &text);
+    QImage BackImage() const { return m_backImage; }
+    void SetBackImage(const QImage &image);
+    QImage ForeImage() const { return m_foreImage; }
+    void SetForeImage(const QImage &image);
+    TOreiention Oriention() const { return m_oriention; }
+    // Also empties the bar.
+    void SetOriention(TOreiention oriention);
+    QString About() const { return QStringLiteral("s1.03"); }
+    void SetAbout(const QString &) {}
+
+    // The last computed percentage, rounded.
+    Q_INVOKABLE int GetPosition() const;
+    Q_INVOKABLE QString GetTanim() const;
+
+    // The percentage that Position stands for (0 when Max is not above 0).
+    double Percentage() const;
+    // The text drawn over the bar, after OnProgressChangeText.
+    QString ProgressText() const;
+    // The bar as it is painted, at the control's size.
+    QImage RenderBar();
+
+    // May change the text before it is drawn.
+    std::function<void(QObject *sender, QString &text)> OnProgressChangeText;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QRect drawFrame(QImage &bar) const;
+    void paintColours(QImage &bar, const QRect &r, double p) const;
+    void paintPictures(QImage &bar, const QRect &r, double p) const;
+    void drawText(QImage &bar) const;
+
+    QColor m_backColor = Qt::white;
+    QColor m_foreColor = QColor(0, 0, 255);
+    TBorderStyle m_borderStyle = bsSingle;
+    bool m_ctl3D = true;
+    double m_position = 0;
+    double m_max = 100;
+    double m_min = 0;
+    bool m_showText = true;
+    bool m_showPosition = false;
+    QString m_statement;
+    QImage m_backImage;
+    QImage m_foreImage;
+    TOreiention m_oriention = kvVertical;
+    double m_percent = 0;
+};

@@ -1,0 +1,491 @@
+#include "KvAdQuery.h"
+
+#include "Application.h"
+#include "IniFile.h"
+#include "KvAbort.h"
+#include "KvSQLMarkers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+extern bool KvAdQueryDBIsUnicode;
+
+namespace {
+
+// The position of the parenthesis that closes the one opened just before start; -1 when none.
+qsizetype matchingParen(const QString &s, qsizetype start)
+{
+    int open = 1;
+    for (qsizetype i = start; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c == QLatin1Char('('))
+            ++open;
+        else if (c == QLatin1Char(')') && --open == 0)
+            return i;
+    }
+    return -1;
+}
+
+QStringList splitLines(const QString &s)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    QStringList lines = s.split(lineBreak);
+    if (!lines.isEmpty() && lines.last().isEmpty() && (s.endsWith(QLatin1Char('\n')) || s.endsWith(QLatin1Char('\r'))))
+        lines.removeLast();
+    return lines;
+}
+
+QString joinLines(const QStringList &lines)
+{
+    QString out;
+    for (const QString &line : lines) {
+        out += line;
+        out += QLatin1Char('\n');
+    }
+    return out;
+}
+
+// The one-row source that stands in for Firebird's RDB$DATABASE on SQL Server. A derived table
+// needs an alias there; the writer's own alias, when one follows, is kept.
+void replaceOneRowTable(QString &s)
+{
+    static const QString name = QStringLiteral("RDB$DATABASE");
+    static const QRegularExpression aliasAfter(
+        QStringLiteral("^\\s+(AS\\s+)?([A-Za-z_][A-Za-z0-9_$]*)"));
+    static const QStringList keywords{
+        QStringLiteral("WHERE"), QStringLiteral("JOIN"), QStringLiteral("LEFT"), QStringLiteral("RIGHT"),
+        QStringLiteral("INNER"), QStringLiteral("CROSS"), QStringLiteral("FULL"), QStringLiteral("OUTER"),
+        QStringLiteral("ORDER"), QStringLiteral("GROUP"), QStringLiteral("UNION"), QStringLiteral("HAVING"),
+        QStringLiteral("ON"), QStringLiteral("PLAN"), QStringLiteral("ROWS"), QStringLiteral("FOR"),
+        QStringLiteral("INTO"), QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT"), QStringLiteral("OPTION")};
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype p = s.indexOf(name, from);
+        if (p < 0)
+            break;
+        const qsizetype end = p + name.size();
+        bool hasAlias = false;
+        const auto m = aliasAfter.match(QStringView(s).mid(end));
+        if (m.hasMatch() && !keywords.contains(m.captured(2).toUpper()))
+            hasAlias = true;
+        const QString replacement = hasAlias ? QStringLiteral("(SELECT 1 AS ONE_ROW)")
+                                             : QStringLiteral("(SELECT 1 AS ONE_ROW) AS RDB_DATABASE");
+        s.replace(p, name.size(), replacement);
+        from = p + replacement.size();
+    }
+}
+
+// Generator calls in INSERT lines: "GEN_ID(name,increment)" becomes a variable filled by the
+// SP_GEN_ID procedure on the line before. "!GEN_ID(" (row mode) numbers the rows of an
+// INSERT ... SELECT; "#3GEN_ID(" uses the variable @GEN_VALUE3.
+void rewriteInsertGenerators(QString &s)
+{
+    QStringList lines = splitLines(s);
+    if (!s.startsWith(QLatin1String("DECLARE")))
+        lines.prepend(QStringLiteral("DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT"));
+    int rowCounter = 0;
+    for (int li = int(lines.size()) - 1; li >= 0; --li) {
+        if (!lines.at(li).trimmed().startsWith(QLatin1String("INSERT INTO")))
+            continue;
+        qsizetype searchFrom = 0;
+        for (;;) {
+            QString line = lines.at(li);
+            const qsizetype a = line.indexOf(QLatin1String("GEN_ID("), searchFrom);
+            if (a < 0)
+                break;
+            const bool rowMode = a >= 1 && line.at(a - 1) == QLatin1Char('!');
+            int d = 2;
+            if (a >= 2 && line.at(a - 2) == QLatin1Char('#')) {
+                const QChar digit = line.at(a - 1);
+                if (!digit.isDigit())
+                    throw EDatabaseError(QStringLiteral("'%1' is not a valid integer value").arg(digit));
+                d = digit.digitValue();
+            }
+            const qsizetype close = line.indexOf(QLatin1Char(')'), a);
+            if (close < 0)
+                break; // a call without its closing parenthesis stays as written
+            const QString call = line.mid(a, close - a + 1);
+            QString prefix;
+            if (rowMode)
+                prefix = QStringLiteral("!");
+            else if (d > 2)
+                prefix = QLatin1Char('#') + QString::number(d);
+            const QString args = call.mid(7, call.size() - 8);
+            const qsizetype comma = args.indexOf(QLatin1Char(','));
+            const QString genName = comma >= 0 ? args.left(comma) : args;
+            QString increment = comma >= 0 ? args.mid(comma + 1) : QStringLiteral("1");
+            const QString variable = QStringLiteral("@GEN_VALUE") + QString::number(d);
+            QString replacement = variable;
+            if (rowMode) {
+                // The rows are numbered 1..N behind the reserved block, so the procedure must
+                // reserve N values: their count is taken from the statement's SELECT first.
+                const QString rows = QStringLiteral("@GEN_ROWS%1").arg(++rowCounter);
+                QString statement = line;
+                for (int k = li + 1; k < lines.size() && !statement.trimmed().endsWith(QLatin1Char(';')); ++k) {
+                    const QString next = lines.at(k).trimmed();
+                    if (next.startsWith(QLatin1String("INSERT INTO")) || next.startsWith(QLatin1String("EXECUTE "))
+                        || next.startsWith(QLatin1String("DECLARE ")))
+                        break;
+                    statement += QLatin1Char('\n') + lines.at(k);
+                }
+                static const QRegularExpression selectWord(QStringLiteral("\\bSELECT\\b"),
+                                                           QRegularExpression::CaseInsensitiveOption);
+                const auto m = selectWord.match(statement, statement.indexOf(QLatin1String("INSERT INTO")));
+                if (m.hasMatch()) {
+                    QString select = statement.mid(m.capturedStart()).trimmed();
+                    if (select.endsWith(QLatin1Char(';')))
+                        select.chop(1);
+                    select.replace(prefix + call, QStringLiteral("0"));
+                    lines.insert(li, QStringLiteral("DECLARE %1 BIGINT; SELECT %1=COUNT(*) FROM (%2) GEN_ROWS")
+                                         .arg(rows, select));
+                    ++li;
+                    increment = rows;
+                    replacement = QStringLiteral("ROW_NUMBER() OVER (ORDER BY (SELECT TOP 1 DATABASE_ID FROM "
+                                                 "SYS.DATABASES)) + %1 - %2")
+                                      .arg(variable, rows);
+                } else {
+                    replacement = QStringLiteral("ROW_NUMBER() OVER (ORDER BY (SELECT TOP 1 DATABASE_ID FROM "
+                                                 "SYS.DATABASES)) + ")
+                                  + variable;
+                }
+            }
+            line.replace(prefix + call, replacement);
+            if (line == lines.at(li))
+                searchFrom = close + 1; // nothing replaced: move on
+            else
+                searchFrom = qMax<qsizetype>(0, a - prefix.size());
+            lines[li] = line;
+            lines.insert(li, QStringLiteral("EXECUTE SP_GEN_ID @GEN_NAME=%1,@INCREMENT=%2,@GEN_VALUE=%3 OUTPUT")
+                                 .arg(genName, increment, variable));
+            ++li;
+        }
+    }
+    s = joinLines(lines);
+}
+
+void rewriteExtract(QString &s)
+{
+    QString out;
+    qsizetype copied = 0;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype p = s.indexOf(QLatin1String("EXTRACT("), from);
+        if (p < 0)
+            break;
+        const qsizetype e = s.indexOf(QLatin1Char(')'), p);
+        const qsizetype f = s.indexOf(QLatin1String("FROM"), p);
+        if (e < 0 || f < 0 || f > e) {
+            from = p + 8; // malformed: left as written
+            continue;
+        }
+        const QString part = s.mid(p + 8, f - p - 8).trimmed().toUpper();
+        const QString expr = s.mid(f + 4, e - f - 4).trimmed();
+        QString replacement;
+        if (part == QLatin1String("DAY") || part == QLatin1String("MONTH") || part == QLatin1String("YEAR"))
+            replacement = part + QLatin1Char('(') + expr + QLatin1Char(')');
+        else if (part == QLatin1String("WEEKDAY")) // Firebird counts Sunday as 0
+            replacement = QStringLiteral("(DATEPART(WEEKDAY,%1)-1)").arg(expr);
+        else if (part == QLatin1String("YEARDAY")) // Firebird counts 1 January as 0
+            replacement = QStringLiteral("(DATEPART(DAYOFYEAR,%1)-1)").arg(expr);
+        else
+            replacement = QStringLiteral("DATEPART(%1,%2)").arg(part, expr);
+        out += QStringView(s).mid(copied, p - copied);
+        out += replacement;
+        copied = e + 1;
+        from = e + 1;
+    }
+    if (copied == 0)
+        return;
+    out += QStringView(s).mid(copied);
+    s = out;
+}
+
+void rewriteSubstring(QString &s)
+{
+    QString out;
+    qsizetype copied = 0;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype a = s.indexOf(QLatin1String("SUBSTRING("), from);
+        if (a < 0)
+            break;
+        const qsizetype c = matchingParen(s, a + 10);
+        if (c < 0) {
+            from = a + 10;
+            continue;
+        }
+        qsizetype fromPos = -1;
+        for (qsizetype i = c - 1; i > a + 9; --i) {
+            if (i >= 4 && QStringView(s).mid(i - 4, 4) == QLatin1String("FROM")) {
+                fromPos = i - 4;
+                break;
+            }
+            if (s.at(i) == QLatin1Char('(') || s.at(i) == QLatin1Char(')'))
+                break;
+        }
+        if (fromPos >= 0) {
+            QString tail = s.mid(fromPos, c - fromPos);
+            const qsizetype f1 = tail.indexOf(QLatin1String("FROM "));
+            if (f1 >= 0)
+                tail.replace(f1, 5, QStringLiteral(","));
+            const qsizetype f2 = tail.indexOf(QLatin1String("FOR "));
+            if (f2 >= 0)
+                tail.replace(f2, 4, QStringLiteral(","));
+            out += QStringView(s).mid(copied, fromPos - copied);
+            out += tail;
+            copied = c;
+        }
+        from = c;
+    }
+    if (copied == 0)
+        return;
+    out += QStringView(s).mid(copied);
+    s = out;
+}
+
+void prefixUnicodeLiterals(QString &s)
+{
+    QString out;
+    out.reserve(s.size() + s.size() / 8);
+    int q = 0;
+    const qsizetype n = s.size();
+    for (qsizetype p = 0; p < n; ++p) {
+        const QChar c = s.at(p);
+        if (c == QLatin1Char('\'') && p < n - 1) {
+            ++q;
+            if (q == 1) {
+                if (p == 0 || s.at(p - 1) != QLatin1Char('N'))
+                    out += QLatin1Char('N');
+            } else if (q % 2 == 0 && s.at(p + 1) != QLatin1Char('\'')) {
+                q = 0;
+            }
+        }
+        out += c;
+    }
+    s = out;
+}
+
+// Document numbers: GM_FISNOURET(args) is drawn into @GM_FISNO by the FISNO_URET procedure on
+// the line before. The Firebird form is a sub-select whose closing parenthesis the writer adds,
+// so a ")" right behind the call is part of it and goes too.
+void rewriteDocumentNumbers(QString &s)
+{
+    if (!s.contains(QLatin1String("DECLARE @GM_FISNO")))
+        s = QStringLiteral("DECLARE @GM_FISNO BIGINT;\n\n") + s;
+    QStringList lines = splitLines(s);
+    static const QString call = QStringLiteral("GM_FISNOURET(");
+    for (int li = int(lines.size()) - 1; li >= 0; --li) {
+        qsizetype from = 0;
+        for (;;) {
+            QString line = lines.at(li);
+            const qsizetype a = line.indexOf(call, from);
+            if (a < 0)
+                break;
+            const qsizetype close = matchingParen(line, a + call.size());
+            if (close < 0)
+                break;
+            const QString args = line.mid(a + call.size(), close - a - call.size());
+            qsizetype end = close + 1;
+            qsizetype k = end;
+            while (k < line.size() && line.at(k) == QLatin1Char(' '))
+                ++k;
+            if (k < line.size() && line.at(k) == QLatin1Char(')'))
+                end = k + 1;
+            line.replace(a, end - a, QStringLiteral("@GM_FISNO"));
+            lines[li] = line;
+            lines.insert(li, QStringLiteral("EXECUTE FISNO_URET @FISTIPI=%1,@FIS_NO=@GM_FISNO OUTPUT").arg(args));
+            ++li;
+            from = a + 9;
+        }
+    }
+    s = joinLines(lines);
+}
+
+// Firebird: GEN_ID(G,1) becomes (SELECT GEN_VALUE FROM SP_GEN_ID('G',1)).
+void rewriteFirebirdGenerators(QString &s)
+{
+    QString out;
+    qsizetype copied = 0;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype a = s.indexOf(QLatin1String("GEN_ID("), from);
+        if (a < 0)
+            break;
+        if (a >= 3 && QStringView(s).mid(a - 3, 3) == QLatin1String("SP_"))
+            break;
+        const qsizetype close = matchingParen(s, a + 7);
+        const qsizetype comma = s.indexOf(QLatin1Char(','), a + 7);
+        if (close < 0 || comma < 0 || comma > close) {
+            from = a + 7; // malformed call: left as written
+            continue;
+        }
+        out += QStringView(s).mid(copied, a - copied);
+        out += QLatin1String("(SELECT GEN_VALUE FROM SP_GEN_ID('");
+        out += QStringView(s).mid(a + 7, comma - a - 7);
+        out += QLatin1Char('\'');
+        out += QStringView(s).mid(comma, close - comma);
+        out += QLatin1String("))");
+        copied = close + 1;
+        from = close + 1;
+    }
+    if (copied == 0)
+        return;
+    out += QStringView(s).mid(copied);
+    s = out;
+}
+
+} // namespace
+
+QString TKvAdQuery::TranslateSQL(const QString &Driver, const QString &S)
+{
+    QString s = S;
+    if (Driver == QLatin1String("MSSQL")) {
+        replaceOneRowTable(s);
+        s.replace(QLatin1String("SAYIYUVARLA("), QLatin1String("dbo.SAYIYUVARLA1("));
+        s.replace(QLatin1String("TELEFONDUZENLE("), QLatin1String("dbo.TELEFONDUZENLE1("));
+        s.replace(QLatin1String("FIRST"), QLatin1String("TOP"));
+        s.replace(QLatin1String("LEFT JOIN1"), QLatin1String("OUTER APPLY"));
+        s.replace(QLatin1String("||"), QLatin1String("+"));
+        s.replace(QLatin1String("STARTING WITH"), QLatin1String("LIKE"));
+        s.replace(QLatin1String("ANALIZGUNBUL("), QLatin1String("dbo.ANALIZGUNBUL1("));
+        s.replace(QLatin1String("ANALIZGUNBULSIRA("), QLatin1String("dbo.ANALIZGUNBULSIRA1("));
+        s.replace(QLatin1String("MAXMINVAL("), QLatin1String("dbo.MAXMINVAL1("));
+        s.replace(QLatin1String("ENDECRYPT("), QLatin1String("dbo.ENDECRYPT1("));
+        s.replace(QLatin1String("NUMARAURET("), QLatin1String("dbo.NUMARAURET1("));
+        const qsizetype w = s.indexOf(QLatin1String("WITH RECURSIVE "));
+        if (w >= 0)
+            s.replace(w, 15, QStringLiteral("WITH "));
+        if (s.contains(QLatin1String("INSERT INTO")))
+            rewriteInsertGenerators(s);
+        if (s.contains(QLatin1String("EXTRACT(")))
+            rewriteExtract(s);
+        rewriteSubstring(s);
+        s.replace(QLatin1String("PTMP_"), QLatin1String("##"));
+        s.replace(QLatin1String("EXECUTE PROCEDURE"), QLatin1String("EXEC"));
+        s.replace(QLatin1String("STRLEN("), QLatin1String("LEN("));
+        s.replace(QLatin1String("CHAR_LENGTH("), QLatin1String("LEN("));
+        s.replace(QLatin1String("AS TIMESTAMP)"), QLatin1String("AS DATETIME)"));
+        if (KvAdQueryDBIsUnicode) {
+            prefixUnicodeLiterals(s);
+            s.replace(QLatin1String(" VARCHAR("), QLatin1String(" NVARCHAR("));
+        }
+        if (s.contains(QLatin1String("GM_FISNOURET")))
+            rewriteDocumentNumbers(s);
+        ResolveMarkers(Driver, s);
+        return s;
+    }
+    s.replace(QLatin1String("LEFT JOIN1"), QLatin1String("LEFT JOIN"));
+    s.replace(QLatin1String("!GEN_ID("), QLatin1String("GEN_ID("));
+    s.replace(QLatin1String("#3GEN_ID("), QLatin1String("GEN_ID("));
+    s.replace(QLatin1String("GM_FISNOURET("), QLatin1String("(SELECT FIS_NO FROM FISNO_URET("));
+    rewriteFirebirdGenerators(s);
+    ResolveMarkers(Driver, s);
+    return s;
+}
+
+// ---- the query ------------------------------------------------------------------------------------
+
+TKvAdQuery::TKvAdQuery(QObject *owner) : TKvDataSet(owner)
+{
+    BeforeOpen = [this](TKvDataSet *) { TranslateHandler(); };
+    BeforeExecute = [this](TKvDataSet *) { TranslateHandler(); };
+    BeforeRefresh = [this](TKvDataSet *) { KeyRefreshHandler(); };
+    auto capture = [this](TKvDataSet *, const EDatabaseError &error, TDataAction &) { ErrorCapture(error); };
+    OnExecuteError = capture;
+    OnPostError = capture;
+    OnUpdateError = [this](TKvDataSet *, const EDatabaseError &error, TUpdateKind, TDataAction &) {
+        ErrorCapture(error);
+    };
+}
+
+QString TKvAdQuery::GetPrimaryKey() const
+{
+    for (TKvField *f : FieldList())
+        if (f->IsKey())
+            return f->FieldName();
+    return QString();
+}
+
+int TKvAdQuery::ApplyUpdates(int maxErrors)
+{
+    m_lastError.clear();
+    return TKvDataSet::ApplyUpdates(maxErrors);
+}
+
+namespace {
+bool isStringParam(const TKvParam &p)
+{
+    return p.DataType() == ftString || p.DataType() == ftMemo || p.DataType() == ftWideString
+           || p.DataType() == ftWideMemo;
+}
+
+QString quoted(const QString &s) { return QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\''); }
+} // namespace
+
+void TKvAdQuery::TranslateHandler()
+{
+    if (TKvConnection *connection = Connection()) {
+        const QString driver = connection->DriverName();
+        QString sql = SQLText();
+        if (driver == QLatin1String("IB"))
+            sql.remove(QStringLiteral("#003"));
+        const QString translated = TranslateSQL(driver, sql);
+        if (translated != SQLText())
+            SetSQLText(translated);
+        for (int i = 0; i < Params().Count(); ++i) {
+            TKvParam &p = Params()[i];
+            if (isStringParam(p) && !p.IsNull())
+                p.SetAsString(TranslateSQL(driver, p.AsString()));
+        }
+    }
+    // The statement as it goes to the server, for the developer.
+    const QString dir = kv::app::programDir();
+    if (!QFile::exists(dir + QStringLiteral("/sqldebug.txt")))
+        return;
+    try {
+        QString text = SQLText();
+        for (int i = Params().Count() - 1; i >= 0; --i) {
+            const TKvParam &p = Params()[i];
+            const bool quote = p.DataType() == ftString || p.DataType() == ftWideString;
+            text.replace(QLatin1Char(':') + p.Name(), quote ? quoted(p.AsString()) : p.AsString());
+        }
+        kv::writeTextFileAtomic(dir + QStringLiteral("/sqlquery.txt"), text, kv::IniFile::Encoding::Utf8);
+    } catch (...) {
+        // the dump never stops the statement
+    }
+}
+
+void TKvAdQuery::KeyRefreshHandler()
+{
+    const QString key = GetPrimaryKey();
+    if (key.trimmed().isEmpty())
+        return;
+    const qint64 value = FieldByName(key)->AsLargeInt();
+    QString sql = SQLText();
+    sql.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '))
+        .replace(QLatin1Char('\r'), QLatin1Char(' '));
+    const QString marker = key + QStringLiteral("=:");
+    const qsizetype at = sql.indexOf(marker);
+    if (at < 0)
+        return;
+    const qsizetype start = at + marker.size();
+    qsizetype end = sql.indexOf(QLatin1Char(' '), start);
+    if (end < 0)
+        end = sql.size();
+    const QString paramName = sql.mid(start, end - start);
+    TKvParam *param = paramName.isEmpty() ? nullptr : Params().FindParam(paramName);
+    if (!param)
+        return;
+    bool reopen = false;
+    if (value > 255 && param->Value().toLongLong() <= 255) {
+        param->SetDataType(ftUnknown);
+        reopen = true;
+    }
+    param->SetValue(value);
+    if (reopen) {
+        Close();
+        Open();
+        KvThrowAbort();
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+// TKvAdQuery: the dialect-translating query. SQL is written in the Firebird dialect; just
+// before the query opens or executes, its SQL text and string parameters are rewritten for the
+// connection's driver ("IB" or "MSSQL") and the dialect markers are resolved. It keeps the
+// message of the last database error and re-reads the current record by its key on refresh.
+#include "KvDataSet.h"
+
+class TKvAdQuery : public TKvDataSet
+{
+    Q_OBJECT
+    Q_PROPERTY(QString GetLastError READ GetLastError)
+public:
+    explicit TKvAdQuery(QObject *owner = nullptr);
+
+    // The message of the last error reported by the execute, post or update error events.
+    QString GetLastError() const { return m_lastError; }
+    // The first field, in field order, that belongs to the key; empty when there is none.
+    QString GetPrimaryKey() const;
+    int ApplyUpdates(int maxErrors = -1) override;
+
+    // The rewrite of Firebird-dialect SQL for a driver, shared with the script runner.
+    static QString TranslateSQL(const QString &Driver, const QString &S);
+
+    // The handlers the query places into its events at creation.
+    void TranslateHandler();
+    void KeyRefreshHandler();
+    void ErrorCapture(const EDatabaseError &error) { m_lastError = error.Message(); }
+
+private:
+    QString m_lastError;
+};

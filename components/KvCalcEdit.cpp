@@ -1,0 +1,51 @@
+#include "KvCalcEdit.h"
+
+#include <QLocale>
+
+TKvCalcEdit::TKvCalcEdit(QWidget *parent) : TKvCustomEdit(parent)
+{
+    setAlignment(Qt::AlignRight);
+    SetText(textOf(0));
+}
+
+QString TKvCalcEdit::textOf(double value) const
+{
+    QLocale shown = locale();
+    shown.setNumberOptions(QLocale::OmitGroupSeparator);
+    return shown.toString(value, 'f', m_decimals);
+}
+
+double TKvCalcEdit::Value() const
+{
+    bool ok = false;
+    const double value = locale().toDouble(text().trimmed(), &ok);
+    return ok ? value : 0.0;
+}
+
+void TKvCalcEdit::SetValue(double value)
+{
+    SetText(textOf(value));
+}
+
+void TKvCalcEdit::SetDecimalPlaces(int places)
+{
+    const double value = Value();
+    m_decimals = qBound(0, places, 15);
+    SetValue(value);
+}
+
+void TKvCalcEdit::KeyPress(QChar &key)
+{
+    const char16_t c = key.unicode();
+    const bool passes = c < u' ' || (c >= u'0' && c <= u'9') || key == locale().decimalPoint().at(0)
+                        || c == u'-';
+    if (!passes)
+        key = QChar();
+    TKvCustomEdit::KeyPress(key);
+}
+
+void TKvCalcEdit::DoExit()
+{
+    SetValue(Value());
+    TKvCustomEdit::DoExit();
+}

@@ -1,0 +1,29 @@
+#pragma once
+// TKvCalcEdit: a number edit with a floating-point Value, the library's stand-in for the
+// platform's calculator edit. The text shows the value in the edit's locale; typing is
+// limited to digits, the decimal separator and a minus sign.
+#include "KvEdit.h"
+
+class TKvCalcEdit : public TKvCustomEdit
+{
+    Q_OBJECT
+    Q_PROPERTY(double Value READ Value WRITE SetValue)
+    Q_PROPERTY(int DecimalPlaces READ DecimalPlaces WRITE SetDecimalPlaces)
+
+public:
+    explicit TKvCalcEdit(QWidget *parent = nullptr);
+
+    // The number the text holds; 0 for a text that is no number.
+    double Value() const;
+    void SetValue(double value);
+    int DecimalPlaces() const { return m_decimals; }
+    void SetDecimalPlaces(int places);
+
+protected:
+    void KeyPress(QChar &key) override;
+    void DoExit() override;
+
+private:
+    QString textOf(double value) const;
+    int m_decimals = 2;
+};

@@ -1,0 +1,29 @@
+#pragma once
+// Password-based text encryption with a Base64 text form (password-protected exports).
+//
+// Envelope:
+//   key   = PBKDF2-HMAC-SHA256(password as UTF-8, salt, 1000 iterations), 16 bytes
+//   mode  = Blowfish (64-bit blocks) in CBC mode with a random 8-byte IV
+//   pad   = PKCS#7 to whole 8-byte blocks (always 1..8 bytes)
+//   text  = Base64( "KB1" | salt (8 bytes) | IV (8 bytes) | cipher blocks ) over the text as UTF-8
+// Every call draws a new salt and IV, so the same text encrypts differently each time.
+// An empty password never reaches the cipher: it raises EKvCipherError, and so does a text
+// that is not such an envelope or does not decrypt with the password.
+#include <QString>
+#include <stdexcept>
+
+class EKvCipherError : public std::runtime_error
+{
+public:
+    explicit EKvCipherError(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString Message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+namespace kv::cipher {
+QString blowfishEncrypt(const QString &text, const QString &password);
+QString blowfishDecrypt(const QString &base64, const QString &password);
+} // namespace kv::cipher

@@ -1,0 +1,1306 @@
+#include "KvDataSet.h"
+
+#include "KvAbort.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+// Firebird's column type ids (the driver reports them with bit 0 set for nullable columns).
+enum FbType { FB_VARYING = 448, FB_TEXT = 452, FB_DOUBLE = 480, FB_FLOAT = 482, FB_TIMESTAMP = 510,
+              FB_BLOB = 520, FB_TIME = 560, FB_DATE = 570, FB_INT64 = 580, FB_SHORT = 500,
+              FB_LONG = 496, FB_BOOLEAN = 32764 };
+
+// Statements whose body is PSQL: their ":NAME" are variables, not parameters.
+bool isPsqlStatement(const QString &sql)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(EXECUTE\\s+BLOCK|CREATE|ALTER|RECREATE|CREATE\\s+OR\\s+ALTER|SET\\s+TERM)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
+QString quoteName(const QString &name, bool firebird)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Z_][A-Z0-9_$]*$"));
+    if (plain.match(name).hasMatch())
+        return name;
+    if (firebird)
+        return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    return QLatin1Char('[') + QString(name).replace(QLatin1Char(']'), QLatin1String("]]")) + QLatin1Char(']');
+}
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return QVariant::compare(a, b) == QPartialOrdering::Equivalent;
+}
+} // namespace
+
+TKvDataSet::TKvDataSet(QObject *parent) : QObject(parent) {}
+
+TKvDataSet::~TKvDataSet()
+{
+    for (const auto &link : std::as_const(m_links))
+        if (link)
+            link->m_dataSet = nullptr;
+}
+
+void TKvDataSet::EnableControls()
+{
+    if (m_disableCount > 0)
+        --m_disableCount;
+    if (m_disableCount == 0 && m_pendingNotify) {
+        m_pendingNotify = false;
+        notifyLinks(0);
+    }
+}
+
+void TKvDataSet::SetConnection(TKvConnection *connection)
+{
+    if (m_connection == connection)
+        return;
+    Close();
+    m_connection = connection;
+}
+
+TKvTransaction *TKvDataSet::Transaction() const
+{
+    if (m_transaction)
+        return m_transaction;
+    return m_connection ? m_connection->Transaction() : nullptr;
+}
+
+void TKvDataSet::SetSQLText(const QString &sql)
+{
+    if (Active())
+        Close();
+    m_sql = sql;
+    m_params.Rebuild(m_paramCheck && !isPsqlStatement(sql) ? kvSqlParamNames(sql) : QStringList());
+}
+
+QStringList TKvDataSet::SQLLines() const
+{
+    if (m_sql.isEmpty())
+        return {};
+    QString text = m_sql;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return text.split(QLatin1Char('\n'));
+}
+
+void TKvDataSet::SetParamCheck(bool check)
+{
+    m_paramCheck = check;
+    SetSQLText(m_sql);
+}
+
+void TKvDataSet::SetActive(bool active)
+{
+    if (active)
+        Open();
+    else
+        Close();
+}
+
+void TKvDataSet::raise(const QString &message) const { throw EDatabaseError(message); }
+
+void TKvDataSet::checkActive() const
+{
+    if (!Active())
+        raise(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(objectName()));
+}
+
+void TKvDataSet::checkBrowseMode()
+{
+    checkActive();
+    if (m_state == dsEdit || m_state == dsInsert) {
+        UpdateRecord();
+        if (m_modified)
+            Post();
+        else
+            Cancel();
+    }
+}
+
+// ---- open, close, execute -------------------------------------------------------------------------------
+
+void TKvDataSet::Open()
+{
+    if (Active())
+        return;
+    fireEvent(BeforeOpen);
+    InternalOpen();
+    setState(dsBrowse);
+    m_cursor = m_ids.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_ids.empty();
+    fireEvent(AfterOpen);
+    fireEvent(AfterScroll);
+    notifyLinks(3);
+}
+
+void TKvDataSet::CreateDataSet()
+{
+    Close();
+    m_memory = true;
+    clearBuffer();
+    m_columns = 0;
+    for (TKvField *f : std::as_const(m_fields))
+        f->m_column = m_columns++;
+    setState(dsBrowse);
+    m_cursor = -1;
+    m_bof = m_eof = true;
+    fireEvent(AfterOpen);
+    notifyLinks(3);
+}
+
+void TKvDataSet::InternalOpen()
+{
+    if (!m_connection)
+        raise(QStringLiteral("%1: Connection not assigned").arg(objectName()));
+    m_connection->Open();
+    const QString sql = StatementText();
+    QSqlQuery query(m_connection->Database());
+    query.setForwardOnly(true);
+    bool ok;
+    QStringList order;
+    QString positional;
+    if (m_params.IsEmpty()) {
+        ok = query.exec(sql);
+    } else {
+        kvSqlParamNames(sql, &positional, &order);
+        ok = query.prepare(positional);
+        if (ok) {
+            for (const QString &name : std::as_const(order)) {
+                TKvParam *p = m_params.FindParam(name);
+                query.addBindValue(p ? p->Value() : QVariant());
+            }
+            ok = query.exec();
+        }
+    }
+    if (!ok)
+        raise(TKvConnection::ErrorText(query.lastError()));
+    if (!query.isSelect())
+        raise(QStringLiteral("%1: the statement returns no result set").arg(objectName()));
+    clearBuffer();
+    buildFields(query.record());
+    fetchRows(query);
+    query.finish();
+}
+
+void TKvDataSet::ExecSQL()
+{
+    fireEvent(BeforeExecute);
+    if (Active())
+        Close();
+    InternalExec();
+    fireEvent(AfterExecute);
+}
+
+void TKvDataSet::InternalExec()
+{
+    if (!m_connection)
+        raise(QStringLiteral("%1: Connection not assigned").arg(objectName()));
+    m_connection->Open();
+    const QString sql = StatementText();
+    QSqlQuery query(m_connection->Database());
+    query.setForwardOnly(true);
+    bool ok;
+    if (m_params.IsEmpty()) {
+        ok = query.exec(sql);
+    } else {
+        QStringList order;
+        QString positional;
+        kvSqlParamNames(sql, &positional, &order);
+        ok = query.prepare(positional);
+        if (ok) {
+            for (const QString &name : std::as_const(order)) {
+                TKvParam *p = m_params.FindParam(name);
+                query.addBindValue(p ? p->Value() : QVariant());
+            }
+            ok = query.exec();
+        }
+    }
+    if (!ok) {
+        const EDatabaseError error(TKvConnection::ErrorText(query.lastError()));
+        TDataAction action = daFail;
+        if (OnExecuteError)
+            OnExecuteError(this, error, action);
+        if (action == daAbort)
+            KvThrowAbort();
+        throw error;
+    }
+    m_rowsAffected = kvSqlChangesRows(sql) ? query.numRowsAffected() : -1;
+}
+
+void TKvDataSet::Close()
+{
+    if (!Active())
+        return;
+    fireEvent(BeforeClose);
+    m_state = dsInactive;
+    clearBuffer();
+    m_changes.clear();
+    // Fields made for this open go; persistent ones stay.
+    for (int i = int(m_fields.size()) - 1; i >= 0; --i) {
+        TKvField *f = m_fields.at(i);
+        if (!f->m_persistent) {
+            m_fields.removeAt(i);
+            delete f;
+        }
+    }
+    m_memory = false;
+    fireEvent(AfterClose);
+    emit StateChanged();
+    emit ActiveChanged();
+    notifyLinks(3);
+}
+
+void TKvDataSet::clearBuffer()
+{
+    m_values.clear();
+    m_values.shrink_to_fit();
+    m_ids.clear();
+    m_ids.shrink_to_fit();
+    m_editBuffer.clear();
+    m_editOld.clear();
+    m_cursor = -1;
+    m_bof = m_eof = true;
+    m_modified = false;
+}
+
+void TKvDataSet::buildFields(const QSqlRecord &record)
+{
+    const bool firebird = !m_connection || m_connection->IsFirebird();
+    // Persistent fields keep their place; a column without one gets a field of its own.
+    m_columns = record.count();
+    QList<TKvField *> ordered;
+    for (TKvField *f : std::as_const(m_fields))
+        f->m_column = -1;
+    for (int i = 0; i < record.count(); ++i) {
+        const QSqlField sf = record.field(i);
+        const QString name = sf.name().trimmed();
+        TKvField *field = nullptr;
+        for (TKvField *f : std::as_const(m_fields))
+            if (f->m_persistent && f->m_column < 0 && f->FieldName().compare(name, Qt::CaseInsensitive) == 0) {
+                field = f;
+                break;
+            }
+        const int nativeType = sf.typeID() & ~1;
+        TFieldType type = ftUnknown;
+        int size = 0;
+        QString sqlType;
+        const int bytesPerChar = firebird ? 4 : 1;
+        switch (sf.metaType().id()) {
+        case QMetaType::QString:
+            type = ftString;
+            size = firebird ? qMax(1, int(sf.length()) / bytesPerChar) : int(sf.length());
+            sqlType = firebird ? QStringLiteral("%1(%2)").arg(nativeType == FB_TEXT ? QStringLiteral("CHAR")
+                                                                                    : QStringLiteral("VARCHAR"))
+                                     .arg(size)
+                               : QStringLiteral("VARCHAR(%1)").arg(size);
+            break;
+        case QMetaType::Int: case QMetaType::Short:
+            type = nativeType == FB_SHORT ? ftSmallint : ftInteger;
+            sqlType = nativeType == FB_SHORT ? QStringLiteral("SMALLINT") : QStringLiteral("INTEGER");
+            break;
+        case QMetaType::LongLong:
+            type = ftLargeint;
+            sqlType = QStringLiteral("BIGINT");
+            break;
+        case QMetaType::Double:
+            if (firebird && (nativeType == FB_INT64 || nativeType == FB_LONG || nativeType == FB_SHORT)) {
+                type = ftBCD;
+                sqlType = QStringLiteral("NUMERIC(%1,%2)").arg(nativeType == FB_INT64 ? 18 : 9).arg(sf.precision());
+            } else {
+                type = ftFloat;
+                sqlType = nativeType == FB_FLOAT ? QStringLiteral("FLOAT") : QStringLiteral("DOUBLE PRECISION");
+            }
+            break;
+        case QMetaType::Bool:
+            type = ftBoolean;
+            sqlType = QStringLiteral("BOOLEAN");
+            break;
+        case QMetaType::QDate:
+            type = ftDate;
+            sqlType = QStringLiteral("DATE");
+            break;
+        case QMetaType::QTime:
+            type = ftTime;
+            sqlType = QStringLiteral("TIME");
+            break;
+        case QMetaType::QDateTime:
+            type = ftTimeStamp;
+            sqlType = firebird ? QStringLiteral("TIMESTAMP") : QStringLiteral("DATETIME");
+            break;
+        case QMetaType::QByteArray:
+            if (firebird && nativeType == FB_BLOB && sf.precision() != 0) {
+                type = ftMemo;
+                sqlType = QStringLiteral("BLOB SUB_TYPE TEXT");
+            } else {
+                type = ftBlob;
+                sqlType = QStringLiteral("BLOB");
+            }
+            break;
+        default:
+            type = ftString;
+            sqlType = QString::fromLatin1(sf.metaType().name());
+            break;
+        }
+        if (!field) {
+            field = new TKvField(this, name, type, size);
+            field->m_precision = sf.precision();
+        } else if (field->DataType() != type && !(field->DataType() == ftWideString && type == ftString)
+                   && !(field->IsDateTime() && type == ftTimeStamp)
+                   && !(field->DataType() == ftWideMemo && type == ftMemo)) {
+            // A persistent field of another class still reads the column; values are converted.
+        }
+        field->m_column = i;
+        field->m_nativeType = nativeType;
+        if (field->m_sqlTypeName.isEmpty() || !field->m_persistent)
+            field->m_sqlTypeName = sqlType;
+        if (!sf.tableName().isEmpty())
+            field->m_origin = sf.tableName().trimmed() + QLatin1Char('.') + name;
+        else if (!field->m_persistent)
+            field->m_origin.clear();
+        if (!field->m_persistent && sf.requiredStatus() == QSqlField::Required)
+            field->m_required = true;
+        ordered << field;
+    }
+    // Persistent fields without a column (calculated or memory ones) get extra columns.
+    for (TKvField *f : std::as_const(m_fields)) {
+        if (f->m_persistent && f->m_column < 0) {
+            if (f->m_fieldKind == fkData && !m_memory)
+                raise(QStringLiteral("%1: Field '%2' not found").arg(objectName(), f->FieldName()));
+            f->m_column = m_columns++;
+        }
+    }
+    // Field order: persistent fields in their order, then the new ones.
+    QList<TKvField *> fields;
+    for (TKvField *f : std::as_const(m_fields))
+        if (f->m_persistent)
+            fields << f;
+    for (TKvField *f : std::as_const(ordered))
+        if (!f->m_persistent)
+            fields << f;
+    m_fields = fields;
+    assignKeys();
+}
+
+void TKvDataSet::assignKeys()
+{
+    const QStringList keys = keyFieldList();
+    for (TKvField *f : std::as_const(m_fields)) {
+        bool inKey = false;
+        for (const QString &k : keys)
+            if (f->FieldName().compare(k, Qt::CaseInsensitive) == 0)
+                inKey = true;
+        if (!f->m_persistent || inKey)
+            f->m_inKey = inKey;
+    }
+}
+
+QString TKvDataSet::UpdateTableName() const
+{
+    if (!m_updateTable.isEmpty())
+        return m_updateTable;
+    for (TKvField *f : m_fields)
+        if (!f->OriginTable().isEmpty())
+            return f->OriginTable();
+    return QString();
+}
+
+QStringList TKvDataSet::keyFieldList() const
+{
+    if (!m_keyFields.isEmpty())
+        return m_keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const QString table = UpdateTableName();
+    if (table.isEmpty() || !m_connection)
+        return {};
+    QStringList keys = m_connection->PrimaryKeyFields(table);
+    // Only keys that the statement selects from the update table count.
+    QStringList present;
+    for (const QString &k : std::as_const(keys)) {
+        bool found = false;
+        for (TKvField *f : m_fields)
+            if (f->OriginTable().compare(table, Qt::CaseInsensitive) == 0
+                && f->OriginField().compare(k, Qt::CaseInsensitive) == 0)
+                found = true;
+        if (!found)
+            return {};
+        present << k;
+    }
+    return present;
+}
+
+void TKvDataSet::fetchRows(QSqlQuery &query)
+{
+    const int resultColumns = query.record().count();
+    std::vector<int> trimColumns, textBlobColumns;
+    for (TKvField *f : std::as_const(m_fields)) {
+        if (f->m_column < 0 || f->m_column >= resultColumns)
+            continue;
+        if (f->m_nativeType == FB_TEXT && (!m_connection || m_connection->IsFirebird()))
+            trimColumns.push_back(f->m_column);
+        else if (f->DataType() == ftMemo || f->DataType() == ftWideMemo)
+            textBlobColumns.push_back(f->m_column);
+    }
+    const size_t n = size_t(m_columns);
+    while (query.next()) {
+        const size_t base = m_values.size();
+        m_values.resize(base + n);
+        QVariant *r = m_values.data() + base;
+        for (int c = 0; c < resultColumns; ++c)
+            r[c] = query.value(c);
+        for (int c : trimColumns) {
+            if (!r[c].isNull()) {
+                QString s = r[c].toString();
+                int len = int(s.size());
+                while (len > 0 && s.at(len - 1) == QLatin1Char(' '))
+                    --len;
+                if (len != s.size()) {
+                    s.truncate(len);
+                    r[c] = s;
+                }
+            }
+        }
+        for (int c : textBlobColumns)
+            if (!r[c].isNull() && r[c].typeId() == QMetaType::QByteArray)
+                r[c] = QString::fromUtf8(r[c].toByteArray());
+        m_ids.push_back(m_nextId++);
+    }
+}
+
+void TKvDataSet::Refresh()
+{
+    checkBrowseMode();
+    fireEvent(BeforeRefresh);
+    if (!m_memory) {
+        // Come back to the same key where the record still exists, else to the same number.
+        const QStringList keys = keyFieldList();
+        QVariantList keyValues;
+        QList<TKvField *> keyFieldsList;
+        if (m_cursor >= 0)
+            for (const QString &k : keys)
+                if (TKvField *f = FindField(k)) {
+                    keyFieldsList << f;
+                    keyValues << row(m_cursor)[f->m_column];
+                }
+        const int oldCursor = m_cursor;
+        // The same field objects stay over the re-read (links and callers hold them).
+        const QList<TKvField *> keep = m_fields;
+        QList<bool> wasPersistent;
+        for (TKvField *f : keep) {
+            wasPersistent << f->m_persistent;
+            f->m_persistent = true;
+        }
+        auto restoreFlags = [&]() {
+            for (int i = 0; i < keep.size(); ++i)
+                keep[i]->m_persistent = wasPersistent[i];
+        };
+        m_changes.clear();
+        try {
+            InternalOpen();
+        } catch (...) {
+            restoreFlags();
+            throw;
+        }
+        restoreFlags();
+        m_cursor = m_ids.empty() ? -1 : qBound(0, oldCursor, int(m_ids.size()) - 1);
+        if (!keyFieldsList.isEmpty() && keyFieldsList.size() == keys.size()) {
+            for (int i = 0; i < int(m_ids.size()); ++i)
+                if (recordMatches(i, keyFieldsList, keyValues, 0)) {
+                    m_cursor = i;
+                    break;
+                }
+        }
+        m_bof = m_cursor <= 0;
+        m_eof = m_ids.empty();
+    }
+    fireEvent(AfterRefresh);
+    fireEvent(AfterScroll);
+    notifyLinks(0);
+}
+
+// ---- fields -----------------------------------------------------------------------------------------------
+
+TKvField *TKvDataSet::FindField(const QString &name) const
+{
+    for (TKvField *f : m_fields)
+        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return f;
+    return nullptr;
+}
+
+TKvField *TKvDataSet::FieldByName(const QString &name) const
+{
+    if (TKvField *f = FindField(name))
+        return f;
+    throw EDatabaseError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), name));
+}
+
+QStringList TKvDataSet::FieldNames() const
+{
+    QStringList names;
+    for (TKvField *f : m_fields)
+        names << f->FieldName();
+    return names;
+}
+
+TKvField *TKvDataSet::AddField(const QString &name, TFieldType type, int size)
+{
+    auto *field = new TKvField(this, name, type, size);
+    field->m_persistent = true;
+    if (TKvField *old = FindField(name)) {
+        const int index = int(m_fields.indexOf(old));
+        field->AssignSettings(old);
+        field->m_column = old->m_column;
+        m_fields[index] = field;
+        delete old;
+    } else {
+        m_fields << field;
+        if (Active()) {
+            // A new column for an open data set.
+            field->m_column = m_columns;
+            std::vector<QVariant> values;
+            values.reserve(m_ids.size() * size_t(m_columns + 1));
+            for (size_t r = 0; r < m_ids.size(); ++r) {
+                for (int c = 0; c < m_columns; ++c)
+                    values.push_back(std::move(m_values[r * size_t(m_columns) + size_t(c)]));
+                values.emplace_back();
+            }
+            m_values.swap(values);
+            ++m_columns;
+            if (!m_editBuffer.empty()) {
+                m_editBuffer.emplace_back();
+                m_editOld.emplace_back();
+            }
+        }
+    }
+    return field;
+}
+
+TKvField *TKvDataSet::ReplaceField(TKvField *field, TFieldType type)
+{
+    const int index = int(m_fields.indexOf(field));
+    if (index < 0)
+        return nullptr;
+    auto *replacement = new TKvField(this, field->FieldName(), type, field->Size());
+    replacement->AssignSettings(field);
+    replacement->setObjectName(field->objectName());
+    replacement->m_column = field->m_column;
+    replacement->m_persistent = true;
+    m_fields[index] = replacement;
+    delete field;
+    if (Active())
+        for (size_t r = 0; r < m_ids.size(); ++r) {
+            QVariant &v = m_values[r * size_t(m_columns) + size_t(replacement->m_column)];
+            v = replacement->Convert(v);
+        }
+    return replacement;
+}
+
+void TKvDataSet::RemoveField(TKvField *field)
+{
+    if (m_fields.removeOne(field))
+        delete field;
+}
+
+void TKvDataSet::MoveField(TKvField *field, int index)
+{
+    const int from = int(m_fields.indexOf(field));
+    if (from < 0)
+        return;
+    index = qBound(0, index, int(m_fields.size()) - 1);
+    m_fields.move(from, index);
+}
+
+QVariant TKvDataSet::FieldValue(const TKvField *field) const
+{
+    if (!field || field->m_column < 0)
+        return QVariant();
+    if (m_state == dsEdit || m_state == dsInsert)
+        return m_editBuffer[size_t(field->m_column)];
+    if (m_cursor < 0 || m_cursor >= int(m_ids.size()))
+        return QVariant();
+    return row(m_cursor)[field->m_column];
+}
+
+QVariant TKvDataSet::FieldOldValue(const TKvField *field) const
+{
+    if (!field || field->m_column < 0)
+        return QVariant();
+    if (m_state == dsEdit)
+        return m_editOld[size_t(field->m_column)];
+    if (m_state == dsInsert || m_cursor < 0)
+        return QVariant();
+    const qint64 id = m_ids[size_t(m_cursor)];
+    for (const Change &c : m_changes)
+        if (c.id == id)
+            return c.kind == ukInsert ? QVariant() : c.oldValues[size_t(field->m_column)];
+    return row(m_cursor)[field->m_column];
+}
+
+void TKvDataSet::SetFieldValue(TKvField *field, const QVariant &value)
+{
+    if (m_state != dsEdit && m_state != dsInsert)
+        raise(QStringLiteral("%1: Dataset not in edit or insert mode").arg(objectName()));
+    if (field->ReadOnly())
+        raise(QStringLiteral("Field '%1' cannot be modified").arg(field->FieldName()));
+    m_editBuffer[size_t(field->m_column)] = field->Convert(value);
+    m_modified = true;
+    if (field->OnValidate)
+        field->OnValidate(field);
+    if (field->OnChange)
+        field->OnChange(field);
+    emit field->Changed();
+    emit RecordChanged(field);
+    notifyLinks(1, field);
+}
+
+// ---- navigation ------------------------------------------------------------------------------------------
+
+void TKvDataSet::setCursor(int index, bool scroll)
+{
+    checkBrowseMode();
+    if (scroll)
+        fireEvent(BeforeScroll);
+    m_cursor = m_ids.empty() ? -1 : qBound(0, index, int(m_ids.size()) - 1);
+    if (scroll)
+        fireEvent(AfterScroll);
+    notifyLinks(0);
+}
+
+void TKvDataSet::First()
+{
+    checkBrowseMode();
+    setCursor(0, true);
+    m_bof = true;
+    m_eof = m_ids.empty();
+}
+
+void TKvDataSet::Last()
+{
+    checkBrowseMode();
+    setCursor(int(m_ids.size()) - 1, true);
+    m_eof = true;
+    m_bof = m_ids.empty();
+}
+
+void TKvDataSet::Next()
+{
+    checkBrowseMode();
+    if (m_cursor + 1 < int(m_ids.size())) {
+        fireEvent(BeforeScroll);
+        ++m_cursor;
+        m_bof = false;
+        m_eof = false;
+        fireEvent(AfterScroll);
+        notifyLinks(0);
+    } else {
+        m_eof = true;
+        m_bof = m_ids.empty();
+    }
+}
+
+void TKvDataSet::Prior()
+{
+    checkBrowseMode();
+    if (m_cursor > 0) {
+        fireEvent(BeforeScroll);
+        --m_cursor;
+        m_bof = false;
+        m_eof = false;
+        fireEvent(AfterScroll);
+        notifyLinks(0);
+    } else {
+        m_bof = true;
+        m_eof = m_ids.empty();
+    }
+}
+
+int TKvDataSet::MoveBy(int distance)
+{
+    checkBrowseMode();
+    const int from = m_cursor;
+    if (m_ids.empty()) {
+        m_bof = m_eof = true;
+        return 0;
+    }
+    const int target = qBound(0, m_cursor + distance, int(m_ids.size()) - 1);
+    if (target != m_cursor)
+        setCursor(target, true);
+    m_bof = distance < 0 && m_cursor + distance < 0 ? true : (distance != 0 ? false : m_bof);
+    m_eof = distance > 0 && from + distance >= int(m_ids.size()) ? true : (distance != 0 ? false : m_eof);
+    return m_cursor - from;
+}
+
+void TKvDataSet::SetRecNo(int recNo)
+{
+    checkActive();
+    if (m_ids.empty())
+        return;
+    setCursor(recNo - 1, true);
+    m_bof = m_cursor == 0 && recNo <= 1 ? m_bof : false;
+    m_eof = false;
+}
+
+// ---- bookmarks and search ----------------------------------------------------------------------------------
+
+TBookmark TKvDataSet::GetBookmark() const
+{
+    if (!Active() || m_cursor < 0 || m_state == dsInsert)
+        return 0;
+    return m_ids[size_t(m_cursor)];
+}
+
+int TKvDataSet::indexOfId(qint64 id) const
+{
+    if (m_cursor >= 0 && m_cursor < int(m_ids.size()) && m_ids[size_t(m_cursor)] == id)
+        return m_cursor;
+    for (size_t i = 0; i < m_ids.size(); ++i)
+        if (m_ids[i] == id)
+            return int(i);
+    return -1;
+}
+
+bool TKvDataSet::BookmarkValid(TBookmark bookmark) const
+{
+    return Active() && bookmark != 0 && indexOfId(bookmark) >= 0;
+}
+
+void TKvDataSet::GotoBookmark(TBookmark bookmark)
+{
+    checkBrowseMode();
+    const int index = indexOfId(bookmark);
+    if (index < 0)
+        raise(QStringLiteral("%1: Record not found").arg(objectName()));
+    setCursor(index, true);
+    m_bof = m_eof = false;
+}
+
+bool TKvDataSet::recordMatches(int index, const QList<TKvField *> &fields, const QVariantList &values,
+                               TLocateOptions options) const
+{
+    const QVariant *r = row(index);
+    for (int k = 0; k < fields.size(); ++k) {
+        const QVariant &have = r[fields[k]->m_column];
+        const QVariant want = k < values.size() ? values[k] : QVariant();
+        if (have.isNull() || want.isNull()) {
+            if (have.isNull() != want.isNull())
+                return false;
+            continue;
+        }
+        if (have.typeId() == QMetaType::QString) {
+            const QString h = have.toString();
+            const QString w = want.toString();
+            const Qt::CaseSensitivity cs = (options & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+            if ((options & loPartialKey) ? !h.startsWith(w, cs) : h.compare(w, cs) != 0)
+                return false;
+            continue;
+        }
+        if (!sameValue(have, fields[k]->Convert(want)))
+            return false;
+    }
+    return true;
+}
+
+bool TKvDataSet::Locate(const QString &keyFields, const QVariantList &values, TLocateOptions options)
+{
+    checkBrowseMode();
+    QList<TKvField *> fields;
+    for (const QString &name : keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        fields << FieldByName(name.trimmed());
+    for (int i = 0; i < int(m_ids.size()); ++i) {
+        if (recordMatches(i, fields, values, options)) {
+            setCursor(i, true);
+            m_bof = m_eof = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+QVariant TKvDataSet::Lookup(const QString &keyFields, const QVariantList &values, const QString &resultFields)
+{
+    checkActive();
+    QList<TKvField *> fields;
+    for (const QString &name : keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        fields << FieldByName(name.trimmed());
+    const QStringList results = resultFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (int i = 0; i < int(m_ids.size()); ++i) {
+        if (!recordMatches(i, fields, values, 0))
+            continue;
+        if (results.size() == 1)
+            return row(i)[FieldByName(results.first().trimmed())->m_column];
+        QVariantList out;
+        for (const QString &name : results)
+            out << row(i)[FieldByName(name.trimmed())->m_column];
+        return out;
+    }
+    return QVariant();
+}
+
+// ---- editing ------------------------------------------------------------------------------------------------
+
+void TKvDataSet::setState(TDataSetState state)
+{
+    const bool activeChange = (m_state == dsInactive) != (state == dsInactive);
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit StateChanged();
+    if (activeChange)
+        emit ActiveChanged();
+    notifyLinks(2);
+}
+
+void TKvDataSet::Edit()
+{
+    checkActive();
+    if (m_state == dsEdit || m_state == dsInsert)
+        return;
+    if (m_ids.empty()) {
+        Insert();
+        return;
+    }
+    if (m_readOnly)
+        raise(QStringLiteral("%1: Cannot modify a read-only dataset").arg(objectName()));
+    fireEvent(BeforeEdit);
+    const QVariant *r = row(m_cursor);
+    m_editBuffer.assign(r, r + m_columns);
+    m_editOld = m_editBuffer;
+    m_modified = false;
+    setState(dsEdit);
+    fireEvent(AfterEdit);
+    notifyLinks(0);
+}
+
+void TKvDataSet::beginEdit(TDataSetState state, bool append)
+{
+    checkBrowseMode();
+    if (m_readOnly)
+        raise(QStringLiteral("%1: Cannot modify a read-only dataset").arg(objectName()));
+    fireEvent(BeforeInsert);
+    if (append)
+        fireEvent(BeforeScroll);
+    m_editBuffer.assign(size_t(m_columns), QVariant());
+    m_editOld = m_editBuffer;
+    m_insertAt = append || m_cursor < 0 ? int(m_ids.size()) : m_cursor;
+    m_modified = false;
+    setState(state);
+    if (OnNewRecord)
+        OnNewRecord(this);
+    m_modified = false;
+    fireEvent(AfterInsert);
+    notifyLinks(0);
+}
+
+void TKvDataSet::Insert() { beginEdit(dsInsert, false); }
+void TKvDataSet::Append() { beginEdit(dsInsert, true); }
+
+void TKvDataSet::UpdateRecord()
+{
+    const auto links = m_links;
+    for (const auto &link : links)
+        if (link)
+            link->UpdateRecord();
+}
+
+namespace {
+QString whereClause(const QStringList &keys, const QList<int> &keyColumns, const std::vector<QVariant> &old,
+                    QVariantList &binds, bool firebird)
+{
+    QStringList parts;
+    for (int i = 0; i < keys.size(); ++i) {
+        const QVariant &v = old[size_t(keyColumns[i])];
+        if (v.isNull()) {
+            parts << quoteName(keys[i], firebird) + QStringLiteral(" IS NULL");
+        } else {
+            parts << quoteName(keys[i], firebird) + QStringLiteral("=?");
+            binds << v;
+        }
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+} // namespace
+
+void TKvDataSet::writeChange(TUpdateKind kind, const std::vector<QVariant> &oldValues, const QVariant *newValues)
+{
+    if (!m_connection)
+        raise(QStringLiteral("%1: Connection not assigned").arg(objectName()));
+    const QString table = UpdateTableName();
+    if (table.isEmpty())
+        raise(QStringLiteral("%1: Cannot determine the table to update").arg(objectName()));
+    const bool firebird = m_connection->IsFirebird();
+    QList<TKvField *> tableFields;
+    for (TKvField *f : std::as_const(m_fields))
+        if (f->FieldKind() == fkData && f->m_column >= 0
+            && f->OriginTable().compare(table, Qt::CaseInsensitive) == 0)
+            tableFields << f;
+    QStringList keys = keyFieldList();
+    QList<TKvField *> keyFields;
+    for (const QString &k : std::as_const(keys)) {
+        TKvField *kf = nullptr;
+        for (TKvField *f : std::as_const(tableFields))
+            if (f->OriginField().compare(k, Qt::CaseInsensitive) == 0)
+                kf = f;
+        if (!kf)
+            kf = FindField(k);
+        if (!kf)
+            raise(QStringLiteral("%1: Key field '%2' not found").arg(objectName(), k));
+        keyFields << kf;
+    }
+    if (keys.isEmpty()) {
+        // Without a key every non-BLOB column of the update table identifies the row.
+        for (TKvField *f : std::as_const(tableFields))
+            if (!f->IsBlob()) {
+                keys << f->OriginField();
+                keyFields << f;
+            }
+    }
+    QList<int> keyColumns;
+    for (TKvField *f : std::as_const(keyFields))
+        keyColumns << f->m_column;
+    QString sql;
+    QVariantList binds;
+    switch (kind) {
+    case ukModify: {
+        QStringList sets;
+        for (TKvField *f : std::as_const(tableFields)) {
+            const QVariant &v = newValues[f->m_column];
+            if (sameValue(v, oldValues[size_t(f->m_column)]))
+                continue;
+            sets << quoteName(f->OriginField(), firebird) + QStringLiteral("=?");
+            binds << v;
+        }
+        if (sets.isEmpty())
+            return;
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(quoteName(table, firebird), sets.join(QLatin1Char(',')));
+        sql += whereClause(keys, keyColumns, oldValues, binds, firebird);
+        break;
+    }
+    case ukInsert: {
+        QStringList names, marks;
+        for (TKvField *f : std::as_const(tableFields)) {
+            const QVariant &v = newValues[f->m_column];
+            if (v.isNull())
+                continue;
+            names << quoteName(f->OriginField(), firebird);
+            marks << QStringLiteral("?");
+            binds << v;
+        }
+        if (names.isEmpty())
+            sql = firebird ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(table, firebird))
+                           : QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(table, firebird));
+        else
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(quoteName(table, firebird), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        break;
+    }
+    case ukDelete:
+        sql = QStringLiteral("DELETE FROM %1 WHERE ").arg(quoteName(table, firebird))
+              + whereClause(keys, keyColumns, oldValues, binds, firebird);
+        break;
+    }
+    m_connection->Open();
+    QSqlQuery query(m_connection->Database());
+    query.setForwardOnly(true);
+    bool ok = query.prepare(sql);
+    if (ok) {
+        for (const QVariant &v : std::as_const(binds))
+            query.addBindValue(v);
+        ok = query.exec();
+    }
+    if (!ok)
+        raise(TKvConnection::ErrorText(query.lastError()));
+    if (kind != ukInsert && query.numRowsAffected() == 0)
+        raise(QStringLiteral("%1: The record was not found: it was changed or deleted by another user")
+                  .arg(objectName()));
+}
+
+TKvDataSet::Change *TKvDataSet::changeOf(qint64 id)
+{
+    for (Change &c : m_changes)
+        if (c.id == id)
+            return &c;
+    return nullptr;
+}
+
+void TKvDataSet::Post()
+{
+    checkActive();
+    if (m_state != dsEdit && m_state != dsInsert)
+        return;
+    UpdateRecord();
+    fireEvent(BeforePost);
+    for (TKvField *f : std::as_const(m_fields))
+        if (f->Required() && !f->ReadOnly() && f->FieldKind() == fkData && m_editBuffer[size_t(f->m_column)].isNull())
+            raise(QStringLiteral("Field '%1' must have a value").arg(f->DisplayLabel()));
+    const bool inserting = m_state == dsInsert;
+    if (!m_memory && !m_cachedUpdates) {
+        for (;;) {
+            try {
+                writeChange(inserting ? ukInsert : ukModify, m_editOld, m_editBuffer.data());
+                break;
+            } catch (const EDatabaseError &error) {
+                TDataAction action = daFail;
+                if (OnPostError)
+                    OnPostError(this, error, action);
+                if (action == daRetry)
+                    continue;
+                if (action == daAbort)
+                    KvThrowAbort();
+                throw;
+            }
+        }
+    }
+    if (inserting) {
+        const qint64 id = m_nextId++;
+        const int at = qBound(0, m_insertAt, int(m_ids.size()));
+        m_values.insert(m_values.begin() + ptrdiff_t(size_t(at) * size_t(m_columns)), m_editBuffer.begin(),
+                        m_editBuffer.end());
+        m_ids.insert(m_ids.begin() + at, id);
+        m_cursor = at;
+        if (m_cachedUpdates)
+            m_changes.push_back(Change{id, ukInsert, {}, -1, {}, false});
+    } else {
+        const qint64 id = m_ids[size_t(m_cursor)];
+        if (m_cachedUpdates && !changeOf(id))
+            m_changes.push_back(Change{id, ukModify, m_editOld, -1, {}, false});
+        std::copy(m_editBuffer.begin(), m_editBuffer.end(), row(m_cursor));
+    }
+    m_editBuffer.clear();
+    m_editOld.clear();
+    m_modified = false;
+    m_bof = m_eof = false;
+    setState(dsBrowse);
+    fireEvent(AfterPost);
+    notifyLinks(0);
+}
+
+void TKvDataSet::Cancel()
+{
+    if (m_state != dsEdit && m_state != dsInsert)
+        return;
+    fireEvent(BeforeCancel);
+    m_editBuffer.clear();
+    m_editOld.clear();
+    m_modified = false;
+    setState(dsBrowse);
+    fireEvent(AfterCancel);
+    notifyLinks(0);
+}
+
+void TKvDataSet::Delete()
+{
+    checkActive();
+    if (m_state == dsInsert) {
+        Cancel();
+        return;
+    }
+    if (m_ids.empty())
+        raise(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(objectName()));
+    if (m_readOnly)
+        raise(QStringLiteral("%1: Cannot modify a read-only dataset").arg(objectName()));
+    if (m_state == dsEdit)
+        Cancel();
+    fireEvent(BeforeDelete);
+    const int at = m_cursor;
+    const qint64 id = m_ids[size_t(at)];
+    std::vector<QVariant> current(row(at), row(at) + m_columns);
+    if (!m_memory && !m_cachedUpdates) {
+        for (;;) {
+            try {
+                writeChange(ukDelete, current, nullptr);
+                break;
+            } catch (const EDatabaseError &error) {
+                TDataAction action = daFail;
+                if (OnDeleteError)
+                    OnDeleteError(this, error, action);
+                if (action == daRetry)
+                    continue;
+                if (action == daAbort)
+                    KvThrowAbort();
+                throw;
+            }
+        }
+    }
+    if (m_cachedUpdates) {
+        Change *c = changeOf(id);
+        if (c && c->kind == ukInsert) {
+            m_changes.erase(m_changes.begin() + (c - m_changes.data()));
+        } else {
+            std::vector<QVariant> old = c ? c->oldValues : current;
+            if (c)
+                m_changes.erase(m_changes.begin() + (c - m_changes.data()));
+            m_changes.push_back(Change{id, ukDelete, old, at, current, false});
+        }
+    }
+    m_values.erase(m_values.begin() + ptrdiff_t(size_t(at) * size_t(m_columns)),
+                   m_values.begin() + ptrdiff_t(size_t(at + 1) * size_t(m_columns)));
+    m_ids.erase(m_ids.begin() + at);
+    m_cursor = m_ids.empty() ? -1 : qMin(at, int(m_ids.size()) - 1);
+    m_bof = m_cursor <= 0;
+    m_eof = m_ids.empty();
+    fireEvent(AfterDelete);
+    fireEvent(AfterScroll);
+    notifyLinks(0);
+}
+
+// ---- cached updates ---------------------------------------------------------------------------------------------
+
+void TKvDataSet::SetCachedUpdates(bool value)
+{
+    if (m_cachedUpdates == value)
+        return;
+    if (Active() && !m_changes.empty())
+        raise(QStringLiteral("%1: Cannot change the update mode while updates are pending").arg(objectName()));
+    m_cachedUpdates = value;
+}
+
+bool TKvDataSet::UpdatesPending() const
+{
+    return !m_changes.empty() || (m_cachedUpdates && (m_state == dsEdit || m_state == dsInsert) && m_modified);
+}
+
+TUpdateStatus TKvDataSet::UpdateStatus() const
+{
+    if (m_state == dsInsert)
+        return usInserted;
+    if (m_cursor < 0)
+        return usUnmodified;
+    for (const Change &c : m_changes)
+        if (c.id == m_ids[size_t(m_cursor)])
+            return c.kind == ukInsert ? usInserted : usModified;
+    return usUnmodified;
+}
+
+int TKvDataSet::ApplyUpdates(int maxErrors)
+{
+    checkBrowseMode();
+    fireEvent(BeforeApplyUpdates);
+    int errors = 0;
+    // The whole log is written every time: after a rollback the same log can be applied again.
+    for (Change &c : m_changes) {
+        for (;;) {
+            try {
+                if (c.kind == ukDelete) {
+                    writeChange(ukDelete, c.oldValues, nullptr);
+                } else {
+                    const int index = indexOfId(c.id);
+                    if (index < 0)
+                        break;
+                    std::vector<QVariant> none;
+                    writeChange(c.kind, c.kind == ukInsert ? none : c.oldValues, row(index));
+                }
+                c.applied = true;
+            } catch (const EDatabaseError &error) {
+                TDataAction action = daFail;
+                if (OnUpdateError)
+                    OnUpdateError(this, error, c.kind, action);
+                if (action == daRetry)
+                    continue;
+                c.applied = false;
+                ++errors;
+            }
+            break;
+        }
+        if (maxErrors >= 0 && errors > maxErrors)
+            break;
+    }
+    fireEvent(AfterApplyUpdates);
+    return errors;
+}
+
+void TKvDataSet::CommitUpdates()
+{
+    m_changes.clear();
+}
+
+void TKvDataSet::CancelUpdates()
+{
+    if (m_state == dsEdit || m_state == dsInsert)
+        Cancel();
+    for (auto it = m_changes.rbegin(); it != m_changes.rend(); ++it) {
+        const Change &c = *it;
+        if (c.kind == ukModify) {
+            const int index = indexOfId(c.id);
+            if (index >= 0)
+                std::copy(c.oldValues.begin(), c.oldValues.end(), row(index));
+        } else if (c.kind == ukInsert) {
+            const int index = indexOfId(c.id);
+            if (index >= 0) {
+                m_values.erase(m_values.begin() + ptrdiff_t(size_t(index) * size_t(m_columns)),
+                               m_values.begin() + ptrdiff_t(size_t(index + 1) * size_t(m_columns)));
+                m_ids.erase(m_ids.begin() + index);
+            }
+        } else {
+            const int at = qBound(0, c.deletedAt, int(m_ids.size()));
+            m_values.insert(m_values.begin() + ptrdiff_t(size_t(at) * size_t(m_columns)), c.oldValues.begin(),
+                            c.oldValues.end());
+            m_ids.insert(m_ids.begin() + at, c.id);
+        }
+    }
+    m_changes.clear();
+    m_cursor = m_ids.empty() ? -1 : qBound(0, m_cursor, int(m_ids.size()) - 1);
+    m_bof = m_cursor <= 0;
+    m_eof = m_ids.empty();
+    notifyLinks(0);
+}
+
+void TKvDataSet::RevertRecord()
+{
+    if (m_state == dsEdit || m_state == dsInsert) {
+        Cancel();
+        return;
+    }
+    if (m_cursor < 0)
+        return;
+    const qint64 id = m_ids[size_t(m_cursor)];
+    Change *c = changeOf(id);
+    if (!c)
+        return;
+    if (c->kind == ukModify) {
+        std::copy(c->oldValues.begin(), c->oldValues.end(), row(m_cursor));
+    } else if (c->kind == ukInsert) {
+        m_values.erase(m_values.begin() + ptrdiff_t(size_t(m_cursor) * size_t(m_columns)),
+                       m_values.begin() + ptrdiff_t(size_t(m_cursor + 1) * size_t(m_columns)));
+        m_ids.erase(m_ids.begin() + m_cursor);
+        m_cursor = m_ids.empty() ? -1 : qMin(m_cursor, int(m_ids.size()) - 1);
+    }
+    m_changes.erase(m_changes.begin() + (c - m_changes.data()));
+    notifyLinks(0);
+}
+
+// ---- links ---------------------------------------------------------------------------------------------------------
+
+void TKvDataSet::AttachLink(TKvFieldDataLink *link)
+{
+    if (!m_links.contains(link))
+        m_links.append(link);
+}
+
+void TKvDataSet::DetachLink(TKvFieldDataLink *link) { m_links.removeAll(link); }
+
+void TKvDataSet::notifyLinks(int kind, TKvField *field)
+{
+    if (m_disableCount > 0) {
+        m_pendingNotify = true;
+        return;
+    }
+    if (kind == 0)
+        emit DataSetChanged();
+    m_links.removeAll(nullptr);
+    const auto links = m_links;
+    for (const auto &link : links)
+        if (link) {
+            link->dataSetEvent(kind, field);
+            if (kind == 0 || kind == 3)
+                link->dataSetEvent(2, nullptr);
+        }
+}

@@ -1,0 +1,561 @@
+#include "KvEdit.h"
+
+#include "KvAbort.h"
+#include "KvDateValue.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QToolButton>
+
+namespace {
+
+// Characters with a meaning of their own in a Qt input mask.
+bool isQtMaskSpecial(QChar c)
+{
+    return QStringLiteral("AaNnXx90Dd#HhBb><!{}[]\\;").contains(c);
+}
+
+QString qtLiteral(QChar c)
+{
+    return isQtMaskSpecial(c) ? QStringLiteral("\\") + c : QString(c);
+}
+
+// Mask part and blank character of an edit mask in the platform's notation.
+struct EditMaskParts
+{
+    QString mask;
+    QChar blank = u'_';
+};
+
+EditMaskParts splitEditMask(const QString &editMask)
+{
+    EditMaskParts parts;
+    QStringList fields;
+    QString current;
+    for (int i = 0; i < editMask.size(); ++i) {
+        const QChar c = editMask.at(i);
+        if (c == u'\\' && i + 1 < editMask.size()) {
+            current += c;
+            current += editMask.at(++i);
+        } else if (c == u';') {
+            fields << current;
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    fields << current;
+    parts.mask = fields.value(0);
+    if (fields.size() >= 3 && !fields.at(2).isEmpty())
+        parts.blank = fields.at(2).at(0);
+    return parts;
+}
+
+QChar keyCharOf(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QChar(KvKey::Enter);
+    case Qt::Key_Backspace:
+        return QChar(KvKey::Backspace);
+    case Qt::Key_Escape:
+        return QChar(KvKey::Escape);
+    default:
+        break;
+    }
+    if (event->modifiers() & Qt::ControlModifier) {
+        const int k = event->key();
+        if (k >= Qt::Key_A && k <= Qt::Key_Z)
+            return QChar(char16_t(k - Qt::Key_A + 1));
+        return QChar();
+    }
+    const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).isPrint())
+        return text.at(0);
+    return QChar();
+}
+
+bool focusMovedWithinWindow(const QFocusEvent *event)
+{
+    return event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason;
+}
+
+} // namespace
+
+QString kvQtInputMask(const QString &editMask)
+{
+    const EditMaskParts parts = splitEditMask(editMask);
+    if (parts.mask.isEmpty())
+        return QString();
+    const QString &m = parts.mask;
+    QString qt;
+    for (int i = 0; i < m.size(); ++i) {
+        const QChar c = m.at(i);
+        switch (c.unicode()) {
+        case u'!': break; // trims leading blanks on the platform; Qt has no such switch
+        case u'>':
+            qt += c;
+            break;
+        case u'<':
+            if (i + 1 < m.size() && m.at(i + 1) == u'>') {
+                qt += u'!';
+                ++i;
+            } else {
+                qt += c;
+            }
+            break;
+        case u'\\':
+            if (i + 1 < m.size())
+                qt += qtLiteral(m.at(++i));
+            break;
+        case u'L': qt += u'A'; break;
+        case u'l': qt += u'a'; break;
+        case u'A': qt += u'N'; break;
+        case u'a': qt += u'n'; break;
+        case u'C': qt += u'X'; break;
+        case u'c': qt += u'x'; break;
+        case u'0': qt += u'9'; break;
+        case u'9': qt += u'0'; break;
+        case u'#': qt += u'#'; break;
+        case u'_': qt += u' '; break;
+        default:
+            qt += qtLiteral(c);
+            break;
+        }
+    }
+    return qt + u';' + parts.blank;
+}
+
+QString StripLineBreaks(const QString &text)
+{
+    if (!text.contains(u'\r') && !text.contains(u'\n'))
+        return text;
+    QString result = text;
+    result.remove(u'\r');
+    result.remove(u'\n');
+    return result;
+}
+
+// ---- TKvCustomEdit ------------------------------------------------------------------------
+
+TKvCustomEdit::TKvCustomEdit(QWidget *parent) : QLineEdit(parent)
+{
+    m_button = new QToolButton(this);
+    m_button->setText(QStringLiteral("..."));
+    m_button->setCursor(Qt::ArrowCursor);
+    m_button->setFocusPolicy(Qt::NoFocus);
+    m_button->hide();
+    connect(m_button, &QToolButton::clicked, this, kvGuarded([this] { ButtonClick(); }));
+    connect(this, &QLineEdit::textChanged, this, [this] { kvGuard([this] { Change(); }); });
+}
+
+QString TKvCustomEdit::Text() const
+{
+    if (inputMask().isEmpty())
+        return text();
+    QString shown = displayText();
+    if (m_blank != u' ')
+        shown.replace(m_blank, u' ');
+    return shown;
+}
+
+void TKvCustomEdit::SetText(const QString &text)
+{
+    if (text == Text())
+        return; // the caret and the selection stay where they are
+    if (inputMask().isEmpty() || m_blank == u' ') {
+        setText(text);
+        return;
+    }
+    QString masked = text;
+    masked.replace(u' ', m_blank);
+    setText(masked);
+}
+
+void TKvCustomEdit::SetEditMask(const QString &mask)
+{
+    m_editMask = mask;
+    m_blank = splitEditMask(mask).blank;
+    setInputMask(kvQtInputMask(mask));
+}
+
+int TKvCustomEdit::SelStart() const
+{
+    return hasSelectedText() ? selectionStart() : cursorPosition();
+}
+
+int TKvCustomEdit::SelLength() const
+{
+    return hasSelectedText() ? int(selectedText().size()) : 0;
+}
+
+void TKvCustomEdit::SetSelection(int start, int length)
+{
+    setSelection(start, length);
+}
+
+bool TKvCustomEdit::ShowButton() const
+{
+    return !m_button->isHidden();
+}
+
+void TKvCustomEdit::SetShowButton(bool show)
+{
+    m_button->setVisible(show);
+    placeButton();
+}
+
+int TKvCustomEdit::ButtonWidth() const
+{
+    return ShowButton() ? m_buttonWidth : 0;
+}
+
+void TKvCustomEdit::SetButtonWidth(int width)
+{
+    m_buttonWidth = qMax(0, width);
+    placeButton();
+}
+
+void TKvCustomEdit::placeButton()
+{
+    const int width = ButtonWidth();
+    m_button->setGeometry(this->width() - width, 0, width, height());
+    setTextMargins(0, 0, width, 0);
+}
+
+bool TKvCustomEdit::KeyDown(QKeyEvent *)
+{
+    return false;
+}
+
+void TKvCustomEdit::KeyPress(QChar &key)
+{
+    if (OnKeyPress)
+        OnKeyPress(this, key);
+}
+
+void TKvCustomEdit::Change()
+{
+    emit OnChange();
+}
+
+void TKvCustomEdit::DoEnter()
+{
+    emit OnEnter();
+}
+
+void TKvCustomEdit::DoExit()
+{
+    emit OnExit();
+}
+
+void TKvCustomEdit::PasteRequest()
+{
+    paste();
+}
+
+void TKvCustomEdit::ButtonClick()
+{
+    emit OnButtonClick();
+}
+
+void TKvCustomEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (!kvGuard([&] { handleKey(event); }))
+        event->accept();
+}
+
+void TKvCustomEdit::handleKey(QKeyEvent *event)
+{
+    if (KeyDown(event)) {
+        event->accept();
+        return;
+    }
+    const QChar typed = keyCharOf(event);
+    if (!typed.isNull()) {
+        QChar key = typed;
+        KeyPress(key);
+        if (key.isNull()) {
+            event->accept();
+            return;
+        }
+        if (key != typed && key.isPrint()) {
+            QKeyEvent changed(event->type(), Qt::Key_unknown, Qt::NoModifier, QString(key));
+            QLineEdit::keyPressEvent(&changed);
+            event->setAccepted(changed.isAccepted());
+            return;
+        }
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        PasteRequest();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TKvCustomEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    if (!focusMovedWithinWindow(event))
+        return;
+    if (AutoSelect && !(QGuiApplication::mouseButtons() & Qt::LeftButton))
+        selectAll();
+    kvGuard([this] { DoEnter(); });
+}
+
+void TKvCustomEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (focusMovedWithinWindow(event))
+        kvGuard([this] { DoExit(); });
+}
+
+void TKvCustomEdit::resizeEvent(QResizeEvent *event)
+{
+    QLineEdit::resizeEvent(event);
+    placeButton();
+}
+
+void TKvCustomEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (auto *pasteAction = menu->findChild<QAction *>(QStringLiteral("edit-paste"))) {
+        disconnect(pasteAction, &QAction::triggered, nullptr, nullptr);
+        connect(pasteAction, &QAction::triggered, this, kvGuarded([this] { PasteRequest(); }));
+    }
+    menu->popup(event->globalPos());
+}
+
+// ---- TKvBtnEdit ---------------------------------------------------------------------------
+
+TKvBtnEdit::TKvBtnEdit(QWidget *parent) : TKvCustomEdit(parent)
+{
+    Button()->setCursor(Qt::PointingHandCursor);
+    SetShowButton(true);
+}
+
+QString TKvBtnEdit::GetTanim() const
+{
+    return QStringLiteral("KORVANTU TKvBtnEdit\r\nKorvantu\r\nSingle-line edit with a button");
+}
+
+void TKvBtnEdit::KeyPress(QChar &key)
+{
+    TKvCustomEdit::KeyPress(key);
+    if (key == QChar(KvKey::Enter))
+        key = QChar();
+}
+
+void TKvBtnEdit::Change()
+{
+    const QString current = text();
+    const QString stripped = StripLineBreaks(current);
+    if (stripped != current) {
+        SetText(stripped); // the change this causes raises the change event
+        return;
+    }
+    TKvCustomEdit::Change();
+}
+
+void TKvBtnEdit::PasteRequest()
+{
+    if (isReadOnly())
+        TKvCustomEdit::PasteRequest();
+    else
+        PasteText();
+}
+
+void TKvBtnEdit::PasteText()
+{
+    const QString clip = QGuiApplication::clipboard()->text();
+    const QString current = text();
+    const int start = SelStart();
+    const QString before = current.left(start) + clip;
+    const QString after = current.mid(start + SelLength());
+    SetText(StripLineBreaks(before + after));
+    setCursorPosition(start + int(StripLineBreaks(clip).size()));
+}
+
+// ---- time texts ---------------------------------------------------------------------------
+
+namespace {
+
+QString timeField(const QString &text, int position)
+{
+    QString field = text.mid(position, 2);
+    while (field.size() < 2)
+        field += u' ';
+    return field;
+}
+
+// A lone digit gets a 0 on its free side: "3 " gives "30", " 5" gives "05".
+QString completeField(QString field)
+{
+    if (field.at(0) != u' ' && field.at(1) == u' ')
+        field[1] = u'0';
+    else if (field.at(1) != u' ' && field.at(0) == u' ')
+        field[0] = u'0';
+    return field;
+}
+
+QString boundedMinuteField(const QString &text, int position)
+{
+    QString field = timeField(text, position);
+    field = field == QLatin1String("  ") ? QStringLiteral("00") : completeField(field);
+    if (field > QLatin1String("59"))
+        field = QStringLiteral("00");
+    return field;
+}
+
+QString joinTime(const QString &h, const QString &m, const QString &s, TKvTimeFormat format, QChar separator)
+{
+    QString text = h + separator + m;
+    if (format == KtfSSDDSS)
+        text += separator + s;
+    return text;
+}
+
+int fieldNumber(const QString &field)
+{
+    bool ok = false;
+    const int value = field.trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+QString twoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString KvBlankTimeText(TKvTimeFormat format, QChar separator)
+{
+    const QString blank = QStringLiteral("  ");
+    return joinTime(blank, blank, blank, format, separator);
+}
+
+QString KvNormalizeTimeText(const QString &text, TKvTimeFormat format, QChar separator)
+{
+    QString hours = completeField(timeField(text, 0));
+    if (hours > QLatin1String("23"))
+        hours = QStringLiteral("00");
+    if (hours == QLatin1String("  "))
+        return KvBlankTimeText(format, separator);
+    const QString minutes = boundedMinuteField(text, 3);
+    const QString seconds = format == KtfSSDDSS ? boundedMinuteField(text, 6) : QString();
+    return joinTime(hours, minutes, seconds, format, separator);
+}
+
+double KvTimeTextToValue(const QString &text, TKvTimeFormat format, QChar separator)
+{
+    const QString normal = KvNormalizeTimeText(text, format, separator);
+    if (timeField(normal, 0) == QLatin1String("  "))
+        return 1.0;
+    const int seconds = format == KtfSSDDSS ? fieldNumber(timeField(normal, 6)) : 0;
+    double value = 1.0;
+    if (!kvTryEncodeTime(fieldNumber(timeField(normal, 0)), fieldNumber(timeField(normal, 3)), seconds, 0, value))
+        return 1.0;
+    return value;
+}
+
+QString KvTimeValueToText(double value, TKvTimeFormat format, QChar separator)
+{
+    if (value == 1.0)
+        return KvBlankTimeText(format, separator);
+    const QTime time = kvValueToTime(value);
+    return joinTime(twoDigits(time.hour()), twoDigits(time.minute()), twoDigits(time.second()), format, separator);
+}
+
+// ---- TKvTimeEdit --------------------------------------------------------------------------
+
+TKvTimeEdit::TKvTimeEdit(QWidget *parent) : TKvCustomEdit(parent)
+{
+    UpdateTimeMask();
+}
+
+QString TKvTimeEdit::GetTanim() const
+{
+    return QStringLiteral("KORVANTU TKvTimeEdit\r\nKorvantu\r\nMasked edit for a time of day");
+}
+
+void TKvTimeEdit::SetTimeSeperator(QChar separator)
+{
+    if (separator == m_separator)
+        return;
+    m_separator = separator;
+    UpdateTimeMask();
+}
+
+void TKvTimeEdit::SetMaskChar(QChar maskChar)
+{
+    if (maskChar == m_maskChar)
+        return;
+    m_maskChar = maskChar;
+    UpdateTimeMask();
+}
+
+void TKvTimeEdit::SetTimeFormat(TKvTimeFormat format)
+{
+    if (format == m_format)
+        return;
+    m_format = format;
+    UpdateTimeMask();
+}
+
+void TKvTimeEdit::UpdateTimeMask()
+{
+    // The separator stays a literal even where it is a mask character of its own.
+    const bool maskCharacter = QStringLiteral("!<>\\LlAaCc09#_;").contains(m_separator);
+    const QString separator = maskCharacter ? QStringLiteral("\\") + m_separator : QString(m_separator);
+    QString mask = QStringLiteral("!99") + separator + QStringLiteral("99");
+    if (m_format == KtfSSDDSS)
+        mask += separator + QStringLiteral("99");
+    mask += QStringLiteral(";1;") + m_maskChar;
+
+    // Positions are kept across the mask change; only the separators are rewritten.
+    const QString old = Text();
+    SetEditMask(mask);
+    QString kept = joinTime(timeField(old, 0), timeField(old, 3), timeField(old, 6), m_format, m_separator);
+    SetText(kept);
+    NormalizeTime();
+}
+
+void TKvTimeEdit::NormalizeTime()
+{
+    const QString normal = KvNormalizeTimeText(Text(), m_format, m_separator);
+    if (normal != Text())
+        SetText(normal);
+}
+
+double TKvTimeEdit::GetTime() const
+{
+    return KvTimeTextToValue(Text(), m_format, m_separator);
+}
+
+void TKvTimeEdit::SetTime(double value)
+{
+    SetText(KvTimeValueToText(value, m_format, m_separator));
+}
+
+void TKvTimeEdit::KeyPress(QChar &key)
+{
+    const char16_t c = key.unicode();
+    const bool passes = c == KvKey::Backspace || c == KvKey::Enter || c == u'.' || c == u':'
+                        || (c >= u'0' && c <= u'9');
+    if (!passes)
+        key = QChar();
+    TKvCustomEdit::KeyPress(key);
+}
+
+void TKvTimeEdit::DoExit()
+{
+    NormalizeTime();
+    TKvCustomEdit::DoExit();
+}

@@ -1,0 +1,186 @@
+#pragma once
+// The library's small edits: the edit base all of them share (key-press step, change, enter
+// and exit events, an optional button, edit masks in the platform's notation), the button
+// edit TKvBtnEdit and the time edit TKvTimeEdit.
+#include <QLineEdit>
+#include <functional>
+
+class QToolButton;
+
+namespace KvEditTypes {
+Q_NAMESPACE
+enum TKvTimeFormat : quint8 { KtfSSDD = 0, KtfSSDDSS = 1 };
+Q_ENUM_NS(TKvTimeFormat)
+enum TKvFFieldType : quint8 { FtString = 0, ftInteger = 1 };
+Q_ENUM_NS(TKvFFieldType)
+} // namespace KvEditTypes
+using KvEditTypes::TKvTimeFormat;
+using KvEditTypes::KtfSSDD;
+using KvEditTypes::KtfSSDDSS;
+// ftInteger is written KvEditTypes::ftInteger: the data layer's field types have one too.
+using KvEditTypes::TKvFFieldType;
+using KvEditTypes::FtString;
+
+// Character codes as the key-press step sees them.
+namespace KvKey {
+constexpr char16_t None = 0;
+constexpr char16_t Backspace = 8;
+constexpr char16_t Enter = 13;
+constexpr char16_t CtrlV = 22;
+constexpr char16_t CtrlX = 24;
+constexpr char16_t Escape = 27;
+} // namespace KvKey
+
+// Translates an edit mask in the platform's notation ("!99:99;1;_": mask, literal flag,
+// blank character) into a Qt input mask. The two notations differ: the platform's '0' is a
+// required digit and '9' an optional one, Qt's are the other way round.
+QString kvQtInputMask(const QString &editMask);
+
+// Removes every CR and LF.
+QString StripLineBreaks(const QString &text);
+
+class TKvCustomEdit : public QLineEdit
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
+    Q_PROPERTY(QString EditMask READ EditMask WRITE SetEditMask)
+    Q_PROPERTY(bool AutoSelect MEMBER AutoSelect)
+    Q_PROPERTY(bool ShowButton READ ShowButton WRITE SetShowButton)
+
+public:
+    explicit TKvCustomEdit(QWidget *parent = nullptr);
+
+    // The text; with an edit mask it holds every mask position, unfilled ones as blanks.
+    QString Text() const;
+    void SetText(const QString &text);
+
+    QString EditMask() const { return m_editMask; }
+    void SetEditMask(const QString &mask);
+
+    bool AutoSelect = true;
+
+    int SelStart() const;
+    int SelLength() const;
+    void SetSelection(int start, int length);
+    void SelectAll() { selectAll(); }
+
+    bool ShowButton() const;
+    void SetShowButton(bool show);
+    // The button's width when it is shown, else 0.
+    Q_INVOKABLE int ButtonWidth() const;
+    void SetButtonWidth(int width);
+    QToolButton *Button() const { return m_button; }
+
+    // The key-press event: sees every character key and may change it or swallow it (0).
+    std::function<void(QObject *sender, QChar &key)> OnKeyPress;
+
+signals:
+    void OnChange();
+    void OnEnter();
+    void OnExit();
+    void OnButtonClick();
+
+protected:
+    // Runs before the key-press step; true ends the key's handling.
+    virtual bool KeyDown(QKeyEvent *event);
+    // The key-press step; the base calls OnKeyPress. A key set to 0 is swallowed.
+    virtual void KeyPress(QChar &key);
+    // Every text change, typed or set by code; the base raises OnChange.
+    virtual void Change();
+    virtual void DoEnter();
+    virtual void DoExit();
+    // A paste request (keyboard or context menu); the base pastes the clipboard.
+    virtual void PasteRequest();
+    virtual void ButtonClick();
+
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void placeButton();
+    void handleKey(QKeyEvent *event);
+
+    QString m_editMask;
+    QChar m_blank = u'_';
+    QToolButton *m_button = nullptr;
+    int m_buttonWidth = 21;
+};
+
+// A single-line edit with a button; its text never holds a line break, it swallows Enter
+// and pastes through PasteText.
+class TKvBtnEdit : public TKvCustomEdit
+{
+    Q_OBJECT
+    Q_PROPERTY(QString About READ About WRITE SetAbout)
+
+public:
+    explicit TKvBtnEdit(QWidget *parent = nullptr);
+
+    QString About() const { return QStringLiteral("s1.04"); }
+    void SetAbout(const QString &) {}
+    Q_INVOKABLE virtual QString GetTanim() const;
+
+    // Replaces the selection by the clipboard's text without its line breaks.
+    void PasteText();
+
+protected:
+    void KeyPress(QChar &key) override;
+    void Change() override;
+    void PasteRequest() override;
+};
+
+// Pure time-text operations of the time edit. A text has the hours at characters 1-2, the
+// separator at 3, the minutes at 4-5 and, with KtfSSDDSS, the separator at 6 and the seconds
+// at 7-8; blanks are spaces.
+QString KvBlankTimeText(TKvTimeFormat format, QChar separator);
+// Completes half-typed fields and bounds them (a lone digit gets a 0 on its free side, an
+// hour above 23 or a minute or second above 59 becomes 00, blank hours blank everything).
+QString KvNormalizeTimeText(const QString &text, TKvTimeFormat format, QChar separator);
+// The time value of a text, read from its normalised copy; 1.0 when the hours are blank.
+double KvTimeTextToValue(const QString &text, TKvTimeFormat format, QChar separator);
+// The text of a time value: its time of day with two digits each; blank fields for 1.0.
+QString KvTimeValueToText(double value, TKvTimeFormat format, QChar separator);
+
+// A masked edit for a time of day; the value 1.0 means "no time".
+class TKvTimeEdit : public TKvCustomEdit
+{
+    Q_OBJECT
+    Q_PROPERTY(QChar TimeSeperator READ TimeSeperator WRITE SetTimeSeperator)
+    Q_PROPERTY(QChar MaskChar READ MaskChar WRITE SetMaskChar)
+    Q_PROPERTY(TKvTimeFormat TimeFormat READ TimeFormat WRITE SetTimeFormat)
+    Q_PROPERTY(QString About READ About WRITE SetAbout)
+    Q_PROPERTY(double Time READ GetTime WRITE SetTime)
+
+public:
+    explicit TKvTimeEdit(QWidget *parent = nullptr);
+
+    QChar TimeSeperator() const { return m_separator; }
+    void SetTimeSeperator(QChar separator);
+    QChar MaskChar() const { return m_maskChar; }
+    void SetMaskChar(QChar maskChar);
+    TKvTimeFormat TimeFormat() const { return m_format; }
+    void SetTimeFormat(TKvTimeFormat format);
+
+    virtual QString About() const { return QStringLiteral("s1.03"); }
+    void SetAbout(const QString &) {}
+    Q_INVOKABLE QString GetTanim() const;
+
+    // Never raises: a half-typed text is read as it would be normalised.
+    double GetTime() const;
+    void SetTime(double value);
+
+    void UpdateTimeMask();
+    void NormalizeTime();
+
+protected:
+    void KeyPress(QChar &key) override;
+    void DoExit() override;
+
+private:
+    QChar m_separator = u':';
+    QChar m_maskChar = u'_';
+    TKvTimeFormat m_format = KtfSSDD;
+};

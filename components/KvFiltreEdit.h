@@ -1,0 +1,195 @@
+#pragma once
+// The filter edit controls of a data window's filter panel: text, date, number and time
+// filters. Each is bound to one field by name and turns what the user entered into one
+// condition fragment of an SQL WHERE clause (" AND ..."), empty when it asks for nothing.
+// Parts that differ between Firebird and SQL Server are written as dialect markers or chosen
+// by the control's database type. Typed text never leaves its SQL literal: apostrophes are
+// doubled and typed dialect markers are split so the queries do not take them as markers.
+#include "KvCalcEdit.h"
+#include "KvDateEdit.h"
+#include "KvEdit.h"
+#include "KvFilterType.h"
+#include "KvGenelU.h"
+
+#include <QLabel>
+#include <QPointer>
+
+namespace KvFiltreTypes {
+Q_NAMESPACE
+enum TDateFilterType : quint8 {
+    dftEsit = 0,
+    dftKucuk,
+    dftBuyuk,
+    dftEsitDegil,
+    dftKucukEsit,
+    dftBuyukEsit,
+    dftIsNull,
+    dftIsNotNull,
+    dftEmpty,
+};
+Q_ENUM_NS(TDateFilterType)
+enum TKVFSQLUpperType : quint8 { sutYok = 0, sutVT, sutSART, sutVTSART };
+Q_ENUM_NS(TKVFSQLUpperType)
+} // namespace KvFiltreTypes
+using namespace KvFiltreTypes;
+
+extern const QStringList StringFilterTemplates;  // by TFilterType, placeholders v1..v4
+extern const QStringList NumericFilterTemplates; // by TFilterType 0..9, two "%s"
+extern const QStringList SQLMonthNames;          // "Jan".."Dec"
+
+// True when the whole text is a floating-point number by the platform's rules (leading
+// blanks, sign, digits with at most one ".", exponent; no trailing blanks).
+bool IsNumeric(const QString &text);
+
+// The condition fragment of a text filter on Field (see TKvFiltreEdit).
+QString BuildFilterCode(const QString &Field, const QString &Text, QChar Separator, const QString &Collate,
+                        TKvFFieldType FieldType, TFilterType FilterType, TKVFSQLUpperType UpperType);
+
+// Typed text as the content of an SQL string literal: apostrophes doubled and dialect
+// markers ("#001".."#005") and fragment delimiters ("!001!".."!005!") split by a
+// concatenation, so that no query component resolves them.
+QString KvFilterLiteralText(const QString &text);
+// Date and time texts of the filter literals: 5.Mar.2012 and 10.5.0 (Firebird) or 10:5:0.
+QString KvFilterDateText(double date);
+QString KvFilterTimeText(double time, TDatabaseType databaseType);
+
+class TKvFiltreEdit : public TKvBtnEdit
+{
+    Q_OBJECT
+    Q_PROPERTY(QString F_FieldName MEMBER F_FieldName)
+    Q_PROPERTY(TKvFFieldType F_FieldType MEMBER F_FieldType)
+    Q_PROPERTY(TFilterType F_FilterType MEMBER F_FilterType)
+    Q_PROPERTY(bool F_Customized MEMBER F_Customized)
+    Q_PROPERTY(QChar F_Ayirac MEMBER F_Ayirac)
+    Q_PROPERTY(QLabel *F_Label READ GetLabel WRITE SetLabel)
+    Q_PROPERTY(QString F_Collate MEMBER F_Collate)
+    Q_PROPERTY(QString F_SQLCode MEMBER F_SQLCode)
+    Q_PROPERTY(TKVFSQLUpperType F_UpperType MEMBER F_UpperType)
+    Q_PROPERTY(QString F_FiltreGrubu MEMBER F_FiltreGrubu)
+    Q_PROPERTY(QString About READ About WRITE SetAbout)
+    Q_PROPERTY(TKvFiltreEdit *SyncEdit READ SyncEdit WRITE SetSyncEdit)
+
+public:
+    explicit TKvFiltreEdit(QWidget *parent = nullptr);
+
+    QString F_FieldName;
+    TKvFFieldType F_FieldType = FtString;
+    TFilterType F_FilterType = ftEsit;
+    bool F_Customized = false;
+    QChar F_Ayirac = u',';
+    QString F_Collate;
+    QString F_SQLCode;
+    TKVFSQLUpperType F_UpperType = sutVTSART;
+    QString F_FiltreGrubu;
+
+    QLabel *GetLabel() const { return m_label; }
+    void SetLabel(QLabel *label) { m_label = label; }
+    TKvFiltreEdit *SyncEdit() const { return m_syncEdit; }
+    void SetSyncEdit(TKvFiltreEdit *edit) { m_syncEdit = edit; }
+    QString About() const { return QStringLiteral("s1.03"); }
+    void SetAbout(const QString &) {}
+
+    Q_INVOKABLE QString GetFilterCode(const QString &FieldName, const QString &FiltreGrubu) const;
+    QString GetTanim() const override;
+
+protected:
+    void KeyPress(QChar &key) override;
+    void Change() override;
+
+private:
+    QPointer<QLabel> m_label;
+    QPointer<TKvFiltreEdit> m_syncEdit;
+};
+
+class TKvFiltreTimeEdit;
+
+class TKvFiltreDateEdit : public TsDateEdit
+{
+    Q_OBJECT
+    Q_PROPERTY(QString F_FieldName MEMBER F_FieldName)
+    Q_PROPERTY(TDateFilterType F_FilterType MEMBER F_FilterType)
+    Q_PROPERTY(QString About READ About WRITE SetAbout)
+    Q_PROPERTY(bool F_Customized MEMBER F_Customized)
+    Q_PROPERTY(TKvFiltreTimeEdit *F_KvFltTimeEdit READ TimeEdit WRITE SetTimeEdit)
+    Q_PROPERTY(QString F_FiltreGrubu MEMBER F_FiltreGrubu)
+    Q_PROPERTY(TFiltreDateType F_FieldType MEMBER F_FieldType)
+    Q_PROPERTY(QString F_KvRaporText MEMBER F_KvRaporText)
+
+public:
+    explicit TKvFiltreDateEdit(QWidget *parent = nullptr);
+
+    QString F_FieldName;
+    TDateFilterType F_FilterType = dftEsit;
+    bool F_Customized = false;
+    QString F_FiltreGrubu;
+    TFiltreDateType F_FieldType = dtTimeStamp;
+    QString F_KvRaporText;
+    TDatabaseType F_DatabaseType = dbtFirebird;
+
+    TKvFiltreTimeEdit *TimeEdit() const;
+    void SetTimeEdit(TKvFiltreTimeEdit *edit);
+    QString About() const { return QStringLiteral("s1.02"); }
+    void SetAbout(const QString &) {}
+
+    Q_INVOKABLE QString GetFilterCode(const QString &FieldName, const QString &FiltreGrubu) const;
+    Q_INVOKABLE QString GetTanim() const;
+
+private:
+    QPointer<QObject> m_timeEdit;
+};
+
+class TKvFiltreCalcEdit : public TKvCalcEdit
+{
+    Q_OBJECT
+    Q_PROPERTY(QString F_FieldName MEMBER F_FieldName)
+    Q_PROPERTY(TDateFilterType F_FilterType MEMBER F_FilterType)
+    Q_PROPERTY(QString About READ About WRITE SetAbout)
+    Q_PROPERTY(bool F_Customized MEMBER F_Customized)
+    Q_PROPERTY(QString F_FiltreGrubu MEMBER F_FiltreGrubu)
+
+public:
+    explicit TKvFiltreCalcEdit(QWidget *parent = nullptr) : TKvCalcEdit(parent) {}
+
+    QString F_FieldName;
+    TDateFilterType F_FilterType = dftEsit;
+    bool F_Customized = false;
+    QString F_FiltreGrubu;
+
+    QString About() const { return QStringLiteral("s1.02"); }
+    void SetAbout(const QString &) {}
+
+    Q_INVOKABLE QString GetFilterCode(const QString &FieldName, const QString &FiltreGrubu) const;
+    Q_INVOKABLE QString GetTanim() const;
+};
+
+class TKvFiltreTimeEdit : public TKvTimeEdit
+{
+    Q_OBJECT
+    Q_PROPERTY(QString F_FieldName MEMBER F_FieldName)
+    Q_PROPERTY(TDateFilterType F_FilterType MEMBER F_FilterType)
+    Q_PROPERTY(bool F_Customized MEMBER F_Customized)
+    Q_PROPERTY(QString About READ About WRITE SetAbout)
+    Q_PROPERTY(TKvFiltreDateEdit *F_KvFltDateEdit READ DateEdit WRITE SetDateEdit)
+    Q_PROPERTY(QString F_FiltreGrubu MEMBER F_FiltreGrubu)
+    Q_PROPERTY(TFiltreDateType F_FieldType MEMBER F_FieldType)
+
+public:
+    explicit TKvFiltreTimeEdit(QWidget *parent = nullptr) : TKvTimeEdit(parent) {}
+
+    QString F_FieldName;
+    TDateFilterType F_FilterType = dftEsit;
+    bool F_Customized = false;
+    QString F_FiltreGrubu;
+    TFiltreDateType F_FieldType = dtTimeStamp;
+    TDatabaseType F_DatabaseType = dbtFirebird;
+
+    TKvFiltreDateEdit *DateEdit() const { return m_dateEdit; }
+    void SetDateEdit(TKvFiltreDateEdit *edit) { m_dateEdit = edit; }
+    QString About() const override { return QStringLiteral("s1.02"); }
+
+    Q_INVOKABLE QString GetFilterCode(const QString &FieldName, const QString &FiltreGrubu) const;
+    Q_INVOKABLE QString GetTanim() const;
+
+private:
+    QPointer<TKvFiltreDateEdit> m_dateEdit;
+};

@@ -1,0 +1,369 @@
+// SQL execution: one statement with one value, statements that open data sets, scripts, and the
+// commit and rollback rules (Firebird commits retaining, SQL Server ends the transaction).
+#include "KvGenelU.h"
+
+#include "Application.h"
+#include "IniFile.h"
+#include "KvAdQuery.h"
+#include "KvDataSet.h"
+#include "KvIBQuery.h"
+#include "KvSqlScript.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
+// Screen cursor 1 is the wait cursor while a long operation runs, 0 the default one.
+void kvSetScreenCursor(int cursor)
+{
+    static bool waiting = false;
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    if (cursor == 1 && !waiting) {
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        waiting = true;
+    } else if (cursor == 0 && waiting) {
+        QApplication::restoreOverrideCursor();
+        waiting = false;
+    }
+}
+
+namespace {
+
+// Takes the lines of every list, each followed by the terminator, and empties the lists.
+QStringList takeScriptLines(const QList<QStringList *> &lists, const QString &terminator)
+{
+    QStringList lines;
+    for (QStringList *list : lists) {
+        if (!list)
+            continue;
+        for (const QString &line : std::as_const(*list))
+            lines << line + terminator;
+        list->clear();
+    }
+    return lines;
+}
+
+void debugDumpScript(const QString &text)
+{
+    const QString dir = kv::app::programDir();
+    if (QFile::exists(dir + QStringLiteral("/sqldebug.txt")))
+        kv::writeTextFileAtomic(dir + QStringLiteral("/sqlquery2.txt"), text, kv::IniFile::Encoding::Utf8);
+}
+
+// Runs the statements one after the other; the first failure stops the run and its message is
+// handed to onError.
+void runScript(TKvConnection *connection, const QString &text, const QString &terminator,
+               const std::function<void(const QString &)> &onError)
+{
+    const QStringList statements = kvSplitSqlScript(text, terminator);
+    for (const QString &statement : statements) {
+        QSqlQuery query(connection->Database());
+        query.setForwardOnly(true);
+        if (!query.exec(statement)) {
+            onError(TKvConnection::ErrorText(query.lastError()));
+            return;
+        }
+    }
+}
+
+bool isRunnerStatement(const QString &lower)
+{
+    return lower.left(11) == QLatin1String("insert into") || lower.left(11) == QLatin1String("delete from")
+           || lower.left(7) == QLatin1String("update ");
+}
+
+} // namespace
+
+// ---- commit and rollback ------------------------------------------------------------------------------
+
+void TKvGenelCmp::TrsCommit(TKvConnection *Connection)
+{
+    TKvTransaction *t = Connection ? Connection->Transaction() : nullptr;
+    if (!t || !t->Active())
+        return;
+    if (DatabaseType == dbtFirebird)
+        t->CommitRetaining();
+    else
+        t->Commit();
+}
+
+void TKvGenelCmp::TrsRollBack(TKvConnection *Connection)
+{
+    TKvTransaction *t = Connection ? Connection->Transaction() : nullptr;
+    if (!t || !t->Active())
+        return;
+    t->RollbackRetaining();
+}
+
+void TKvGenelCmp::TrsCommitIB(TKvTransaction *Transaction)
+{
+    if (Transaction && Transaction->Active())
+        Transaction->CommitRetaining();
+}
+
+void TKvGenelCmp::TrsRollbackIB(TKvTransaction *Transaction)
+{
+    if (Transaction && Transaction->Active())
+        Transaction->RollbackRetaining();
+}
+
+// ---- single statements --------------------------------------------------------------------------------------
+
+void TKvGenelCmp::SQLCalistir1(TKvConnection *Connection, const QString &SQL, const QVariant &Default,
+                               QVariant &Value)
+{
+    Value = Default;
+    TKvAdQuery query;
+    query.SetConnection(Connection);
+    if (!Connection->Connected())
+        Connection->Open();
+    if (!Connection->Transaction()->Active())
+        Connection->Transaction()->StartTransaction();
+    query.SetSQLText(SQL);
+    const QString lower = query.SQLText().toLower();
+    bool succeeded = false;
+    try {
+        if (isRunnerStatement(lower))
+            query.ExecSQL();
+        else if (lower.contains(QLatin1String("select")))
+            query.Open();
+        else
+            query.ExecSQL();
+        succeeded = true;
+    } catch (const std::exception &) {
+        // the statement's failure gives the default value
+    }
+    // Only a statement that ran commits: a failed one leaves the transaction as it was, so the
+    // caller's earlier work is neither committed nor lost behind its back.
+    if (succeeded)
+        TrsCommit(Connection);
+    if (query.Active() && query.FieldCount() > 0 && !query.IsEmpty()) {
+        Value = query.Fields(0)->Value();
+        if (Value.isNull())
+            Value = Default;
+    }
+}
+
+bool TKvGenelCmp::SQLCalistir2(TKvDataSet *Query, const QString &SQL)
+{
+    TKvTransaction *t = Query->Transaction();
+    if (t && !t->Active() && t->DefaultDatabase() && t->DefaultDatabase()->Connected())
+        t->StartTransaction();
+    Query->Close();
+    Query->SetSQLText(SQL);
+    Query->Open();
+    return Query->RecordCount() > 0;
+}
+
+void TKvGenelCmp::SQLCalistirIB1(TKvIBSQL *IBSQL, const QString &SQL, const QVariant &Default, bool CloseAfter,
+                                 bool Commit, QVariant &Value)
+{
+    Value = Default;
+    TKvConnection *db = IBSQL->Database();
+    if (db && !db->Connected())
+        db->Open();
+    TKvTransaction *t = IBSQL->Transaction();
+    if (t && !t->Active())
+        t->StartTransaction();
+    IBSQL->Close();
+    IBSQL->SetSQL(SQL);
+    try {
+        IBSQL->ExecQuery();
+        if (IBSQL->FieldCount() > 0) {
+            Value = IBSQL->Fields(0);
+            if (Value.isNull())
+                Value = Default;
+        }
+        if (Commit)
+            TrsCommitIB(t);
+    } catch (const std::exception &) {
+        // a failing statement gives the default and is not committed
+    }
+    if (CloseAfter)
+        IBSQL->Close();
+}
+
+bool TKvGenelCmp::SQLCalistirIB2(TKvDataSet *DataSet, const QString &SQL)
+{
+    TKvConnection *db = DataSet->Connection();
+    if (db && !db->Connected())
+        db->Open();
+    TKvTransaction *t = DataSet->Transaction();
+    if (t && !t->Active())
+        t->StartTransaction();
+    DataSet->Close();
+    DataSet->SetSQLText(SQL);
+    DataSet->Open();
+    if (!DataSet->Unidirectional()) {
+        DataSet->Next();
+        DataSet->First();
+    }
+    return DataSet->RecordCount() > 0;
+}
+
+void TKvGenelCmp::SQLCalistirIB3(TKvTransaction *Transaction, const QString &SQL, const QVariant &Default,
+                                 bool Commit, QVariant &Value)
+{
+    auto *ibsql = new TKvIBSQL(this);
+    ibsql->SetDatabase(Transaction->DefaultDatabase());
+    ibsql->SetTransaction(Transaction);
+    SQLCalistirIB1(ibsql, SQL, Default, true, Commit, Value);
+    delete ibsql;
+}
+
+bool TKvGenelCmp::SQLCalistirIB4(TKvIBDataSet *DataSet, const QString &SQL)
+{
+    return SQLCalistirIB2(DataSet, SQL);
+}
+
+// ---- scripts ------------------------------------------------------------------------------------------------
+
+bool TKvGenelCmp::SQLCalistirScr(TKvConnection *Connection, const QList<QStringList *> &Lists, bool Commit,
+                                 const QString &Terminator, bool ShowCursor)
+{
+    if (!Connection || !Connection->Connected() || Lists.isEmpty())
+        return false;
+    if (ShowCursor)
+        kvSetScreenCursor(1);
+    struct CursorBack {
+        bool show;
+        ~CursorBack() { if (show) kvSetScreenCursor(0); }
+    } cursorBack{ShowCursor};
+    TKvTransaction *t = Connection->Transaction();
+    if (t && !t->Active())
+        t->StartTransaction();
+    const QStringList lines = takeScriptLines(Lists, Terminator);
+    ScriptHataMetni.clear();
+    QString text = TKvAdQuery::TranslateSQL(Connection->DriverName(), lines.join(QLatin1Char('\n')));
+    if (DatabaseType == dbtSQLServer)
+        text.prepend(QStringLiteral("SET NOCOUNT ON;\n"));
+    debugDumpScript(text);
+    runScript(Connection, text, Terminator, [this](const QString &message) { ScriptErrorEvent(message); });
+    if (!ScriptHataMetni.isEmpty()) {
+        // Asked to commit, the script's half-done work goes back rather than being committed
+        // later by whatever runs next in the transaction.
+        if (Commit)
+            TrsRollBack(Connection);
+        throw EDatabaseError(ScriptHataMetni);
+    }
+    if (Commit && t)
+        TrsCommit(Connection);
+    return true;
+}
+
+bool TKvGenelCmp::SQLCalistirScrIB(TKvTransaction *Transaction, const QList<QStringList *> &Lists, bool Commit,
+                                   const QString &Terminator, bool ShowCursor)
+{
+    TKvConnection *db = Transaction ? Transaction->DefaultDatabase() : nullptr;
+    if (!db || !db->Connected() || Lists.isEmpty())
+        return false;
+    if (ShowCursor)
+        kvSetScreenCursor(1);
+    struct CursorBack {
+        bool show;
+        ~CursorBack() { if (show) kvSetScreenCursor(0); }
+    } cursorBack{ShowCursor};
+    if (!Transaction->Active())
+        Transaction->StartTransaction();
+    const QStringList lines = takeScriptLines(Lists, Terminator);
+    ScriptHataMetni.clear();
+    const QString text = lines.join(QLatin1Char('\n'));
+    debugDumpScript(text);
+    runScript(db, text, Terminator, [this](const QString &message) { IBScriptErrorEvent(message); });
+    if (!ScriptHataMetni.isEmpty()) {
+        if (Commit)
+            TrsRollbackIB(Transaction);
+        throw EDatabaseError(ScriptHataMetni);
+    }
+    if (Commit)
+        TrsCommitIB(Transaction);
+    return true;
+}
+
+void TKvGenelCmp::ExecProc(TKvDataSet *Query)
+{
+    TKvConnection *c = Query->Connection();
+    if (c && !c->Connected())
+        c->Open();
+    if (c && !c->Transaction()->Active())
+        c->Transaction()->StartTransaction();
+    Query->ExecSQL();
+    if (DatabaseType == dbtSQLServer)
+        TrsCommit(c);
+}
+
+// ---- cached updates with statements ---------------------------------------------------------------------------
+
+void TKvGenelCmp::TrsCommitA(TKvConnection *Connection, const QList<TKvDataSet *> &DataSets,
+                             const QList<QStringList *> &Lists, bool ShowCursor, bool Commit)
+{
+    try {
+        if (ShowCursor)
+            kvSetScreenCursor(1);
+        if (!Connection->Transaction()->Active())
+            Connection->Transaction()->StartTransaction();
+        for (TKvDataSet *ds : DataSets) {
+            if (ds && ds->Active() && ds->UpdatesPending()) {
+                if (ds->ApplyUpdates(-1) > 0) {
+                    auto *query = qobject_cast<TKvAdQuery *>(ds);
+                    throw EDatabaseError(query ? query->GetLastError() : QStringLiteral("Applying updates failed"));
+                }
+            }
+        }
+        SQLCalistirScr(Connection, Lists, false, QStringLiteral(";"), false);
+        for (TKvDataSet *ds : DataSets)
+            if (ds && ds->Active())
+                ds->CommitUpdates();
+        if (Commit)
+            TrsCommit(Connection);
+        if (ShowCursor)
+            kvSetScreenCursor(0);
+    } catch (const std::exception &e) {
+        if (ShowCursor)
+            kvSetScreenCursor(0);
+        TKvTransaction *t = Connection->Transaction();
+        if (t->Active())
+            t->Rollback();
+        if (!DataSets.isEmpty() && DataSets.first() && DataSets.first()->Active()
+            && DataSets.first()->UpdatesPending())
+            DataSets.first()->Edit();
+        throw EDatabaseError(QString::fromUtf8(e.what()));
+    }
+}
+
+void TKvGenelCmp::TrsCommitB(TKvConnection *Connection, const QList<TKvDataSet *> &DataSets,
+                             const QList<QStringList *> &Lists, TKvConnection *Connection2, QStringList *Statements2)
+{
+    kvSetScreenCursor(1);
+    try {
+        TrsCommitA(Connection, DataSets, Lists, false, false);
+        if (Connection2 && Connection2->Connected())
+            TrsCommitA(Connection2, {}, {Statements2}, false, false);
+        TrsCommit(Connection);
+        if (Connection2)
+            TrsCommit(Connection2);
+        kvSetScreenCursor(0);
+    } catch (const std::exception &e) {
+        kvSetScreenCursor(0);
+        if (Connection->Transaction()->Active())
+            Connection->Transaction()->Rollback();
+        if (!DataSets.isEmpty() && DataSets.first() && DataSets.first()->Active())
+            DataSets.first()->Edit();
+        if (Connection2 && Connection2->Transaction()->Active())
+            TrsRollBack(Connection2);
+        throw EDatabaseError(QString::fromUtf8(e.what()));
+    }
+}
+
+void TKvGenelCmp::TrsRollbackA(const QList<TKvDataSet *> &DataSets)
+{
+    for (TKvDataSet *ds : DataSets) {
+        if (ds && ds->Active()) {
+            ds->Cancel();
+            ds->CancelUpdates();
+        }
+    }
+}

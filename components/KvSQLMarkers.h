@@ -1,0 +1,19 @@
+#pragma once
+// Dialect markers: sections of SQL text written once in the Firebird dialect whose text differs
+// between the databases. "#001".."#005" open and close a section; each driver has a format per
+// marker ("%s" is the section's content, "%%" one percent sign).
+#include <QString>
+#include <QStringList>
+
+extern const QStringList DialectMarkers;     // "#001" .. "#005", in the order of resolution
+extern const QStringList IBMarkerFormats;    // driver id "IB" (Firebird)
+extern const QStringList MSSQLMarkerFormats; // driver id "MSSQL" (SQL Server)
+
+// Resolves every section of S for the driver id ("IB" or "MSSQL"; any other id is treated
+// as Firebird). Fragment references "#001#NAME#001" take the body of the definition
+// "!001!NAME ... !001" written earlier in the same text.
+void ResolveMarkers(const QString &Driver, QString &S);
+
+// The Firebird-only query's form: removes every "#001".."#004" section with its content;
+// "#005" and unpaired markers stay.
+void StripMarkers(QString &S);

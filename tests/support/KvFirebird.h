@@ -1,0 +1,39 @@
+#pragma once
+// Real Firebird databases for tests: one fresh database file per test, created through the
+// embedded engine (no server process). The first use gives the test process its own lock and
+// temporary folders, so parallel test runs never share engine state.
+#include "KvData.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace kvtest {
+
+// Prepares the embedded engine's environment once per process (lock and temp folders).
+void prepareFirebirdEnvironment();
+
+// Creates an empty UTF-8 database file; returns an error text, empty on success.
+QString createFirebirdDatabase(const QString &path);
+
+// A fresh database in its own temporary folder with a connection to it.
+class FirebirdDb
+{
+public:
+    explicit FirebirdDb(TKvPack pack = TKvPack::AnyDAC);
+    ~FirebirdDb();
+    bool ok() const { return m_error.isEmpty(); }
+    QString error() const { return m_error; }
+    QString path() const { return m_path; }
+    QString dir() const { return m_dir.path(); }
+    TKvConnection *connection() const { return m_connection; }
+    // Runs statements and commits them; fails the calling test through the returned text.
+    QString exec(const QStringList &statements);
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    QString m_error;
+    TKvConnection *m_connection = nullptr;
+};
+
+} // namespace kvtest

@@ -1,0 +1,222 @@
+// The progress bar and the debounced button.
+#include "KVAlphaControl.h"
+#include "KVProgress.h"
+#include "KvLangComboBox.h"
+
+#include <QAction>
+#include <QSignalSpy>
+#include <QTest>
+
+class TestKVProgress : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundsHalfToEven_data();
+    void roundsHalfToEven();
+    void progressText_data();
+    void progressText();
+    void refusedPositions();
+    void orientionEmptiesTheBar();
+    void fillsInColours_data();
+    void fillsInColours();
+    void textInvertsTheBar();
+    void changeTextEvent();
+    void debouncedClicks_data();
+    void debouncedClicks();
+    void actionKeepsTheIcon();
+    void langComboCopiesFieldList();
+};
+
+void TestKVProgress::roundsHalfToEven_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<qint64>("rounded");
+    QTest::newRow("0.5") << 0.5 << qint64(0);
+    QTest::newRow("1.5") << 1.5 << qint64(2);
+    QTest::newRow("2.5") << 2.5 << qint64(2);
+    QTest::newRow("2.51") << 2.51 << qint64(3);
+    QTest::newRow("-1.5") << -1.5 << qint64(-2);
+}
+
+void TestKVProgress::roundsHalfToEven()
+{
+    QFETCH(double, value);
+    QFETCH(qint64, rounded);
+    QCOMPARE(kvRound(value), rounded);
+}
+
+void TestKVProgress::progressText_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<bool>("showPosition");
+    QTest::addColumn<double>("max");
+    QTest::addColumn<double>("position");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("statement with position") << "S" << true << 100.0 << 45.0 << "S (45/100) %45";
+    QTest::newRow("no statement") << "" << false << 100.0 << 45.0 << " %45";
+    QTest::newRow("half full") << "" << false << 100.0 << 50.0 << " %50";
+    QTest::newRow("max 0") << "Export" << false << 0.0 << 0.0 << "Export %0";
+    QTest::newRow("half percent to even") << "" << false << 200.0 << 25.0 << " %12";
+    QTest::newRow("position rounded") << "" << true << 1000.0 << 2.5 << " (2/1000) %0";
+}
+
+void TestKVProgress::progressText()
+{
+    QFETCH(QString, statement);
+    QFETCH(bool, showPosition);
+    QFETCH(double, max);
+    QFETCH(double, position);
+    QFETCH(QString, text);
+    TKVProgress bar;
+    bar.SetStatement(statement);
+    bar.SetShowPosition(showPosition);
+    bar.SetMax(max);
+    bar.SetPosition(position);
+    QCOMPARE(bar.ProgressText(), text);
+}
+
+void TestKVProgress::refusedPositions()
+{
+    TKVProgress bar;
+    QCOMPARE(bar.size(), QSize(100, 35));
+    QCOMPARE(bar.property("About").toString(), QStringLiteral("s1.03"));
+    bar.SetPosition(40);
+    bar.SetPosition(150);
+    QCOMPARE(bar.Position(), 40.0);
+    bar.SetPosition(-1);
+    QCOMPARE(bar.Position(), 40.0);
+    bar.SetMax(0);
+    bar.RenderBar();
+    QCOMPARE(bar.GetPosition(), 0);
+}
+
+void TestKVProgress::orientionEmptiesTheBar()
+{
+    TKVProgress bar;
+    QCOMPARE(bar.Oriention(), kvVertical);
+    bar.SetPosition(70);
+    bar.SetOriention(kvHorizontal);
+    QCOMPARE(bar.Position(), 0.0);
+}
+
+void TestKVProgress::fillsInColours_data()
+{
+    QTest::addColumn<int>("oriention");
+    QTest::addColumn<QPoint>("filled");
+    QTest::addColumn<QPoint>("empty");
+    // The client area inside the double frame is 96 x 31 from (2, 2).
+    QTest::newRow("from the left") << int(kvVertical) << QPoint(49, 10) << QPoint(50, 10);
+    // 31 / 100 x 50 = 15.5 rounds to 16: rows 17 to 32 are filled.
+    QTest::newRow("from the bottom") << int(kvHorizontal) << QPoint(50, 17) << QPoint(50, 16);
+}
+
+void TestKVProgress::fillsInColours()
+{
+    QFETCH(int, oriention);
+    QFETCH(QPoint, filled);
+    QFETCH(QPoint, empty);
+    TKVProgress bar;
+    bar.SetShowText(false);
+    bar.SetOriention(TOreiention(oriention));
+    bar.SetPosition(50);
+    const QImage image = bar.RenderBar();
+    QCOMPARE(bar.GetPosition(), 50);
+    QCOMPARE(QColor(image.pixel(filled)), QColor(0, 0, 255));
+    QCOMPARE(QColor(image.pixel(empty)), QColor(Qt::white));
+    QCOMPARE(image.pixel(0, 0), bar.palette().color(QPalette::Dark).rgb());
+    QCOMPARE(QColor(image.pixel(1, 1)), QColor(Qt::black));
+}
+
+void TestKVProgress::textInvertsTheBar()
+{
+    TKVProgress bar;
+    bar.SetPosition(50);
+    bar.SetShowText(false);
+    const QImage plain = bar.RenderBar();
+    bar.SetShowText(true);
+    const QImage text = bar.RenderBar();
+    int inverted = 0;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x)
+            if (plain.pixel(x, y) != text.pixel(x, y)) {
+                QCOMPARE(text.pixel(x, y) & 0xFFFFFF, ~plain.pixel(x, y) & 0xFFFFFF);
+                ++inverted;
+            }
+    QVERIFY(inverted > 0);
+}
+
+void TestKVProgress::changeTextEvent()
+{
+    TKVProgress bar;
+    bar.OnProgressChangeText = [&bar](QObject *sender, QString &text) {
+        QCOMPARE(sender, &bar);
+        text = QStringLiteral("[") + text + QStringLiteral("]");
+    };
+    bar.SetPosition(10);
+    QCOMPARE(bar.ProgressText(), QStringLiteral("[ %10]"));
+}
+
+void TestKVProgress::debouncedClicks_data()
+{
+    QTest::addColumn<QList<quint32>>("ticks");
+    QTest::addColumn<int>("runs");
+    QTest::newRow("100 ms apart") << QList<quint32>{100000, 100100} << 1;
+    QTest::newRow("600 ms apart") << QList<quint32>{100000, 100600} << 2;
+    QTest::newRow("exactly 500 ms") << QList<quint32>{100000, 100500} << 2;
+    QTest::newRow("refused click does not restart the wait") << QList<quint32>{100000, 100400, 100550} << 2;
+    QTest::newRow("tick count wraps") << QList<quint32>{0xFFFFFF00u, 0x00000200u} << 2;
+}
+
+void TestKVProgress::debouncedClicks()
+{
+    QFETCH(QList<quint32>, ticks);
+    QFETCH(int, runs);
+    TsBitBtnKV button;
+    button.resize(80, 24);
+    quint32 now = 0;
+    button.TickCount = [&now] { return now; };
+    QAction action;
+    button.SetAction(&action);
+    QSignalSpy clicks(&button, &TsBitBtnKV::OnClick);
+    QSignalSpy triggers(&action, &QAction::triggered);
+    for (quint32 tick : ticks) {
+        now = tick;
+        QTest::mouseClick(&button, Qt::LeftButton);
+    }
+    QCOMPARE(clicks.count(), runs);
+    QCOMPARE(triggers.count(), runs);
+}
+
+void TestKVProgress::actionKeepsTheIcon()
+{
+    TsBitBtnKV button;
+    QPixmap own(16, 16);
+    own.fill(Qt::red);
+    button.setIcon(QIcon(own));
+    const qint64 ownKey = button.icon().cacheKey();
+    QPixmap other(16, 16);
+    other.fill(Qt::green);
+    QAction action(QIcon(other), QStringLiteral("Kaydet"));
+    action.setEnabled(false);
+    button.SetAction(&action);
+    QCOMPARE(button.icon().cacheKey(), ownKey);
+    QCOMPARE(button.text(), QStringLiteral("Kaydet"));
+    QVERIFY(!button.isEnabled());
+    action.setEnabled(true);
+    QVERIFY(button.isEnabled());
+    QCOMPARE(button.icon().cacheKey(), ownKey);
+}
+
+void TestKVProgress::langComboCopiesFieldList()
+{
+    TKvLangComboBox combo;
+    QStringList given{QStringLiteral("KODU"), QStringLiteral("ADI")};
+    combo.setProperty("FieldList", given);
+    given << QStringLiteral("TARIH");
+    QCOMPARE(combo.FieldList().size(), 2);
+    QCOMPARE(combo.property("About").toString(), QStringLiteral("s1.01"));
+}
+
+QTEST_MAIN(TestKVProgress)
+#include "tst_KVProgress.moc"

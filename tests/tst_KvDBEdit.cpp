@@ -1,0 +1,206 @@
+// The data-aware time and date edits on a real Firebird table: showing the field, editing
+// keys starting the edit, writing the time part or the date part back, clearing, and a
+// failing write on leaving.
+#include "KvAdQuery.h"
+#include "KvDBEdit.h"
+#include "KvDateValue.h"
+#include "KvFirebird.h"
+#include "KvRecordingDialogs.h"
+#include "KvWidgetTestSupport.h"
+
+#include <QLayout>
+#include <QSignalSpy>
+#include <QTest>
+
+class TestKvDBEdit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void showsTheTimePart_data();
+    void showsTheTimePart();
+    void typingEditsTheTimePart_data();
+    void typingEditsTheTimePart();
+    void clearingSetsNull();
+    void readOnlyLinkKeepsTheField();
+    void failingWriteKeepsFocus();
+    void dateEditKeepsTheTime();
+
+private:
+    // Opens the row with this id and binds a new time edit to ZAMAN.
+    TKvDBTimeEdit *bindTimeEdit(int id);
+    QDateTime stored(int id);
+
+    std::unique_ptr<kvtest::FirebirdDb> m_db;
+    KvTestWindow *m_window = nullptr;
+    QLineEdit *m_other = nullptr;
+    TKvAdQuery *m_query = nullptr;
+};
+
+void TestKvDBEdit::initTestCase()
+{
+    m_db = std::make_unique<kvtest::FirebirdDb>();
+    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
+    QCOMPARE(m_db->exec({QStringLiteral("CREATE TABLE OLAY (ID INTEGER NOT NULL PRIMARY KEY, ZAMAN TIMESTAMP)"),
+                         QStringLiteral("INSERT INTO OLAY VALUES (1, '2020-01-05 09:05:00')"),
+                         QStringLiteral("INSERT INTO OLAY VALUES (2, NULL)"),
+                         QStringLiteral("INSERT INTO OLAY VALUES (3, '1899-12-31 00:00:00')"),
+                         QStringLiteral("INSERT INTO OLAY VALUES (4, '2021-06-30 23:59:58')"),
+                         QStringLiteral("INSERT INTO OLAY VALUES (5, '2020-01-05 09:05:00')")}),
+             QString());
+}
+
+void TestKvDBEdit::init()
+{
+    m_window = new KvTestWindow;
+    m_other = new QLineEdit(m_window);
+    m_window->layout()->addWidget(m_other);
+    m_query = new TKvAdQuery(m_window);
+    m_query->SetConnection(m_db->connection());
+}
+
+void TestKvDBEdit::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+}
+
+TKvDBTimeEdit *TestKvDBEdit::bindTimeEdit(int id)
+{
+    m_query->SetSQLText(QStringLiteral("SELECT ID, ZAMAN FROM OLAY WHERE ID=%1").arg(id));
+    m_query->Open();
+    auto *edit = new TKvDBTimeEdit(m_window);
+    m_window->layout()->addWidget(edit);
+    edit->SetDataField(QStringLiteral("ZAMAN"));
+    edit->SetDataSource(m_query);
+    m_window->showActive();
+    return edit;
+}
+
+QDateTime TestKvDBEdit::stored(int id)
+{
+    TKvAdQuery check;
+    check.SetConnection(m_db->connection());
+    check.SetSQLText(QStringLiteral("SELECT ZAMAN FROM OLAY WHERE ID=%1").arg(id));
+    check.Open();
+    return check.Fields(0)->IsNull() ? QDateTime() : check.Fields(0)->AsDateTime();
+}
+
+void TestKvDBEdit::showsTheTimePart_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("date and time") << 1 << "09:05";
+    QTest::newRow("null") << 2 << "  :  ";
+    QTest::newRow("exactly 1.0") << 3 << "  :  ";
+}
+
+void TestKvDBEdit::showsTheTimePart()
+{
+    QFETCH(int, id);
+    QFETCH(QString, shown);
+    TKvDBTimeEdit *edit = bindTimeEdit(id);
+    QCOMPARE(edit->Text(), shown);
+    QVERIFY(edit->isReadOnly());
+    QVERIFY(!edit->DataLink()->IsModified());
+}
+
+void TestKvDBEdit::typingEditsTheTimePart_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QDateTime>("written");
+    QTest::newRow("date kept") << 1 << "1745" << QDateTime(QDate(2020, 1, 5), QTime(17, 45));
+    QTest::newRow("null gets day 0") << 2 << "143" << QDateTime(QDate(1899, 12, 30), QTime(14, 30));
+}
+
+void TestKvDBEdit::typingEditsTheTimePart()
+{
+    QFETCH(int, id);
+    QFETCH(QString, keys);
+    QFETCH(QDateTime, written);
+    TKvDBTimeEdit *edit = bindTimeEdit(id);
+    QSignalSpy exits(edit, &TKvDBTimeEdit::OnExit);
+    QVERIFY(kvFocus(edit));
+    edit->setCursorPosition(0);
+    QTest::keyClicks(edit, keys);
+    QCOMPARE(m_query->State(), dsEdit);
+    QVERIFY(!edit->isReadOnly());
+    QVERIFY(kvFocus(m_other));
+    QCOMPARE(exits.count(), 1);
+    QCOMPARE(m_query->FieldByName(QStringLiteral("ZAMAN"))->AsDateTime(), written);
+    m_query->Post();
+    QVERIFY(edit->isReadOnly());
+    QCOMPARE(stored(id), written);
+}
+
+void TestKvDBEdit::clearingSetsNull()
+{
+    TKvDBTimeEdit *edit = bindTimeEdit(4);
+    QVERIFY(kvFocus(edit));
+    edit->SetSelection(0, 2);
+    QTest::keyClick(edit, Qt::Key_Delete); // blank hours clear the time
+    QCOMPARE(m_query->State(), dsEdit);
+    QVERIFY(kvFocus(m_other));
+    QCOMPARE(edit->Text(), QStringLiteral("  :  "));
+    QVERIFY(m_query->FieldByName(QStringLiteral("ZAMAN"))->IsNull());
+    m_query->Cancel();
+    QCOMPARE(edit->Text(), QStringLiteral("23:59")); // shown again from the record
+}
+
+void TestKvDBEdit::readOnlyLinkKeepsTheField()
+{
+    TKvDBTimeEdit *edit = bindTimeEdit(5);
+    edit->SetReadOnly(true);
+    QVERIFY(kvFocus(edit));
+    edit->setCursorPosition(0);
+    QTest::keyClicks(edit, QStringLiteral("11"));
+    QCOMPARE(m_query->State(), dsBrowse);
+    QCOMPARE(edit->Text(), QStringLiteral("09:05"));
+}
+
+void TestKvDBEdit::failingWriteKeepsFocus()
+{
+    KvRecordingDialogs dialogs;
+    TKvDBTimeEdit *edit = bindTimeEdit(5);
+    m_query->FieldByName(QStringLiteral("ZAMAN"))->OnValidate = [](TKvField *field) {
+        if (field->AsDateTime().time().hour() < 8)
+            throw EDatabaseError(QStringLiteral("Invalid time"));
+    };
+    QSignalSpy exits(edit, &TKvDBTimeEdit::OnExit);
+    QVERIFY(kvFocus(edit));
+    edit->setCursorPosition(0);
+    QTest::keyClicks(edit, QStringLiteral("0645"));
+    QVERIFY(kvFocus(m_other));
+    QCOMPARE(dialogs.messages, QStringList{QStringLiteral("Invalid time")});
+    QTRY_VERIFY(edit->hasFocus());
+    QCOMPARE(edit->selectedText(), QStringLiteral("06:45"));
+    QCOMPARE(exits.count(), 0);
+    m_query->Cancel();
+}
+
+void TestKvDBEdit::dateEditKeepsTheTime()
+{
+    m_query->SetSQLText(QStringLiteral("SELECT ID, ZAMAN FROM OLAY WHERE ID=5"));
+    m_query->Open();
+    auto *edit = new TsDBDateEdit(m_window);
+    edit->SetShortDateFormat(QStringLiteral("dd.MM.yyyy"));
+    m_window->layout()->addWidget(edit);
+    edit->SetDataField(QStringLiteral("ZAMAN"));
+    edit->SetDataSource(m_query);
+    QVERIFY(m_window->showActive());
+    QCOMPARE(edit->Text(), QStringLiteral("05.01.2020"));
+    QVERIFY(kvFocus(edit));
+    edit->setCursorPosition(0);
+    QTest::keyClicks(edit, QStringLiteral("0702"));
+    QVERIFY(kvFocus(m_other));
+    QCOMPARE(m_query->FieldByName(QStringLiteral("ZAMAN"))->AsDateTime(), QDateTime(QDate(2020, 2, 7), QTime(9, 5)));
+    QVERIFY(edit->KeyDegisti()); // the data-aware edit keeps the typed state over leaving
+    m_query->Cancel();
+}
+
+QTEST_MAIN(TestKvDBEdit)
+#include "tst_KvDBEdit.moc"

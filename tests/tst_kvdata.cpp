@@ -1,0 +1,345 @@
+// The data layer on real embedded Firebird databases: open, navigate, locate, bookmarks,
+// edit / insert / delete with post and cancel, transactions, cached updates, parameters,
+// field links and memory data sets.
+#include "KvAdQuery.h"
+#include "KvDataSet.h"
+#include "KvFirebird.h"
+#include "KvIBQuery.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+class TstKvData : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QStringList schema()
+    {
+        return {QStringLiteral("CREATE TABLE STOK (ID INTEGER NOT NULL PRIMARY KEY, KOD CHAR(10), AD VARCHAR(40), "
+                               "FIYAT NUMERIC(15,2), TARIH TIMESTAMP, NOTLAR BLOB SUB_TYPE TEXT)"),
+                QStringLiteral("INSERT INTO STOK VALUES (1, 'A1', 'Elma', 1.5, '2020-01-05 09:05:00', 'kırmızı')"),
+                QStringLiteral("INSERT INTO STOK VALUES (2, 'B2', 'Armut', 2.25, NULL, NULL)"),
+                QStringLiteral("INSERT INTO STOK VALUES (3, 'C3', 'Şeftali', 3, NULL, NULL)")};
+    }
+
+    static int count(TKvConnection *c, const QString &where = QString())
+    {
+        TKvIBSQL sql;
+        sql.SetDatabase(c);
+        sql.SetSQL(QStringLiteral("SELECT COUNT(*) FROM STOK ") + where);
+        sql.ExecQuery();
+        return sql.Fields(0).toInt();
+    }
+
+private slots:
+    void openAndNavigate()
+    {
+        kvtest::FirebirdDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QCOMPARE(db.exec(schema()), QString());
+        TKvAdQuery q;
+        q.SetConnection(db.connection());
+        q.SetSQLText(QStringLiteral("SELECT ID, KOD, AD, FIYAT, TARIH, NOTLAR FROM STOK ORDER BY ID"));
+        int scrolls = 0;
+        q.AfterScroll = [&](TKvDataSet *) { ++scrolls; };
+        q.Open();
+        QVERIFY(q.Active());
+        QCOMPARE(q.State(), dsBrowse);
+        QCOMPARE(q.RecordCount(), 3);
+        QCOMPARE(q.RecNo(), 1);
+        QVERIFY(q.Bof());
+        QCOMPARE(q.FieldCount(), 6);
+        TKvField *kod = q.FieldByName(QStringLiteral("kod"));
+        QCOMPARE(kod->AsString(), QStringLiteral("A1")); // CHAR comes back without padding
+        QCOMPARE(kod->SQLTypeName(), QStringLiteral("CHAR(10)"));
+        QCOMPARE(kod->Origin(), QStringLiteral("STOK.KOD"));
+        QCOMPARE(q.FieldByName(QStringLiteral("NOTLAR"))->AsString(), QStringLiteral("kırmızı"));
+        QCOMPARE(q.FieldByName(QStringLiteral("NOTLAR"))->DataType(), ftMemo);
+        QCOMPARE(q.FieldByName(QStringLiteral("FIYAT"))->AsFloat(), 1.5);
+        QCOMPARE(q.FieldByName(QStringLiteral("TARIH"))->DataType(), ftTimeStamp);
+        QCOMPARE(q.FieldByName(QStringLiteral("TARIH"))->AsDateTime(), QDateTime(QDate(2020, 1, 5), QTime(9, 5)));
+        QVERIFY(q.FieldByName(QStringLiteral("ID"))->IsKey());
+        QCOMPARE(q.GetPrimaryKey(), QStringLiteral("ID"));
+        QVERIFY(!q.FieldByName(QStringLiteral("AD"))->IsKey());
+        q.FieldByName(QStringLiteral("FIYAT"))->SetDisplayFormat(QStringLiteral("0.00"));
+        QCOMPARE(q.FieldByName(QStringLiteral("FIYAT"))->DisplayText().right(2), QStringLiteral("50"));
+
+        q.Next();
+        QCOMPARE(q.FieldByName(QStringLiteral("AD"))->AsString(), QStringLiteral("Armut"));
+        QVERIFY(q.FieldByName(QStringLiteral("TARIH"))->IsNull());
+        q.Next();
+        QVERIFY(!q.Eof());
+        q.Next();
+        QVERIFY(q.Eof());
+        QCOMPARE(q.RecNo(), 3);
+        q.Prior();
+        QCOMPARE(q.RecNo(), 2);
+        q.First();
+        QCOMPARE(q.RecNo(), 1);
+        q.Last();
+        QVERIFY(q.Eof());
+        QCOMPARE(q.FieldByName(QStringLiteral("ID"))->AsInteger(), 3);
+        QCOMPARE(q.MoveBy(-2), -2);
+        QCOMPARE(q.RecNo(), 1);
+        QVERIFY(scrolls >= 6);
+
+        // bookmarks and locate
+        q.Next();
+        const TBookmark mark = q.GetBookmark();
+        QVERIFY(q.Locate(QStringLiteral("AD"), QStringLiteral("şeftali"), loCaseInsensitive));
+        QCOMPARE(q.RecNo(), 3);
+        QVERIFY(!q.Locate(QStringLiteral("AD"), QStringLiteral("şeftali")));
+        QVERIFY(q.Locate(QStringLiteral("KOD;ID"), QVariantList{QStringLiteral("A1"), 1}));
+        QCOMPARE(q.RecNo(), 1);
+        QVERIFY(q.Locate(QStringLiteral("AD"), QStringLiteral("Ar"), loPartialKey));
+        q.First();
+        QVERIFY(q.BookmarkValid(mark));
+        q.GotoBookmark(mark);
+        QCOMPARE(q.FieldByName(QStringLiteral("ID"))->AsInteger(), 2);
+        QCOMPARE(q.Lookup(QStringLiteral("ID"), {3}, QStringLiteral("AD")).toString(), QStringLiteral("Şeftali"));
+
+        q.Close();
+        QVERIFY(!q.Active());
+        QCOMPARE(q.FieldCount(), 0);
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.Next());
+    }
+
+    void editPostCancelDelete()
+    {
+        kvtest::FirebirdDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QCOMPARE(db.exec(schema()), QString());
+        TKvAdQuery q;
+        q.SetConnection(db.connection());
+        q.SetSQLText(QStringLiteral("SELECT * FROM STOK ORDER BY ID"));
+        q.Open();
+        QSignalSpy states(&q, &TKvDataSet::StateChanged);
+
+        // cancel leaves everything as it was
+        q.Edit();
+        QCOMPARE(q.State(), dsEdit);
+        q.FieldByName(QStringLiteral("AD"))->SetAsString(QStringLiteral("Ayva"));
+        QCOMPARE(q.FieldByName(QStringLiteral("AD"))->OldValue().toString(), QStringLiteral("Elma"));
+        QVERIFY(q.Modified());
+        q.Cancel();
+        QCOMPARE(q.State(), dsBrowse);
+        QCOMPARE(q.FieldByName(QStringLiteral("AD"))->AsString(), QStringLiteral("Elma"));
+        QCOMPARE(states.count(), 2);
+
+        // post writes to the database
+        q.Edit();
+        q.FieldByName(QStringLiteral("AD"))->SetAsString(QStringLiteral("Ayva"));
+        q.FieldByName(QStringLiteral("FIYAT"))->SetAsFloat(9.75);
+        q.Post();
+        QCOMPARE(q.FieldByName(QStringLiteral("AD"))->AsString(), QStringLiteral("Ayva"));
+        QCOMPARE(count(db.connection(), QStringLiteral("WHERE AD='Ayva' AND FIYAT=9.75")), 1);
+
+        // insert and append
+        q.Append();
+        QCOMPARE(q.State(), dsInsert);
+        q.FieldByName(QStringLiteral("ID"))->SetAsInteger(10);
+        q.FieldByName(QStringLiteral("AD"))->SetAsString(QStringLiteral("Kiraz"));
+        q.Post();
+        QCOMPARE(q.RecordCount(), 4);
+        QCOMPARE(q.RecNo(), 4);
+        QCOMPARE(count(db.connection()), 4);
+
+        // a duplicate key fails and leaves the data set editing
+        q.Insert();
+        q.FieldByName(QStringLiteral("ID"))->SetAsInteger(10);
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.Post());
+        QCOMPARE(q.State(), dsInsert);
+        QVERIFY(q.GetLastError().contains(QStringLiteral("PRIMARY or UNIQUE KEY")));
+        q.Cancel();
+        QCOMPARE(q.RecordCount(), 4);
+
+        // delete
+        QVERIFY(q.Locate(QStringLiteral("ID"), 2));
+        q.Delete();
+        QCOMPARE(q.RecordCount(), 3);
+        QCOMPARE(count(db.connection()), 3);
+        QCOMPARE(q.FieldByName(QStringLiteral("ID"))->AsInteger(), 3);
+
+        // scrolling posts a pending edit
+        q.Edit();
+        q.FieldByName(QStringLiteral("KOD"))->SetAsString(QStringLiteral("ZZ"));
+        q.First();
+        QCOMPARE(q.State(), dsBrowse);
+        QCOMPARE(count(db.connection(), QStringLiteral("WHERE KOD='ZZ'")), 1);
+
+        // refresh sees other writers and keeps the record
+        QVERIFY(q.Locate(QStringLiteral("ID"), 3));
+        db.connection()->ExecSQL(QStringLiteral("UPDATE STOK SET AD='Dış' WHERE ID=3"));
+        q.BeforeRefresh = nullptr;
+        q.Refresh();
+        QCOMPARE(q.FieldByName(QStringLiteral("AD"))->AsString(), QStringLiteral("Dış"));
+    }
+
+    void transactions()
+    {
+        kvtest::FirebirdDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QCOMPARE(db.exec(schema()), QString());
+        TKvTransaction *t = db.connection()->Transaction();
+        t->StartTransaction();
+        QVERIFY(t->Active());
+        db.connection()->ExecSQL(QStringLiteral("DELETE FROM STOK WHERE ID=1"));
+        t->RollbackRetaining();
+        QVERIFY(t->Active());
+        db.connection()->ExecSQL(QStringLiteral("DELETE FROM STOK WHERE ID=2"));
+        t->CommitRetaining();
+        QVERIFY(t->Active());
+        t->Commit();
+        QVERIFY(!t->Active());
+        QCOMPARE(count(db.connection()), 2);
+    }
+
+    void cachedUpdates()
+    {
+        kvtest::FirebirdDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QCOMPARE(db.exec(schema()), QString());
+        TKvAdQuery q;
+        q.SetConnection(db.connection());
+        q.SetCachedUpdates(true);
+        q.SetSQLText(QStringLiteral("SELECT ID, AD FROM STOK ORDER BY ID"));
+        q.Open();
+        q.Edit();
+        q.FieldByName(QStringLiteral("AD"))->SetAsString(QStringLiteral("X"));
+        q.Post();
+        q.Append();
+        q.FieldByName(QStringLiteral("ID"))->SetAsInteger(7);
+        q.Post();
+        QVERIFY(q.Locate(QStringLiteral("ID"), 2));
+        q.Delete();
+        QVERIFY(q.UpdatesPending());
+        QCOMPARE(count(db.connection()), 3); // nothing written yet
+
+        // cancelling brings every record back
+        q.CancelUpdates();
+        QVERIFY(!q.UpdatesPending());
+        QCOMPARE(q.RecordCount(), 3);
+        q.First();
+        QCOMPARE(q.FieldByName(QStringLiteral("AD"))->AsString(), QStringLiteral("Elma"));
+
+        // applied in a transaction, rolled back, applied again and committed
+        q.Edit();
+        q.FieldByName(QStringLiteral("AD"))->SetAsString(QStringLiteral("X"));
+        q.Post();
+        q.Append();
+        q.FieldByName(QStringLiteral("ID"))->SetAsInteger(7);
+        q.Post();
+        TKvTransaction *t = db.connection()->Transaction();
+        t->StartTransaction();
+        QCOMPARE(q.ApplyUpdates(), 0);
+        t->Rollback();
+        QCOMPARE(count(db.connection()), 3);
+        t->StartTransaction();
+        QCOMPARE(q.ApplyUpdates(), 0);
+        t->Commit();
+        q.CommitUpdates();
+        QVERIFY(!q.UpdatesPending());
+        QCOMPARE(count(db.connection()), 4);
+        QCOMPARE(count(db.connection(), QStringLiteral("WHERE AD='X'")), 1);
+
+        // a failing change is counted and its message kept
+        q.Append();
+        q.FieldByName(QStringLiteral("ID"))->SetAsInteger(7);
+        q.Post();
+        QCOMPARE(q.ApplyUpdates(), 1);
+        QVERIFY(q.GetLastError().contains(QStringLiteral("PRIMARY or UNIQUE KEY")));
+    }
+
+    void parameters()
+    {
+        kvtest::FirebirdDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QCOMPARE(db.exec(schema()), QString());
+        TKvAdQuery q;
+        q.SetConnection(db.connection());
+        q.SetSQLText(QStringLiteral("SELECT ID, AD FROM STOK WHERE ID>=:ID AND AD<>':X' AND ID<=:ID2 ORDER BY ID"));
+        QCOMPARE(q.ParamCount(), 2);
+        q.ParamByName(QStringLiteral("ID")).SetValue(2);
+        q.ParamByName(QStringLiteral("ID2")).SetValue(3);
+        q.Open();
+        QCOMPARE(q.RecordCount(), 2);
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.ParamByName(QStringLiteral("NONE")));
+
+        TKvAdQuery upd;
+        upd.SetConnection(db.connection());
+        upd.SetSQLText(QStringLiteral("UPDATE STOK SET AD=:AD WHERE ID=:ID"));
+        upd.ParamByName(QStringLiteral("AD")).SetAsString(QStringLiteral("Yeni"));
+        upd.ParamByName(QStringLiteral("ID")).SetAsInteger(1);
+        upd.ExecSQL();
+        QCOMPARE(upd.RowsAffected(), 1);
+        QCOMPARE(count(db.connection(), QStringLiteral("WHERE AD='Yeni'")), 1);
+
+        // PSQL variables are no parameters
+        TKvAdQuery block;
+        block.SetConnection(db.connection());
+        block.SetSQLText(QStringLiteral("EXECUTE BLOCK AS DECLARE VARIABLE S VARCHAR(10); BEGIN "
+                                        "SELECT AD FROM STOK WHERE ID=1 INTO :S; END"));
+        QCOMPARE(block.ParamCount(), 0);
+        block.ExecSQL();
+    }
+
+    void fieldLinkAndControls()
+    {
+        TKvDataSet ds;
+        ds.AddField(QStringLiteral("ID"), ftInteger);
+        ds.AddField(QStringLiteral("AD"), ftString, 20);
+        ds.CreateDataSet();
+        QVERIFY(ds.Active());
+        QVERIFY(ds.IsEmpty());
+
+        TKvFieldDataLink link;
+        QSignalSpy data(&link, &TKvFieldDataLink::DataChange);
+        QSignalSpy editing(&link, &TKvFieldDataLink::EditingChange);
+        link.SetDataSet(&ds);
+        link.SetFieldName(QStringLiteral("AD"));
+        QString controlText = QStringLiteral("Ali");
+        link.UpdateData = [&] { link.Field()->SetAsString(controlText); };
+
+        ds.Append();
+        QVERIFY(editing.count() >= 1);
+        ds.FieldByName(QStringLiteral("ID"))->SetAsInteger(1);
+        link.Modified();
+        ds.Post(); // the control's value is asked for before posting
+        QCOMPARE(ds.FieldByName(QStringLiteral("AD"))->AsString(), QStringLiteral("Ali"));
+        QCOMPARE(ds.RecordCount(), 1);
+
+        // while controls are disabled nothing is signalled; enabling signals once
+        const int before = int(data.count());
+        ds.DisableControls();
+        ds.Append();
+        ds.FieldByName(QStringLiteral("ID"))->SetAsInteger(2);
+        ds.Post();
+        ds.First();
+        QCOMPARE(int(data.count()), before);
+        ds.EnableControls();
+        QVERIFY(data.count() > before);
+        QVERIFY(link.Edit());
+        QCOMPARE(ds.State(), dsEdit);
+        ds.Cancel();
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, ds.FieldByName(QStringLiteral("AD"))->SetAsString(QStringLiteral("x")));
+    }
+
+    void missingDatabase()
+    {
+        kvtest::prepareFirebirdEnvironment();
+        QTemporaryDir dir;
+        TKvConnection c;
+        c.SetParam(QStringLiteral("Database"), dir.path() + QStringLiteral("/none.fdb"));
+        try {
+            c.Open();
+            QFAIL("opened a missing database");
+        } catch (const EDatabaseError &e) {
+            QVERIFY2(e.Message().contains(QStringLiteral("I/O error"), Qt::CaseInsensitive), qPrintable(e.Message()));
+        }
+        QVERIFY(!c.Connected());
+    }
+};
+
+QTEST_MAIN(TstKvData)
+#include "tst_kvdata.moc"

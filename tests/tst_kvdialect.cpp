@@ -1,0 +1,169 @@
+// Dialect markers and the Firebird-to-SQL-Server rewrite: pure functions over text.
+#include "KvAdQuery.h"
+#include "KvGenelU.h"
+#include "KvSQLMarkers.h"
+
+#include <QtTest>
+
+extern bool KvAdQueryDBIsUnicode;
+
+class TstKvDialect : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { KvAdQueryDBIsUnicode = false; }
+
+    void resolveMarkers_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("prefix ms") << "MSSQL" << "X LIKE 'AB#004 #004'" << "X LIKE 'AB%'";
+        QTest::newRow("prefix ib") << "IB" << "X STARTING WITH 'AB#004 #004'" << "X STARTING WITH 'AB'";
+        QTest::newRow("date ib") << "IB" << "#001D#001" << "CAST(CAST(D AS DATE) AS TIMESTAMP)";
+        QTest::newRow("date ms") << "MSSQL" << "#001D#001" << "DATEADD(DAY,DATEDIFF(DAY,0,D),0)";
+        QTest::newRow("both") << "MSSQL" << "A#002B#002C" << "ABC";
+        QTest::newRow("fb only") << "IB" << "A#003B#003C" << "AC";
+        QTest::newRow("time") << "MSSQL" << "#005T#005" << "CAST(T AS TIME)";
+        QTest::newRow("empty section ms") << "MSSQL" << "A#004#004B" << "A%%B";
+        QTest::newRow("empty section ib") << "IB" << "A#004#004B" << "AB";
+        QTest::newRow("unpaired") << "IB" << "A#001" << "ACAST(CAST( AS DATE) AS TIMESTAMP)";
+        QTest::newRow("nested") << "IB" << "#001A#002X#002#001" << "CAST(CAST(AX AS DATE) AS TIMESTAMP)";
+        QTest::newRow("inner at start is a reference") << "IB" << "#001#002X#002#001" << "002X";
+        QTest::newRow("reference without definition") << "IB" << "#001#005SAAT#005#001" << "005SAATCAST( AS TIME)";
+        QTest::newRow("fragment") << "IB" << "!001!F T.D !001 WHERE #001#F#001 > 0"
+                                  << " T.D  WHERE  T.D  > 0";
+        QTest::newRow("no markers") << "MSSQL" << "SELECT 1" << "SELECT 1";
+        QTest::newRow("self reference ends") << "IB" << "!001!X#001#X#001!001#001#X#001" << "";
+    }
+    void resolveMarkers()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, in);
+        QFETCH(QString, out);
+        QString s = in;
+        ResolveMarkers(driver, s);
+        if (QTest::currentDataTag() == QLatin1String("self reference ends"))
+            return; // only that it ends
+        QCOMPARE(s, out);
+    }
+
+    void stripMarkers_data()
+    {
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("prefix") << "X STARTING WITH 'AB#004 #004'" << "X STARTING WITH 'AB'";
+        QTest::newRow("removes content") << "A#002B#002C#001D#001" << "AC";
+        QTest::newRow("empty pair") << "A#004#004B" << "AB";
+        QTest::newRow("time stays") << "#005T#005" << "#005T#005";
+        QTest::newRow("unpaired stays") << "A#001B" << "A#001B";
+    }
+    void stripMarkers()
+    {
+        QFETCH(QString, in);
+        QFETCH(QString, out);
+        QString s = in;
+        StripMarkers(s);
+        QCOMPARE(s, out);
+    }
+
+    void translate_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<bool>("unicode");
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("first") << "MSSQL" << false << "SELECT FIRST 10 FIRSTNAME, first FROM T"
+                               << "SELECT TOP 10 TOPNAME, first FROM T";
+        QTest::newRow("concat and like") << "MSSQL" << false << "A||B STARTING WITH 'AB#004 #004'"
+                                         << "A+B LIKE 'AB%'";
+        QTest::newRow("functions") << "MSSQL" << false << "SAYIYUVARLA(A) ANALIZGUNBULSIRA(B) ENDECRYPT(C)"
+                                   << "dbo.SAYIYUVARLA1(A) dbo.ANALIZGUNBULSIRA1(B) dbo.ENDECRYPT1(C)";
+        QTest::newRow("one row table") << "MSSQL" << false << "SELECT 1 FROM RDB$DATABASE"
+                                       << "SELECT 1 FROM (SELECT 1 AS ONE_ROW) AS RDB_DATABASE";
+        QTest::newRow("one row table alias") << "MSSQL" << false << "SELECT 1 FROM RDB$DATABASE R WHERE 1=1"
+                                             << "SELECT 1 FROM (SELECT 1 AS ONE_ROW) R WHERE 1=1";
+        QTest::newRow("extract") << "MSSQL" << false << "EXTRACT(month FROM D)+EXTRACT(DAY FROM CAST(D AS DATE))"
+                                 << "MONTH(D)+DAY(CAST(D AS DATE))";
+        QTest::newRow("extract other") << "MSSQL" << false << "EXTRACT(HOUR FROM D)" << "DATEPART(HOUR,D)";
+        QTest::newRow("extract malformed") << "MSSQL" << false << "EXTRACT(DAY D" << "EXTRACT(DAY D";
+        QTest::newRow("substring") << "MSSQL" << false << "SUBSTRING(X FROM 2 FOR 3)" << "SUBSTRING(X ,2 ,3)";
+        QTest::newRow("substring open") << "MSSQL" << false << "SUBSTRING(X FROM 2" << "SUBSTRING(X FROM 2";
+        QTest::newRow("misc") << "MSSQL" << false
+                              << "WITH RECURSIVE A AS (SELECT STRLEN(X), CHAR_LENGTH(Y) FROM PTMP_T) "
+                                 "EXECUTE PROCEDURE P CAST(A AS TIMESTAMP)"
+                              << "WITH A AS (SELECT LEN(X), LEN(Y) FROM ##T) EXEC P CAST(A AS DATETIME)";
+        QTest::newRow("left join1") << "MSSQL" << false << "A LEFT JOIN1 B" << "A OUTER APPLY B";
+        QTest::newRow("unicode off") << "MSSQL" << false << "WHERE AD='X' AND CAST(A AS VARCHAR(10))"
+                                     << "WHERE AD='X' AND CAST(A AS VARCHAR(10))";
+        QTest::newRow("unicode on") << "MSSQL" << true << "WHERE AD='X' AND KOD=N'Y' AND CAST(A AS VARCHAR(10))"
+                                    << "WHERE AD=N'X' AND KOD=N'Y' AND CAST(A AS NVARCHAR(10))";
+        QTest::newRow("unicode doubled apostrophe") << "MSSQL" << true << "A='it''s' " << "A=N'it''s' ";
+        QTest::newRow("unicode firebird") << "IB" << true << "WHERE AD='X'" << "WHERE AD='X'";
+        QTest::newRow("insert generator") << "MSSQL" << false << "INSERT INTO STOK (ID,AD) VALUES (GEN_ID(GEN_STOK,1),'A')"
+                                          << "DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT\n"
+                                             "EXECUTE SP_GEN_ID @GEN_NAME=GEN_STOK,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
+                                             "INSERT INTO STOK (ID,AD) VALUES (@GEN_VALUE2,'A')\n";
+        QTest::newRow("generator variable 3") << "MSSQL" << false << "DECLARE X\nINSERT INTO T (ID) VALUES (#3GEN_ID(G,5))"
+                                              << "DECLARE X\n"
+                                                 "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=5,@GEN_VALUE=@GEN_VALUE3 OUTPUT\n"
+                                                 "INSERT INTO T (ID) VALUES (@GEN_VALUE3)\n";
+        QTest::newRow("generator #2 keeps prefix") << "MSSQL" << false << "DECLARE X\nINSERT INTO T (ID) VALUES (#2GEN_ID(G,1))"
+                                                   << "DECLARE X\n"
+                                                      "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
+                                                      "INSERT INTO T (ID) VALUES (#2@GEN_VALUE2)\n";
+        QTest::newRow("generator on continuation line") << "MSSQL" << false << "INSERT INTO T (ID)\nVALUES (GEN_ID(G,1))"
+                                                        << "DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT\n"
+                                                           "INSERT INTO T (ID)\nVALUES (GEN_ID(G,1))\n";
+        QTest::newRow("generator without bracket") << "MSSQL" << false << "DECLARE X\nINSERT INTO T VALUES (GEN_ID(G,1"
+                                                   << "DECLARE X\nINSERT INTO T VALUES (GEN_ID(G,1\n";
+        QTest::newRow("row generator reserves the rows")
+            << "MSSQL" << false << "DECLARE X\nINSERT INTO T (ID,AD) SELECT !GEN_ID(G,1),AD FROM S;"
+            << "DECLARE X\n"
+               "DECLARE @GEN_ROWS1 BIGINT; SELECT @GEN_ROWS1=COUNT(*) FROM (SELECT 0,AD FROM S) GEN_ROWS\n"
+               "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=@GEN_ROWS1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
+               "INSERT INTO T (ID,AD) SELECT ROW_NUMBER() OVER (ORDER BY (SELECT TOP 1 DATABASE_ID FROM "
+               "SYS.DATABASES)) + @GEN_VALUE2 - @GEN_ROWS1,AD FROM S;\n";
+        QTest::newRow("document number ms") << "MSSQL" << false << "UPDATE F SET NO=GM_FISNOURET('ST'))"
+                                            << "DECLARE @GM_FISNO BIGINT;\n\n"
+                                               "EXECUTE FISNO_URET @FISTIPI='ST',@FIS_NO=@GM_FISNO OUTPUT\n"
+                                               "UPDATE F SET NO=@GM_FISNO\n";
+        QTest::newRow("document number ib") << "IB" << false << "UPDATE F SET NO=GM_FISNOURET('ST'))"
+                                            << "UPDATE F SET NO=(SELECT FIS_NO FROM FISNO_URET('ST'))";
+        QTest::newRow("ib generator") << "IB" << false << "VALUES (GEN_ID(G,1), GEN_ID(H,2))"
+                                      << "VALUES ((SELECT GEN_VALUE FROM SP_GEN_ID('G',1)), "
+                                         "(SELECT GEN_VALUE FROM SP_GEN_ID('H',2)))";
+        QTest::newRow("ib generator prefixes") << "IB" << false << "VALUES (!GEN_ID(G,1)) #3GEN_ID(H,1)"
+                                               << "VALUES ((SELECT GEN_VALUE FROM SP_GEN_ID('G',1))) "
+                                                  "(SELECT GEN_VALUE FROM SP_GEN_ID('H',1))";
+        QTest::newRow("ib generator malformed") << "IB" << false << "GEN_ID(G) GEN_ID(H,1"
+                                                << "GEN_ID(G) GEN_ID(H,1";
+        QTest::newRow("ib left join1") << "IB" << false << "A LEFT JOIN1 B #001D#001"
+                                       << "A LEFT JOIN B CAST(CAST(D AS DATE) AS TIMESTAMP)";
+        QTest::newRow("ib keeps ms words") << "IB" << false << "SELECT FIRST 1 A||B FROM RDB$DATABASE"
+                                           << "SELECT FIRST 1 A||B FROM RDB$DATABASE";
+    }
+    void translate()
+    {
+        QFETCH(QString, driver);
+        QFETCH(bool, unicode);
+        QFETCH(QString, in);
+        QFETCH(QString, out);
+        TKvGenelCmp genel;
+        genel.SetDBIsUnicode(unicode);
+        const QString once = TKvAdQuery::TranslateSQL(driver, in);
+        QCOMPARE(once, out);
+        QCOMPARE(TKvAdQuery::TranslateSQL(driver, once), once); // translating twice changes nothing more
+        genel.SetDBIsUnicode(false);
+    }
+
+    void nonDigitGeneratorPrefixRaises()
+    {
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError,
+                                 TKvAdQuery::TranslateSQL(QStringLiteral("MSSQL"), QStringLiteral("INSERT INTO T VALUES (#XGEN_ID(G,1))")));
+    }
+};
+
+QTEST_MAIN(TstKvDialect)
+#include "tst_kvdialect.moc"

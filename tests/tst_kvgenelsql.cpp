@@ -1,0 +1,515 @@
+// The general component's database operations on real embedded Firebird databases: single
+// statements, scripts, commit and rollback, cached-update commits, generators, the server
+// cipher, data-set helpers, error messages with the error log, and the SQL Server text through
+// the debug switch.
+#include "Application.h"
+#include "Dialogs.h"
+#include "KvAdQuery.h"
+#include "KvDataSet.h"
+#include "KvFirebird.h"
+#include "KvGenelU.h"
+#include "KvIBQuery.h"
+
+#include <QtTest>
+
+namespace {
+class Answerer : public kv::dialogs::Handler
+{
+public:
+    int answer = kv::dialogs::IDOK;
+    QStringList texts;
+    int messageBox(QWidget *, const QString &text, const QString &, int) override
+    {
+        texts << text;
+        return answer;
+    }
+    int execModal(QDialog *) override { return 0; }
+    QString selectDirectory(QWidget *, const QString &) override { return QString(); }
+};
+
+QString readUtf8(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    QByteArray data = f.readAll();
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data.remove(0, 3);
+    return QString::fromUtf8(data);
+}
+} // namespace
+
+class TstKvGenelSql : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_programDir;
+    Answerer m_answers;
+
+    static QStringList schema()
+    {
+        return {QStringLiteral("CREATE TABLE STOK (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(40), USERNAME VARCHAR(20) "
+                               "UNIQUE, GRUP_ADI VARCHAR(20))"),
+                QStringLiteral("CREATE GENERATOR GEN_STOK"),
+                QStringLiteral("CREATE PROCEDURE SP_GEN_ID (GEN_NAME VARCHAR(63), INCREMENT_BY INTEGER) RETURNS "
+                               "(GEN_VALUE BIGINT) AS BEGIN EXECUTE STATEMENT 'SELECT GEN_ID(' || GEN_NAME || ',' || "
+                               "INCREMENT_BY || ') FROM RDB$DATABASE' INTO :GEN_VALUE; SUSPEND; END"),
+                QStringLiteral("CREATE FUNCTION ENDECRYPT (T VARCHAR(200), K INTEGER) RETURNS VARCHAR(200) AS BEGIN "
+                               "RETURN REVERSE(T) || K; END"),
+                QStringLiteral("INSERT INTO STOK VALUES (1, 'Elma', 'ali', 'G1')"),
+                QStringLiteral("INSERT INTO STOK VALUES (2, 'Armut', 'veli', 'G2')")};
+    }
+
+    static int count(TKvConnection *c, const QString &where = QString())
+    {
+        TKvIBSQL sql;
+        sql.SetDatabase(c);
+        sql.SetSQL(QStringLiteral("SELECT COUNT(*) FROM STOK ") + where);
+        sql.ExecQuery();
+        return sql.Fields(0).toInt();
+    }
+
+    // Another connection to the same database sees only committed work.
+    static int committedCount(const kvtest::FirebirdDb &db, const QString &where = QString())
+    {
+        TKvConnection other;
+        other.SetParam(QStringLiteral("Database"), db.path());
+        other.Open();
+        return count(&other, where);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        kv::app::setProgramDir(m_programDir.path());
+        kv::dialogs::setHandler(&m_answers);
+    }
+    void cleanupTestCase()
+    {
+        kv::dialogs::setHandler(nullptr);
+        kv::app::setProgramDir(QString());
+    }
+    void init()
+    {
+        QFile::remove(m_programDir.path() + QStringLiteral("/sqldebug.txt"));
+        m_answers.texts.clear();
+    }
+
+    void statementRunner()
+    {
+        kvtest::FirebirdDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QCOMPARE(db.exec(schema()), QString());
+        TKvGenelCmp genel;
+        QVariant v;
+        genel.SQLCalistir1(db.connection(), QStringLiteral("SELECT AD FROM STOK WHERE ID=2"), QStringLiteral("-"), v);
+        QCOMPARE(v.toString(), QStringLiteral("Armut"));
+        genel.SQLCalistir1(db.connection(), QStringLiteral("SELECT NULL FROM RDB$DATABASE"), 7, v);
+        QCOMPARE(v.toInt(), 7);
+        genel.SQLCalistir1(db.connection(), QStringLiteral("UPDATE STOK SET AD='X' WHERE ID=1"), 5, v);
+        QCOMPARE(v.toInt(), 5); // no result columns: the default
+        QCOMPARE(committedCount(db, QStringLiteral("WHERE AD='X'")), 1); // committed retaining
+        QVERIFY(db.connection()->Transaction()->Active());
+        // an insert that takes its rows from a select is executed, not opened
+        genel.SQLCalistir1(db.connection(), QStringLiteral("insert into STOK (ID, AD) select ID+10, AD from STOK"), 0, v);
+        QCOMPARE(count(db.connection()), 4);
+        // the generator call is rewritten into the selectable procedure
+        genel.SQLCalistir1(db.connection(), QStringLiteral("INSERT INTO STOK (ID, AD) VALUES (GEN_ID(GEN_STOK,100), 'G')"),
+                           0, v);
+        genel.SQLCalistir1(db.connection(), QStringLiteral("SELECT ID FROM STOK WHERE AD='G'"), 0, v);
+        QCOMPARE(v.toInt(), 100);
+
+        // a failing statement gives the default and commits nothing: earlier work stays open
+        db.connection()->ExecSQL(QStringLiteral("DELETE FROM STOK WHERE ID=11"));
+        genel.SQLCalistir1(db.connection(), QStringLiteral("SELECT NOSUCH FROM STOK"), -1, v);
+        QCOMPARE(v.toInt(), -1);
+        QCOMPARE(committedCount(db), 5);
+        genel.TrsRollBack(db.connection());
+        QCOMPARE(count(db.connection()), 5);
+
+        // SQLCalistir2 opens a query
+        TKvAdQuery q;
+        q.SetConnection(db.connection());
+        QVERIFY(genel.SQLCalistir2(&q, QStringLiteral("SELECT * FROM STOK")));
+        QVERIFY(!genel.SQLCalistir2(&q, QStringLiteral("SELECT * FROM STOK WHERE 1=0")));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, genel.SQLCalistir2(&q, QStringLiteral("SELECT * FROM NOSUCH")));
+
+        // the Firebird-only runners
+        kvtest::FirebirdDb ib(TKvPack::IBX);
+        QVERIFY2(ib.ok(), qPrintable(ib.error()));
+        QCOMPARE(ib.exec(schema()), QString());
+        genel.SQLCalistirIB3(ib.connection()->Transaction(), QStringLiteral("UPDATE STOK SET AD='Y' WHERE ID=1"), 0, true, v);
+        QCOMPARE(committedCount(ib, QStringLiteral("WHERE AD='Y'")), 1);
+        genel.SQLCalistirIB3(ib.connection()->Transaction(), QStringLiteral("SELECT AD FROM STOK WHERE ID=2"), 0, false, v);
+        QCOMPARE(v.toString(), QStringLiteral("Armut"));
+        genel.SQLCalistirIB3(ib.connection()->Transaction(), QStringLiteral("SELECT FROM"), 9, true, v);
+        QCOMPARE(v.toInt(), 9);
+        TKvIBQuery ibq;
+        ibq.SetDatabase(ib.connection());
+        QVERIFY(genel.SQLCalistirIB2(&ibq, QStringLiteral("SELECT * FROM STOK WHERE AD STARTING WITH 'Ar#004 #004'")));
+        QCOMPARE(ibq.RecordCount(), 1);
+        TKvIBDataSet ibds;
+        ibds.SetDatabase(ib.connection());
+        QVERIFY(genel.SQLCalistirIB4(&ibds, QStringLiteral("SELECT * FROM STOK")));
+        QString version;
+        genel.GetDBEngineVersion(ib.connection(), version);
+        QVERIFY2(version.startsWith(QLatin1String("3.")), qPrintable(version));
+    }
+
+    void scripts()
+    {
+        kvtest::FirebirdDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QCOMPARE(db.exec(schema()), QString());
+        TKvGenelCmp genel;
+        QStringList a{QStringLiteral("INSERT INTO STOK (ID, AD) VALUES (3, 'C')"),
+                      QStringLiteral("INSERT INTO STOK (ID, AD) VALUES (4, 'it''s; fine')")};
+        QStringList b{QStringLiteral("UPDATE STOK SET AD='D' WHERE ID=1")};
+        QFile(m_programDir.path() + QStringLiteral("/sqldebug.txt")).open(QIODevice::WriteOnly);
+        QVERIFY(genel.SQLCalistirScr(db.connection(), {&a, &b}, true, QStringLiteral(";"), true));
+        QVERIFY(a.isEmpty() && b.isEmpty());
+        QCOMPARE(committedCount(db), 4);
+        QCOMPARE(committedCount(db, QStringLiteral("WHERE AD='it''s; fine'")), 1);
+        const QString dumped = readUtf8(m_programDir.path() + QStringLiteral("/sqlquery2.txt"));
+        QVERIFY2(dumped.contains(QStringLiteral("UPDATE STOK SET AD='D' WHERE ID=1;")), qPrintable(dumped));
+
+        // a failing statement: the error text of that statement; asked to commit, the first
+        // statement's work goes back
+        QStringList c{QStringLiteral("DELETE FROM STOK WHERE ID=3"), QStringLiteral("INSERT INTO STOK (ID) VALUES (1)")};
+        try {
+            genel.SQLCalistirScr(db.connection(), {&c}, true, QStringLiteral(";"), false);
+            QFAIL("the script did not fail");
+        } catch (const EDatabaseError &e) {
+            QVERIFY2(e.Message().contains(QStringLiteral("PRIMARY or UNIQUE KEY")), qPrintable(e.Message()));
+            QCOMPARE(genel.ScriptHataMetni, e.Message());
+        }
+        QVERIFY(c.isEmpty());
+        QCOMPARE(count(db.connection()), 4);
+
+        // without commit nothing is rolled back: the caller decides
+        QStringList d{QStringLiteral("DELETE FROM STOK WHERE ID=3"), QStringLiteral("BROKEN")};
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, genel.SQLCalistirScr(db.connection(), {&d}, false, QStringLiteral(";"), false));
+        QCOMPARE(count(db.connection()), 3);
+        genel.TrsRollBack(db.connection());
+        QCOMPARE(count(db.connection()), 4);
+
+        // no connection or no lists: false; lists that are all empty: an empty run
+        QStringList empty;
+        QVERIFY(!genel.SQLCalistirScr(db.connection(), {}, true, QStringLiteral(";"), false));
+        QVERIFY(genel.SQLCalistirScr(db.connection(), {&empty}, true, QStringLiteral(";"), false));
+
+        // the Firebird-only runner with a procedure body
+        QStringList e{QStringLiteral("SET TERM ^ ;"),
+                      QStringLiteral("CREATE PROCEDURE P1 RETURNS (N INTEGER) AS BEGIN N=1; SUSPEND; END^"),
+                      QStringLiteral("SET TERM ; ^")};
+        QVERIFY(genel.SQLCalistirScrIB(db.connection()->Transaction(), {&e}, true, QString(), false));
+        QVariant v;
+        genel.SQLCalistir1(db.connection(), QStringLiteral("SELECT N FROM P1"), 0, v);
+        QCOMPARE(v.toInt(), 1);
+        QStringList f{QStringLiteral("DELETE FROM STOK WHERE ID=3"), QStringLiteral("BROKEN")};
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, genel.SQLCalistirScrIB(db.connection()->Transaction(), {&f}, true,
+                                                                        QStringLiteral(";"), false));
+        QCOMPARE(count(db.connection()), 4); // rolled back
+    }
+
+    void cachedUpdateCommits()
+    {
+        kvtest::FirebirdDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QCOMPARE(db.exec(schema()), QString());
+        TKvGenelCmp genel;
+        TKvAdQuery q;
+        q.SetConnection(db.connection());
+        q.SetCachedUpdates(true);
+        q.SetSQLText(QStringLiteral("SELECT ID, AD FROM STOK ORDER BY ID"));
+        q.Open();
+        q.Edit();
+        q.FieldByName(QStringLiteral("AD"))->SetAsString(QStringLiteral("Ayva"));
+        q.Post();
+        QStringList extra{QStringLiteral("INSERT INTO STOK (ID, AD) VALUES (5, 'E')")};
+        genel.TrsCommitA(db.connection(), {&q}, {&extra}, true, true);
+        QVERIFY(!q.UpdatesPending());
+        QCOMPARE(committedCount(db, QStringLiteral("WHERE AD IN ('Ayva','E')")), 2);
+
+        // a failing update rolls back, puts the data set back into edit and carries its error
+        q.Append();
+        q.FieldByName(QStringLiteral("ID"))->SetAsInteger(1);
+        q.Post();
+        QStringList more{QStringLiteral("DELETE FROM STOK WHERE ID=5")};
+        try {
+            genel.TrsCommitA(db.connection(), {&q}, {&more}, false, true);
+            QFAIL("the commit did not fail");
+        } catch (const EDatabaseError &e) {
+            QVERIFY2(e.Message().contains(QStringLiteral("PRIMARY or UNIQUE KEY")), qPrintable(e.Message()));
+        }
+        QCOMPARE(q.State(), dsEdit);
+        QVERIFY(!db.connection()->Transaction()->Active());
+        q.Cancel();
+        genel.TrsRollbackA({&q});
+        QVERIFY(!q.UpdatesPending());
+        QCOMPARE(count(db.connection()), 3);
+
+        // two connections
+        kvtest::FirebirdDb db2;
+        QCOMPARE(db2.exec(schema()), QString());
+        QStringList s1{QStringLiteral("DELETE FROM STOK WHERE ID=5")};
+        QStringList s2{QStringLiteral("DELETE FROM STOK WHERE ID=2")};
+        genel.TrsCommitB(db.connection(), {}, {&s1}, db2.connection(), &s2);
+        QCOMPARE(committedCount(db), 2);
+        QCOMPARE(committedCount(db2), 1);
+    }
+
+    void dataSetHelpers()
+    {
+        kvtest::FirebirdDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QCOMPARE(db.exec(schema()), QString());
+        TKvGenelCmp genel;
+        std::unique_ptr<TKvAdQuery> q(genel.QueryCreate(db.connection(), QStringLiteral("SELECT * FROM STOK WHERE ID=:ID"), false));
+        QVERIFY(q->Active());
+        QVERIFY(!genel.DataSetAcInt(q.get(), {7}));
+        QVERIFY(genel.DataSetAcInt(q.get(), {2}));
+        int scrolls = 0;
+        q->AfterScroll = [&](TKvDataSet *) { ++scrolls; };
+        QVERIFY(genel.DataSetAcIntA(q.get(), {2}, false));
+        QCOMPARE(scrolls, 0); // same key: not reopened
+        QVERIFY(genel.DataSetAcIntA(q.get(), {1}, false));
+        QCOMPARE(q->FieldByName(QStringLiteral("AD"))->AsString(), QStringLiteral("Elma"));
+
+        std::unique_ptr<TKvAdQuery> all(genel.QueryCreate(db.connection(), QStringLiteral("SELECT * FROM STOK ORDER BY ID"), false));
+        scrolls = 0;
+        all->AfterScroll = [&](TKvDataSet *) { ++scrolls; };
+        QVERIFY(genel.DsLocate(all.get(), QStringLiteral("ID"), {2}, false));
+        QCOMPARE(scrolls, 1); // once, after the search
+        QVERIFY(!genel.DsLocate(all.get(), QStringLiteral("ID"), {99}, true));
+        genel.DataSetYenile(all.get());
+        QVERIFY(genel.DsKontrol(all.get(), 3) == false);
+
+        // the save question when closing a form that still edits
+        all->Edit();
+        all->FieldByName(QStringLiteral("AD"))->SetAsString(QStringLiteral("Z"));
+        m_answers.answer = kv::dialogs::IDCANCEL;
+        QVERIFY(!genel.FormClose_DsKontrol(all.get()));
+        QCOMPARE(genel.Cevap, quint16(2));
+        m_answers.answer = kv::dialogs::IDNO;
+        QVERIFY(genel.FormClose_DsKontrol(all.get()));
+        QCOMPARE(all->State(), dsBrowse);
+        m_answers.answer = kv::dialogs::IDOK;
+
+        // copying a record skips the excepted fields
+        TKvDataSet mem;
+        mem.AddField(QStringLiteral("ID"), ftInteger);
+        mem.AddField(QStringLiteral("AD"), ftString, 40);
+        mem.CreateDataSet();
+        genel.AssignDsRecord(all.get(), &mem, {}); // browse: nothing
+        mem.Append();
+        genel.AssignDsRecord(all.get(), &mem, {QStringLiteral("ID")});
+        QVERIFY(mem.FieldByName(QStringLiteral("ID"))->IsNull());
+        QCOMPARE(mem.FieldByName(QStringLiteral("AD"))->AsString(), all->FieldByName(QStringLiteral("AD"))->AsString());
+        mem.Cancel();
+
+        // detail rows go quietly and the question switch comes back
+        genel.SoruSor = true;
+        all->Close();
+        all->SetSQLText(QStringLiteral("SELECT * FROM STOK WHERE ID>1"));
+        all->Open();
+        genel.DetayDsTemizle(all.get(), true);
+        QVERIFY(genel.SoruSor);
+        QCOMPARE(count(db.connection()), 1);
+
+        // temporary tables, index statistics, version, converters
+        genel.EmptyTempTable(db.connection(), QStringLiteral("NOSUCH"), 7); // swallowed
+        QVERIFY(genel.ReBuildIndexInFB(db.connection()));
+        QCOMPARE(genel.GetTableSuffix(7), QString());
+        QVERIFY(genel.IsSQLFirst(QStringLiteral("SELECT FIRST 10 * FROM T")));
+        QVERIFY(!genel.IsSQLFirst(QStringLiteral("SELECT first 10 * FROM T")));
+        QVariant v;
+        genel.DBDateValueAktar(v, 0);
+        QVERIFY(v.isNull());
+        genel.DBDateValueAktar(v, 40000.5);
+        QCOMPARE(v.typeId(), int(QMetaType::Double));
+
+        std::unique_ptr<TKvAdQuery> ts(genel.QueryCreate(db.connection(), QStringLiteral("SELECT CURRENT_TIMESTAMP AS T, AD FROM STOK"), false));
+        genel.DataSetTimeStampToDate(ts.get(), ftDateTime);
+        QCOMPARE(ts->FieldByName(QStringLiteral("T"))->DataType(), ftDateTime);
+        QCOMPARE(ts->FieldByName(QStringLiteral("T"))->Index(), 0);
+        genel.FieldToUnicode(nullptr, true);
+        QObject form;
+        auto *fq = new TKvAdQuery(&form);
+        fq->SetConnection(db.connection());
+        fq->SetSQLText(QStringLiteral("SELECT AD FROM STOK"));
+        fq->Open();
+        genel.FieldToUnicode(&form, true);
+        QCOMPARE(fq->FieldByName(QStringLiteral("AD"))->DataType(), ftWideString);
+        QVERIFY(fq->Active());
+    }
+
+    void queryMath_data()
+    {
+        QTest::addColumn<int>("dbType");
+        QTest::addColumn<QStringList>("in");
+        QTest::addColumn<QStringList>("out");
+        QTest::newRow("fb drops order and group")
+            << 0 << QStringList{"SELECT SUM(A) FROM T", "GROUP BY B", "ORDER BY B DESC"} << QStringList{"SELECT SUM(A) FROM T"};
+        QTest::newRow("ms top wraps")
+            << 1 << QStringList{"SELECT TOP 10 * FROM T", "ORDER BY A"}
+            << QStringList{"SELECT * FROM ", "( ", "SELECT TOP 10 * FROM T", ") MTH"};
+        QTest::newRow("fb first keeps order")
+            << 0 << QStringList{"SELECT FIRST 10 * FROM T", "ORDER BY A"}
+            << QStringList{"SELECT * FROM ", "( ", "SELECT FIRST 10 * FROM T", "ORDER BY A", ") MTH"};
+        QTest::newRow("indented order stays")
+            << 0 << QStringList{"SELECT * FROM T", "  ORDER BY A"} << QStringList{"SELECT * FROM T", "  ORDER BY A"};
+        QTest::newRow("DESCRIPTION elsewhere stays")
+            << 0 << QStringList{"SELECT DESCRIPTION FROM T", "WHERE DESCRIPTION<>''", "ORDER BY A,", "  B DESC"}
+            << QStringList{"SELECT DESCRIPTION FROM T", "WHERE DESCRIPTION<>''"};
+    }
+    void queryMath()
+    {
+        QFETCH(int, dbType);
+        QFETCH(QStringList, in);
+        QFETCH(QStringList, out);
+        TKvGenelCmp genel;
+        genel.DatabaseType = TDatabaseType(dbType);
+        QString text;
+        genel.QueryMathAyarlaBase(in, text);
+        QCOMPARE(in, out);
+        QCOMPARE(text, out.join(QLatin1Char('\n')));
+    }
+
+    void errorMessages()
+    {
+        kvtest::FirebirdDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QCOMPARE(db.exec(schema()), QString());
+        TKvGenelCmp genel;
+        // a duplicate value: table and field from the catalogue
+        TKvAdQuery q;
+        q.SetConnection(db.connection());
+        q.SetSQLText(QStringLiteral("INSERT INTO STOK (ID, USERNAME) VALUES (9, 'ali')"));
+        QString error;
+        try {
+            q.ExecSQL();
+        } catch (const EDatabaseError &e) {
+            error = e.Message();
+        }
+        QVERIFY(!error.isEmpty());
+        QString msg;
+        genel.HataMesajBul(db.connection(), nullptr, error, msg);
+        QVERIFY2(msg.startsWith(QStringLiteral("Problem  :\r\n   Bu veri değeri daha önce kaydedilmiş.")), qPrintable(msg));
+        QVERIFY2(msg.contains(QStringLiteral("Veri Tablosu\t: STOK\r\n")), qPrintable(msg));
+        QVERIFY2(msg.contains(QStringLiteral("Veri Alanı\t\t: KULLANICI ADI\r\n")), qPrintable(msg));
+        // rule order: an editing-rights text wins over the duplicate text
+        genel.HataMesajBul(db.connection(), nullptr, error + QStringLiteral(" cannot update"), msg);
+        QVERIFY(msg.contains(QStringLiteral("Kayıt düzenlemek için yetkiniz yok.")));
+        // a constraint name with an apostrophe does not break the lookup
+        genel.UNIQUEMesajBul(db.connection(),
+                             QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint \"A'B\" on table \"X\""), msg);
+        QVERIFY(msg.contains(QStringLiteral("Veri Tablosu\t: \r\n")));
+
+        // a missing database file: the path between quotes and the connection closed
+        TKvConnection missing;
+        missing.SetParam(QStringLiteral("Database"), db.dir() + QStringLiteral("/none.fdb"));
+        try {
+            missing.Open();
+        } catch (const EDatabaseError &e) {
+            error = e.Message();
+        }
+        genel.HataMesajBul(&missing, nullptr, error, msg);
+        QCOMPARE(msg, QStringLiteral("Problem  :\r\n   Veritabanı dosyasına bağlanılamadı.\r\n   \"")
+                          + db.dir() + QStringLiteral("/none.fdb\"\r\n\r\nÇözüm  :\r\n   Yolun doğruluğunu kontrol edip yeniden deneyiniz.."));
+
+        // the error log lives in the Ini folder; a missing folder loses the line quietly
+        genel.AddError(QStringLiteral("first"));
+        QVERIFY(!QFile::exists(m_programDir.path() + QStringLiteral("/Settings/Ini/Error.Log")));
+        QDir().mkpath(m_programDir.path() + QStringLiteral("/Settings/Ini"));
+        genel.AddError(msg.section(QLatin1Char('\r'), 0, 0));
+        genel.AddError(QStringLiteral("ikinci"));
+        QFile log(m_programDir.path() + QStringLiteral("/Settings/Ini/Error.Log"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromLatin1(log.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d : ikinci$")).match(lines.at(1)).hasMatch());
+    }
+
+    void errorRules_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("network mixed case") << "Unable to complete Network request to host \"srv\"" << "Problem  :\r\n   Server bilgisayar";
+        QTest::newRow("login sql server") << "Login failed for user 'sa'." << "Problem  :\r\n   Geçersiz kullanıcı";
+        QTest::newRow("time out alone") << "connect time out" << "Problem  :\r\n   Aktif bir internet";
+        QTest::newRow("time out more") << "CONNECT TIME OUT while waiting" << "Problem  :\r\n   Aktif bir internet";
+        QTest::newRow("deadlock") << "deadlock; update conflicts" << "Problem  :\r\n   İşlem yapmaya";
+        QTest::newRow("unknown") << "something odd" << "Programda bir hatayla karşılaşıldı!..\r\nsomething odd";
+    }
+    void errorRules()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, start);
+        TKvGenelCmp genel;
+        QString msg;
+        genel.HataMesajBul(nullptr, nullptr, text, msg);
+        QVERIFY2(msg.startsWith(start), qPrintable(msg));
+    }
+
+    void serverCipher()
+    {
+        kvtest::FirebirdDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QCOMPARE(db.exec(schema()), QString());
+        TKvGenelCmp genel;
+        // the text reaches the server as written: apostrophes and dialect words untouched
+        QCOMPARE(genel.EnDeCryptDB(db.connection(), QStringLiteral("it's FIRST||#004"), 3),
+                 QStringLiteral("400#||TSRIF s'ti3"));
+        // a server without the function reports failure instead of the plain text
+        kvtest::FirebirdDb bare;
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, genel.EnDeCryptDB(bare.connection(), QStringLiteral("abc"), 3));
+    }
+
+    void debugDumps()
+    {
+        kvtest::FirebirdDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QCOMPARE(db.exec(schema()), QString());
+        QFile(m_programDir.path() + QStringLiteral("/sqldebug.txt")).open(QIODevice::WriteOnly);
+        const QString dump = m_programDir.path() + QStringLiteral("/sqlquery.txt");
+
+        TKvAdQuery q;
+        q.SetConnection(db.connection());
+        q.SetSQLText(QStringLiteral("SELECT * FROM STOK WHERE AD=:P1 OR ID=:P10 OR AD STARTING WITH 'E#004 #004'"));
+        q.ParamByName(QStringLiteral("P1")).SetAsString(QStringLiteral("it's"));
+        q.ParamByName(QStringLiteral("P10")).SetAsInteger(2);
+        q.Open();
+        QCOMPARE(q.RecordCount(), 2);
+        QCOMPARE(readUtf8(dump), QStringLiteral("SELECT * FROM STOK WHERE AD='it''s' OR ID=2 OR AD STARTING WITH 'E'"));
+
+        TKvIBQuery ib;
+        ib.SetDatabase(db.connection());
+        ib.SetSQLText(QStringLiteral("SELECT * FROM STOK\nWHERE ID=:ID #002AND 1=0#002"));
+        ib.ParamByName(QStringLiteral("ID")).SetAsInteger(1);
+        ib.Open();
+        QCOMPARE(ib.RecordCount(), 1);
+        QCOMPARE(readUtf8(dump), QStringLiteral("SELECT * FROM STOK\nWHERE ID=:ID \n//Parameters\n1\n"));
+
+        // SQL Server: no server runs here, the text the layer sends is what is checked
+        TKvGenelCmp genel;
+        genel.SetDBIsUnicode(true);
+        TKvConnection ms;
+        ms.SetDriverName(QStringLiteral("MSSQL"));
+        ms.SetParam(QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
+        ms.SetParam(QStringLiteral("Port"), QStringLiteral("1"));
+        ms.SetParam(QStringLiteral("LoginTimeout"), QStringLiteral("2"));
+        TKvAdQuery msq;
+        msq.SetConnection(&ms);
+        msq.SetSQLText(QStringLiteral("SELECT FIRST 5 A||B FROM T WHERE #001D#001=:D AND AD STARTING WITH :AD"));
+        msq.ParamByName(QStringLiteral("AD")).SetAsString(QStringLiteral("X#004 #004"));
+        msq.ParamByName(QStringLiteral("D")).SetValue(QDate(2020, 1, 5));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, msq.Open());
+        genel.SetDBIsUnicode(false);
+        QCOMPARE(readUtf8(dump), QStringLiteral("SELECT TOP 5 A+B FROM T WHERE DATEADD(DAY,DATEDIFF(DAY,0,D),0)=2020-01-05 "
+                                                "AND AD LIKE 'X%'"));
+    }
+};
+
+QTEST_MAIN(TstKvGenelSql)
+#include "tst_kvgenelsql.moc"
