@@ -21,7 +21,7 @@ namespace KvTypes {
 Q_NAMESPACE
 enum TDatabaseType : quint8 { dbtFirebird = 0, dbtSQLServer = 1 };
 Q_ENUM_NS(TDatabaseType)
-enum TFiltreDateType : quint8 { dtTimeStamp = 0, dtDate = 1, dtDateOrTime = 2 };
+enum TFiltreDateType : quint8 { dtTimeStamp = 0, dtDateOrTime = 1 };
 Q_ENUM_NS(TFiltreDateType)
 } // namespace KvTypes
 using namespace KvTypes;
