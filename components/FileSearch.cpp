@@ -287,8 +287,12 @@ static QString readText(QObject *o, const QByteArray &prop)
     return o->property(prop.constData()).toString();
 }
 
-static void writeText(QObject *o, const QByteArray &prop, const QString &value)
+// Qt's texts break lines with LF alone.
+static QString qtLineBreaks(QString text) { return text.replace(QLatin1String("\r\n"), QLatin1String("\n")); }
+
+static void writeText(QObject *o, const QByteArray &prop, const QString &text)
 {
+    const QString value = qtLineBreaks(text);
     if (prop == kTabCaption) {
         int index = -1;
         if (QTabWidget *tabs = tabWidgetOf(o, &index))
@@ -312,8 +316,11 @@ static QStringList readList(QObject *o, const QByteArray &prop)
     return o->property(prop.constData()).toStringList();
 }
 
-static void writeList(QObject *o, const QByteArray &prop, const QStringList &list)
+static void writeList(QObject *o, const QByteArray &prop, const QStringList &texts)
 {
+    QStringList list;
+    for (const QString &text : texts)
+        list << qtLineBreaks(text);
     if (prop == kItems) {
         auto *combo = static_cast<QComboBox *>(o);
         for (int i = 0; i < combo->count() && i < list.size(); ++i)
