@@ -412,9 +412,21 @@ static bool isSourceLanguageFile(const QString &fileName)
     return name == QStringLiteral("türkçe.lng");
 }
 
+// The components as guarded pointers: changing a text may free some inner part of a control.
+static QList<QPointer<QObject>> guardedComponents(QObject *owner)
+{
+    QList<QPointer<QObject>> list;
+    for (QObject *c : KvOwnedComponents(owner))
+        list.append(c);
+    return list;
+}
+
 void TFileSearch::translateSpecial(QObject *owner)
 {
-    for (QObject *c : KvOwnedComponents(owner)) {
+    for (const QPointer<QObject> &guarded : guardedComponents(owner)) {
+        QObject *c = guarded.data();
+        if (!c)
+            continue;
         SetFontsNameCharset(c);
         if (auto *combo = qobject_cast<QComboBox *>(c)) {
             const int index = combo->currentIndex();
@@ -440,7 +452,10 @@ void TFileSearch::translateSpecial(QObject *owner)
 
 void TFileSearch::translateGeneral(QObject *owner)
 {
-    for (QObject *c : KvOwnedComponents(owner)) {
+    for (const QPointer<QObject> &guarded : guardedComponents(owner)) {
+        QObject *c = guarded.data();
+        if (!c)
+            continue;
         SetFontsNameCharset(c);
         auto *combo = qobject_cast<QComboBox *>(c);
         if (combo && c->objectName() != QLatin1String("ComboLANG")) {
@@ -500,7 +515,7 @@ void TFileSearch::translateGeneral(QObject *owner)
         }
         for (const QByteArray &prop : {captionProperty(c), hintProperty(c)}) {
             try {
-                if (hasText(c, prop))
+                if (guarded && hasText(c, prop))
                     translateProp(c, prop.constData());
             } catch (...) {
             }
