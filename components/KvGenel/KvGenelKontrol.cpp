@@ -52,7 +52,7 @@ void TKvGenelCmp::ControlsEnabled(QWidget *Container, bool Enabled)
 {
     if (!Container)
         return;
-    const QColor colour = QApplication::palette().color(Enabled ? QPalette::Base : QPalette::Button);
+    const QColor colour = QApplication::palette().color(QPalette::Active, Enabled ? QPalette::Base : QPalette::Button);
     for (QWidget *w : Container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (qobject_cast<QLabel *>(w) || w->isWindow())
             continue; // labels are graphic controls: untouched
