@@ -205,7 +205,8 @@ bool KvIsFrame(const QObject *object)
 static void collectOwned(QObject *parent, QList<QObject *> &out)
 {
     for (QObject *child : parent->children()) {
-        if (auto *w = qobject_cast<QWidget *>(child); w && w->isWindow())
+        // Other windows own their own components; so do child windows in an MDI area.
+        if (auto *w = qobject_cast<QWidget *>(child); w && (w->isWindow() || w->inherits("QMdiSubWindow")))
             continue;
         // Qt's own inner parts (viewports, tab bars, page stacks) are not components, but
         // what they hold (the pages of a tab widget) is.

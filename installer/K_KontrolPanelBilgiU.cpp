@@ -16,6 +16,7 @@ TK_KontrolPanelBilgiF::TK_KontrolPanelBilgiF(QWidget *parent) : QDialog(parent),
     QFont f = font();
     f.setPixelSize(11);
     setFont(f);
+    ui->EditPORT->setSpecialValueText(QStringLiteral(" ")); // "#####": no port shows as empty
     // "Vazgeç" is the Escape button (the dialog's reject) and gives the modal result 2.
     connect(ui->sButton1, &QPushButton::clicked, this, kvGuarded([this] { sButton1Click(); }));
     connect(ui->sButton2, &QPushButton::clicked, this, [this] { done(2); });
