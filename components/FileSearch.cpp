@@ -396,11 +396,11 @@ void TFileSearch::translateStrings(QObject *instance, const QByteArray &property
         writeItemIndex(instance, itemIndex);
 }
 
-static void translateTreeItem(TFileSearch *self, QTreeWidgetItem *item, const std::function<void(QTreeWidgetItem *)> &each)
+static void forEachTreeItem(QTreeWidgetItem *item, const std::function<void(QTreeWidgetItem *)> &each)
 {
     each(item);
     for (int i = 0; i < item->childCount(); ++i)
-        translateTreeItem(self, item->child(i), each);
+        forEachTreeItem(item->child(i), each);
 }
 
 // The file of the source language: only fonts, combo items and grid fonts change.
@@ -503,7 +503,7 @@ void TFileSearch::translateGeneral(QObject *owner)
                 item->setText(0, GetDonusDegeri());
             };
             for (int i = 0; i < tree->topLevelItemCount(); ++i)
-                translateTreeItem(this, tree->topLevelItem(i), each);
+                forEachTreeItem(tree->topLevelItem(i), each);
         } else if (qobject_cast<QPlainTextEdit *>(c) || qobject_cast<QTextEdit *>(c)) {
             translateProp(c, "plainText");
         } else if (auto *bar = qobject_cast<QStatusBar *>(c)) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 namespace kv {
@@ -67,7 +68,7 @@ struct RTranslatedObject {
     QString FoundText;    // list items: the value found, escaped
     bool IsListItem = false;
     Kind kind = Property;
-    int index = -1;       // tree node column path / header section
+    int index = -1;       // the header section
     void *node = nullptr; // tree node (a QTreeWidgetItem), checked before use
 };
 

@@ -2,6 +2,7 @@
 // translation of whole windows.
 #include "Application.h"
 #include "FileSearch.h"
+#include "IniFile.h"
 #include "KVFormHeader.h"
 #include "KvGenelU.h"
 #include "KvAbort.h"
@@ -218,6 +219,14 @@ private slots:
         QCOMPARE(storage.Values("LANG").toString(), QString());
         QVERIFY(!QFile::exists(selected));
         g.IlkCalistirmaDilAyarla(&storage, "LANG"); // no file: nothing happens
+        // An ini file gets the value under the section without a name, written at once.
+        writeUtf8(selected, "LANGUAGEFILE=Deutsch.lng\r\n");
+        const QString iniPath = program.filePath("app.ini");
+        kv::IniFile ini(iniPath, kv::IniFile::Encoding::Utf8);
+        g.IlkCalistirmaDilAyarla(&ini, "LANG");
+        QVERIFY(!QFile::exists(selected));
+        QCOMPARE(kv::IniFile(iniPath, kv::IniFile::Encoding::Utf8).readString(QString(), "LANG"),
+                 QString("Deutsch.lng"));
         kv::app::setProgramDir(QString());
     }
 

@@ -1,7 +1,6 @@
 // Machine, system and shell operations.
 #include "KvGenelU.h"
 
-#include "CodePage.h"
 #include "IniFile.h"
 #include "KvAbort.h"
 #include "Machine.h"
