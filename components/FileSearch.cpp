@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMetaProperty>
 #include <QPlainTextEdit>
@@ -25,7 +26,7 @@
 
 // ---- the search engine ----------------------------------------------------------------
 
-TBaseSearch::TBaseSearch(QObject *owner) : QObject(owner), m_skipTable(65536, 0) {}
+TBaseSearch::TBaseSearch(QObject *owner) : QObject(owner), m_skipTable(65536, 0), m_skipStamp(65536, 0) {}
 
 void TBaseSearch::SetCaseSensitive(bool value)
 {
@@ -60,14 +61,21 @@ char16_t TBaseSearch::key(QChar c) const
 
 void TBaseSearch::buildTables()
 {
+    if (++m_tableStamp == 0) { // the stamps wrapped round: start them afresh
+        std::fill(m_skipStamp.begin(), m_skipStamp.end(), 0);
+        m_tableStamp = 1;
+    }
     const qsizetype n = m_pattern.size();
-    std::fill(m_skipTable.begin(), m_skipTable.end(), n);
+    auto set = [this](char16_t c, qsizetype skip) {
+        m_skipTable[c] = skip;
+        m_skipStamp[c] = m_tableStamp;
+    };
     for (qsizetype j = 0; j + 1 < n; ++j)
-        m_skipTable[key(m_pattern[j])] = n - 1 - j;
+        set(key(m_pattern[j]), n - 1 - j);
     if (n > 0) {
         const char16_t last = key(m_pattern[n - 1]);
-        m_lastSkip = m_skipTable[last];
-        m_skipTable[last] = 0;
+        m_lastSkip = skipOf(last);
+        set(last, 0);
     }
     m_tablesValid = true;
 }
@@ -86,7 +94,7 @@ qsizetype TBaseSearch::search()
     const QChar *text = m_buffer.constData();
     const QChar *pattern = m_pattern.constData();
     while (m_cursor < end) {
-        const qsizetype s = m_skipTable[key(text[m_cursor])];
+        const qsizetype s = skipOf(key(text[m_cursor]));
         if (s != 0) {
             m_cursor += s;
             continue;
@@ -524,6 +532,13 @@ void TFileSearch::translateGeneral(QObject *owner)
     }
 }
 
+// A form: a window, or a child window inside an MDI area.
+static bool isForm(QObject *object)
+{
+    auto *w = qobject_cast<QWidget *>(object);
+    return w && (w->isWindow() || qobject_cast<QMdiSubWindow *>(w->parentWidget()));
+}
+
 void TFileSearch::DilDosyasiYukle(QObject *Owner, bool Track)
 {
     if (!Owner)
@@ -532,8 +547,7 @@ void TFileSearch::DilDosyasiYukle(QObject *Owner, bool Track)
         translateSpecial(Owner);
         return;
     }
-    auto *form = qobject_cast<QWidget *>(Owner);
-    if (Track && form && form->isWindow()) {
+    if (Track && isForm(Owner)) {
         auto *trs = Owner->findChild<TFormTrsObject *>(QStringLiteral("TranslatedObject1"),
                                                         Qt::FindDirectChildrenOnly);
         if (trs) {

@@ -54,7 +54,12 @@ private:
     QString m_pattern;
     QString m_donusDegeri;
     qsizetype m_cursor = 0;
-    std::vector<qsizetype> m_skipTable; // one entry per UTF-16 code unit
+    // One skip per UTF-16 code unit. An entry counts only when its stamp is the current
+    // table's; every other code unit skips the whole pattern length.
+    qsizetype skipOf(char16_t c) const { return m_skipStamp[c] == m_tableStamp ? m_skipTable[c] : m_pattern.size(); }
+    std::vector<qsizetype> m_skipTable;
+    std::vector<quint32> m_skipStamp;
+    quint32 m_tableStamp = 0;
     qsizetype m_lastSkip = 0;
     bool m_tablesValid = false;
 };

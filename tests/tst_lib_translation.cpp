@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -319,6 +320,20 @@ private slots:
         QCOMPARE(save->text(), QString("&Kaydet"));
         QWidget never;
         fs.ReLoadOrginal(&never);
+    }
+
+    void childWindowIsRecorded()
+    {
+        TFileSearch fs;
+        fs.SetFilename(file("mdi.lng", "h\nKaydet=Save\n"));
+        QMdiArea area;
+        auto *form = new QWidget;
+        auto *label = new QLabel("Kaydet", form);
+        area.addSubWindow(form);
+        fs.DilDosyasiYukle(form, true);
+        QCOMPARE(label->text(), QString("Save"));
+        fs.ReLoadOrginal(form);
+        QCOMPARE(label->text(), QString("Kaydet"));
     }
 
     void noLanguageFile()

@@ -119,6 +119,9 @@ private slots:
         QCOMPARE(g.VarToInteger(QVariant("12"), 4), 12);
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, g.VarToInteger(QVariant("abc"), 4));
         QCOMPARE(g.KvIfThenV(false, 1, "b"), QVariant("b"));
+        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+        QCOMPARE(g.VarToFloat(QVariant("1,5"), 0), 1.5); // the locale's own separator too
+        QLocale::setDefault(QLocale::system());
     }
 
     void numaraUret_data()

@@ -43,13 +43,20 @@ bool TKvGenelCmp::IntToBoolean(int Value, int TrueValue, int FalseValue, bool De
 
 static bool isNullVariant(const QVariant &v) { return !v.isValid() || v.isNull(); }
 
+// A number written with "." or with the locale's own decimal separator.
+static double textToNumber(const QString &text, bool *ok)
+{
+    const QString trimmed = text.trimmed();
+    const double value = QLocale::c().toDouble(trimmed, ok);
+    return *ok ? value : QLocale().toDouble(trimmed, ok);
+}
+
 double TKvGenelCmp::VarToFloat(const QVariant &V, double Default)
 {
     if (isNullVariant(V))
         return Default;
     bool ok = false;
-    const double value = V.typeId() == QMetaType::QString ? QLocale::c().toDouble(V.toString().trimmed(), &ok)
-                                                           : V.toDouble(&ok);
+    const double value = V.typeId() == QMetaType::QString ? textToNumber(V.toString(), &ok) : V.toDouble(&ok);
     return ok ? value : Default;
 }
 
@@ -62,7 +69,7 @@ int TKvGenelCmp::VarToInteger(const QVariant &V, int Default)
     if (V.typeId() == QMetaType::QString) {
         const QString text = V.toString().trimmed();
         const qlonglong whole = text.toLongLong(&ok);
-        value = ok ? double(whole) : QLocale::c().toDouble(text, &ok);
+        value = ok ? double(whole) : textToNumber(text, &ok);
     } else {
         value = V.toDouble(&ok);
     }
@@ -264,7 +271,7 @@ void TKvGenelCmp::StringListExtendedSort(QStringList &List)
     keyed.reserve(List.size());
     for (const QString &entry : std::as_const(List)) {
         bool ok = false;
-        const double value = QLocale::c().toDouble(entry.trimmed(), &ok);
+        const double value = textToNumber(entry, &ok);
         if (!ok)
             throw std::invalid_argument(
                 QStringLiteral("'%1' is not a valid floating point value").arg(entry).toStdString());
