@@ -71,8 +71,10 @@ TAboutF::TAboutF(QWidget *parent) : QDialog(parent), ui(new Ui::TAboutF)
 
     QFont underlined = ui->LabelTeam->font();
     underlined.setUnderline(true);
-    for (QLabel *link : {ui->sLabel1, ui->sLabel4, ui->sLabel5, ui->sLabel2, ui->sLabel7, ui->sLabel8, ui->sLabel9,
-                         ui->LabelTeam}) {
+    ui->LabelTeam->setFont(underlined);
+    ui->LabelTeam->installEventFilter(this);
+    underlined.setBold(false);
+    for (QLabel *link : {ui->sLabel1, ui->sLabel4, ui->sLabel5, ui->sLabel2, ui->sLabel7, ui->sLabel8, ui->sLabel9}) {
         link->setFont(underlined);
         link->installEventFilter(this);
     }
