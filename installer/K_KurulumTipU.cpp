@@ -8,6 +8,7 @@
 #include "YardimU.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 
 TK_KurulumTipF::TK_KurulumTipF(QWidget *parent) : QDialog(parent), ui(new Ui::TK_KurulumTipF)
 {
@@ -18,6 +19,18 @@ TK_KurulumTipF::TK_KurulumTipF(QWidget *parent) : QDialog(parent), ui(new Ui::TK
     QFont f = font();
     f.setPixelSize(13);
     setFont(f);
+    // Where Tahoma is missing a wider font stands in: the captions shrink until they fit.
+    const QList<QPushButton *> buttons{ui->sButton1, ui->sButton2, ui->sButton3, ui->ButtonYardim, ui->sButton4};
+    for (int pixels = 13; pixels > 8; --pixels) {
+        f.setPixelSize(pixels);
+        const QFontMetrics metrics(f);
+        if (std::all_of(buttons.begin(), buttons.end(), [&](QPushButton *b) {
+                return metrics.horizontalAdvance(b->text()) <= b->width() - 12;
+            }))
+            break;
+    }
+    for (QPushButton *b : buttons)
+        b->setFont(f);
     for (QPushButton *b : {ui->sButton1, ui->sButton2, ui->sButton3, ui->sButton4})
         connect(b, &QPushButton::clicked, this, kvGuarded([this, b] { sButton1Click(b); }));
     connect(ui->ButtonYardim, &QPushButton::clicked, this, kvGuarded([this] { ButtonYardimClick(); }));
