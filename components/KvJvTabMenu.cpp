@@ -15,6 +15,12 @@ QString KvTabCaption(const QString &title, int maxCaptionLength)
     return title.left(maxCaptionLength - 3) + QStringLiteral("...");
 }
 
+QString KvTabText(const QString &caption)
+{
+    QString text = caption;
+    return text.replace(u'&', QLatin1String("&&"));
+}
+
 static QMdiSubWindow *subWindowOf(QWidget *form)
 {
     for (QWidget *w = form; w; w = w->parentWidget())
@@ -72,7 +78,7 @@ void TFormTabBar::UpdateTabCaption(QWidget *form)
 {
     const int index = IndexOfForm(form);
     if (TKVFormHeader *header = KvFindFormHeader(form); header && index >= 0)
-        setTabText(index, KvTabCaption(header->GetTitle(), MaxCaptionLength));
+        setTabText(index, KvTabText(KvTabCaption(header->GetTitle(), MaxCaptionLength)));
 }
 
 void TFormTabBar::UpdateTabImage(QWidget *form)

@@ -68,3 +68,6 @@ void RegisterFormTab(TFormTabBar *tabBar, QWidget *form);
 // A tab's caption for a header title: cut to MaxCaptionLength characters, "..." included.
 // A limit of 0 or less cuts nothing; a limit of 1 to 3 leaves no room for "..." and just cuts.
 QString KvTabCaption(const QString &title, int maxCaptionLength);
+// The tab bar's text for a caption: the header paints its title as it stands, so an "&" in
+// it is shown, not taken as an accelerator.
+QString KvTabText(const QString &caption);

@@ -253,6 +253,8 @@ private slots:
         QCOMPARE(bar.tabText(1), QString(17, u'y') + "...");
         KvFindFormHeader(a)->SetTitle("Stok");
         QCOMPARE(bar.tabText(0), QString("Stok"));
+        KvFindFormHeader(a)->SetTitle("Cari & Stok"); // shown as it stands, no accelerator
+        QCOMPARE(bar.tabText(0), QString("Cari && Stok"));
         QCOMPARE(bar.Forms.size(), 2);
         QCOMPARE(bar.FormNames, QStringList({"FormCari", "FormCari"}));
         // Any end of a form removes its tab.
