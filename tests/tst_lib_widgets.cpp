@@ -271,6 +271,30 @@ private slots:
         QCOMPARE(bar.count(), 1);
     }
 
+    void tabsFollowTheArea()
+    {
+        QMdiArea area;
+        area.resize(600, 400);
+        TFormTabBar bar(&area);
+        QWidget *a = formWithHeader("A", "A");
+        QWidget *b = formWithHeader("B", "B");
+        QMdiSubWindow *subA = area.addSubWindow(a);
+        QMdiSubWindow *subB = area.addSubWindow(b);
+        area.show();
+        subA->show();
+        subB->show();
+        RegisterFormTab(&bar, a);
+        RegisterFormTab(&bar, b);
+        bar.setCurrentIndex(0); // choosing a tab activates its form
+        QCOMPARE(area.activeSubWindow(), subA);
+        area.setActiveSubWindow(subB); // activating a form selects its tab
+        QCOMPARE(bar.currentIndex(), 1);
+        emit bar.tabCloseRequested(0); // closing a tab closes its form
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(bar.count(), 1);
+        QCOMPARE(bar.Forms, QList<QObject *>({b}));
+    }
+
     void accelerators()
     {
         QCOMPARE(g.AccellTemizle("&&Kaydet & &Çık"), QString("Kaydet  Çık"));
