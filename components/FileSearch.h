@@ -1,9 +1,20 @@
 #pragma once
-// The language-file translator: finds a key at the start of a line of a UTF-8 language file
-// ("key=value") and returns its value.
+// The language-file translator. TBaseSearch finds a key at the start of a line of a text held
+// in memory ("key=value") with a Boyer-Moore-Horspool scan; TFileSearch loads a UTF-8
+// language file into it and translates whole windows (captions, hints, list items, headers,
+// memo texts), optionally recording the original texts so they can be put back.
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+namespace kv {
+class IniFile;
+}
 
 class TBaseSearch : public QObject
 {
@@ -16,28 +27,66 @@ class TBaseSearch : public QObject
 public:
     explicit TBaseSearch(QObject *owner = nullptr);
 
+    // QChar(0): lookups find keys but extract no value.
     QChar Ayirac = u'=';
     // Customer overrides ("found text=replacement"); supplied by the host, not owned.
     QStringList *SList_LangCust = nullptr;
 
     bool GetCaseSensitive() const { return m_caseSensitive; }
-    void SetCaseSensitive(bool value) { m_caseSensitive = value; }
+    void SetCaseSensitive(bool value);
     QString GetPattern() const { return m_pattern; }
     void SetPattern(const QString &value);
     QString GetDonusDegeri() const { return m_donusDegeri; }
 
     virtual void SetBuffer(const QString &text);
+    // Looks Key up; returns whether the key was found in the buffer.
     bool Find(const QString &Key, bool DefaultToKey, QString &Value);
 
 protected:
     QString m_buffer;
 
 private:
-    qsizetype search() const;
+    void buildTables();
+    qsizetype search();
+    char16_t key(QChar c) const;
 
     bool m_caseSensitive = true;
     QString m_pattern;
     QString m_donusDegeri;
+    qsizetype m_cursor = 0;
+    // One skip per UTF-16 code unit. An entry counts only when its stamp is the current
+    // table's; every other code unit skips the whole pattern length.
+    qsizetype skipOf(char16_t c) const { return m_skipStamp[c] == m_tableStamp ? m_skipTable[c] : m_pattern.size(); }
+    std::vector<qsizetype> m_skipTable;
+    std::vector<quint32> m_skipStamp;
+    quint32 m_tableStamp = 0;
+    qsizetype m_lastSkip = 0;
+    bool m_tablesValid = false;
+};
+
+// One text changed by a recorded translation.
+struct RTranslatedObject {
+    enum Kind { Property, ListItem, TreeNode, HeaderSection };
+    QPointer<QObject> Instance;
+    QByteArray PropInfo;  // the property (or list) that was changed
+    QString SavedText;    // the text before translation (list items: escaped)
+    QString FoundText;    // list items: the value found, escaped
+    bool IsListItem = false;
+    Kind kind = Property;
+    int index = -1;       // the header section
+    void *node = nullptr; // tree node (a QTreeWidgetItem), checked before use
+};
+
+// The recording of a window's texts before translation, kept on the window under the
+// name "TranslatedObject1".
+class TFormTrsObject : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TFormTrsObject(QObject *owner = nullptr);
+    ~TFormTrsObject() override;
+    QList<RTranslatedObject> TranslatedList;
+    Q_INVOKABLE void Clear() { TranslatedList.clear(); }
 };
 
 class TFileSearch : public TBaseSearch
@@ -50,16 +99,43 @@ class TFileSearch : public TBaseSearch
 
 public:
     explicit TFileSearch(QObject *owner = nullptr);
+    ~TFileSearch() override;
 
     QString LngFontName;
+    // 1 leaves fonts' character sets alone. Qt fonts have no character set: any other value
+    // is recorded on the widget as the property "LngFontCharSet".
     int LngFontCharSet = 1;
+    QPointer<TFormTrsObject> CurrentTrsObject;
 
     QString GetFilename() const { return m_filename; }
+    // Loads the file (UTF-8). A missing file empties the buffer; an unreadable one throws
+    // KvFileError and keeps the previous text.
     void SetFilename(const QString &fileName);
     QString GetAbout() const { return QStringLiteral("s1.01"); }
     void SetAbout(const QString &) {}
     Q_INVOKABLE QString GetTanim() const;
 
+    Q_INVOKABLE void DilDosyasiYukle(QObject *Owner, bool Track);
+    Q_INVOKABLE void ReLoadOrginal(QObject *Owner);
+    Q_INVOKABLE void SetFontsNameCharset(QObject *Instance);
+
+    // The escaping of language-file keys and values for window texts.
+    static QString EncodeText(const QString &text);
+    static QString DecodeText(const QString &text);
+
 private:
+    void translateGeneral(QObject *owner);
+    void translateSpecial(QObject *owner);
+    void translateProp(QObject *instance, const char *property);
+    void translateStrings(QObject *instance, const QByteArray &property);
+    void record(const RTranslatedObject &r);
+
     QString m_filename;
 };
+
+// The components a window owns, in component order: every descendant object, except those
+// inside another window or inside a frame (a frame owns its own components).
+QList<QObject *> KvOwnedComponents(QObject *owner);
+// Whether an object is a frame: its class (or a base) is named "TFrame", or it carries the
+// property "kvFrame" set to true.
+bool KvIsFrame(const QObject *object);

@@ -1,5 +1,6 @@
 #include "KVFormHeader.h"
 
+#include <QAction>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -8,8 +9,37 @@ QColor KvColorFromBGR(quint32 bgr)
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
+QString StripAmpersands(const QString &text)
+{
+    QString s = text;
+    return s.remove(u'&');
+}
+
+QObject *KvFindComponent(QObject *owner, const QString &name, Qt::CaseSensitivity cs)
+{
+    if (!owner)
+        return nullptr;
+    if (cs == Qt::CaseSensitive)
+        return owner->findChild<QObject *>(name);
+    for (QObject *child : owner->findChildren<QObject *>())
+        if (child->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return child;
+    return nullptr;
+}
+
+TKVFormHeader *KvFindFormHeader(QObject *form)
+{
+    if (!form)
+        return nullptr;
+    for (TKVFormHeader *header : form->findChildren<TKVFormHeader *>())
+        if (header->objectName().compare(QLatin1String("KvFormHeader1"), Qt::CaseInsensitive) == 0)
+            return header;
+    return nullptr;
+}
+
 TKVFormHeader::TKVFormHeader(QWidget *parent)
-    : QFrame(parent), m_startColor(KvColorFromBGR(0xCE9363)), m_endColor(KvColorFromBGR(0xFFEFE5))
+    : QFrame(parent), m_startColor(KvColorFromBGR(13538147)), m_endColor(KvColorFromBGR(16773093)),
+      m_titleColor(KvColorFromBGR(0xFFFFFF))
 {
     m_titleFont = QFont(QStringLiteral("MS Sans Serif"));
     m_titleFont.setBold(true);
@@ -17,7 +47,17 @@ TKVFormHeader::TKVFormHeader(QWidget *parent)
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Sunken);
     setLineWidth(2);
-    setMinimumHeight(30);
+    setMinimumHeight(0);
+    resize(width(), 30);
+    setProperty("Align", QStringLiteral("alTop"));
+    setProperty("SkinSection", QStringLiteral("TOOLBAR"));
+}
+
+TKVFormHeader::~TKVFormHeader()
+{
+    disconnect(m_changeLink);
+    disconnect(m_removeLink);
+    disconnect(m_menuRemoveLink);
 }
 
 void TKVFormHeader::SetStartColor(const QColor &color)
@@ -51,6 +91,36 @@ void TKVFormHeader::SetTitleFont(const QFont &font)
     update();
 }
 
+void TKVFormHeader::SetTitleFontColor(const QColor &color)
+{
+    m_titleColor = color;
+    update();
+}
+
+void TKVFormHeader::SetImageList(TKvImageList *list)
+{
+    disconnect(m_changeLink);
+    disconnect(m_removeLink);
+    m_imageList = list;
+    if (list) {
+        m_changeLink = connect(list, &TKvImageList::Change, this, [this] {
+            if (isVisible())
+                update();
+        });
+        m_removeLink = connect(list, &QObject::destroyed, this, [this] { imageListGone(); });
+    }
+    if (isVisible())
+        update();
+}
+
+void TKVFormHeader::imageListGone()
+{
+    m_imageList = nullptr;
+    disconnect(m_changeLink);
+    disconnect(m_removeLink);
+    update();
+}
+
 void TKVFormHeader::SetImageIndex(int index)
 {
     if (index == m_imageIndex)
@@ -60,10 +130,55 @@ void TKVFormHeader::SetImageIndex(int index)
     emit ImageIndexChanged();
 }
 
+void TKVFormHeader::SetMenuItem(QAction *item)
+{
+    disconnect(m_menuRemoveLink);
+    m_menuItem = item;
+    if (!item)
+        return;
+    m_menuRemoveLink = connect(item, &QObject::destroyed, this, [this] { m_menuItem = nullptr; update(); });
+    const QVariant index = item->property("ImageIndex");
+    SetImageIndex(index.isValid() ? index.toInt() : -1);
+    SetTitle(StripAmpersands(item->text()));
+}
+
 void TKVFormHeader::SetImages(const QList<QPixmap> &images)
 {
-    m_images = images;
-    update();
+    if (!m_ownImages)
+        m_ownImages = new TKvImageList(this);
+    m_ownImages->SetImages(images);
+    SetImageList(m_ownImages);
+}
+
+void TKVFormHeader::AssignComponent(TKVFormHeader *AHeader, bool ImageAktar)
+{
+    if (!AHeader)
+        return;
+    m_titleColor = AHeader->m_titleColor;
+    SetStartColor(AHeader->m_startColor);
+    SetEndColor(AHeader->m_endColor);
+    if (ImageAktar) {
+        // Taken over as plain values: the header does not listen to the other list's
+        // changes, but its reference still clears itself when that list goes away.
+        disconnect(m_changeLink);
+        disconnect(m_removeLink);
+        m_imageList = AHeader->m_imageList;
+        m_imageIndex = AHeader->m_imageIndex;
+    }
+}
+
+QString TKVFormHeader::GetTanim() const
+{
+    return QStringLiteral("KORVANTU TKvFormHeader\r\nKORVANTU yazılım geliştirme ekibi\r\n29.06.2005");
+}
+
+int TKVFormHeader::PaintedImageIndex() const
+{
+    if (m_menuItem) {
+        const QVariant index = m_menuItem->property("ImageIndex");
+        return index.isValid() ? index.toInt() : -1;
+    }
+    return m_imageIndex;
 }
 
 void TKVFormHeader::paintEvent(QPaintEvent *event)
@@ -77,16 +192,19 @@ void TKVFormHeader::paintEvent(QPaintEvent *event)
     p.fillRect(r, gradient);
 
     p.setFont(m_titleFont);
-    p.setPen(Qt::white);
-    const int textHeight = p.fontMetrics().height();
-    p.drawText(40, (height() - textHeight) / 2 + p.fontMetrics().ascent(), m_title);
+    p.setPen(m_titleColor);
+    const QFontMetrics metrics = p.fontMetrics();
+    const int top = (height() - metrics.boundingRect(QStringLiteral("A")).height()) / 2;
+    p.drawText(40, top + metrics.ascent(), m_title);
 
-    if (m_imageIndex >= 0 && m_imageIndex < m_images.size()) {
-        const QPixmap &image = m_images[m_imageIndex];
+    const int index = PaintedImageIndex();
+    if (m_imageList && index >= 0 && index < m_imageList->Count()) {
+        const QPixmap image = m_imageList->Image(index);
         p.drawPixmap(5, height() / 2 - image.height() / 2, image);
     } else {
-        const int top = (height() - 20) / 2;
+        const int circleTop = (height() - 20) / 2;
+        p.setPen(palette().color(QPalette::WindowText));
         p.setBrush(m_endColor);
-        p.drawEllipse(QRect(15, top, 20, 20));
+        p.drawEllipse(QRect(15, circleTop, 20, 20));
     }
 }

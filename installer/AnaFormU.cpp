@@ -16,6 +16,7 @@
 #include "KvGenelU.h"
 #include "KvStorage.h"
 #include "Shell.h"
+#include "KVAbout.h"
 #include "YardimPopupU.h"
 #include "YardimU.h"
 
@@ -91,6 +92,9 @@ TAnaFormF::TAnaFormF(QWidget *parent) : QWidget(parent), ui(new Ui::TAnaFormF)
     TimerProgramYukle->setObjectName(QStringLiteral("TimerProgramYukle"));
     TimerProgramYukle->setInterval(150);
     TimerProgramYukle->setSingleShot(true);
+
+    auto *about = new TKVAbout(this);
+    about->setObjectName(QStringLiteral("KVAbout1"));
 
     ui->KVFormHeader1->SetImages(InstallerImages::List());
     ui->KVFormHeader1->SetImageIndex(0);
@@ -497,6 +501,15 @@ void TAnaFormF::ButtonYardimClick()
         break;
     case 4:
         kv::shell::open(PortalUrl() + QStringLiteral("/bilgibankasi"));
+        break;
+    case 5:
+        if (auto *about = findChild<TKVAbout *>(QStringLiteral("KVAbout1"))) {
+            about->Caption = windowTitle();
+            about->ProgramName = QLatin1String(CompanyName) + u' ' + QLatin1String(ProductName);
+            about->ProgramVersion = QLatin1String(ProductVersion);
+            about->GenelCmp = GenelCmp;
+            about->Execute();
+        }
         break;
     default:
         break;

@@ -16,8 +16,14 @@ public:
     Ui::TK_KontrolPanelBilgiF *ui;
 
     void FormShow();
-    void sButton1Click();
+    void sButton1Click(); // "Tamam"
+
+public slots:
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    bool m_shown = false;
 };

@@ -2,6 +2,7 @@
 // The install-type question: server, client, or both.
 #include <QDialog>
 
+class QAction;
 namespace Ui {
 class TK_KurulumTipF;
 }
@@ -16,6 +17,10 @@ public:
     Ui::TK_KurulumTipF *ui;
     int InstallRes = 0; // 0 cancelled, 1 server, 2 client, 3 both
 
-    void sButton1Click(QObject *sender);
+    void FormCreate();
+    void sButton1Click(QObject *sender); // the four choice buttons
     void ButtonYardimClick();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 };

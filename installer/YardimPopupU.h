@@ -1,7 +1,8 @@
 #pragma once
-// The help topics menu.
+// The help topics menu: the main window carries out the chosen topic.
 #include <QDialog>
 
+class QAction;
 namespace Ui {
 class TYardimPopup;
 }
@@ -14,7 +15,14 @@ public:
     ~TYardimPopup() override;
 
     Ui::TYardimPopup *ui;
+    QAction *Kapat;
     int Durum = -1; // the chosen topic, -1 when none
 
-    void ButtonYardimClick(QObject *sender);
+    void FormCreate();
+    void FormShow();
+    void ButtonYardimClick(QObject *sender); // the five topic buttons
+    void KapatExecute();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 };

@@ -4,16 +4,45 @@
 
 #include "AnaFormU.h"
 #include "InstallerImages.h"
+#include "KvAbort.h"
+
+#include <QAction>
 
 TYardimF::TYardimF(QWidget *parent) : QDialog(parent), ui(new Ui::TYardimF)
 {
     ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
     setFixedSize(681, 535);
-    if (AnaFormF)
-        setWindowTitle(AnaFormF->windowTitle());
+    QFont memoFont = ui->Memo1->font();
+    memoFont.setPixelSize(13);
+    ui->Memo1->setFont(memoFont);
+    // The memo's Turkish character set has no Qt counterpart (Qt fonts cover Unicode); it is
+    // kept as a note on the control.
+    ui->Memo1->setProperty("FontCharSet", 162);
     ui->KVFormHeader1->SetImages(InstallerImages::List());
     ui->KVFormHeader1->SetImageIndex(2);
-    connect(ui->ButtonOK, &QPushButton::clicked, this, &QDialog::close);
+    Kapat = new QAction(QStringLiteral("Kapat"), this);
+    Kapat->setObjectName(QStringLiteral("Kapat"));
+    Kapat->setShortcut(QKeySequence(Qt::Key_Escape));
+    addAction(Kapat);
+    connect(Kapat, &QAction::triggered, this, kvGuarded([this] { ButtonOKClick(); }));
+    connect(ui->ButtonOK, &QPushButton::clicked, this, kvGuarded([this] { ButtonOKClick(); }));
+    FormShow();
 }
 
 TYardimF::~TYardimF() { delete ui; }
+
+void TYardimF::FormShow()
+{
+    if (AnaFormF)
+        setWindowTitle(AnaFormF->windowTitle());
+}
+
+void TYardimF::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TYardimF::ButtonOKClick() { close(); }

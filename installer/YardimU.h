@@ -2,6 +2,7 @@
 // The fixed help text about installing the suite.
 #include <QDialog>
 
+class QAction;
 namespace Ui {
 class TYardimF;
 }
@@ -14,4 +15,11 @@ public:
     ~TYardimF() override;
 
     Ui::TYardimF *ui;
+    QAction *Kapat;
+
+    void FormShow();
+    void ButtonOKClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 };

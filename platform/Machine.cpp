@@ -1,26 +1,220 @@
 #include "Machine.h"
 
+#include "Shell.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkInterface>
+#include <QPrinterInfo>
+#include <QStandardPaths>
 #include <QSysInfo>
+#include <optional>
 
 namespace kv::machine {
 
-static QString &nameOverride()
+namespace {
+struct State {
+    QString nameOverride;
+    QString dmiDir;
+    std::optional<WindowsVersion> version;
+    QString spoolProgram;
+};
+State &state()
 {
-    static QString name;
-    return name;
+    static State s;
+    return s;
 }
 
-void setComputerNameOverride(const QString &name) { nameOverride() = name; }
+// Letters A to Z only, as the platform's plain upper-casing does it.
+QString upperAZ(QString text)
+{
+    for (QChar &c : text)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 32);
+    return text;
+}
+
+QString readSmallFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromLocal8Bit(file.read(4096));
+}
+} // namespace
+
+void setComputerNameOverride(const QString &name) { state().nameOverride = name; }
 
 QString computerName()
 {
-    if (!nameOverride().isEmpty())
-        return nameOverride();
+    if (!state().nameOverride.isEmpty())
+        return state().nameOverride;
     QString name = QSysInfo::machineHostName();
     const qsizetype dot = name.indexOf(u'.');
     if (dot > 0)
         name.truncate(dot);
     return name;
+}
+
+void setDmiDirectory(const QString &dir) { state().dmiDir = dir; }
+
+QString biosDate()
+{
+    const QString dir = state().dmiDir.isEmpty() ? QStringLiteral("/sys/class/dmi/id") : state().dmiDir;
+    return readSmallFile(dir + QStringLiteral("/bios_date")).trimmed();
+}
+
+WindowsVersion windowsVersion() { return state().version.value_or(WindowsVersion{}); }
+
+void setWindowsVersionOverride(const WindowsVersion *version)
+{
+    if (version)
+        state().version = *version;
+    else
+        state().version.reset();
+}
+
+int windowsVersionCode(const WindowsVersion &v)
+{
+    if (!v.ok)
+        return 0;
+    if (v.platformId == 1) {
+        if (v.major == 4 && v.minor == 0)
+            return 1;
+        if (v.major == 4 && v.minor == 10)
+            return v.csdVersion.size() >= 2 && v.csdVersion[1] == u'A' ? 3 : 2;
+        if (v.major == 4 && v.minor == 90)
+            return 5;
+        return 0;
+    }
+    if (v.platformId == 2) {
+        if (v.major <= 4)
+            return 4;
+        if (v.major == 5)
+            return v.minor == 0 ? 6 : v.minor == 1 ? 7 : v.minor == 2 ? 8 : 0;
+        if (v.major == 6)
+            return v.minor == 0 ? 9 : v.minor == 1 ? 10 : v.minor == 2 ? 11 : 0;
+    }
+    return 0;
+}
+
+// The executable's file name of a process: its exe link when readable, else the program
+// named by its command line, else its short command name.
+static QString processExeName(const QString &procDir)
+{
+    const QString target = QFileInfo(procDir + QStringLiteral("/exe")).symLinkTarget();
+    if (!target.isEmpty())
+        return QFileInfo(target).fileName();
+    const QByteArray cmdline = [&] {
+        QFile f(procDir + QStringLiteral("/cmdline"));
+        return f.open(QIODevice::ReadOnly) ? f.read(4096) : QByteArray();
+    }();
+    const QByteArray argv0 = cmdline.left(cmdline.indexOf('\0'));
+    if (!argv0.isEmpty())
+        return QFileInfo(QString::fromLocal8Bit(argv0)).fileName();
+    return readSmallFile(procDir + QStringLiteral("/comm")).trimmed();
+}
+
+int runningProgramCount(const QString &exeName)
+{
+    if (exeName.isEmpty())
+        return 0;
+    QDir proc(QStringLiteral("/proc"));
+    if (!proc.exists())
+        return 0;
+    const QString wanted = upperAZ(exeName);
+    int count = 0;
+    for (const QString &entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isPid = false;
+        if (entry.toLongLong(&isPid) == 0 || !isPid)
+            continue;
+        if (upperAZ(processExeName(proc.filePath(entry))) == wanted)
+            ++count;
+    }
+    return count;
+}
+
+QString ownExecutableName() { return QFileInfo(QCoreApplication::applicationFilePath()).fileName(); }
+
+bool isRemoteSession() { return false; }
+
+int terminalServerProcessCount(const QString &) { return 0; }
+
+static bool usableInterface(const QNetworkInterface &i)
+{
+    const auto flags = i.flags();
+    return flags.testFlag(QNetworkInterface::IsUp) && flags.testFlag(QNetworkInterface::IsRunning)
+           && !flags.testFlag(QNetworkInterface::IsLoopBack);
+}
+
+QString localIP()
+{
+    QString last;
+    for (const QNetworkInterface &i : QNetworkInterface::allInterfaces()) {
+        if (!usableInterface(i))
+            continue;
+        for (const QNetworkAddressEntry &entry : i.addressEntries())
+            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol && !entry.ip().isLoopback())
+                last = entry.ip().toString();
+    }
+    return last;
+}
+
+QString macAddress()
+{
+    for (const QNetworkInterface &i : QNetworkInterface::allInterfaces()) {
+        if (i.flags().testFlag(QNetworkInterface::IsLoopBack))
+            continue;
+        const QString address = i.hardwareAddress();
+        if (address.count(u':') != 5 || address == QLatin1String("00:00:00:00:00:00"))
+            continue;
+        return address.toLower().replace(u':', u'-');
+    }
+    return QString();
+}
+
+// One argument in the Windows quoting that kv::shell splits parameter texts by.
+static QString quoteArgument(const QString &argument)
+{
+    QString quoted = QStringLiteral("\"");
+    qsizetype slashes = 0;
+    for (const QChar c : argument) {
+        if (c == u'\\') {
+            ++slashes;
+        } else if (c == u'"') {
+            quoted += QString(slashes + 1, u'\\');
+            slashes = 0;
+        } else {
+            slashes = 0;
+        }
+        quoted += c;
+    }
+    quoted += QString(slashes, u'\\');
+    return quoted + u'"';
+}
+
+void setSpoolProgram(const QString &program) { state().spoolProgram = program; }
+
+int spoolFile(const QString &fileName, const QString &printerName)
+{
+    enum { ERROR_FILE_NOT_FOUND = 2, ERROR_INVALID_PRINTER_NAME = 1801, ERROR_GEN_FAILURE = 1 };
+    if (!QFileInfo(fileName).isFile())
+        return ERROR_FILE_NOT_FOUND;
+    const QString printer = printerName.isEmpty() ? QPrinterInfo::defaultPrinterName() : printerName;
+    if (printer.isEmpty())
+        return ERROR_INVALID_PRINTER_NAME;
+    QString program = state().spoolProgram;
+    if (program.isEmpty())
+        program = QStandardPaths::findExecutable(QStringLiteral("lp"));
+    if (program.isEmpty())
+        return ERROR_INVALID_PRINTER_NAME;
+    const QString params = QStringLiteral("-d ") + quoteArgument(printer) + u' ' + quoteArgument(fileName);
+    int exitCode = -1;
+    if (!kv::shell::executeAndWait(program, params, &exitCode))
+        return ERROR_INVALID_PRINTER_NAME;
+    return exitCode == 0 ? 0 : ERROR_GEN_FAILURE;
 }
 
 } // namespace kv::machine

@@ -1,11 +1,56 @@
 #pragma once
-// Facts about this computer that the library asks the operating system for.
+// Facts about this computer and the session that the library asks the operating system for,
+// with the Linux stand-ins for the Windows answers.
 #include <QString>
 
 namespace kv::machine {
 
-// The computer's name (the host name here). Tests may set an override.
+// The computer's name (the host name up to its first dot). Tests may set an override.
 QString computerName();
 void setComputerNameOverride(const QString &name); // empty restores the real name
+
+// The BIOS date text, from "bios_date" of the DMI folder (/sys/class/dmi/id); empty when
+// there is none. Tests may point the folder elsewhere (empty restores it).
+QString biosDate();
+void setDmiDirectory(const QString &dir);
+
+// The answer of the Windows version query. Windows reports 6.2 to programs that do not
+// declare a newer Windows, so this machine stands in as such a Windows (NT family, 6.2).
+struct WindowsVersion {
+    bool ok = true;    // false: the query failed
+    int platformId = 2; // 1: the 9x family, 2: the NT family
+    int major = 6;
+    int minor = 2;
+    QString csdVersion; // the service-pack text
+};
+WindowsVersion windowsVersion();
+void setWindowsVersionOverride(const WindowsVersion *version); // nullptr restores the default
+
+// The library's Windows version code (0 unknown, 1 95, 2 98, 3 98 SE, 4 NT 4, 5 Me,
+// 6 2000, 7 XP, 8 Server 2003, 9 Vista, 10 7, 11 8).
+int windowsVersionCode(const WindowsVersion &version);
+
+// Running processes whose executable's file name equals exeName, letters A to Z compared
+// without regard to case. A name holding a path never matches. 0 when /proc can't be read.
+int runningProgramCount(const QString &exeName);
+// The file name of this program's executable.
+QString ownExecutableName();
+
+// Terminal-server sessions: Linux has none, so a session is never remote and no processes
+// of other sessions are counted.
+bool isRemoteSession();
+int terminalServerProcessCount(const QString &exeName);
+
+// The last IPv4 address of the running, non-loopback interfaces; empty when there is none.
+QString localIP();
+// The first hardware address of a non-loopback interface as "aa-bb-cc-dd-ee-ff"; empty when none.
+QString macAddress();
+
+// Hands a ready print file to the printer's spooler ("lp -d printer file"). An empty printer
+// name means the default printer. Returns 0 on success, otherwise a Windows error code
+// (2 file not found, 1801 invalid printer name, 1 the spooler refused). Tests may replace
+// the spooler program (empty restores "lp").
+int spoolFile(const QString &fileName, const QString &printerName);
+void setSpoolProgram(const QString &program);
 
 } // namespace kv::machine

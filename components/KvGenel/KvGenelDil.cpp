@@ -1,36 +1,237 @@
-// Translation of single texts through the translator component.
+// Translation: single texts through the translator component, whole windows, the first-run
+// language choice and the developer's language-file templates.
 #include "KvGenelU.h"
 
-static QString encodeLineBreaks(QString text, const QString &sep)
+#include "Application.h"
+#include "IniFile.h"
+#include "KVFormHeader.h"
+#include "KvAbort.h"
+#include "KvStorage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QMenu>
+#include <QMetaMethod>
+#include <QFile>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+
+QString TKvGenelCmp::EncodeLineBreak(const QString &Text, const QString &Sep)
 {
-    text.replace(QLatin1String("\r\n"), sep);
-    text.replace(u'\r', sep);
-    text.replace(u'\n', sep);
-    text.remove(u'&');
-    return text;
+    QString text = Text;
+    text.replace(QLatin1String("\r\n"), Sep);
+    text.replace(u'\r', Sep);
+    text.replace(u'\n', Sep);
+    return AccellTemizle(text);
 }
 
-static QString langStrEncode(const QString &text)
+QString TKvGenelCmp::DecodeLineBreak(const QString &Text, const QString &Sep)
 {
-    return encodeLineBreaks(text, QStringLiteral("^M")).replace(u'\'', QLatin1String("^T"));
+    QString text = Text;
+    return text.replace(Sep, QLatin1String("\r\n"));
 }
 
-static QString langStrDecode(QString text)
+QString TKvGenelCmp::LangStrEncode(const QString &Text)
 {
-    text.replace(QLatin1String("^M"), QLatin1String("\r\n"));
-    return text.replace(QLatin1String("^T"), QLatin1String("'"));
+    return EncodeLineBreak(Text, QStringLiteral("^M")).replace(u'\'', QLatin1String("^T"));
+}
+
+QString TKvGenelCmp::LangStrDecode(const QString &Text)
+{
+    return DecodeLineBreak(Text, QStringLiteral("^M")).replace(QLatin1String("^T"), QLatin1String("'"));
 }
 
 QString TKvGenelCmp::_(const QString &text)
 {
     if (m_fileSearch) {
-        const QString key = langStrEncode(text);
+        const QString key = LangStrEncode(text);
         if (!key.isEmpty()) {
             QString value;
             m_fileSearch->Find(key, true, value);
             if (!m_fileSearch->GetDonusDegeri().isEmpty())
-                return langStrDecode(m_fileSearch->GetDonusDegeri());
+                return LangStrDecode(m_fileSearch->GetDonusDegeri());
         }
     }
-    return langStrDecode(text);
+    return LangStrDecode(text);
+}
+
+void TKvGenelCmp::ControlDilYukle(QObject *Form)
+{
+    if (m_fileSearch)
+        m_fileSearch->DilDosyasiYukle(Form, false);
+}
+
+// Lines of a text file, read with the platform's encoding detection (a UTF-8 preamble means
+// UTF-8, otherwise the system code page).
+static QStringList fileLines(const QString &fileName)
+{
+    QStringList lines = kv::readTextFile(fileName, kv::IniFile::Encoding::Ansi)
+                            .split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+static qsizetype indexOfName(const QStringList &lines, const QString &name, Qt::CaseSensitivity cs)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const qsizetype eq = lines[i].indexOf(u'=');
+        if (eq >= 0 && QStringView(lines[i]).left(eq).compare(name, cs) == 0)
+            return i;
+    }
+    return -1;
+}
+
+static QString languageFileChoice(const QString &path)
+{
+    const QStringList lines = fileLines(path);
+    const qsizetype at = indexOfName(lines, QStringLiteral("LANGUAGEFILE"), Qt::CaseInsensitive);
+    return at < 0 ? QString() : lines[at].mid(lines[at].indexOf(u'=') + 1);
+}
+
+void TKvGenelCmp::IlkCalistirmaDilAyarla(QObject *Storage, const QString &Name)
+{
+    const QString path = ProgramDizini() + QStringLiteral("SelectedLang.Ini");
+    if (!QFileInfo(path).isFile())
+        return;
+    const QString value = languageFileChoice(path);
+    if (auto *storage = qobject_cast<TKvStorage *>(Storage))
+        storage->SetValues(Name, value);
+    QFile::remove(path);
+}
+
+void TKvGenelCmp::IlkCalistirmaDilAyarla(kv::IniFile *Storage, const QString &Name)
+{
+    const QString path = ProgramDizini() + QStringLiteral("SelectedLang.Ini");
+    if (!QFileInfo(path).isFile())
+        return;
+    const QString value = languageFileChoice(path);
+    if (Storage) {
+        Storage->writeString(QString(), Name, value);
+        Storage->updateFile();
+    }
+    QFile::remove(path);
+}
+
+bool TKvGenelCmp::TurkceAraYuz()
+{
+    if (!m_fileSearch)
+        return true;
+    QString name = QFileInfo(m_fileSearch->GetFilename()).fileName();
+    for (QChar &c : name)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + 32);
+    return name == QStringLiteral("türkçe.lng") || name == QStringLiteral("turkce.lng") || name.isEmpty();
+}
+
+// ---- the developer's language-file templates ----------------------------------------------
+// The switch and the list of dumped windows live in the folder "Developer" of the program
+// folder (they stood on fixed drives once).
+
+QString TKvGenelCmp::DilSablonuAnahtarDosyasi()
+{
+    return kv::app::programDir() + QStringLiteral("/Developer/programci_dil_dosyasi.txt");
+}
+
+QString TKvGenelCmp::DilSablonuPencereListesi()
+{
+    return kv::app::programDir() + QStringLiteral("/Developer/activeform.ini");
+}
+
+static void saveLines(const QString &fileName, const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines)
+        text += line + QLatin1String("\r\n");
+    QString error;
+    if (!kv::writeTextFileAtomic(fileName, text, kv::IniFile::Encoding::Utf8, &error))
+        throw KvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, error).toStdString());
+}
+
+void TKvGenelCmp::VeritabaniDilDosyasiCikarTek(const QString &FileName, QObject *Form)
+{
+    if (!Form || !QFileInfo(DilSablonuAnahtarDosyasi()).isFile())
+        return;
+    QObject *holder = KvFindComponent(Form, QStringLiteral("FR_FilterSort1"));
+    if (!holder)
+        holder = Form;
+    QObject *combo = KvFindComponent(holder, QStringLiteral("ComboSIRA2"));
+    if (!combo)
+        return;
+    QStringList list = QFileInfo(FileName).isFile() ? fileLines(FileName) : QStringList();
+    const QStringList fields = combo->property("FieldList").toStringList();
+    const QString marker = QStringLiteral("OZELALANTANIM_");
+    for (qsizetype i = 1; i < fields.size(); ++i) {
+        const QString &entry = fields[i];
+        if (entry.contains(marker))
+            continue;
+        if (indexOfName(list, entry, Qt::CaseSensitive) < 0)
+            list << entry + QStringLiteral("= ");
+        const qsizetype dot = entry.indexOf(u'.');
+        const QString prefix = dot < 0 ? QString() : entry.left(dot);
+        if (!prefix.trimmed().isEmpty() && indexOfName(list, prefix, Qt::CaseSensitive) < 0)
+            list << prefix + QStringLiteral("= ");
+    }
+    saveLines(FileName, list);
+}
+
+// Whether an action has a click handler connected.
+struct SignalAccess : QObject {
+    static bool connected(const QObject *object, const QMetaMethod &signal)
+    {
+        return (object->*(&SignalAccess::isSignalConnected))(signal);
+    }
+};
+
+// The program's main window: the window of the component's owner, else the first main window.
+static QWidget *mainWindowOf(QObject *component)
+{
+    for (QObject *o = component; o; o = o->parent())
+        if (auto *w = qobject_cast<QWidget *>(o))
+            return w->window();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow *>(w))
+            return w;
+    return nullptr;
+}
+
+void TKvGenelCmp::VeritabaniDilDosyasiCikarToplu(const QString &FileName)
+{
+    // Without the developer's switch nothing is deleted and no menu item is clicked.
+    if (!QFileInfo(DilSablonuAnahtarDosyasi()).isFile())
+        return;
+    QWidget *main = mainWindowOf(this);
+    if (!main)
+        return;
+    QFile::remove(FileName);
+    DilDosyasiCikariliyor = true;
+    QStringList dumped;
+    const QList<QAction *> items = main->findChildren<QAction *>();
+    for (const QPointer<QAction> item : items) {
+        if (!item || item->menu() || !SignalAccess::connected(item, QMetaMethod::fromSignal(&QAction::triggered)))
+            continue;
+        try {
+            item->trigger(); // a failing window is left out, the dump goes on
+        } catch (...) {
+        }
+        auto *area = main->findChild<QMdiArea *>();
+        QMdiSubWindow *sub = area ? area->activeSubWindow() : nullptr;
+        QWidget *child = sub ? sub->widget() : nullptr;
+        if (!child)
+            continue;
+        dumped << child->objectName();
+        QDir().mkpath(QFileInfo(DilSablonuPencereListesi()).path());
+        saveLines(DilSablonuPencereListesi(), dumped);
+        KvWindowMessage prepared(KV_MSG_FORM_PREPARED, 0, 0);
+        QCoreApplication::sendEvent(child, &prepared);
+        VeritabaniDilDosyasiCikarTek(FileName, child);
+        sub->close();
+        QCoreApplication::processEvents();
+    }
+    DilDosyasiCikariliyor = false;
 }

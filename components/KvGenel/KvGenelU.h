@@ -134,24 +134,118 @@ public:
     bool YetkilimiFunc() const;
 
     // ---- translation --------------------------------------------------------------------
+    QString LangStrEncode(const QString &Text);
+    QString LangStrDecode(const QString &Text);
+    QString EncodeLineBreak(const QString &Text, const QString &Sep);
+    QString DecodeLineBreak(const QString &Text, const QString &Sep);
+    void ControlDilYukle(QObject *Form);
+    // Storage: a TKvStorage (value set in memory only) or an ini file (written at once).
+    void IlkCalistirmaDilAyarla(QObject *Storage, const QString &Name);
+    void IlkCalistirmaDilAyarla(kv::IniFile *Storage, const QString &Name);
+    bool TurkceAraYuz();
+    void VeritabaniDilDosyasiCikarTek(const QString &FileName, QObject *Form);
+    void VeritabaniDilDosyasiCikarToplu(const QString &FileName);
+    // The developer switch file and the dumped-window list (below the program folder).
+    static QString DilSablonuAnahtarDosyasi();
+    static QString DilSablonuPencereListesi();
     QString _(const QString &text);
 
 
     // ---- folders ------------------------------------------------------------------------
+    QString ProgramDizini();
+    QString DataDizini();
+    QString IniDizini();
+    QString FormAyarDizini();
+    QString GridDizini();
+    QString KisayolDizini();
+    QString RaporIniDizini();
+    QString TempDizini();
+    QString RaporDizini();
+    QString DefDizaynDizini();
+    QString UtilsDizini();
 
 
     // ---- machine, system and shell --------------------------------------------------------
+    QString BiosDate();
+    bool IsOSNT();
+    bool ProgramOSControl(quint8 MaxCode, const QString &ProgramName);
+    int CalisanProgramSay(const QString &ExeName);
+    int GetTerServExeCount();
+    QString GetLocalIP();
+    QString GetMACAddress();
+    void MailTo(const QString &Address);
+    bool ShellExec(const QString &FileName, const QString &Params);
+    // Map: lines "class name=topic".
+    bool RunCHMFile(const QString &FileName, QObject *Obj, const QStringList &Map);
+    int SpoolFile(const QString &FileName, const QString &PrinterName);
+    bool FileIsPicture(const QString &FileName);
+    // Throws KvFileError when the file cannot be opened.
+    int GetFileHeader(const QString &FileName);
+    QString FileLoadToString(const QString &FileName, const QString &Name);
+    void StringSaveToFile(const QString &Text, const QString &FileName);
+    void KvDelay(int MSecs);
+    double GetDate(double Value);
+    double GetTime(double Value);
+    double GetLastTime();
+    int GetWindowsVersion();
+    bool IsRemoteSession();
     QString GetMachine();
     void WebTo(const QString &URL);
 
 
     // ---- values and texts ---------------------------------------------------------------
+    QString BooleanToStr(bool Value, const QString &TrueText, const QString &FalseText);
+    bool StrToBoolean(const QString &S, const QString &TrueText, const QString &FalseText, bool Default);
+    int BooleanToInt(bool Value, int TrueValue, int FalseValue);
+    bool IntToBoolean(int Value, int TrueValue, int FalseValue, bool Default);
+    double VarToFloat(const QVariant &V, double Default);
+    // Throws std::invalid_argument when V holds something that is no integer.
+    int VarToInteger(const QVariant &V, int Default);
+    QVariant KvIfThenV(bool Condition, const QVariant &TrueValue, const QVariant &FalseValue);
+    bool KvIn(const QString &S, const QStringList &Values);
+    double KvMin(double A, double B, bool IgnoreZero);
+    double KvFrac(double X);
+    double SayiYuvarla(double Value, double Digits, quint8 Mode);
+    double KvABS(double Value, int Decimals);
+    QString KvUpperCase(const QString &S);
+    QString FUPEng(const QString &S);
+    QChar CharFUpEng(QChar C);
+    QString NumaraUret(double Value, int Width);
+    QString GenerateRandomString();
+    QString StringGetPart(const QString &S, const QString &Name);
+    // Throws std::out_of_range for a closing tag without its opening tag.
+    QString StringSetPart(const QString &S, const QString &Name, const QString &Value);
+    // Field: an object publishing its text as "AsString"; its data set (the field's parent)
+    // is put in edit state through its invokable Edit().
+    QString BlobGetPart(QObject *Field, const QString &Name);
+    void BlobSetPart(QObject *Field, const QString &Name, const QString &Value);
+    // Throws std::invalid_argument when an entry is not a number; the list stays as it was.
+    void StringListExtendedSort(QStringList &List);
+    void SetStringArrayYuz(QString (&Slots)[100], const QStringList &Values, bool Clear);
+    int GetTextWidth(QWidget *Form, const QString &S);
+    double KesisenSureExt(double Start1, double End1, double Start2, double End2);
+    int KesisenSureInt(double Start1, double End1, double Start2, double End2);
+    QString AdSoyadAyir(const QString &FullName, qint16 Part);
 
 
     // ---- control-state helpers ------------------------------------------------------------
+    QString AccellTemizle(const QString &Text);
+    void ActionListEnabled(QObject *ActionList, bool Enabled);
+    void ActionVsbEnb(class QAction *Action, bool Value);
+    void ControlsEnabled(QWidget *Container, bool Enabled);
+    void PageControlHideAllTabs(class QTabWidget *PageControl, QWidget *Sheet);
+    void PageControlChange(class QTabWidget *PageControl);
+    void TabSheetOnShow(QWidget *Sheet);
+    void PanelBackground(const QList<QWidget *> &Controls);
+    int ControlGetTopStart(QObject *Owner);
+    void ThemeControlRefresh(QObject *Owner);
+    void StatusBarRefresh(class QStatusBar *StatusBar);
+    void SBarProgressOlst(class QProgressBar *Gauge, class QStatusBar *StatusBar, int Left, const QString &Text);
 
 
     // ---- panel popups and form tabs ---------------------------------------------------------
+    int PanelFormGoster(QWidget *Panel, const QString &Title, bool KeepSize, bool ShowHeader);
+    void PanelPopupGoster(QWidget *Panel, QWidget *Anchor, const QString &Title, bool ShowHeader, bool Activate);
 
 
     // ---- ciphers ------------------------------------------------------------------------

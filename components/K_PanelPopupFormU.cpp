@@ -1,0 +1,89 @@
+#include "K_PanelPopupFormU.h"
+
+#include "ui_K_PanelPopupFormU.h"
+
+#include "KvAbort.h"
+
+#include <QAction>
+#include <QCloseEvent>
+
+QPointer<TK_PanelPopupFormF> K_PanelPopupFormF;
+
+TK_PanelPopupFormF::TK_PanelPopupFormF(QWidget *parent) : QWidget(parent), ui(new Ui::TK_PanelPopupFormF)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    QFont titleFont(QStringLiteral("Tahoma"));
+    titleFont.setPixelSize(19);
+    titleFont.setBold(true);
+    ui->KVFormHeader1->SetTitleFont(titleFont);
+    ui->KVFormHeader1->SetTitleFontColor(Qt::red);
+    Kapat = new QAction(QStringLiteral("Kapat"), this);
+    Kapat->setObjectName(QStringLiteral("Kapat"));
+    Kapat->setShortcut(QKeySequence(Qt::Key_Escape));
+    addAction(Kapat);
+    connect(Kapat, &QAction::triggered, this, kvGuarded([this] { KapatExecute(); }));
+}
+
+TK_PanelPopupFormF::~TK_PanelPopupFormF()
+{
+    FormClose(); // never take a borrowed panel down with the popup
+    delete ui;
+}
+
+void TK_PanelPopupFormF::TakePanel(QWidget *panel)
+{
+    m_panel = panel;
+    m_panelParent = panel ? panel->parentWidget() : nullptr;
+    m_hadParent = m_panelParent != nullptr;
+    if (panel)
+        panel->setParent(this);
+}
+
+void TK_PanelPopupFormF::KapatExecute() { close(); }
+
+bool TK_PanelPopupFormF::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowDeactivate && isVisible())
+        close();
+    return QWidget::event(event);
+}
+
+void TK_PanelPopupFormF::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    QWidget::closeEvent(event);
+}
+
+void TK_PanelPopupFormF::FormClose()
+{
+    if (m_givenBack)
+        return;
+    m_givenBack = true;
+    if (m_panel) {
+        m_panel->hide();
+        if (m_panelParent)
+            m_panel->setParent(m_panelParent);
+        else if (m_hadParent)
+            delete m_panel.data(); // its window went away meanwhile, and the panel with it
+        else
+            m_panel->setParent(nullptr);
+    }
+}
+
+QPoint KvPopupPosition(QPoint anchorOrigin, int anchorHeight, QSize popupSize, const QRect &workArea)
+{
+    const int below = anchorOrigin.y() + anchorHeight;
+    int top = below + 1;
+    int left = anchorOrigin.x();
+    const int areaRight = workArea.x() + workArea.width();
+    const int areaBottom = workArea.y() + workArea.height();
+    if (left + popupSize.width() > areaRight)
+        left = areaRight - popupSize.width() - 10;
+    if (top + popupSize.height() > areaBottom)
+        top = areaBottom - popupSize.height() - 10;
+    if (top <= below && top + popupSize.height() >= below)
+        top = anchorOrigin.y() - popupSize.height() - 1;
+    return QPoint(left, top);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// TK_PanelPopupFormF: a borderless popup that borrows a panel of another window, shown under
+// an anchor control like a drop-down. It closes on Esc or when it loses activation, gives the
+// panel back to its parent and frees itself.
+#include <QPointer>
+#include <QWidget>
+
+class QAction;
+namespace Ui {
+class TK_PanelPopupFormF;
+}
+
+class TK_PanelPopupFormF : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TK_PanelPopupFormF(QWidget *parent = nullptr);
+    ~TK_PanelPopupFormF() override;
+
+    Ui::TK_PanelPopupFormF *ui;
+    QAction *Kapat;
+
+    // Takes the panel over; its parent is remembered for the return.
+    void TakePanel(QWidget *panel);
+    QWidget *Panel() const { return m_panel; }
+    bool GivenBack() const { return m_givenBack; }
+
+    void KapatExecute();
+    void FormClose();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    QPointer<QWidget> m_panel;
+    QPointer<QWidget> m_panelParent;
+    bool m_hadParent = false;
+    bool m_givenBack = false;
+};
+
+// The newest popup while it exists.
+extern QPointer<TK_PanelPopupFormF> K_PanelPopupFormF;
+
+// Where a popup of the given size opens under an anchor whose client origin on the screen is
+// anchorOrigin: below it, kept 10 pixels inside the work area, above it when it would cover it.
+QPoint KvPopupPosition(QPoint anchorOrigin, int anchorHeight, QSize popupSize, const QRect &workArea);

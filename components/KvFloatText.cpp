@@ -1,0 +1,52 @@
+#include "KvFloatText.h"
+
+#include <cmath>
+#include <cstdio>
+
+KvDecimal KvDecimalOf(double value)
+{
+    KvDecimal d;
+    if (value == 0 || !std::isfinite(value)) {
+        d.digits = QStringLiteral("0");
+        return d;
+    }
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.14e", value); // d.dddddddddddddde[+-]xx
+    const QString text = QString::fromLatin1(buffer);
+    const qsizetype e = text.indexOf(u'e');
+    QString mantissa = text.left(e);
+    d.negative = mantissa.startsWith(u'-');
+    if (d.negative)
+        mantissa.remove(0, 1);
+    mantissa.remove(u'.');
+    while (mantissa.size() > 1 && mantissa.endsWith(u'0'))
+        mantissa.chop(1);
+    d.digits = mantissa;
+    d.pointPos = text.mid(e + 1).toInt() + 1;
+    return d;
+}
+
+QString KvFloatToStr(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (value == 0)
+        return QStringLiteral("0");
+    const KvDecimal d = KvDecimalOf(value);
+    const QString sign = d.negative ? QStringLiteral("-") : QString();
+    const int n = int(d.digits.size());
+    const int exponent = d.pointPos - 1;
+    if (exponent < 15 && exponent >= -5) {
+        if (d.pointPos <= 0)
+            return sign + QStringLiteral("0.") + QString(-d.pointPos, u'0') + d.digits;
+        if (d.pointPos >= n)
+            return sign + d.digits + QString(d.pointPos - n, u'0');
+        return sign + d.digits.left(d.pointPos) + u'.' + d.digits.mid(d.pointPos);
+    }
+    QString mantissa = d.digits.left(1);
+    if (n > 1)
+        mantissa += u'.' + d.digits.mid(1);
+    return sign + mantissa + u'E' + QString::number(exponent);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The library's one number-to-text rule: the platform's general format with 15 significant
+// digits, "." as decimal separator and the short exponent form ("1E15", "1.5E-7").
+#include <QString>
+
+// Decimal digits of a finite value rounded to 15 significant digits: the digits without
+// trailing zeros, and the position of the decimal point counted from the first digit
+// (value = 0.d1d2... x 10^pointPos). Zero gives the digits "0" and pointPos 1.
+struct KvDecimal {
+    bool negative = false;
+    QString digits;
+    int pointPos = 1;
+};
+KvDecimal KvDecimalOf(double value);
+
+// Fixed notation when at most 15 digits stand before the point and the value is at least
+// 0.00001 in size; the exponent form otherwise. NaN and infinities give "NAN", "INF", "-INF".
+QString KvFloatToStr(double value);

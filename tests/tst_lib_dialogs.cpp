@@ -1,0 +1,328 @@
+// The installer's install-type, control-panel and help windows, the help menu's topics and
+// the about box.
+#include "AboutU.h"
+#include "AnaFormU.h"
+#include "Application.h"
+#include "FileSearch.h"
+#include "Genel.h"
+#include "K_KontrolPanelBilgiU.h"
+#include "K_KurulumTipU.h"
+#include "KVAbout.h"
+#include "KVFormHeader.h"
+#include "KvGenelU.h"
+#include "LibTestSupport.h"
+#include "YardimPopupU.h"
+#include "YardimU.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+template <typename T>
+static T *child(QObject *parent, const char *name)
+{
+    T *found = parent->findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no child %s", name);
+    return found;
+}
+
+static QString settingsText()
+{
+    QFile f(ExeDir() + "settings.ini");
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+class TestLibDialogs : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir dir;
+    std::unique_ptr<TAnaFormF> main;
+
+private slots:
+    void initTestCase()
+    {
+        kv::app::setProgramDir(dir.path());
+        main = std::make_unique<TAnaFormF>();
+        main->TimerProgramYukle->stop(); // the windows here are driven one by one
+    }
+    void cleanupTestCase()
+    {
+        main.reset();
+        kv::app::setProgramDir(QString());
+    }
+
+    void everyWindowHasItsHeader()
+    {
+        TK_KurulumTipF type;
+        TK_KontrolPanelBilgiF panel;
+        TYardimPopup popup;
+        TYardimF help;
+        for (QWidget *w : std::initializer_list<QWidget *>{main.get(), &type, &panel, &popup, &help})
+            QVERIFY2(KvFindFormHeader(w), w->metaObject()->className());
+        QCOMPARE(KvFindFormHeader(&type)->height(), 52);
+        QCOMPARE(KvFindFormHeader(&popup)->height(), 41);
+        QCOMPARE(KvFindFormHeader(&popup)->GetImageIndex(), 2);
+        QCOMPARE(KvFindFormHeader(&type)->ImageList(), nullptr); // it draws its circle
+    }
+
+    void installType_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("result");
+        QTest::newRow("server") << "sButton1" << 1;
+        QTest::newRow("client") << "sButton2" << 2;
+        QTest::newRow("both") << "sButton3" << 3;
+        QTest::newRow("cancel") << "sButton4" << 0;
+        QTest::newRow("escape") << "" << 0;
+    }
+    void installType()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, result);
+        TK_KurulumTipF dialog;
+        QCOMPARE(dialog.windowTitle(), main->windowTitle());
+        QCOMPARE(dialog.size(), QSize(508, 350));
+        dialog.show();
+        if (button.isEmpty())
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        else
+            child<QPushButton>(&dialog, button.toLatin1())->click();
+        QCOMPARE(dialog.InstallRes, result);
+        QVERIFY(!dialog.isVisible());
+    }
+
+    void installTypeHelpAndClose()
+    {
+        ScriptedDialogs dialogs;
+        TK_KurulumTipF dialog;
+        dialog.show();
+        child<QPushButton>(&dialog, "ButtonYardim")->click();
+        QCOMPARE(dialogs.modalClasses, QStringList({"TYardimF"}));
+        QVERIFY(dialog.isVisible()); // back in the dialog
+        dialog.close();
+        QCOMPARE(dialog.InstallRes, 0);
+    }
+
+    void controlPanelRefusals_data()
+    {
+        QTest::addColumn<QString>("ip");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("blank address") << "   " << 3056 << "IP adresini giriniz";
+        QTest::newRow("port 0") << "10.0.0.5" << 0 << "Port numarasını giriniz";
+        QTest::newRow("port too big") << "10.0.0.5" << 70000 << "Port numarasını giriniz";
+    }
+    void controlPanelRefusals()
+    {
+        QFETCH(QString, ip);
+        QFETCH(int, port);
+        QFETCH(QString, message);
+        ScriptedDialogs dialogs;
+        TK_KontrolPanelBilgiF dialog;
+        dialog.show();
+        child<QLineEdit>(&dialog, "EditIP")->setText(ip);
+        child<QSpinBox>(&dialog, "EditPORT")->setValue(port);
+        child<QPushButton>(&dialog, "sButton1")->click();
+        QCOMPARE(dialogs.boxes.size(), 1);
+        QCOMPARE(dialogs.boxes[0].text, message);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.result(), 0);
+    }
+
+    void controlPanelSaves()
+    {
+        TK_KontrolPanelBilgiF dialog;
+        QCOMPARE(dialog.windowTitle(), main->windowTitle());
+        QCOMPARE(child<QLineEdit>(&dialog, "EditIP")->text(), QString("192.168.0.1"));
+        QCOMPARE(child<QSpinBox>(&dialog, "EditPORT")->value(), 3056);
+        child<QLineEdit>(&dialog, "EditIP")->setText(" 10.0.0.5 ");
+        child<QSpinBox>(&dialog, "EditPORT")->setValue(4000);
+        child<QPushButton>(&dialog, "sButton1")->click();
+        QCOMPARE(dialog.result(), 1);
+        const QString saved = settingsText();
+        QVERIFY2(saved.contains("KPIP=10.0.0.5\r\n") || saved.contains("KPIP=10.0.0.5\n"), qPrintable(saved));
+        QVERIFY(saved.contains("KPGUNCELLEMEPORT=4000"));
+
+        TK_KontrolPanelBilgiF again;
+        QCOMPARE(child<QLineEdit>(&again, "EditIP")->text(), QString("10.0.0.5"));
+        child<QLineEdit>(&again, "EditIP")->setText("1.1.1.1");
+        child<QPushButton>(&again, "sButton2")->click();
+        QCOMPARE(again.result(), 2);
+        TK_KontrolPanelBilgiF escaped;
+        escaped.reject();
+        QCOMPARE(escaped.result(), 2);
+        QVERIFY(settingsText().contains("KPIP=10.0.0.5"));
+    }
+
+    void helpTopics_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("durum");
+        QTest::newRow("how to use") << "ButtonYardim" << 1;
+        QTest::newRow("online guide") << "ButtontamYardim" << 2;
+        QTest::newRow("pdf guide") << "sButton1" << 3;
+        QTest::newRow("knowledge base") << "sButton2" << 4;
+        QTest::newRow("contact") << "sButton3" << 5;
+        QTest::newRow("escape") << "" << -1;
+    }
+    void helpTopics()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, durum);
+        TYardimPopup popup;
+        popup.show();
+        QCOMPARE(popup.windowTitle(), main->windowTitle());
+        if (button.isEmpty())
+            popup.Kapat->trigger();
+        else
+            child<QPushButton>(&popup, button.toLatin1())->click();
+        QCOMPARE(popup.Durum, durum);
+        QVERIFY(!popup.isVisible());
+    }
+
+    // The main window's help button carries out the chosen topic.
+    void helpMenu_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("modals");
+        QTest::addColumn<QStringList>("opened");
+        const QString portal = PortalUrl();
+        QTest::newRow("help text") << "ButtonYardim" << QStringList{"TYardimPopup", "TYardimF"} << QStringList{};
+        QTest::newRow("online guide") << "ButtontamYardim" << QStringList{"TYardimPopup"}
+                                      << QStringList{portal
+                                                     + "/bilgibankasi/index.php?tamvik-programi-kurulum-talimati/190/m"};
+        QTest::newRow("pdf guide") << "sButton1" << QStringList{"TYardimPopup"}
+                                   << QStringList{ExeDir() + "tamvikkurulum.pdf"};
+        QTest::newRow("knowledge base") << "sButton2" << QStringList{"TYardimPopup"}
+                                        << QStringList{portal + "/bilgibankasi"};
+        QTest::newRow("about box") << "sButton3" << QStringList{"TYardimPopup", "TAboutF"} << QStringList{};
+        QTest::newRow("none") << "" << QStringList{"TYardimPopup"} << QStringList{};
+    }
+    void helpMenu()
+    {
+        QFETCH(QString, button);
+        QFETCH(QStringList, modals);
+        QFETCH(QStringList, opened);
+        ScriptedDialogs dialogs;
+        ShellRecorder shell;
+        QString aboutCaption, aboutTitle, aboutVersion;
+        dialogs.onModal = [&](QDialog *d) {
+            if (auto *popup = qobject_cast<TYardimPopup *>(d); popup && !button.isEmpty())
+                child<QPushButton>(popup, button.toLatin1())->click();
+            if (auto *about = qobject_cast<TAboutF *>(d)) {
+                aboutCaption = about->windowTitle();
+                aboutTitle = child<QLabel>(about, "LabelTitle")->text();
+                aboutVersion = child<QLabel>(about, "LabelVersion")->text();
+            }
+            return 0;
+        };
+        main->ButtonYardimClick();
+        QCOMPARE(dialogs.modalClasses, modals);
+        QCOMPARE(shell.opened, opened);
+        QVERIFY(dialogs.boxes.isEmpty());
+        if (modals.contains("TAboutF")) {
+            QCOMPARE(aboutCaption, main->windowTitle());
+            QCOMPARE(aboutTitle, QString("KORVANTU Tamvik Installer"));
+            QCOMPARE(aboutVersion, QString("s1.02.01"));
+        }
+    }
+
+    void aboutBox()
+    {
+        ScriptedDialogs dialogs;
+        TKVAbout about;
+        QCOMPARE(about.property("About").toString(), QString("s1.04"));
+        about.Caption = "Hakkında";
+        about.ProgramName = "Program";
+        about.SetTeam({"----- Destek -----", "Deniz Kaya"});
+        QStringList lines;
+        QString warning = "unset";
+        QString caption;
+        dialogs.onModal = [&](QDialog *d) -> int {
+            auto *form = static_cast<TAboutF *>(d);
+            lines = form->TeamLines();
+            warning = child<QLabel>(form, "PanelUyari")->text();
+            caption = form->windowTitle();
+            return 1;
+        };
+        about.Execute(); // no general component: shown untranslated
+        QCOMPARE(caption, QString("Hakkında"));
+        QVERIFY(lines.size() > 2);
+        QCOMPARE(lines.mid(lines.size() - 2), QStringList({"----- Destek -----", "Deniz Kaya"}));
+        QVERIFY(lines.contains("----- Proje Yönetimi -----"));
+        QCOMPARE(warning, QString());
+        about.UyariMetni = "Deneme sürümü";
+        about.Execute();
+        QCOMPARE(warning, QString("Deneme sürümü"));
+    }
+
+    void aboutLabelsAndLinks()
+    {
+        ShellRecorder shell;
+        TAboutF form;
+        child<QLabel>(&form, "sLabel2")->setText(" - ");
+        child<QLabel>(&form, "sLabelFX4")->setText("-");
+        form.FormShow();
+        QVERIFY(child<QLabel>(&form, "sLabel2")->isHidden());
+        QVERIFY(child<QLabel>(&form, "sLabelFX4")->isHidden());
+        QVERIFY(!child<QLabel>(&form, "sLabel7")->isHidden());
+        form.sLabel1Click(child<QLabel>(&form, "sLabel4"));
+        form.sLabel8Click(child<QLabel>(&form, "sLabel7"));
+        QCOMPARE(shell.opened, QStringList({child<QLabel>(&form, "sLabel4")->text(),
+                                            "mailto:" + child<QLabel>(&form, "sLabel7")->text()}));
+    }
+
+    void aboutTeam()
+    {
+        TKvGenelCmp genel;
+        TFileSearch fs;
+        QFile lng(dir.filePath("English.lng"));
+        QVERIFY(lng.open(QIODevice::WriteOnly));
+        lng.write("h\r\nGizle=Hide\r\nYazılım Ekibi=Software Team\r\n");
+        lng.close();
+        fs.SetFilename(lng.fileName());
+        genel.SetFileSearch(&fs);
+        TKVAbout about;
+        about.GenelCmp = &genel;
+        TAboutF form;
+        form.AboutComponent = &about;
+        auto *panel = child<QLabel>(&form, "PanelTeam");
+        auto *team = child<QLabel>(&form, "LabelTeam");
+        auto *ok = child<QPushButton>(&form, "ButtonTamam");
+        const QStringList lines = form.TeamLines();
+
+        // Twice in quick succession: the first line, then the normal view.
+        form.LabelTeamClick();
+        QVERIFY(!panel->isHidden());
+        QCOMPARE(panel->text(), lines.first());
+        QCOMPARE(team->text(), QString("Hide"));
+        QVERIFY(ok->isHidden());
+        form.LabelTeamClick();
+        QVERIFY(panel->isHidden());
+        QCOMPARE(team->text(), QString("Software Team"));
+        QVERIFY(!ok->isHidden());
+
+        // Left alone, the list runs to its end and the box returns to its normal view.
+        form.TimerTeam->setInterval(1);
+        form.LabelTeamClick();
+        QTRY_VERIFY(panel->isHidden());
+        QVERIFY(!ok->isHidden());
+
+        // An empty staff list ends at once.
+        child<QPlainTextEdit>(&form, "MemoTeam")->clear();
+        form.LabelTeamClick();
+        QVERIFY(panel->isHidden());
+        QVERIFY(!ok->isHidden());
+        QVERIFY(!form.TimerTeam->isActive());
+    }
+};
+
+QTEST_MAIN(TestLibDialogs)
+#include "tst_lib_dialogs.moc"
