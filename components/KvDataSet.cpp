@@ -184,7 +184,8 @@ void TKvDataSet::InternalOpen()
     }
     if (!ok)
         raise(TKvConnection::ErrorText(query.lastError()));
-    if (!query.isSelect())
+    // An EXECUTE BLOCK without output is reported as a select without columns.
+    if (!query.isSelect() || query.record().count() == 0)
         raise(QStringLiteral("%1: the statement returns no result set").arg(objectName()));
     clearBuffer();
     buildFields(query.record());
@@ -731,11 +732,16 @@ int TKvDataSet::MoveBy(int distance)
         m_bof = m_eof = true;
         return 0;
     }
-    const int target = qBound(0, m_cursor + distance, int(m_ids.size()) - 1);
+    if (distance == 0)
+        return 0;
+    const int last = int(m_ids.size()) - 1;
+    const int wanted = m_cursor + distance;
+    const int target = qBound(0, wanted, last);
     if (target != m_cursor)
         setCursor(target, true);
-    m_bof = distance < 0 && m_cursor + distance < 0 ? true : (distance != 0 ? false : m_bof);
-    m_eof = distance > 0 && from + distance >= int(m_ids.size()) ? true : (distance != 0 ? false : m_eof);
+    // Running into either end sets that end's flag, as Next and Prior do.
+    m_bof = wanted < 0;
+    m_eof = wanted > last;
     return m_cursor - from;
 }
 
@@ -745,7 +751,7 @@ void TKvDataSet::SetRecNo(int recNo)
     if (m_ids.empty())
         return;
     setCursor(recNo - 1, true);
-    m_bof = m_cursor == 0 && recNo <= 1 ? m_bof : false;
+    m_bof = false;
     m_eof = false;
 }
 
@@ -1067,11 +1073,11 @@ void TKvDataSet::Post()
         m_ids.insert(m_ids.begin() + at, id);
         m_cursor = at;
         if (m_cachedUpdates)
-            m_changes.push_back(Change{id, ukInsert, {}, -1, {}, false});
+            m_changes.push_back(Change{id, ukInsert, {}, -1});
     } else {
         const qint64 id = m_ids[size_t(m_cursor)];
         if (m_cachedUpdates && !changeOf(id))
-            m_changes.push_back(Change{id, ukModify, m_editOld, -1, {}, false});
+            m_changes.push_back(Change{id, ukModify, m_editOld, -1});
         std::copy(m_editBuffer.begin(), m_editBuffer.end(), row(m_cursor));
     }
     m_editBuffer.clear();
@@ -1138,7 +1144,7 @@ void TKvDataSet::Delete()
             std::vector<QVariant> old = c ? c->oldValues : current;
             if (c)
                 m_changes.erase(m_changes.begin() + (c - m_changes.data()));
-            m_changes.push_back(Change{id, ukDelete, old, at, current, false});
+            m_changes.push_back(Change{id, ukDelete, old, at});
         }
     }
     m_values.erase(m_values.begin() + ptrdiff_t(size_t(at) * size_t(m_columns)),
@@ -1198,14 +1204,12 @@ int TKvDataSet::ApplyUpdates(int maxErrors)
                     std::vector<QVariant> none;
                     writeChange(c.kind, c.kind == ukInsert ? none : c.oldValues, row(index));
                 }
-                c.applied = true;
             } catch (const EDatabaseError &error) {
                 TDataAction action = daFail;
                 if (OnUpdateError)
                     OnUpdateError(this, error, c.kind, action);
                 if (action == daRetry)
                     continue;
-                c.applied = false;
                 ++errors;
             }
             break;

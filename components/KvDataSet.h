@@ -190,8 +190,6 @@ private:
         TUpdateKind kind;
         std::vector<QVariant> oldValues; // the values before the first change (not for inserts)
         int deletedAt = -1;              // where a deleted row stood
-        std::vector<QVariant> deletedValues;
-        bool applied = false;
     };
 
     void clearBuffer();

@@ -78,7 +78,9 @@ void TKvIBSQL::ExecQuery()
         throw EDatabaseError(TKvConnection::ErrorText(query.lastError()));
     m_open = true;
     m_rowsAffected = kvSqlChangesRows(m_sql) ? query.numRowsAffected() : -1;
-    if (query.isSelect()) {
+    // An EXECUTE BLOCK without output is reported as a select with no columns; fetching
+    // from it crashes the driver.
+    if (query.isSelect() && query.record().count() > 0) {
         const QSqlRecord record = query.record();
         for (int i = 0; i < record.count(); ++i)
             m_names << record.fieldName(i);

@@ -1,6 +1,7 @@
 // The data layer on real embedded Firebird databases: open, navigate, locate, bookmarks,
 // edit / insert / delete with post and cancel, transactions, cached updates, parameters,
 // field links and memory data sets.
+#include "KvAbort.h"
 #include "KvAdQuery.h"
 #include "KvDataSet.h"
 #include "KvFirebird.h"
@@ -323,6 +324,59 @@ private slots:
         QCOMPARE(ds.State(), dsEdit);
         ds.Cancel();
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, ds.FieldByName(QStringLiteral("AD"))->SetAsString(QStringLiteral("x")));
+    }
+
+    void keyRefresh()
+    {
+        kvtest::FirebirdDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QCOMPARE(db.exec(schema()), QString());
+        TKvAdQuery q;
+        q.SetConnection(db.connection());
+        q.SetSQLText(QStringLiteral("SELECT ID, AD FROM STOK WHERE ID=:ID"));
+        q.ParamByName(QStringLiteral("ID")).SetValue(1);
+        q.Open();
+        // the record's key grows past 255 while the parameter still holds a small value: the
+        // query opens again with the new key and the refresh itself ends silently
+        q.Edit();
+        q.FieldByName(QStringLiteral("ID"))->SetAsInteger(300);
+        q.Post();
+        QVERIFY_THROWS_EXCEPTION(KvSilentAbort, q.Refresh());
+        QCOMPARE(q.ParamByName(QStringLiteral("ID")).Value().toLongLong(), 300);
+        QCOMPARE(q.FieldByName(QStringLiteral("AD"))->AsString(), QStringLiteral("Elma"));
+        // a small key: the parameter takes it and the refresh runs
+        db.connection()->ExecSQL(QStringLiteral("UPDATE STOK SET AD='Yeni' WHERE ID=300"));
+        q.Refresh();
+        QCOMPARE(q.FieldByName(QStringLiteral("AD"))->AsString(), QStringLiteral("Yeni"));
+    }
+
+    void moveBy()
+    {
+        TKvDataSet ds;
+        ds.AddField(QStringLiteral("N"), ftInteger);
+        ds.CreateDataSet();
+        for (int i = 1; i <= 5; ++i) {
+            ds.Append();
+            ds.FieldByName(QStringLiteral("N"))->SetAsInteger(i);
+            ds.Post();
+        }
+        ds.First();
+        QCOMPARE(ds.MoveBy(2), 2);
+        QCOMPARE(ds.RecNo(), 3);
+        QVERIFY(!ds.Bof() && !ds.Eof());
+        QCOMPARE(ds.MoveBy(10), 2);
+        QVERIFY(ds.Eof());
+        QCOMPARE(ds.MoveBy(-10), -4);
+        QVERIFY(ds.Bof());
+        ds.SetRecNo(4);
+        QCOMPARE(ds.FieldByName(QStringLiteral("N"))->AsInteger(), 4);
+        ds.Delete();
+        QCOMPARE(ds.FieldByName(QStringLiteral("N"))->AsInteger(), 5);
+        ds.Insert();
+        ds.FieldByName(QStringLiteral("N"))->SetAsInteger(9);
+        ds.Post();
+        QCOMPARE(ds.RecNo(), 4); // inserted before the current record
+        QCOMPARE(ds.RecordCount(), 5);
     }
 
     void missingDatabase()

@@ -10,6 +10,7 @@
 #include "KvGenelU.h"
 #include "KvIBQuery.h"
 
+#include <QMainWindow>
 #include <QtTest>
 
 namespace {
@@ -450,6 +451,139 @@ private slots:
         QString msg;
         genel.HataMesajBul(nullptr, nullptr, text, msg);
         QVERIFY2(msg.startsWith(start), qPrintable(msg));
+    }
+
+    void moreHelpers()
+    {
+        kvtest::FirebirdDb db(TKvPack::IBX);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QCOMPARE(db.exec(schema() + QStringList{QStringLiteral("CREATE INDEX IX_STOK_AD ON STOK (AD)"),
+                                                QStringLiteral("CREATE TABLE DETAY (ID INTEGER NOT NULL PRIMARY KEY, "
+                                                               "STOK_ID INTEGER REFERENCES STOK(ID))"),
+                                                QStringLiteral("CREATE TABLE USTDETAY (ID INTEGER REFERENCES DETAY(ID))"),
+                                                QStringLiteral("INSERT INTO DETAY VALUES (1, 1)"),
+                                                QStringLiteral("INSERT INTO DETAY VALUES (2, 2)"),
+                                                QStringLiteral("INSERT INTO USTDETAY VALUES (2)")}),
+                 QString());
+        TKvGenelCmp genel;
+
+        // the Firebird-only query creation and parameter filling
+        std::unique_ptr<TKvIBQuery> q(genel.QueryCreateIB(db.connection(), QStringLiteral("SELECT * FROM STOK WHERE ID=:ID"), true));
+        QVERIFY(q->Active());
+        QVERIFY(genel.DataSetAcIntIB(q.get(), {2}));
+        QCOMPARE(q->FieldByName(QStringLiteral("AD"))->AsString(), QStringLiteral("Armut"));
+        TKvIBDataSet ds;
+        ds.SetDatabase(db.connection());
+        ds.SetSelectSQL(QStringLiteral("SELECT * FROM STOK WHERE ID=:ID"));
+        QVERIFY(genel.DataSetAcIntIB(&ds, {QVariant::fromValue<signed char>(1)}));
+        QCOMPARE(ds.Params()[0].DataType(), ftFloat);
+
+        // aggregates over a query's statement keep its parameters
+        std::unique_ptr<TKvIBQuery> src(genel.QueryCreateIB(db.connection(), QString(), false));
+        src->SetSQLLines({QStringLiteral("SELECT ID, AD FROM STOK"), QStringLiteral("WHERE ID>=:ID"),
+                          QStringLiteral("ORDER BY AD DESC")});
+        src->ParamByName(QStringLiteral("ID")).SetValue(2);
+        TKvIBQuery sum;
+        sum.SetDatabase(db.connection());
+        genel.SQLSUMIB(&sum, src.get(), QStringLiteral("SELECT COUNT(*) AS N, SUM(ID) AS S FROM STOK"), QStringLiteral(" "));
+        QCOMPARE(sum.FieldByName(QStringLiteral("S"))->AsInteger(), 2);
+        TKvConnection ad;
+        ad.SetParam(QStringLiteral("Database"), db.path());
+        TKvAdQuery adSrc, adSum;
+        adSrc.SetConnection(&ad);
+        adSum.SetConnection(&ad);
+        adSrc.SetSQLLines({QStringLiteral("SELECT A.ID FROM STOK A"), QStringLiteral("WHERE A.ID<=:ID")});
+        adSrc.ParamByName(QStringLiteral("ID")).SetValue(2);
+        genel.SQLSUM(&adSum, &adSrc, QStringLiteral("SELECT SUM(A.ID) AS S FROM STOK A"), QStringLiteral("AND A.ID>1"));
+        QCOMPARE(adSum.FieldByName(QStringLiteral("S"))->AsInteger(), 2);
+        genel.AliasReplace(&adSrc, {QStringLiteral("A")}, {QStringLiteral("B")});
+        QCOMPARE(adSrc.SQLText(), QStringLiteral("SELECT B.ID FROM STOK A\nWHERE B.ID<=:ID"));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, genel.ParamByName(&adSrc, QStringLiteral("NONE")));
+        genel.DatabaseType = dbtSQLServer;
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, genel.ParamByName(&adSrc, QStringLiteral("ID"))); // "@ID" on SQL Server
+        QCOMPARE(genel.GetTableSuffix(7), QStringLiteral("_7"));
+        genel.DatabaseType = dbtFirebird;
+
+        // switching the secondary indexes off and on through a Firebird-only statement
+        auto indexInactive = [&]() {
+            QVariant v;
+            genel.SQLCalistirIB3(db.connection()->Transaction(),
+                                 QStringLiteral("SELECT COALESCE(RDB$INDEX_INACTIVE,0) FROM RDB$INDICES WHERE RDB$INDEX_NAME='IX_STOK_AD'"),
+                                 -1, false, v);
+            return v.toInt();
+        };
+        genel.DBIndexSetEnabled(db.connection(), false); // a connection is no statement: nothing runs
+        QCOMPARE(indexInactive(), 0);
+        TKvIBSQL ibsql;
+        ibsql.SetDatabase(db.connection());
+        genel.DBIndexSetEnabled(&ibsql, false);
+        genel.TrsCommitIB(db.connection()->Transaction());
+        QCOMPARE(indexInactive(), 1);
+        genel.DBIndexSetEnabled(&ibsql, true);
+        genel.TrsCommitIB(db.connection()->Transaction());
+        QCOMPARE(indexInactive(), 0);
+
+        // a failing delete of detail rows still gives the question switch back
+        TKvAdQuery detail;
+        detail.SetConnection(&ad);
+        detail.SetSQLText(QStringLiteral("SELECT * FROM DETAY ORDER BY ID"));
+        detail.Open();
+        genel.SoruSor = true;
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, genel.DetayDsTemizle(&detail, true));
+        QVERIFY(genel.SoruSor);
+
+        // statements on two lists with a commit, and their rollback on failure
+        QStringList del{QStringLiteral("DELETE FROM USTDETAY")};
+        QStringList none;
+        genel.DsKayitSil(&detail, &ad, nullptr, del, none);
+        QVERIFY(!detail.Active());
+        QStringList bad{QStringLiteral("DELETE FROM DETAY"), QStringLiteral("DELETE FROM NOSUCH")};
+        detail.Open();
+        const int rows = detail.RecordCount();
+        QVERIFY(rows > 0);
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, genel.DsKayitSil(&detail, &ad, nullptr, bad, none));
+        QVERIFY(detail.Active());
+        QVariant left;
+        genel.SQLCalistir1(&ad, QStringLiteral("SELECT COUNT(*) FROM DETAY"), -1, left);
+        QCOMPARE(left.toInt(), rows); // the first statement went back
+
+        // the edit-state check before deleting
+        detail.Edit();
+        QVERIFY(!genel.DataSetDeleteEditKontrol(&detail, nullptr));
+        QCOMPARE(m_answers.texts.last(), QStringLiteral("Öncelikle kaydı tamamlayınız."));
+        genel.DsCancel(&detail);
+        QVERIFY(genel.DataSetDeleteEditKontrol(&detail, nullptr));
+        detail.Insert();
+        QVERIFY(genel.DataSetDeleteEditKontrol(&detail, nullptr));
+        genel.DsCancel(&detail);
+    }
+
+    void connectionLost()
+    {
+        TKvGenelCmp genel;
+        bool ended = false;
+        kv::app::setTerminateHandler([&] { ended = true; });
+        QVERIFY(!genel.ConnectionLost(nullptr, QStringLiteral("deadlock")));
+        QVERIFY(!ended);
+        QVERIFY(genel.ConnectionLost(nullptr, QStringLiteral("Error: Connection LOST to database")));
+        QVERIFY(ended);
+        QCOMPARE(m_answers.texts.last(), QStringLiteral("Dikkat : Veritabanı bağlantısı koptu!.\r\nŞimdi program kapatılacaktır."));
+        kv::app::setTerminateHandler(nullptr);
+        kv::app::resetTerminateRequest();
+    }
+
+    void networkErrorClosesConnectionAndWindow()
+    {
+        kvtest::FirebirdDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QMainWindow main;
+        main.show();
+        TKvGenelCmp genel;
+        QString msg;
+        genel.HataMesajBul(db.connection(), nullptr, QStringLiteral("Unable to complete network request to host \"x\""), msg);
+        QVERIFY(msg.contains(QStringLiteral("3050 nolu portu")));
+        QVERIFY(!db.connection()->Connected());
+        QVERIFY(!main.isVisible());
     }
 
     void serverCipher()

@@ -441,6 +441,10 @@ void TKvGenelCmp::DBIndexSetEnabled(QObject *Connection, bool Enable)
                         + QStringLiteral("FOR SELECT 'ALTER INDEX ' || RDB$INDEX_NAME || ' %1;' FROM RDB$INDICES ")
                               .arg(action)
                         + QStringLiteral("WHERE COALESCE(RDB$SYSTEM_FLAG,0)=0 AND COALESCE(RDB$UNIQUE_FLAG,0)=0 ")
+                        // An index behind a constraint (a foreign key) cannot be switched off:
+                        // one such index would make the whole block fail.
+                        + QStringLiteral("AND NOT EXISTS (SELECT 1 FROM RDB$RELATION_CONSTRAINTS C WHERE "
+                                         "C.RDB$INDEX_NAME=RDB$INDICES.RDB$INDEX_NAME) ")
                         + QStringLiteral("INTO :STMT DO ") + QStringLiteral("EXECUTE STATEMENT :STMT; ")
                         + QStringLiteral("END;");
     QVariant value;
