@@ -419,10 +419,8 @@ private slots:
         QCOMPARE(msg, QStringLiteral("Problem  :\r\n   Veritabanı dosyasına bağlanılamadı.\r\n   \"")
                           + db.dir() + QStringLiteral("/none.fdb\"\r\n\r\nÇözüm  :\r\n   Yolun doğruluğunu kontrol edip yeniden deneyiniz.."));
 
-        // the error log lives in the Ini folder; a missing folder loses the line quietly
-        genel.AddError(QStringLiteral("first"));
-        QVERIFY(!QFile::exists(m_programDir.path() + QStringLiteral("/Settings/Ini/Error.Log")));
-        QDir().mkpath(m_programDir.path() + QStringLiteral("/Settings/Ini"));
+        // the error log lives in the Ini folder, which is made when it is missing
+        QVERIFY(!QFile::exists(m_programDir.path() + QStringLiteral("/Settings/Ini")));
         genel.AddError(msg.section(QLatin1Char('\r'), 0, 0));
         genel.AddError(QStringLiteral("ikinci"));
         QFile log(m_programDir.path() + QStringLiteral("/Settings/Ini/Error.Log"));

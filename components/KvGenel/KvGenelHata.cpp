@@ -1,7 +1,6 @@
 // Database error messages for the user ("Problem", "Çözüm", "NOT") and the error log.
 #include "KvGenelU.h"
 
-#include "Application.h"
 #include "CodePage.h"
 #include "KvAdQuery.h"
 #include "KvDataSet.h"
@@ -17,9 +16,6 @@ namespace {
 
 const QString kParagraph = QStringLiteral("\r\n\r\n");
 const QString kLine = QStringLiteral("\r\n");
-
-// The Ini folder of the settings tree below the program folder, with a trailing separator.
-QString iniFolder() { return kv::app::programDir() + QStringLiteral("/Settings/Ini/"); }
 
 QString sqlLiteral(const QString &s)
 {
@@ -182,7 +178,7 @@ void TKvGenelCmp::UNIQUEMesajBul(TKvConnection *Connection, const QString &Error
 
 void TKvGenelCmp::AddError(const QString &Text)
 {
-    QFile file(iniFolder() + QStringLiteral("Error.Log"));
+    QFile file(IniDizini() + QStringLiteral("Error.Log"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return; // the line is lost; logging never fails the caller
     const QString line = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm : ")) + Text
