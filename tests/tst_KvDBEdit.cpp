@@ -5,7 +5,7 @@
 #include "KvDBEdit.h"
 #include "KvDateValue.h"
 #include "KvFirebird.h"
-#include "KvRecordingDialogs.h"
+#include "TestSupport.h"
 #include "KvWidgetTestSupport.h"
 
 #include <QLayout>
@@ -164,7 +164,7 @@ void TestKvDBEdit::readOnlyLinkKeepsTheField()
 
 void TestKvDBEdit::failingWriteKeepsFocus()
 {
-    KvRecordingDialogs dialogs;
+    ScriptedDialogs dialogs;
     TKvDBTimeEdit *edit = bindTimeEdit(5);
     m_query->FieldByName(QStringLiteral("ZAMAN"))->OnValidate = [](TKvField *field) {
         if (field->AsDateTime().time().hour() < 8)
@@ -175,7 +175,7 @@ void TestKvDBEdit::failingWriteKeepsFocus()
     edit->setCursorPosition(0);
     QTest::keyClicks(edit, QStringLiteral("0645"));
     QVERIFY(kvFocus(m_other));
-    QCOMPARE(dialogs.messages, QStringList{QStringLiteral("Invalid time")});
+    QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Invalid time")});
     QTRY_VERIFY(edit->hasFocus());
     QCOMPARE(edit->selectedText(), QStringLiteral("06:45"));
     QCOMPARE(exits.count(), 0);

@@ -2,7 +2,7 @@
 // keys, the popup calendar and selecting a date part with the mouse.
 #include "KvDateEdit.h"
 #include "KvDateValue.h"
-#include "KvRecordingDialogs.h"
+#include "TestSupport.h"
 #include "KvWidgetTestSupport.h"
 
 #include <QCalendarWidget>
@@ -232,19 +232,19 @@ void TestKvDateEdit::checkValidDate()
 
 void TestKvDateEdit::leavingWithInvalidDateKeepsFocus()
 {
-    KvRecordingDialogs dialogs;
+    ScriptedDialogs dialogs;
     TsDateEdit *edit = makeEdit(QStringLiteral("dd.MM.yyyy"));
     edit->CheckOnExit = true;
     QSignalSpy exits(edit, &TsDateEdit::OnExit);
     edit->SetText(QStringLiteral("  .  .    "));
     QVERIFY(kvFocus(edit));
     QVERIFY(kvFocus(m_other)); // blanks only: no check, no error
-    QVERIFY(dialogs.messages.isEmpty());
+    QVERIFY(dialogs.texts().isEmpty());
     QCOMPARE(exits.count(), 1);
 
     typeText(edit, QStringLiteral("31.02.2031"));
     QVERIFY(kvFocus(m_other));
-    QCOMPARE(dialogs.messages, QStringList{QStringLiteral("Invalid date")});
+    QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Invalid date")});
     QTRY_VERIFY(edit->hasFocus());
     QCOMPARE(edit->Text(), QStringLiteral("31.02.2031"));
     QCOMPARE(exits.count(), 1);

@@ -10,7 +10,7 @@
 #include "KVAbout.h"
 #include "KVFormHeader.h"
 #include "KvGenelU.h"
-#include "LibTestSupport.h"
+#include "TestSupport.h"
 #include "YardimPopupU.h"
 #include "YardimU.h"
 
@@ -101,10 +101,11 @@ private slots:
     void installTypeHelpAndClose()
     {
         ScriptedDialogs dialogs;
+        dialogs.anyModal = [](QDialog *d) { return d->result(); };
         TK_KurulumTipF dialog;
         dialog.show();
         child<QPushButton>(&dialog, "ButtonYardim")->click();
-        QCOMPARE(dialogs.modalClasses, QStringList({"TYardimF"}));
+        QCOMPARE(dialogs.modalShown, QStringList({"TYardimF"}));
         QVERIFY(dialog.isVisible()); // back in the dialog
         dialog.close();
         QCOMPARE(dialog.InstallRes, 0);
@@ -130,8 +131,8 @@ private slots:
         child<QLineEdit>(&dialog, "EditIP")->setText(ip);
         child<QSpinBox>(&dialog, "EditPORT")->setValue(port);
         child<QPushButton>(&dialog, "sButton1")->click();
-        QCOMPARE(dialogs.boxes.size(), 1);
-        QCOMPARE(dialogs.boxes[0].text, message);
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].text, message);
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.result(), 0);
     }
@@ -213,7 +214,7 @@ private slots:
         ScriptedDialogs dialogs;
         ShellRecorder shell;
         QString aboutCaption, aboutTitle, aboutVersion;
-        dialogs.onModal = [&](QDialog *d) {
+        dialogs.anyModal = [&](QDialog *d) {
             if (auto *popup = qobject_cast<TYardimPopup *>(d); popup && !button.isEmpty())
                 child<QPushButton>(popup, button.toLatin1())->click();
             if (auto *about = qobject_cast<TAboutF *>(d)) {
@@ -224,9 +225,9 @@ private slots:
             return 0;
         };
         main->ButtonYardimClick();
-        QCOMPARE(dialogs.modalClasses, modals);
+        QCOMPARE(dialogs.modalShown, modals);
         QCOMPARE(shell.opened, opened);
-        QVERIFY(dialogs.boxes.isEmpty());
+        QVERIFY(dialogs.shown.isEmpty());
         if (modals.contains("TAboutF")) {
             QCOMPARE(aboutCaption, main->windowTitle());
             QCOMPARE(aboutTitle, QString("KORVANTU Tamvik Installer"));
@@ -245,7 +246,7 @@ private slots:
         QStringList lines;
         QString warning = "unset";
         QString caption;
-        dialogs.onModal = [&](QDialog *d) -> int {
+        dialogs.anyModal = [&](QDialog *d) -> int {
             auto *form = static_cast<TAboutF *>(d);
             lines = form->TeamLines();
             warning = child<QLabel>(form, "PanelUyari")->text();

@@ -2,7 +2,7 @@
 #include "Application.h"
 #include "KvAbort.h"
 #include "KvGenelU.h"
-#include "LibTestSupport.h"
+#include "TestSupport.h"
 #include "Machine.h"
 
 #include <QCoreApplication>
@@ -97,14 +97,14 @@ private slots:
         v.minor = minor;
         kv::machine::setWindowsVersionOverride(&v);
         QCOMPARE(g.ProgramOSControl(8, "Tamvik"), allowed);
-        QCOMPARE(dialogs.boxes.size(), 1);
-        QCOMPARE(dialogs.boxes[0].text, QStringLiteral("Tamvik kullandığınız işletim sistemini desteklememektedir.\r\n"
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].text, QStringLiteral("Tamvik kullandığınız işletim sistemini desteklememektedir.\r\n"
                                                        "Lütfen KORVANTU yetkili birimleriyle irtibata geçiniz."));
         v.major = 5; // XP, code 7
         v.minor = 1;
         kv::machine::setWindowsVersionOverride(&v);
         QVERIFY(g.ProgramOSControl(8, "Tamvik"));
-        QCOMPARE(dialogs.boxes.size(), 1);
+        QCOMPARE(dialogs.shown.size(), 1);
         QVERIFY(g.IsOSNT());
     }
 

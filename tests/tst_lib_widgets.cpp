@@ -4,7 +4,7 @@
 #include "KVFormHeader.h"
 #include "KvGenelU.h"
 #include "KvJvTabMenu.h"
-#include "LibTestSupport.h"
+#include "TestSupport.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -153,7 +153,7 @@ private slots:
         panel->setGeometry(10, 10, 200, 100);
         panel->hide();
         int headerHeight = -1;
-        dialogs.onModal = [&](QDialog *d) {
+        dialogs.anyModal = [&](QDialog *d) {
             auto *header = KvFindFormHeader(d);
             headerHeight = header && !header->isHidden() ? header->height() : 0;
             if (panel->parentWidget() != d)
@@ -167,7 +167,7 @@ private slots:
         QVERIFY(panel->isHidden());
         QCOMPARE(panel->size(), keepSize ? QSize(200, 100) : QSize(250, 140));
         QCOMPARE(panel->property("Align").toString(), QString("alNone"));
-        dialogs.onModal = [](QDialog *d) {
+        dialogs.anyModal = [](QDialog *d) {
             d->reject(); // Esc
             return d->result();
         };

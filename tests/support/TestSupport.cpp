@@ -51,8 +51,20 @@ int ScriptedDialogs::execModal(QDialog *dialog)
         auto handler = it->takeFirst();
         return handler(dialog);
     }
+    if (anyModal)
+        return anyModal(dialog);
     return dialog->exec();
 }
+
+ShellRecorder::ShellRecorder()
+{
+    kv::shell::setOpener([this](const QString &target) {
+        opened << target;
+        return true;
+    });
+}
+
+ShellRecorder::~ShellRecorder() { kv::shell::setOpener({}); }
 
 QString ScriptedDialogs::selectDirectory(QWidget *, const QString &) { return directory; }
 

@@ -2,6 +2,7 @@
 // Shared test rig: a scripted answerer for message boxes and modal dialogs, ZIP packages,
 // a private registry file and setup scripts that register themselves as real setups do.
 #include "Dialogs.h"
+#include "Shell.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -34,6 +35,8 @@ public:
     QMap<QString, QList<std::function<int(QDialog *)>>> modal;
     QStringList modalShown;
     void onModal(const QString &className, std::function<int(QDialog *)> handler);
+    // Answers every dialog that has no handler of its own class (when set).
+    std::function<int(QDialog *)> anyModal;
 
     QString directory; // the folder picker's answer
     // Runs between the message and its answer (e.g. to let the event loop move on).
@@ -42,6 +45,15 @@ public:
     int messageBox(QWidget *parent, const QString &text, const QString &caption, int style) override;
     int execModal(QDialog *dialog) override;
     QString selectDirectory(QWidget *parent, const QString &title) override;
+};
+
+// Records what the shell would open, for its lifetime.
+class ShellRecorder
+{
+public:
+    ShellRecorder();
+    ~ShellRecorder();
+    QStringList opened;
 };
 
 // Builds a ZIP file with the given entries (name -> content). Entries named in symlinks are
