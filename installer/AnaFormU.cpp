@@ -24,6 +24,8 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -104,6 +106,10 @@ TAnaFormF::TAnaFormF(QWidget *parent) : QWidget(parent), ui(new Ui::TAnaFormF)
     ui->ButtonIslem->setIcon(InstallerImages::List().value(1));
     ui->ButtonYardim->setIcon(InstallerImages::List().value(2));
     ui->Image2->installEventFilter(this);
+    // Wheel notches over the rows scroll them by the form's own step, as anywhere on the form.
+    ui->sScrollBox1->viewport()->installEventFilter(this);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 
     connect(TimerProgramYukle, &QTimer::timeout, this, kvGuarded([this] { TimerProgramYukleTimer(); }));
     connect(ui->ButtonInstallType, &QPushButton::clicked, this, kvGuarded([this] { ButtonInstallTypeClick(); }));
@@ -522,6 +528,10 @@ bool TAnaFormF::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui->Image2 && event->type() == QEvent::MouseButtonRelease)
         kvGuard([this] { Image2Click(); });
+    if (watched == ui->sScrollBox1->viewport() && event->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent *>(event));
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -16,6 +16,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -56,6 +58,7 @@ private slots:
     void cancelWhileFetchingShowsNothing();
     void closingWhileFetchingDoesNotCrash();
     void installTypeButtonRefreshes();
+    void wheelScrollsRowsBy24();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -586,9 +589,34 @@ void TestInstallerRoad::installTypeButtonRefreshes()
     QCOMPARE(form->GetInstallType(), itServerClient);
     QCOMPARE(m_portal->requests().size(), 4);
 
-    // The logo opens the maker's site; wheel notches scroll the rows.
+    // The logo opens the maker's site.
     form->Image2Click();
     QCOMPARE(m_opened, QStringList{m_portal->url() + QStringLiteral("/")});
+}
+
+void TestInstallerRoad::wheelScrollsRowsBy24()
+{
+    QList<Program> suite;
+    for (int i = 0; i < 20; ++i)
+        suite.append({QStringLiteral("Program %1").arg(i), QStringLiteral("P%1").arg(i), QStringLiteral("p.exe"),
+                      QStringLiteral("1.00"), QString()});
+    publish(suite);
+    auto form = start();
+    QScrollBar *bar = form->ui->sScrollBox1->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 100);
+    QWidget *rows = form->ui->sScrollBox1->viewport();
+    auto wheel = [&](int delta) {
+        const QPointF at(rows->width() / 2.0, rows->height() / 2.0);
+        QWheelEvent event(at, rows->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(rows, &event);
+    };
+    wheel(-120);
+    QCOMPARE(bar->value(), 24);
+    wheel(-120);
+    QCOMPARE(bar->value(), 48);
+    wheel(120);
+    QCOMPARE(bar->value(), 24);
 }
 
 QTEST_MAIN(TestInstallerRoad)
