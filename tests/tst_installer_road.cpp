@@ -59,6 +59,7 @@ private slots:
     void closingWhileFetchingDoesNotCrash();
     void installTypeButtonRefreshes();
     void wheelScrollsRowsBy24();
+    void downloadWindowShowsRedirectAndUnknownLength();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -617,6 +618,39 @@ void TestInstallerRoad::wheelScrollsRowsBy24()
     QCOMPARE(bar->value(), 48);
     wheel(120);
     QCOMPARE(bar->value(), 24);
+}
+
+void TestInstallerRoad::downloadWindowShowsRedirectAndUnknownLength()
+{
+    publish(kSuite);
+    TestHttpServer::Route moved;
+    moved.status = 302;
+    moved.location = "/elsewhere/STK1.zip";
+    m_portal->setRoute(QStringLiteral("/paket/STK1.zip"), moved);
+    TestHttpServer::Route noLength;
+    noLength.body = readFile(path(QStringLiteral("STK1.zip")));
+    noLength.announced = -1;
+    m_portal->setRoute(QStringLiteral("/elsewhere/STK1.zip"), noLength);
+    auto form = start();
+    row(*form, "MUH1")->Panel->CheckProcess->setChecked(false);
+    row(*form, "STK1")->Panel->CheckProcess->setChecked(true);
+    QString link, size;
+    int progress = -1, maximum = -1;
+    m_dialogs->onModal(QStringLiteral("TDownloadF"), [&](QDialog *d) {
+        const int result = d->exec();
+        auto *download = static_cast<TDownloadF *>(d);
+        link = download->ui->LabelLink->text();
+        size = download->ui->LabelDosyaBoyutu->text();
+        progress = download->ui->Progress->value();
+        maximum = download->ui->Progress->maximum();
+        return result;
+    });
+    form->ui->ButtonIslem->click();
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QCOMPARE(link, m_portal->url(QStringLiteral("/elsewhere/STK1.zip")));
+    QCOMPARE(size, QString()); // no length announced: nothing to show
+    QCOMPARE(progress, maximum);
+    QVERIFY(row(*form, "STK1")->Installed);
 }
 
 QTEST_MAIN(TestInstallerRoad)
