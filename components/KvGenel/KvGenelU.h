@@ -381,6 +381,24 @@ public:
     void SendDropdownMsg(class QToolButton *Button);
 
 
+    // ---- record navigation and record counts -----------------------------------------------
+
+
+    // ---- generators and server clock --------------------------------------------------------
+
+
+    // ---- memory data sets in ini files and form placement -------------------------------------
+
+
+    // ---- period analysis --------------------------------------------------------------------
+
+
+    // ---- amounts in words ---------------------------------------------------------------------
+
+
+    // ---- identity numbers, phone numbers and taxes ----------------------------------------------
+
+
     // ---- filter collection ------------------------------------------------------------
     void FFormFiltreBitir(QObject *Form, QObject *ActionList);
 
