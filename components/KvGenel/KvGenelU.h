@@ -391,12 +391,33 @@ public:
 
 
     // ---- period analysis --------------------------------------------------------------------
+    // Period types: 0 day, 1 week, 2 month, 3 quarter, 4 half year, 5 year. Dates are days
+    // since 30.12.1899; PeriodEnd is left alone when there is no label.
+    QString AnalizGunBul(double Date, int PeriodType, double &PeriodEnd);
+    // The label of a period code as the database function ANALIZGUNBUL returns it; raises
+    // KvConvertError for a code whose numbers or date do not convert.
+    QString AnalizGunBulDB(const QString &Code);
 
 
     // ---- amounts in words ---------------------------------------------------------------------
+    // Turkish, one joined word per amount; raises KvConvertError for a negative amount and for
+    // one of 10^15 or more.
+    QString SayiyiYaziyaCevir(double Value, int Decimals, const QString &Currency, const QString &SubCurrency);
+    // English; "ERROR:" for an amount it cannot write.
+    QString SayiyiYaziyaCevirEng(double Value, int Decimals, const QString &Currency, const QString &SubCurrency);
 
 
     // ---- identity numbers, phone numbers and taxes ----------------------------------------------
+    bool CheckTCNoA(const QString &S);
+    void CheckTCNoB(const QString &S, QWidget *Control);
+    QString CepTelKontrol(const QString &S);
+    QString CepTelHarfDuzelt(const QString &S);
+    double KDVTutariHesapla(double Amount, double Rate, int Decimals);
+    void StringToTevkifat(const QString &S, int &Numerator, int &Denominator);
+    double TevkifatHesaplaAlis(double Vat, int Numerator, int Denominator, int Decimals);
+    double TevkifatHesaplaSatis(double Vat, int Numerator, int Denominator, int Decimals);
+    QString BorcAlacakHesapla(double Debit, double Credit, int Decimals, const QString &DebitText,
+                              const QString &CreditText, const QString &ZeroText);
 
 
     // ---- filter collection ------------------------------------------------------------
