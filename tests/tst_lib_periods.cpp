@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <memory>
+#include <limits>
 
 namespace {
 
@@ -87,6 +87,7 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::newRow("no date") << 0.0 << 2;
         QTest::newRow("negative date") << -3.5 << 0;
+        QTest::newRow("not a date") << std::numeric_limits<double>::infinity() << 5;
         QTest::newRow("unknown type") << at(2010, 1, 1) << 6;
         QTest::newRow("negative type") << at(2010, 1, 1) << -1;
     }

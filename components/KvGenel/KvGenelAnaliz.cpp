@@ -6,6 +6,8 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 namespace {
 
 const QStringList MonthNumberTexts{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"),
@@ -54,7 +56,7 @@ const QString &monthName(int month)
 
 QString TKvGenelCmp::AnalizGunBul(double Date, int PeriodType, double &PeriodEnd)
 {
-    if (!(Date > 0))
+    if (!(Date > 0) || !std::isfinite(Date))
         return QString();
     const QDate date = kvValueToDate(Date);
     const int y = date.year();
