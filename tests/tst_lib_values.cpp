@@ -185,6 +185,8 @@ private slots:
         QTest::newRow("replaced") << "x\r\n<[A]>\r\nold\r\n</[A]>\r\ny\r\n" << "x\r\ny\r\n<[A]>\r\nnew\r\n</[A]>\r\n";
         QTest::newRow("added") << "x" << "x\r\n<[A]>\r\nnew\r\n</[A]>\r\n";
         QTest::newRow("unterminated is not duplicated") << "x\r\n<[A]>\r\nold" << "x\r\n<[A]>\r\nnew\r\n</[A]>\r\n";
+        QTest::newRow("unterminated keeps the sections after it")
+            << "x\r\n<[A]>\r\nold\r\n<[B]>\r\nb\r\n</[B]>" << "x\r\n<[B]>\r\nb\r\n</[B]>\r\n<[A]>\r\nnew\r\n</[A]>\r\n";
     }
     void setPart()
     {
@@ -193,6 +195,8 @@ private slots:
         const QString result = g.StringSetPart(text, "A", "new");
         QCOMPARE(result, expected);
         QCOMPARE(g.StringGetPart(result, "A"), QString("new"));
+        if (text.contains("<[B]>"))
+            QCOMPARE(g.StringGetPart(result, "B"), QString("b"));
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.StringSetPart("1\n</[A]>", "A", "v"));
     }
 
