@@ -4,9 +4,12 @@
 #include "KvGenelU.h"
 
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <clocale>
 
 // A data set that counts its edit requests.
 class EditCounter : public QObject
@@ -44,6 +47,26 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, text);
         QCOMPARE(KvFloatToStr(value), text);
+    }
+
+    // Qt programs take the user's locale for the C library too; a Turkish one writes numbers
+    // with ",". The number text and the rounding built on it keep to ".".
+    void floatTextUnderATurkishLocale()
+    {
+        QTemporaryDir locales;
+        const QByteArray previous = setlocale(LC_NUMERIC, nullptr);
+        if (!setlocale(LC_NUMERIC, "tr_TR.UTF-8")) {
+            QProcess::execute("localedef", {"-i", "tr_TR", "-f", "UTF-8", locales.filePath("tr_TR.UTF-8")});
+            qputenv("LOCPATH", QFile::encodeName(locales.path()));
+            if (!setlocale(LC_NUMERIC, "tr_TR.UTF-8"))
+                QSKIP("no Turkish locale on this machine");
+        }
+        const QString text = KvFloatToStr(2.75);
+        const double rounded = g.SayiYuvarla(1.005, 2, 0);
+        setlocale(LC_NUMERIC, previous.constData());
+        qunsetenv("LOCPATH");
+        QCOMPARE(text, QString("2.75"));
+        QCOMPARE(rounded, 1.01);
     }
 
     void sayiYuvarla_data()
