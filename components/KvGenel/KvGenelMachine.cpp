@@ -96,15 +96,7 @@ bool TKvGenelCmp::RunCHMFile(const QString &FileName, QObject *Obj, const QStrin
 {
     if (!Obj)
         return ShellExec(FileName, QString());
-    QString topic;
-    const QString name = QString::fromLatin1(Obj->metaObject()->className());
-    for (const QString &line : Map) {
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq >= 0 && QStringView(line).left(eq).compare(name, Qt::CaseInsensitive) == 0) {
-            topic = line.mid(eq + 1);
-            break;
-        }
-    }
+    const QString topic = KvValueOfName(Map, QString::fromLatin1(Obj->metaObject()->className()));
     // The HTML Help viewer "hh"; where there is none, the help is not shown and the
     // result says so.
     return ShellExec(QStringLiteral("hh"), QStringLiteral("\"%1::/%2\"").arg(FileName, topic));
