@@ -3,6 +3,7 @@
 #include "ui_AboutU.h"
 
 #include "KVAbout.h"
+#include "KvFormStyle.h"
 #include "KvAbort.h"
 #include "KvGenelU.h"
 #include "Shell.h"
@@ -49,10 +50,7 @@ QPixmap bannerPicture(QSize size, const QString &text, int textPixels)
 TAboutF::TAboutF(QWidget *parent) : QDialog(parent), ui(new Ui::TAboutF)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
-    setFixedSize(531, 570);
-    setFont(pixelFont(font(), 13, true));
+    KvFixedDialog(this, QSize(531, 570), 13);
     setStyleSheet(QStringLiteral("QLabel { color: rgb(36, 44, 53); }"));
 
     ui->LabelTitle->setFont(pixelFont(font(), 27, true));
@@ -84,11 +82,7 @@ TAboutF::TAboutF(QWidget *parent) : QDialog(parent), ui(new Ui::TAboutF)
     TimerTeam->setInterval(1000);
     connect(TimerTeam, &QTimer::timeout, this, kvGuarded([this] { TimerTeamTimer(); }));
 
-    Kapat = new QAction(QStringLiteral("Kapat"), this);
-    Kapat->setObjectName(QStringLiteral("Kapat"));
-    Kapat->setShortcut(QKeySequence(Qt::Key_Escape));
-    addAction(Kapat);
-    connect(Kapat, &QAction::triggered, this, kvGuarded([this] { KapatExecute(); }));
+    Kapat = KvKapatAction(this, [this] { KapatExecute(); });
     connect(ui->ButtonTamam, &QPushButton::clicked, this, [this] { done(1); });
 
     auto *opacity = new QGraphicsOpacityEffect(ui->PanelTeam);

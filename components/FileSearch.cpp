@@ -2,6 +2,7 @@
 
 #include "IniFile.h"
 #include "KvAbort.h"
+#include "KvTextLines.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -15,7 +16,6 @@
 #include <QMenu>
 #include <QMetaProperty>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -129,16 +129,10 @@ bool TBaseSearch::Find(const QString &Key, bool DefaultToKey, QString &Value)
         m_donusDegeri = Key;
     Value = m_donusDegeri;
     if (SList_LangCust) {
-        for (const QString &line : std::as_const(*SList_LangCust)) {
-            const qsizetype eq = line.indexOf(u'=');
-            if (eq < 0 || QStringView(line).left(eq).compare(m_donusDegeri, Qt::CaseInsensitive) != 0)
-                continue;
-            const QString replacement = line.mid(eq + 1);
-            if (!replacement.isEmpty()) {
-                Value = replacement;
-                m_donusDegeri = replacement;
-            }
-            break;
+        const QString replacement = KvValueOfName(*SList_LangCust, m_donusDegeri);
+        if (!replacement.isEmpty()) {
+            Value = replacement;
+            m_donusDegeri = replacement;
         }
     }
     return at >= 0;
@@ -164,15 +158,7 @@ void TFileSearch::SetFilename(const QString &fileName)
     const QString text = kv::readTextFile(fileName, kv::IniFile::Encoding::Utf8, &ok);
     if (!ok)
         throw KvFileError(QStringLiteral("Cannot open file \"%1\".").arg(fileName).toStdString());
-    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast(); // the line end of the last line ends no further line
-    QString joined;
-    for (const QString &line : std::as_const(lines)) {
-        joined += line;
-        joined += QLatin1String("\r\n");
-    }
-    SetBuffer(joined);
+    SetBuffer(KvJoinLines(KvTextLines(text)));
 }
 
 QString TFileSearch::GetTanim() const

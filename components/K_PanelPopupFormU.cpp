@@ -3,6 +3,7 @@
 #include "ui_K_PanelPopupFormU.h"
 
 #include "KvAbort.h"
+#include "KvFormStyle.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -19,11 +20,7 @@ TK_PanelPopupFormF::TK_PanelPopupFormF(QWidget *parent) : QWidget(parent), ui(ne
     titleFont.setBold(true);
     ui->KVFormHeader1->SetTitleFont(titleFont);
     ui->KVFormHeader1->SetTitleFontColor(Qt::red);
-    Kapat = new QAction(QStringLiteral("Kapat"), this);
-    Kapat->setObjectName(QStringLiteral("Kapat"));
-    Kapat->setShortcut(QKeySequence(Qt::Key_Escape));
-    addAction(Kapat);
-    connect(Kapat, &QAction::triggered, this, kvGuarded([this] { KapatExecute(); }));
+    Kapat = KvKapatAction(this, [this] { KapatExecute(); });
 }
 
 TK_PanelPopupFormF::~TK_PanelPopupFormF()

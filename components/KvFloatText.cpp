@@ -1,7 +1,6 @@
 #include "KvFloatText.h"
 
 #include <cmath>
-#include <cstdio>
 
 KvDecimal KvDecimalOf(double value)
 {
@@ -10,9 +9,9 @@ KvDecimal KvDecimalOf(double value)
         d.digits = QStringLiteral("0");
         return d;
     }
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.14e", value); // d.dddddddddddddde[+-]xx
-    const QString text = QString::fromLatin1(buffer);
+    // d.dddddddddddddde[+-]xx, always with "." (the C library's printf would follow the
+    // process's numeric locale, and a Turkish one writes ",")
+    const QString text = QString::number(value, 'e', 14);
     const qsizetype e = text.indexOf(u'e');
     QString mantissa = text.left(e);
     d.negative = mantissa.startsWith(u'-');

@@ -4,18 +4,14 @@
 
 #include "AnaFormU.h"
 #include "KvAbort.h"
+#include "KvFormStyle.h"
 #include "KvGenelU.h"
 #include "KvStorage.h"
 
 TK_KontrolPanelBilgiF::TK_KontrolPanelBilgiF(QWidget *parent) : QDialog(parent), ui(new Ui::TK_KontrolPanelBilgiF)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
-    setFixedSize(372, 286);
-    QFont f = font();
-    f.setPixelSize(11);
-    setFont(f);
+    KvFixedDialog(this, QSize(372, 286), 11);
     ui->EditPORT->setSpecialValueText(QStringLiteral(" ")); // "#####": no port shows as empty
     // "Vazgeç" is the Escape button (the dialog's reject) and gives the modal result 2.
     connect(ui->sButton1, &QPushButton::clicked, this, kvGuarded([this] { sButton1Click(); }));

@@ -5,32 +5,32 @@
 #include "AnaFormU.h"
 #include "Dialogs.h"
 #include "KvAbort.h"
+#include "KvFormStyle.h"
 #include "YardimU.h"
 
 #include <QKeyEvent>
 #include <algorithm>
 
+// The program puts a condensed face in Tahoma's place; where neither is installed a wider
+// font stands in, and the captions shrink, a pixel at a time, until each fits its button as
+// the style lays it out.
+static void fitCaptions(const QList<QPushButton *> &buttons, QFont font)
+{
+    for (int pixels = font.pixelSize(); pixels > 8; --pixels) {
+        font.setPixelSize(pixels);
+        for (QPushButton *b : buttons)
+            b->setFont(font);
+        if (std::all_of(buttons.begin(), buttons.end(),
+                        [](QPushButton *b) { return b->sizeHint().width() <= b->width(); }))
+            return;
+    }
+}
+
 TK_KurulumTipF::TK_KurulumTipF(QWidget *parent) : QDialog(parent), ui(new Ui::TK_KurulumTipF)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
-    setFixedSize(508, 350);
-    QFont f = font();
-    f.setPixelSize(13);
-    setFont(f);
-    // Where Tahoma is missing a wider font stands in: the captions shrink until they fit.
-    const QList<QPushButton *> buttons{ui->sButton1, ui->sButton2, ui->sButton3, ui->ButtonYardim, ui->sButton4};
-    for (int pixels = 13; pixels > 8; --pixels) {
-        f.setPixelSize(pixels);
-        const QFontMetrics metrics(f);
-        if (std::all_of(buttons.begin(), buttons.end(), [&](QPushButton *b) {
-                return metrics.horizontalAdvance(b->text()) <= b->width() - 12;
-            }))
-            break;
-    }
-    for (QPushButton *b : buttons)
-        b->setFont(f);
+    KvFixedDialog(this, QSize(508, 350), 13);
+    fitCaptions({ui->sButton1, ui->sButton2, ui->sButton3, ui->ButtonYardim, ui->sButton4}, font());
     for (QPushButton *b : {ui->sButton1, ui->sButton2, ui->sButton3, ui->sButton4})
         connect(b, &QPushButton::clicked, this, kvGuarded([this, b] { sButton1Click(b); }));
     connect(ui->ButtonYardim, &QPushButton::clicked, this, kvGuarded([this] { ButtonYardimClick(); }));

@@ -5,15 +5,14 @@
 #include "AnaFormU.h"
 #include "InstallerImages.h"
 #include "KvAbort.h"
+#include "KvFormStyle.h"
 
 #include <QAction>
 
 TYardimF::TYardimF(QWidget *parent) : QDialog(parent), ui(new Ui::TYardimF)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
-    setFixedSize(681, 535);
+    KvFixedDialog(this, QSize(681, 535));
     QFont memoFont = ui->Memo1->font();
     memoFont.setPixelSize(13);
     ui->Memo1->setFont(memoFont);
@@ -22,11 +21,7 @@ TYardimF::TYardimF(QWidget *parent) : QDialog(parent), ui(new Ui::TYardimF)
     ui->Memo1->setProperty("FontCharSet", 162);
     ui->KVFormHeader1->SetImages(InstallerImages::List());
     ui->KVFormHeader1->SetImageIndex(2);
-    Kapat = new QAction(QStringLiteral("Kapat"), this);
-    Kapat->setObjectName(QStringLiteral("Kapat"));
-    Kapat->setShortcut(QKeySequence(Qt::Key_Escape));
-    addAction(Kapat);
-    connect(Kapat, &QAction::triggered, this, kvGuarded([this] { ButtonOKClick(); }));
+    Kapat = KvKapatAction(this, [this] { ButtonOKClick(); });
     connect(ui->ButtonOK, &QPushButton::clicked, this, kvGuarded([this] { ButtonOKClick(); }));
     FormShow();
 }

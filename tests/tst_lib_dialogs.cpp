@@ -98,6 +98,29 @@ private slots:
         QVERIFY(!dialog.isVisible());
     }
 
+    // The captions fit their buttons, with the program's condensed stand-in for Tahoma and
+    // with whatever face the system picks without it.
+    void installTypeCaptionsFit_data()
+    {
+        QTest::addColumn<QString>("standIn");
+        QTest::newRow("system's choice") << "";
+        QTest::newRow("condensed stand-in") << "DejaVu Sans Condensed";
+    }
+    void installTypeCaptionsFit()
+    {
+        QFETCH(QString, standIn);
+        if (!standIn.isEmpty())
+            QFont::insertSubstitution("Tahoma", standIn);
+        TK_KurulumTipF dialog;
+        QFont::removeSubstitutions("Tahoma");
+        const QList<QPushButton *> buttons = dialog.findChildren<QPushButton *>();
+        QCOMPARE(buttons.size(), 5);
+        for (QPushButton *b : buttons) {
+            QVERIFY2(b->sizeHint().width() <= b->width(), qPrintable(b->text()));
+            QVERIFY(b->font().pixelSize() > 8);
+        }
+    }
+
     void installTypeHelpAndClose()
     {
         ScriptedDialogs dialogs;

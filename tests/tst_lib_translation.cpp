@@ -347,6 +347,19 @@ private slots:
         QCOMPARE(plain->text(), QString("Düz"));
     }
 
+    // The source language's own file written in capitals is an ordinary language file: only
+    // the letters A to Z are lower-cased before the comparison.
+    void sourceLanguageFileInCapitals()
+    {
+        TFileSearch fs;
+        fs.SetFilename(file("TÜRKÇE.LNG", "h\nKaydet=Kaydet!\n"));
+        QDialog form;
+        auto *label = new QLabel("Kaydet", &form);
+        fs.DilDosyasiYukle(&form, true);
+        QCOMPARE(label->text(), QString("Kaydet!"));
+        QVERIFY(form.findChild<TFormTrsObject *>("TranslatedObject1"));
+    }
+
     void sourceLanguageFile()
     {
         TFileSearch fs;

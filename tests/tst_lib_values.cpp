@@ -4,9 +4,12 @@
 #include "KvGenelU.h"
 
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <clocale>
 
 // A data set that counts its edit requests.
 class EditCounter : public QObject
@@ -44,6 +47,26 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, text);
         QCOMPARE(KvFloatToStr(value), text);
+    }
+
+    // Qt programs take the user's locale for the C library too; a Turkish one writes numbers
+    // with ",". The number text and the rounding built on it keep to ".".
+    void floatTextUnderATurkishLocale()
+    {
+        QTemporaryDir locales;
+        const QByteArray previous = setlocale(LC_NUMERIC, nullptr);
+        if (!setlocale(LC_NUMERIC, "tr_TR.UTF-8")) {
+            QProcess::execute("localedef", {"-i", "tr_TR", "-f", "UTF-8", locales.filePath("tr_TR.UTF-8")});
+            qputenv("LOCPATH", QFile::encodeName(locales.path()));
+            if (!setlocale(LC_NUMERIC, "tr_TR.UTF-8"))
+                QSKIP("no Turkish locale on this machine");
+        }
+        const QString text = KvFloatToStr(2.75);
+        const double rounded = g.SayiYuvarla(1.005, 2, 0);
+        setlocale(LC_NUMERIC, previous.constData());
+        qunsetenv("LOCPATH");
+        QCOMPARE(text, QString("2.75"));
+        QCOMPARE(rounded, 1.01);
     }
 
     void sayiYuvarla_data()
@@ -185,6 +208,8 @@ private slots:
         QTest::newRow("replaced") << "x\r\n<[A]>\r\nold\r\n</[A]>\r\ny\r\n" << "x\r\ny\r\n<[A]>\r\nnew\r\n</[A]>\r\n";
         QTest::newRow("added") << "x" << "x\r\n<[A]>\r\nnew\r\n</[A]>\r\n";
         QTest::newRow("unterminated is not duplicated") << "x\r\n<[A]>\r\nold" << "x\r\n<[A]>\r\nnew\r\n</[A]>\r\n";
+        QTest::newRow("unterminated keeps the sections after it")
+            << "x\r\n<[A]>\r\nold\r\n<[B]>\r\nb\r\n</[B]>" << "x\r\n<[B]>\r\nb\r\n</[B]>\r\n<[A]>\r\nnew\r\n</[A]>\r\n";
     }
     void setPart()
     {
@@ -193,6 +218,8 @@ private slots:
         const QString result = g.StringSetPart(text, "A", "new");
         QCOMPARE(result, expected);
         QCOMPARE(g.StringGetPart(result, "A"), QString("new"));
+        if (text.contains("<[B]>"))
+            QCOMPARE(g.StringGetPart(result, "B"), QString("b"));
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.StringSetPart("1\n</[A]>", "A", "v"));
     }
 

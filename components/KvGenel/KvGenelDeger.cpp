@@ -4,6 +4,7 @@
 
 #include "CodePage.h"
 #include "KvFloatText.h"
+#include "KvTextLines.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -201,16 +202,6 @@ QString TKvGenelCmp::GenerateRandomString()
 
 // ---- named sections -------------------------------------------------------------------
 
-static QStringList textLines(const QString &text)
-{
-    if (text.isEmpty())
-        return {};
-    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    if (lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
 static qsizetype findLine(const QStringList &lines, const QString &line)
 {
     for (qsizetype i = 0; i < lines.size(); ++i)
@@ -224,7 +215,7 @@ static QString closeTag(const QString &name) { return QStringLiteral("</[") + na
 
 QString TKvGenelCmp::StringGetPart(const QString &S, const QString &Name)
 {
-    const QStringList lines = textLines(S);
+    const QStringList lines = KvTextLines(S);
     const qsizetype open = findLine(lines, openTag(Name));
     const qsizetype close = findLine(lines, closeTag(Name));
     if (close < 0 || open >= close)
@@ -232,9 +223,20 @@ QString TKvGenelCmp::StringGetPart(const QString &S, const QString &Name)
     return lines.mid(open + 1, close - open - 1).join(QLatin1String("\r\n"));
 }
 
+// A section without its closing tag runs to the next tag line of any section, or to the end:
+// the sections after it stay in place.
+static qsizetype unterminatedSectionEnd(const QStringList &lines, qsizetype open)
+{
+    static const QRegularExpression tag(QStringLiteral("^</?\\[.*\\]>$"));
+    for (qsizetype i = open + 1; i < lines.size(); ++i)
+        if (tag.match(lines[i]).hasMatch())
+            return i;
+    return lines.size();
+}
+
 QString TKvGenelCmp::StringSetPart(const QString &S, const QString &Name, const QString &Value)
 {
-    QStringList lines = textLines(S);
+    QStringList lines = KvTextLines(S);
     const qsizetype open = findLine(lines, openTag(Name));
     const qsizetype close = findLine(lines, closeTag(Name));
     if (open < 0 && close >= 0)
@@ -242,7 +244,7 @@ QString TKvGenelCmp::StringSetPart(const QString &S, const QString &Name, const 
     if (open >= 0 && close > open)
         lines.remove(open, close - open + 1);
     else if (open >= 0 && close < 0)
-        lines.remove(open, lines.size() - open); // an unterminated section ends the text
+        lines.remove(open, unterminatedSectionEnd(lines, open) - open);
     lines << openTag(Name) << Value << closeTag(Name);
     return lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
 }

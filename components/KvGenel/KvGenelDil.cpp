@@ -7,6 +7,7 @@
 #include "KVFormHeader.h"
 #include "KvAbort.h"
 #include "KvStorage.h"
+#include "KvTextLines.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,12 +15,12 @@
 #include <QDir>
 #include <QMenu>
 #include <QMetaMethod>
+#include <QScopeGuard>
 #include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QRegularExpression>
 
 QString TKvGenelCmp::EncodeLineBreak(const QString &Text, const QString &Sep)
 {
@@ -66,32 +67,9 @@ void TKvGenelCmp::ControlDilYukle(QObject *Form)
         m_fileSearch->DilDosyasiYukle(Form, false);
 }
 
-// Lines of a text file, read with the platform's encoding detection (a UTF-8 preamble means
-// UTF-8, otherwise the system code page).
-static QStringList fileLines(const QString &fileName)
-{
-    QStringList lines = kv::readTextFile(fileName, kv::IniFile::Encoding::Ansi)
-                            .split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
-static qsizetype indexOfName(const QStringList &lines, const QString &name, Qt::CaseSensitivity cs)
-{
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const qsizetype eq = lines[i].indexOf(u'=');
-        if (eq >= 0 && QStringView(lines[i]).left(eq).compare(name, cs) == 0)
-            return i;
-    }
-    return -1;
-}
-
 static QString languageFileChoice(const QString &path)
 {
-    const QStringList lines = fileLines(path);
-    const qsizetype at = indexOfName(lines, QStringLiteral("LANGUAGEFILE"), Qt::CaseInsensitive);
-    return at < 0 ? QString() : lines[at].mid(lines[at].indexOf(u'=') + 1);
+    return KvValueOfName(KvFileLines(path), QStringLiteral("LANGUAGEFILE"));
 }
 
 void TKvGenelCmp::IlkCalistirmaDilAyarla(QObject *Storage, const QString &Name)
@@ -145,11 +123,8 @@ QString TKvGenelCmp::DilSablonuPencereListesi()
 
 static void saveLines(const QString &fileName, const QStringList &lines)
 {
-    QString text;
-    for (const QString &line : lines)
-        text += line + QLatin1String("\r\n");
     QString error;
-    if (!kv::writeTextFileAtomic(fileName, text, kv::IniFile::Encoding::Utf8, &error))
+    if (!kv::writeTextFileAtomic(fileName, KvJoinLines(lines), kv::IniFile::Encoding::Utf8, &error))
         throw KvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, error).toStdString());
 }
 
@@ -163,18 +138,18 @@ void TKvGenelCmp::VeritabaniDilDosyasiCikarTek(const QString &FileName, QObject 
     QObject *combo = KvFindComponent(holder, QStringLiteral("ComboSIRA2"));
     if (!combo)
         return;
-    QStringList list = QFileInfo(FileName).isFile() ? fileLines(FileName) : QStringList();
+    QStringList list = KvFileLines(FileName);
     const QStringList fields = combo->property("FieldList").toStringList();
     const QString marker = QStringLiteral("OZELALANTANIM_");
     for (qsizetype i = 1; i < fields.size(); ++i) {
         const QString &entry = fields[i];
         if (entry.contains(marker))
             continue;
-        if (indexOfName(list, entry, Qt::CaseSensitive) < 0)
+        if (KvIndexOfName(list, entry, Qt::CaseSensitive) < 0)
             list << entry + QStringLiteral("= ");
         const qsizetype dot = entry.indexOf(u'.');
         const QString prefix = dot < 0 ? QString() : entry.left(dot);
-        if (!prefix.trimmed().isEmpty() && indexOfName(list, prefix, Qt::CaseSensitive) < 0)
+        if (!prefix.trimmed().isEmpty() && KvIndexOfName(list, prefix, Qt::CaseSensitive) < 0)
             list << prefix + QStringLiteral("= ");
     }
     saveLines(FileName, list);
@@ -210,6 +185,7 @@ void TKvGenelCmp::VeritabaniDilDosyasiCikarToplu(const QString &FileName)
         return;
     QFile::remove(FileName);
     DilDosyasiCikariliyor = true;
+    const auto dumpEnded = qScopeGuard([this] { DilDosyasiCikariliyor = false; });
     QStringList dumped;
     const QList<QAction *> items = main->findChildren<QAction *>();
     for (const QPointer<QAction> item : items) {
@@ -233,5 +209,4 @@ void TKvGenelCmp::VeritabaniDilDosyasiCikarToplu(const QString &FileName)
         sub->close();
         QCoreApplication::processEvents();
     }
-    DilDosyasiCikariliyor = false;
 }

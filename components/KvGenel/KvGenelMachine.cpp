@@ -3,6 +3,7 @@
 
 #include "IniFile.h"
 #include "KvAbort.h"
+#include "KvTextLines.h"
 #include "Machine.h"
 #include "Registry.h"
 #include "Shell.h"
@@ -12,7 +13,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
 #include <cmath>
@@ -96,15 +96,7 @@ bool TKvGenelCmp::RunCHMFile(const QString &FileName, QObject *Obj, const QStrin
 {
     if (!Obj)
         return ShellExec(FileName, QString());
-    QString topic;
-    const QString name = QString::fromLatin1(Obj->metaObject()->className());
-    for (const QString &line : Map) {
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq >= 0 && QStringView(line).left(eq).compare(name, Qt::CaseInsensitive) == 0) {
-            topic = line.mid(eq + 1);
-            break;
-        }
-    }
+    const QString topic = KvValueOfName(Map, QString::fromLatin1(Obj->metaObject()->className()));
     // The HTML Help viewer "hh"; where there is none, the help is not shown and the
     // result says so.
     return ShellExec(QStringLiteral("hh"), QStringLiteral("\"%1::/%2\"").arg(FileName, topic));
@@ -138,44 +130,17 @@ int TKvGenelCmp::GetFileHeader(const QString &FileName)
     return 4;
 }
 
-// A file read as lines, as the platform's string list reads it: a UTF-8 preamble means
-// UTF-8, anything else is 8-bit text in the system code page.
-static QStringList readLines(const QString &fileName)
-{
-    const QString text = kv::readTextFile(fileName, kv::IniFile::Encoding::Ansi);
-    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
-static QString valueOfName(const QStringList &lines, const QString &name)
-{
-    for (const QString &line : lines) {
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq >= 0 && QStringView(line).left(eq).compare(name, Qt::CaseInsensitive) == 0)
-            return line.mid(eq + 1);
-    }
-    return QString();
-}
-
 QString TKvGenelCmp::FileLoadToString(const QString &FileName, const QString &Name)
 {
     if (!QFileInfo(FileName).isFile())
         return QString();
-    return valueOfName(readLines(FileName), Name);
+    return KvValueOfName(KvFileLines(FileName), Name);
 }
 
 void TKvGenelCmp::StringSaveToFile(const QString &Text, const QString &FileName)
 {
-    QStringList lines = Text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    QString out;
-    for (const QString &line : std::as_const(lines))
-        out += line + QLatin1String("\r\n");
     QString error;
-    if (!kv::writeTextFileAtomic(FileName, out, kv::IniFile::Encoding::Ansi, &error))
+    if (!kv::writeTextFileAtomic(FileName, KvJoinLines(KvTextLines(Text)), kv::IniFile::Encoding::Ansi, &error))
         throw KvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, error).toStdString());
 }
 
