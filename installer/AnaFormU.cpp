@@ -7,6 +7,7 @@
 #include "Dialogs.h"
 #include "DownloadU.h"
 #include "Genel.h"
+#include "KvTextLines.h"
 #include "HttpClient.h"
 #include "IniFile.h"
 #include "InstallerImages.h"
@@ -297,7 +298,7 @@ bool TAnaFormF::FetchList(const QString &url, const QString &localFile, QStringL
     if (ok) {
         QString text = kv::codepage::decodeAnsi(stream.data());
         text.replace(QLatin1String("<br>"), QLatin1String("\r\n"));
-        lines = SplitLines(text);
+        lines = KvTextLines(text);
     }
     return ok;
 }
@@ -375,14 +376,14 @@ void TAnaFormF::LoadPrograms()
         if (line.isEmpty())
             continue;
         const QStringList fields = line.split(u',');
-        const QString kodu = ValueOfName(fields, QStringLiteral("KODU"));
+        const QString kodu = KvValueOfName(fields, QStringLiteral("KODU"));
         if (kodu.left(3) == QLatin1String("TOK") && installType == itClient)
             continue;
         auto *object = new TInstallerObject(this);
         ProgramList.append(object);
-        object->AssignPrg(ValueOfName(fields, QStringLiteral("PROGRAM")), kodu, ValueOfName(fields, QStringLiteral("DIZIN")),
-                          ValueOfName(fields, QStringLiteral("REGISTRYKEY")), ValueOfName(fields, QStringLiteral("SETUP")),
-                          ValueOfName(fields, QStringLiteral("KPSETUPVAR")));
+        object->AssignPrg(KvValueOfName(fields, QStringLiteral("PROGRAM")), kodu, KvValueOfName(fields, QStringLiteral("DIZIN")),
+                          KvValueOfName(fields, QStringLiteral("REGISTRYKEY")), KvValueOfName(fields, QStringLiteral("SETUP")),
+                          KvValueOfName(fields, QStringLiteral("KPSETUPVAR")));
         object->InstallerType = installType;
         if (installType == itClient)
             object->KontrolPanelAdres = QStringLiteral("http://") + FsAyar->Values(QStringLiteral("KPIP")).toString()

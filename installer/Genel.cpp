@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QRegularExpression>
 #include <cmath>
 
 #ifndef KV_PORTAL_URL
@@ -101,25 +100,6 @@ QString SizeToText(qint64 Bytes)
             continue;
         const Currency rounded = RoundValue(0, quotientToCurrency(Bytes, u.size), 2 * CurrencyScale);
         return QLocale().toString(double(rounded) / CurrencyScale, 'f', u.decimals) + QLatin1String(u.name);
-    }
-    return QString();
-}
-
-QStringList SplitLines(const QString &text)
-{
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = text.split(lineBreak);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
-QString ValueOfName(const QStringList &lines, const QString &Name)
-{
-    for (const QString &line : lines) {
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq >= 0 && QStringView(line).left(eq).compare(Name, Qt::CaseInsensitive) == 0)
-            return line.mid(eq + 1);
     }
     return QString();
 }

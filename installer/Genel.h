@@ -24,12 +24,6 @@ QString SizeToText(qint64 Bytes);
 QString UninstallKeyPath(const QString &Key);
 // A folder name with a trailing separator.
 QString WithTrailingSlash(const QString &folder);
-// The lines of a text as a string list splits it: CR LF, CR or LF end a line; a final line
-// break does not add an empty line.
-QStringList SplitLines(const QString &text);
-// The value of the first line whose name (the text before its first "=") matches Name
-// without regard to case; empty when there is none.
-QString ValueOfName(const QStringList &lines, const QString &Name);
 // A file name that stays inside its folder: no separators, not "." or "..", not empty.
 bool IsPlainFileName(const QString &name);
 

@@ -2,6 +2,7 @@
 
 #include "AnaFormU.h"
 #include "Genel.h"
+#include "KvTextLines.h"
 #include "IniFile.h"
 #include "Registry.h"
 #include "Shell.h"
@@ -69,9 +70,9 @@ void TInstallerObject::GetWebVersion()
     const QString versionFile = ExeDir() + QStringLiteral("version.txt");
     if (QFileInfo(versionFile).isFile()) {
         const QStringList lines =
-            SplitLines(kv::readTextFile(versionFile, kv::IniFile::Encoding::Ansi));
-        WebVersion = ValueOfName(lines, QStringLiteral("SURUM_") + ProgramKodu);
-        DownloadAdres = ValueOfName(lines, QStringLiteral("DOWNLOADLINK_") + ProgramKodu);
+            KvTextLines(kv::readTextFile(versionFile, kv::IniFile::Encoding::Ansi));
+        WebVersion = KvValueOfName(lines, QStringLiteral("SURUM_") + ProgramKodu);
+        DownloadAdres = KvValueOfName(lines, QStringLiteral("DOWNLOADLINK_") + ProgramKodu);
     }
     // The suite's versions are zero-padded, so a plain ordinal comparison orders them.
     UptoDate = QString::compare(InstalledVersion, WebVersion, Qt::CaseSensitive) >= 0;
