@@ -46,6 +46,48 @@ QString joinLines(const QStringList &lines)
     return out;
 }
 
+// One occurrence's rewrite: the text from..to (exclusive) becomes text, and the search goes on at
+// next. A negative from keeps the occurrence as written; stop ends the walk.
+struct Rewrite {
+    qsizetype from = -1;
+    qsizetype to = -1;
+    QString text;
+    qsizetype next = 0;
+    bool stop = false;
+
+    static Rewrite replace(qsizetype from, qsizetype to, const QString &text) { return {from, to, text, to, false}; }
+    static Rewrite keep(qsizetype next) { return {-1, -1, QString(), next, false}; }
+    static Rewrite end() { return {-1, -1, QString(), 0, true}; }
+};
+
+// Walks the occurrences of needle from left to right and applies each one's rewrite. The
+// rewrite sees the text as it was written; every step moves forward, so malformed input ends.
+template<typename OneRewrite>
+void rewriteOccurrences(QString &s, QLatin1String needle, OneRewrite one)
+{
+    QString out;
+    qsizetype copied = 0;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = s.indexOf(needle, from);
+        if (at < 0)
+            break;
+        const Rewrite r = one(std::as_const(s), at);
+        if (r.stop)
+            break;
+        if (r.from >= 0) {
+            out += QStringView(s).mid(copied, r.from - copied);
+            out += r.text;
+            copied = r.to;
+        }
+        from = qMax(r.next, at + 1);
+    }
+    if (copied == 0)
+        return;
+    out += QStringView(s).mid(copied);
+    s = out;
+}
+
 // The one-row source that stands in for Firebird's RDB$DATABASE on SQL Server. A derived table
 // needs an alias there; the writer's own alias, when one follows, is kept.
 void replaceOneRowTable(QString &s)
@@ -166,19 +208,11 @@ void rewriteInsertGenerators(QString &s)
 
 void rewriteExtract(QString &s)
 {
-    QString out;
-    qsizetype copied = 0;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype p = s.indexOf(QLatin1String("EXTRACT("), from);
-        if (p < 0)
-            break;
+    rewriteOccurrences(s, QLatin1String("EXTRACT("), [](const QString &s, qsizetype p) {
         const qsizetype e = s.indexOf(QLatin1Char(')'), p);
         const qsizetype f = s.indexOf(QLatin1String("FROM"), p);
-        if (e < 0 || f < 0 || f > e) {
-            from = p + 8; // malformed: left as written
-            continue;
-        }
+        if (e < 0 || f < 0 || f > e)
+            return Rewrite::keep(p + 8); // malformed: left as written
         const QString part = s.mid(p + 8, f - p - 8).trimmed().toUpper();
         const QString expr = s.mid(f + 4, e - f - 4).trimmed();
         QString replacement;
@@ -190,31 +224,16 @@ void rewriteExtract(QString &s)
             replacement = QStringLiteral("(DATEPART(DAYOFYEAR,%1)-1)").arg(expr);
         else
             replacement = QStringLiteral("DATEPART(%1,%2)").arg(part, expr);
-        out += QStringView(s).mid(copied, p - copied);
-        out += replacement;
-        copied = e + 1;
-        from = e + 1;
-    }
-    if (copied == 0)
-        return;
-    out += QStringView(s).mid(copied);
-    s = out;
+        return Rewrite::replace(p, e + 1, replacement);
+    });
 }
 
 void rewriteSubstring(QString &s)
 {
-    QString out;
-    qsizetype copied = 0;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype a = s.indexOf(QLatin1String("SUBSTRING("), from);
-        if (a < 0)
-            break;
+    rewriteOccurrences(s, QLatin1String("SUBSTRING("), [](const QString &s, qsizetype a) {
         const qsizetype c = matchingParen(s, a + 10);
-        if (c < 0) {
-            from = a + 10;
-            continue;
-        }
+        if (c < 0)
+            return Rewrite::keep(a + 10);
         qsizetype fromPos = -1;
         for (qsizetype i = c - 1; i > a + 9; --i) {
             if (i >= 4 && QStringView(s).mid(i - 4, 4) == QLatin1String("FROM")) {
@@ -224,24 +243,17 @@ void rewriteSubstring(QString &s)
             if (s.at(i) == QLatin1Char('(') || s.at(i) == QLatin1Char(')'))
                 break;
         }
-        if (fromPos >= 0) {
-            QString tail = s.mid(fromPos, c - fromPos);
-            const qsizetype f1 = tail.indexOf(QLatin1String("FROM "));
-            if (f1 >= 0)
-                tail.replace(f1, 5, QStringLiteral(","));
-            const qsizetype f2 = tail.indexOf(QLatin1String("FOR "));
-            if (f2 >= 0)
-                tail.replace(f2, 4, QStringLiteral(","));
-            out += QStringView(s).mid(copied, fromPos - copied);
-            out += tail;
-            copied = c;
-        }
-        from = c;
-    }
-    if (copied == 0)
-        return;
-    out += QStringView(s).mid(copied);
-    s = out;
+        if (fromPos < 0)
+            return Rewrite::keep(c);
+        QString tail = s.mid(fromPos, c - fromPos);
+        const qsizetype f1 = tail.indexOf(QLatin1String("FROM "));
+        if (f1 >= 0)
+            tail.replace(f1, 5, QStringLiteral(","));
+        const qsizetype f2 = tail.indexOf(QLatin1String("FOR "));
+        if (f2 >= 0)
+            tail.replace(f2, 4, QStringLiteral(","));
+        return Rewrite::replace(fromPos, c, tail);
+    });
 }
 
 void prefixUnicodeLiterals(QString &s)
@@ -305,34 +317,17 @@ void rewriteDocumentNumbers(QString &s)
 // Firebird: GEN_ID(G,1) becomes (SELECT GEN_VALUE FROM SP_GEN_ID('G',1)).
 void rewriteFirebirdGenerators(QString &s)
 {
-    QString out;
-    qsizetype copied = 0;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype a = s.indexOf(QLatin1String("GEN_ID("), from);
-        if (a < 0)
-            break;
+    rewriteOccurrences(s, QLatin1String("GEN_ID("), [](const QString &s, qsizetype a) {
         if (a >= 3 && QStringView(s).mid(a - 3, 3) == QLatin1String("SP_"))
-            break;
+            return Rewrite::end();
         const qsizetype close = matchingParen(s, a + 7);
         const qsizetype comma = s.indexOf(QLatin1Char(','), a + 7);
-        if (close < 0 || comma < 0 || comma > close) {
-            from = a + 7; // malformed call: left as written
-            continue;
-        }
-        out += QStringView(s).mid(copied, a - copied);
-        out += QLatin1String("(SELECT GEN_VALUE FROM SP_GEN_ID('");
-        out += QStringView(s).mid(a + 7, comma - a - 7);
-        out += QLatin1Char('\'');
-        out += QStringView(s).mid(comma, close - comma);
-        out += QLatin1String("))");
-        copied = close + 1;
-        from = close + 1;
-    }
-    if (copied == 0)
-        return;
-    out += QStringView(s).mid(copied);
-    s = out;
+        if (close < 0 || comma < 0 || comma > close)
+            return Rewrite::keep(a + 7); // malformed call: left as written
+        const QString call = QLatin1String("(SELECT GEN_VALUE FROM SP_GEN_ID('") + s.mid(a + 7, comma - a - 7)
+                             + QLatin1Char('\'') + s.mid(comma, close - comma) + QLatin1String("))");
+        return Rewrite::replace(a, close + 1, call);
+    });
 }
 
 } // namespace
