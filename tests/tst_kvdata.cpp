@@ -26,11 +26,7 @@ private:
 
     static int count(TKvConnection *c, const QString &where = QString())
     {
-        TKvIBSQL sql;
-        sql.SetDatabase(c);
-        sql.SetSQL(QStringLiteral("SELECT COUNT(*) FROM STOK ") + where);
-        sql.ExecQuery();
-        return sql.Fields(0).toInt();
+        return kvtest::countRows(c, QStringLiteral("STOK"), where);
     }
 
 private slots:

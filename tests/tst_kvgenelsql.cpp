@@ -9,25 +9,12 @@
 #include "KvFirebird.h"
 #include "KvGenelU.h"
 #include "KvIBQuery.h"
+#include "TestSupport.h"
 
 #include <QMainWindow>
 #include <QtTest>
 
 namespace {
-class Answerer : public kv::dialogs::Handler
-{
-public:
-    int answer = kv::dialogs::IDOK;
-    QStringList texts;
-    int messageBox(QWidget *, const QString &text, const QString &, int) override
-    {
-        texts << text;
-        return answer;
-    }
-    int execModal(QDialog *) override { return 0; }
-    QString selectDirectory(QWidget *, const QString &) override { return QString(); }
-};
-
 QString readUtf8(const QString &path)
 {
     QFile f(path);
@@ -45,7 +32,7 @@ class TstKvGenelSql : public QObject
     Q_OBJECT
 
     QTemporaryDir m_programDir;
-    Answerer m_answers;
+    ScriptedDialogs m_answers;
 
     static QStringList schema()
     {
@@ -63,20 +50,12 @@ class TstKvGenelSql : public QObject
 
     static int count(TKvConnection *c, const QString &where = QString())
     {
-        TKvIBSQL sql;
-        sql.SetDatabase(c);
-        sql.SetSQL(QStringLiteral("SELECT COUNT(*) FROM STOK ") + where);
-        sql.ExecQuery();
-        return sql.Fields(0).toInt();
+        return kvtest::countRows(c, QStringLiteral("STOK"), where);
     }
 
-    // Another connection to the same database sees only committed work.
     static int committedCount(const kvtest::FirebirdDb &db, const QString &where = QString())
     {
-        TKvConnection other;
-        other.SetParam(QStringLiteral("Database"), db.path());
-        other.Open();
-        return count(&other, where);
+        return db.committedRows(QStringLiteral("STOK"), where);
     }
 
 private slots:
@@ -84,6 +63,7 @@ private slots:
     {
         kv::app::setProgramDir(m_programDir.path());
         kv::dialogs::setHandler(&m_answers);
+        m_answers.anyModal = [](QDialog *) { return 0; }; // no window of these tests waits for a user
     }
     void cleanupTestCase()
     {
@@ -93,7 +73,8 @@ private slots:
     void init()
     {
         QFile::remove(m_programDir.path() + QStringLiteral("/sqldebug.txt"));
-        m_answers.texts.clear();
+        m_answers.shown.clear();
+        m_answers.answers.clear();
     }
 
     void statementRunner()
@@ -289,13 +270,12 @@ private slots:
         // the save question when closing a form that still edits
         all->Edit();
         all->FieldByName(QStringLiteral("AD"))->SetAsString(QStringLiteral("Z"));
-        m_answers.answer = kv::dialogs::IDCANCEL;
+        m_answers.answers = {kv::dialogs::IDCANCEL};
         QVERIFY(!genel.FormClose_DsKontrol(all.get()));
         QCOMPARE(genel.Cevap, quint16(2));
-        m_answers.answer = kv::dialogs::IDNO;
+        m_answers.answers = {kv::dialogs::IDNO};
         QVERIFY(genel.FormClose_DsKontrol(all.get()));
         QCOMPARE(all->State(), dsBrowse);
-        m_answers.answer = kv::dialogs::IDOK;
 
         // copying a record skips the excepted fields
         TKvDataSet mem;
@@ -548,7 +528,7 @@ private slots:
         // the edit-state check before deleting
         detail.Edit();
         QVERIFY(!genel.DataSetDeleteEditKontrol(&detail, nullptr));
-        QCOMPARE(m_answers.texts.last(), QStringLiteral("Öncelikle kaydı tamamlayınız."));
+        QCOMPARE(m_answers.texts().last(), QStringLiteral("Öncelikle kaydı tamamlayınız."));
         genel.DsCancel(&detail);
         QVERIFY(genel.DataSetDeleteEditKontrol(&detail, nullptr));
         detail.Insert();
@@ -565,7 +545,7 @@ private slots:
         QVERIFY(!ended);
         QVERIFY(genel.ConnectionLost(nullptr, QStringLiteral("Error: Connection LOST to database")));
         QVERIFY(ended);
-        QCOMPARE(m_answers.texts.last(), QStringLiteral("Dikkat : Veritabanı bağlantısı koptu!.\r\nŞimdi program kapatılacaktır."));
+        QCOMPARE(m_answers.texts().last(), QStringLiteral("Dikkat : Veritabanı bağlantısı koptu!.\r\nŞimdi program kapatılacaktır."));
         kv::app::setTerminateHandler(nullptr);
         kv::app::resetTerminateRequest();
     }

@@ -69,6 +69,15 @@ void runScript(TKvConnection *connection, const QString &text, const QString &te
     }
 }
 
+// Connects the database when it is not connected and starts the transaction when it is not active.
+void connectAndStart(TKvConnection *database, TKvTransaction *transaction)
+{
+    if (database && !database->Connected())
+        database->Open();
+    if (transaction && !transaction->Active())
+        transaction->StartTransaction();
+}
+
 bool isRunnerStatement(const QString &lower)
 {
     return lower.left(11) == QLatin1String("insert into") || lower.left(11) == QLatin1String("delete from")
@@ -162,12 +171,8 @@ void TKvGenelCmp::SQLCalistirIB1(TKvIBSQL *IBSQL, const QString &SQL, const QVar
                                  bool Commit, QVariant &Value)
 {
     Value = Default;
-    TKvConnection *db = IBSQL->Database();
-    if (db && !db->Connected())
-        db->Open();
     TKvTransaction *t = IBSQL->Transaction();
-    if (t && !t->Active())
-        t->StartTransaction();
+    connectAndStart(IBSQL->Database(), t);
     IBSQL->Close();
     IBSQL->SetSQL(SQL);
     try {
@@ -188,12 +193,7 @@ void TKvGenelCmp::SQLCalistirIB1(TKvIBSQL *IBSQL, const QString &SQL, const QVar
 
 bool TKvGenelCmp::SQLCalistirIB2(TKvDataSet *DataSet, const QString &SQL)
 {
-    TKvConnection *db = DataSet->Connection();
-    if (db && !db->Connected())
-        db->Open();
-    TKvTransaction *t = DataSet->Transaction();
-    if (t && !t->Active())
-        t->StartTransaction();
+    connectAndStart(DataSet->Connection(), DataSet->Transaction());
     DataSet->Close();
     DataSet->SetSQLText(SQL);
     DataSet->Open();
@@ -286,10 +286,7 @@ bool TKvGenelCmp::SQLCalistirScrIB(TKvTransaction *Transaction, const QList<QStr
 void TKvGenelCmp::ExecProc(TKvDataSet *Query)
 {
     TKvConnection *c = Query->Connection();
-    if (c && !c->Connected())
-        c->Open();
-    if (c && !c->Transaction()->Active())
-        c->Transaction()->StartTransaction();
+    connectAndStart(c, c ? c->Transaction() : nullptr);
     Query->ExecSQL();
     if (DatabaseType == dbtSQLServer)
         TrsCommit(c);

@@ -15,6 +15,9 @@ void prepareFirebirdEnvironment();
 // Creates an empty UTF-8 database file; returns an error text, empty on success.
 QString createFirebirdDatabase(const QString &path);
 
+// The number of rows of table that the connection sees; where, when given, follows the table name.
+int countRows(TKvConnection *connection, const QString &table, const QString &where = QString());
+
 // A fresh database in its own temporary folder with a connection to it.
 class FirebirdDb
 {
@@ -28,6 +31,8 @@ public:
     TKvConnection *connection() const { return m_connection; }
     // Runs statements and commits them; fails the calling test through the returned text.
     QString exec(const QStringList &statements);
+    // The rows that another connection to the same database sees: only committed work.
+    int committedRows(const QString &table, const QString &where = QString()) const;
 
 private:
     QTemporaryDir m_dir;
