@@ -301,6 +301,9 @@ private slots:
         // temporary tables, index statistics, version, converters
         genel.EmptyTempTable(db.connection(), QStringLiteral("NOSUCH"), 7); // swallowed
         QVERIFY(genel.ReBuildIndexInFB(db.connection()));
+        genel.DatabaseType = dbtSQLServer; // the statistics are Firebird's only
+        QVERIFY(!genel.ReBuildIndexInFB(db.connection()));
+        genel.DatabaseType = dbtFirebird;
         QCOMPARE(genel.GetTableSuffix(7), QString());
         QVERIFY(genel.IsSQLFirst(QStringLiteral("SELECT FIRST 10 * FROM T")));
         QVERIFY(!genel.IsSQLFirst(QStringLiteral("SELECT first 10 * FROM T")));

@@ -73,6 +73,8 @@ private slots:
         QCOMPARE(g.SQLSayiCevirIns(2.5), QStringLiteral("'2.5'"));
         QCOMPARE(g.SQLdenSayiCevir(QStringLiteral("2.5"), -1), 2.5);
         QCOMPARE(g.SQLdenSayiCevir(QStringLiteral("abc"), -1), -1.0);
+        QCOMPARE(g.SQLdenSayiCevir(QStringLiteral("1,500"), -1), -1.0);
+        QCOMPARE(g.SQLdenSayiCevir(QStringLiteral("1,5"), -1), -1.0);
         QCOMPARE(g.SQLGetStr(QStringLiteral("nUlL"), true), QStringLiteral("NULL"));
         QCOMPARE(g.SQLGetStr(QStringLiteral("  "), true), QStringLiteral("NULL"));
         QCOMPARE(g.SQLGetStr(QStringLiteral("it's"), true), QStringLiteral("'it''s'"));

@@ -454,10 +454,8 @@ void TKvGenelCmp::DBIndexSetEnabled(QObject *Connection, bool Enable)
 
 bool TKvGenelCmp::ReBuildIndexInFB(TKvConnection *Connection)
 {
-    if (Connection && !Connection->IsFirebird())
+    if (DatabaseType != dbtFirebird || !Connection)
         return false;
-    if (!Connection)
-        return false; // nothing to run on
     try {
         Connection->ExecSQL(QStringLiteral(
             "EXECUTE BLOCK AS DECLARE VARIABLE INDEX_NAME varchar(31); BEGIN FOR SELECT RDB$INDEX_NAME FROM "
