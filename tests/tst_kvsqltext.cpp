@@ -197,6 +197,11 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EKvCipherError, g.MadSifreCoz(enc, QString()));
         QVERIFY_THROWS_EXCEPTION(EKvCipherError, g.MadSifreCoz(QStringLiteral("not base64!"), QStringLiteral("p")));
         QVERIFY_THROWS_EXCEPTION(EKvCipherError, g.MadSifreCoz(QStringLiteral("QUJD"), QStringLiteral("p")));
+        // a salt that gives the password one of Blowfish's weak keys still encrypts and decrypts
+        const QString weak = kv::cipher::blowfishEncryptWith(QStringLiteral("gizli"), QStringLiteral("p"),
+                                                             QByteArray::fromHex("5324000000000000"),
+                                                             QByteArray(8, '\x01'));
+        QCOMPARE(g.MadSifreCoz(weak, QStringLiteral("p")), QStringLiteral("gizli"));
         // a wrong password almost never yields valid padding; when it does, not the text
         bool same = false;
         try {
