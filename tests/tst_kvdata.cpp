@@ -32,9 +32,8 @@ private:
 private slots:
     void openAndNavigate()
     {
-        kvtest::FirebirdDb db;
+        kvtest::FirebirdDb db(schema());
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        QCOMPARE(db.exec(schema()), QString());
         TKvAdQuery q;
         q.SetConnection(db.connection());
         q.SetSQLText(QStringLiteral("SELECT ID, KOD, AD, FIYAT, TARIH, NOTLAR FROM STOK ORDER BY ID"));
@@ -104,9 +103,8 @@ private slots:
 
     void editPostCancelDelete()
     {
-        kvtest::FirebirdDb db;
+        kvtest::FirebirdDb db(schema());
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        QCOMPARE(db.exec(schema()), QString());
         TKvAdQuery q;
         q.SetConnection(db.connection());
         q.SetSQLText(QStringLiteral("SELECT * FROM STOK ORDER BY ID"));
@@ -175,9 +173,8 @@ private slots:
 
     void transactions()
     {
-        kvtest::FirebirdDb db;
+        kvtest::FirebirdDb db(schema());
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        QCOMPARE(db.exec(schema()), QString());
         TKvTransaction *t = db.connection()->Transaction();
         t->StartTransaction();
         QVERIFY(t->Active());
@@ -194,9 +191,8 @@ private slots:
 
     void cachedUpdates()
     {
-        kvtest::FirebirdDb db;
+        kvtest::FirebirdDb db(schema());
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        QCOMPARE(db.exec(schema()), QString());
         TKvAdQuery q;
         q.SetConnection(db.connection());
         q.SetCachedUpdates(true);
@@ -250,9 +246,8 @@ private slots:
 
     void parameters()
     {
-        kvtest::FirebirdDb db;
+        kvtest::FirebirdDb db(schema());
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        QCOMPARE(db.exec(schema()), QString());
         TKvAdQuery q;
         q.SetConnection(db.connection());
         q.SetSQLText(QStringLiteral("SELECT ID, AD FROM STOK WHERE ID>=:ID AND AD<>':X' AND ID<=:ID2 ORDER BY ID"));
@@ -324,9 +319,8 @@ private slots:
 
     void keyRefresh()
     {
-        kvtest::FirebirdDb db;
+        kvtest::FirebirdDb db(schema());
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        QCOMPARE(db.exec(schema()), QString());
         TKvAdQuery q;
         q.SetConnection(db.connection());
         q.SetSQLText(QStringLiteral("SELECT ID, AD FROM STOK WHERE ID=:ID"));

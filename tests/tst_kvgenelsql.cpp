@@ -79,9 +79,8 @@ private slots:
 
     void statementRunner()
     {
-        kvtest::FirebirdDb db;
+        kvtest::FirebirdDb db(schema());
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        QCOMPARE(db.exec(schema()), QString());
         TKvGenelCmp genel;
         QVariant v;
         genel.SQLCalistir1(db.connection(), QStringLiteral("SELECT AD FROM STOK WHERE ID=2"), QStringLiteral("-"), v);
@@ -117,9 +116,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, genel.SQLCalistir2(&q, QStringLiteral("SELECT * FROM NOSUCH")));
 
         // the Firebird-only runners
-        kvtest::FirebirdDb ib(TKvPack::IBX);
+        kvtest::FirebirdDb ib(schema(), TKvPack::IBX);
         QVERIFY2(ib.ok(), qPrintable(ib.error()));
-        QCOMPARE(ib.exec(schema()), QString());
         genel.SQLCalistirIB3(ib.connection()->Transaction(), QStringLiteral("UPDATE STOK SET AD='Y' WHERE ID=1"), 0, true, v);
         QCOMPARE(committedCount(ib, QStringLiteral("WHERE AD='Y'")), 1);
         genel.SQLCalistirIB3(ib.connection()->Transaction(), QStringLiteral("SELECT AD FROM STOK WHERE ID=2"), 0, false, v);
@@ -140,9 +138,8 @@ private slots:
 
     void scripts()
     {
-        kvtest::FirebirdDb db;
+        kvtest::FirebirdDb db(schema());
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        QCOMPARE(db.exec(schema()), QString());
         TKvGenelCmp genel;
         QStringList a{QStringLiteral("INSERT INTO STOK (ID, AD) VALUES (3, 'C')"),
                       QStringLiteral("INSERT INTO STOK (ID, AD) VALUES (4, 'it''s; fine')")};
@@ -196,9 +193,8 @@ private slots:
 
     void cachedUpdateCommits()
     {
-        kvtest::FirebirdDb db;
+        kvtest::FirebirdDb db(schema());
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        QCOMPARE(db.exec(schema()), QString());
         TKvGenelCmp genel;
         TKvAdQuery q;
         q.SetConnection(db.connection());
@@ -243,9 +239,8 @@ private slots:
 
     void dataSetHelpers()
     {
-        kvtest::FirebirdDb db;
+        kvtest::FirebirdDb db(schema());
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        QCOMPARE(db.exec(schema()), QString());
         TKvGenelCmp genel;
         std::unique_ptr<TKvAdQuery> q(genel.QueryCreate(db.connection(), QStringLiteral("SELECT * FROM STOK WHERE ID=:ID"), false));
         QVERIFY(q->Active());
@@ -362,9 +357,8 @@ private slots:
 
     void errorMessages()
     {
-        kvtest::FirebirdDb db;
+        kvtest::FirebirdDb db(schema());
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        QCOMPARE(db.exec(schema()), QString());
         TKvGenelCmp genel;
         // a duplicate value: table and field from the catalogue
         TKvAdQuery q;
@@ -569,9 +563,8 @@ private slots:
 
     void serverCipher()
     {
-        kvtest::FirebirdDb db;
+        kvtest::FirebirdDb db(schema());
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        QCOMPARE(db.exec(schema()), QString());
         TKvGenelCmp genel;
         // the text reaches the server as written: apostrophes and dialect words untouched
         QCOMPARE(genel.EnDeCryptDB(db.connection(), QStringLiteral("it's FIRST||#004"), 3),
@@ -583,9 +576,8 @@ private slots:
 
     void debugDumps()
     {
-        kvtest::FirebirdDb db;
+        kvtest::FirebirdDb db(schema());
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        QCOMPARE(db.exec(schema()), QString());
         QFile(m_programDir.path() + QStringLiteral("/sqldebug.txt")).open(QIODevice::WriteOnly);
         const QString dump = m_programDir.path() + QStringLiteral("/sqlquery.txt");
 

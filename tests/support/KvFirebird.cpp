@@ -74,6 +74,12 @@ FirebirdDb::FirebirdDb(TKvPack pack)
     }
 }
 
+FirebirdDb::FirebirdDb(const QStringList &schema, TKvPack pack) : FirebirdDb(pack)
+{
+    if (ok())
+        m_error = exec(schema);
+}
+
 FirebirdDb::~FirebirdDb() { delete m_connection; }
 
 QString FirebirdDb::exec(const QStringList &statements)

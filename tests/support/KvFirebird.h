@@ -23,6 +23,8 @@ class FirebirdDb
 {
 public:
     explicit FirebirdDb(TKvPack pack = TKvPack::AnyDAC);
+    // The same with the schema's statements run and committed; a failing one makes error().
+    explicit FirebirdDb(const QStringList &schema, TKvPack pack = TKvPack::AnyDAC);
     ~FirebirdDb();
     bool ok() const { return m_error.isEmpty(); }
     QString error() const { return m_error; }
