@@ -598,6 +598,12 @@ private slots:
         QCOMPARE(ib.RecordCount(), 1);
         QCOMPARE(readUtf8(dump), QStringLiteral("SELECT * FROM STOK\nWHERE ID=:ID \n//Parameters\n1\n"));
 
+        // a query without a connection is not translated, and the dump is written all the same
+        TKvAdQuery alone;
+        alone.SetSQLText(QStringLiteral("SELECT FIRST 1 A||B FROM RDB$DATABASE WHERE #002X#002"));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, alone.Open());
+        QCOMPARE(readUtf8(dump), QStringLiteral("SELECT FIRST 1 A||B FROM RDB$DATABASE WHERE #002X#002"));
+
         // SQL Server: no server runs here, the text the layer sends is what is checked
         TKvGenelCmp genel;
         genel.SetDBIsUnicode(true);
