@@ -118,6 +118,55 @@ void replaceOneRowTable(QString &s)
     }
 }
 
+// The position of word (a keyword, any letter case) in s outside parentheses and string
+// literals, at or after from; -1 when none.
+qsizetype topLevelWord(const QString &s, QLatin1String word, qsizetype from)
+{
+    int depth = 0;
+    bool literal = false;
+    for (qsizetype i = from; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c == QLatin1Char('\''))
+            literal = !literal;
+        if (literal)
+            continue;
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        else if (depth == 0 && QStringView(s).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0) {
+            const auto isWordChar = [](QChar ch) { return ch.isLetterOrNumber() || ch == QLatin1Char('_'); };
+            const bool before = i == 0 || !isWordChar(s.at(i - 1));
+            const bool after = i + word.size() >= s.size() || !isWordChar(s.at(i + word.size()));
+            if (before && after)
+                return i;
+        }
+    }
+    return -1;
+}
+
+// A source with the rows of an INSERT's SELECT, for counting them. A derived table needs named
+// columns, so the column list gives way to a constant; DISTINCT goes (the row numbers make every
+// row distinct anyway), TOP stays, and an ORDER BY goes where no TOP allows it.
+QString rowCountSource(const QString &select)
+{
+    static const QRegularExpression head(
+        QStringLiteral("^SELECT\\s+(DISTINCT\\s+)?(TOP\\s*(\\([^)]*\\)|\\d+)(\\s+PERCENT)?(\\s+WITH\\s+TIES)?\\s+)?"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = head.match(select);
+    const QString top = m.captured(2);
+    const qsizetype from = topLevelWord(select, QLatin1String("FROM"), m.capturedEnd());
+    if (from < 0)
+        return QStringLiteral("SELECT 1 AS GEN_ROW");
+    QString rest = select.mid(from);
+    if (top.isEmpty()) {
+        const qsizetype order = topLevelWord(rest, QLatin1String("ORDER"), 0);
+        if (order >= 0 && rest.mid(order + 5).trimmed().startsWith(QLatin1String("BY"), Qt::CaseInsensitive))
+            rest = rest.left(order).trimmed();
+    }
+    return QStringLiteral("SELECT ") + top + QStringLiteral("1 AS GEN_ROW ") + rest;
+}
+
 // Generator calls in INSERT lines: "GEN_ID(name,increment)" becomes a variable filled by the
 // SP_GEN_ID procedure on the line before. "!GEN_ID(" (row mode) numbers the rows of an
 // INSERT ... SELECT; "#3GEN_ID(" uses the variable @GEN_VALUE3.
@@ -178,9 +227,8 @@ void rewriteInsertGenerators(QString &s)
                     QString select = statement.mid(m.capturedStart()).trimmed();
                     if (select.endsWith(QLatin1Char(';')))
                         select.chop(1);
-                    select.replace(prefix + call, QStringLiteral("0"));
-                    lines.insert(li, QStringLiteral("DECLARE %1 BIGINT; SELECT %1=COUNT(*) FROM (%2) GEN_ROWS")
-                                         .arg(rows, select));
+                    lines.insert(li, QStringLiteral("DECLARE %1 BIGINT = (SELECT COUNT(*) FROM (%2) GEN_ROWS)")
+                                         .arg(rows, rowCountSource(select)));
                     ++li;
                     increment = rows;
                     replacement = QStringLiteral("ROW_NUMBER() OVER (ORDER BY (SELECT TOP 1 DATABASE_ID FROM "

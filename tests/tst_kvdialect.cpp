@@ -121,10 +121,32 @@ private slots:
         QTest::newRow("row generator reserves the rows")
             << "MSSQL" << false << "DECLARE X\nINSERT INTO T (ID,AD) SELECT !GEN_ID(G,1),AD FROM S;"
             << "DECLARE X\n"
-               "DECLARE @GEN_ROWS1 BIGINT; SELECT @GEN_ROWS1=COUNT(*) FROM (SELECT 0,AD FROM S) GEN_ROWS\n"
+               "DECLARE @GEN_ROWS1 BIGINT = (SELECT COUNT(*) FROM (SELECT 1 AS GEN_ROW FROM S) GEN_ROWS)\n"
                "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=@GEN_ROWS1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
                "INSERT INTO T (ID,AD) SELECT ROW_NUMBER() OVER (ORDER BY (SELECT TOP 1 DATABASE_ID FROM "
                "SYS.DATABASES)) + @GEN_VALUE2 - @GEN_ROWS1,AD FROM S;\n";
+        QTest::newRow("row generator counts distinct, top and ordered selects")
+            << "MSSQL" << false
+            << "DECLARE X\nINSERT INTO T (ID,AD) SELECT DISTINCT !GEN_ID(G,1),'A''B'||(SELECT MAX(K) FROM U) AS K FROM S "
+               "WHERE S.A IN (SELECT A FROM V) ORDER BY 2;\n"
+               "INSERT INTO T (ID) SELECT TOP 5 !GEN_ID(H,1) FROM S ORDER BY S.A;\n"
+               "INSERT INTO T (ID) SELECT !GEN_ID(K,1);"
+            << "DECLARE X\n"
+               "DECLARE @GEN_ROWS3 BIGINT = (SELECT COUNT(*) FROM (SELECT 1 AS GEN_ROW FROM S WHERE S.A IN (SELECT A "
+               "FROM V)) GEN_ROWS)\n"
+               "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=@GEN_ROWS3,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
+               "INSERT INTO T (ID,AD) SELECT DISTINCT ROW_NUMBER() OVER (ORDER BY (SELECT TOP 1 DATABASE_ID FROM "
+               "SYS.DATABASES)) + @GEN_VALUE2 - @GEN_ROWS3,'A''B'+(SELECT MAX(K) FROM U) AS K FROM S WHERE S.A IN "
+               "(SELECT A FROM V) ORDER BY 2;\n"
+               "DECLARE @GEN_ROWS2 BIGINT = (SELECT COUNT(*) FROM (SELECT TOP 5 1 AS GEN_ROW FROM S ORDER BY S.A) "
+               "GEN_ROWS)\n"
+               "EXECUTE SP_GEN_ID @GEN_NAME=H,@INCREMENT=@GEN_ROWS2,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
+               "INSERT INTO T (ID) SELECT TOP 5 ROW_NUMBER() OVER (ORDER BY (SELECT TOP 1 DATABASE_ID FROM "
+               "SYS.DATABASES)) + @GEN_VALUE2 - @GEN_ROWS2 FROM S ORDER BY S.A;\n"
+               "DECLARE @GEN_ROWS1 BIGINT = (SELECT COUNT(*) FROM (SELECT 1 AS GEN_ROW) GEN_ROWS)\n"
+               "EXECUTE SP_GEN_ID @GEN_NAME=K,@INCREMENT=@GEN_ROWS1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
+               "INSERT INTO T (ID) SELECT ROW_NUMBER() OVER (ORDER BY (SELECT TOP 1 DATABASE_ID FROM "
+               "SYS.DATABASES)) + @GEN_VALUE2 - @GEN_ROWS1;\n";
         QTest::newRow("document number ms") << "MSSQL" << false << "UPDATE F SET NO=GM_FISNOURET('ST'))"
                                             << "DECLARE @GM_FISNO BIGINT;\n\n"
                                                "EXECUTE FISNO_URET @FISTIPI='ST',@FIS_NO=@GM_FISNO OUTPUT\n"
