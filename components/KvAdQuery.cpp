@@ -385,17 +385,21 @@ QString TKvAdQuery::TranslateSQL(const QString &Driver, const QString &S)
     QString s = S;
     if (Driver == QLatin1String("MSSQL")) {
         replaceOneRowTable(s);
-        s.replace(QLatin1String("SAYIYUVARLA("), QLatin1String("dbo.SAYIYUVARLA1("));
-        s.replace(QLatin1String("TELEFONDUZENLE("), QLatin1String("dbo.TELEFONDUZENLE1("));
-        s.replace(QLatin1String("FIRST"), QLatin1String("TOP"));
-        s.replace(QLatin1String("LEFT JOIN1"), QLatin1String("OUTER APPLY"));
-        s.replace(QLatin1String("||"), QLatin1String("+"));
-        s.replace(QLatin1String("STARTING WITH"), QLatin1String("LIKE"));
-        s.replace(QLatin1String("ANALIZGUNBUL("), QLatin1String("dbo.ANALIZGUNBUL1("));
-        s.replace(QLatin1String("ANALIZGUNBULSIRA("), QLatin1String("dbo.ANALIZGUNBULSIRA1("));
-        s.replace(QLatin1String("MAXMINVAL("), QLatin1String("dbo.MAXMINVAL1("));
-        s.replace(QLatin1String("ENDECRYPT("), QLatin1String("dbo.ENDECRYPT1("));
-        s.replace(QLatin1String("NUMARAURET("), QLatin1String("dbo.NUMARAURET1("));
+        static const std::pair<QLatin1String, QLatin1String> plain[] = {
+            {QLatin1String("SAYIYUVARLA("), QLatin1String("dbo.SAYIYUVARLA1(")},
+            {QLatin1String("TELEFONDUZENLE("), QLatin1String("dbo.TELEFONDUZENLE1(")},
+            {QLatin1String("FIRST"), QLatin1String("TOP")},
+            {QLatin1String("LEFT JOIN1"), QLatin1String("OUTER APPLY")},
+            {QLatin1String("||"), QLatin1String("+")},
+            {QLatin1String("STARTING WITH"), QLatin1String("LIKE")},
+            {QLatin1String("ANALIZGUNBUL("), QLatin1String("dbo.ANALIZGUNBUL1(")},
+            {QLatin1String("ANALIZGUNBULSIRA("), QLatin1String("dbo.ANALIZGUNBULSIRA1(")},
+            {QLatin1String("MAXMINVAL("), QLatin1String("dbo.MAXMINVAL1(")},
+            {QLatin1String("ENDECRYPT("), QLatin1String("dbo.ENDECRYPT1(")},
+            {QLatin1String("NUMARAURET("), QLatin1String("dbo.NUMARAURET1(")},
+        };
+        for (const auto &[find, replacement] : plain)
+            s.replace(find, replacement);
         const qsizetype w = s.indexOf(QLatin1String("WITH RECURSIVE "));
         if (w >= 0)
             s.replace(w, 15, QStringLiteral("WITH "));
@@ -404,11 +408,15 @@ QString TKvAdQuery::TranslateSQL(const QString &Driver, const QString &S)
         if (s.contains(QLatin1String("EXTRACT(")))
             rewriteExtract(s);
         rewriteSubstring(s);
-        s.replace(QLatin1String("PTMP_"), QLatin1String("##"));
-        s.replace(QLatin1String("EXECUTE PROCEDURE"), QLatin1String("EXEC"));
-        s.replace(QLatin1String("STRLEN("), QLatin1String("LEN("));
-        s.replace(QLatin1String("CHAR_LENGTH("), QLatin1String("LEN("));
-        s.replace(QLatin1String("AS TIMESTAMP)"), QLatin1String("AS DATETIME)"));
+        static const std::pair<QLatin1String, QLatin1String> plainAfter[] = {
+            {QLatin1String("PTMP_"), QLatin1String("##")},
+            {QLatin1String("EXECUTE PROCEDURE"), QLatin1String("EXEC")},
+            {QLatin1String("STRLEN("), QLatin1String("LEN(")},
+            {QLatin1String("CHAR_LENGTH("), QLatin1String("LEN(")},
+            {QLatin1String("AS TIMESTAMP)"), QLatin1String("AS DATETIME)")},
+        };
+        for (const auto &[find, replacement] : plainAfter)
+            s.replace(find, replacement);
         if (KvAdQueryDBIsUnicode) {
             prefixUnicodeLiterals(s);
             s.replace(QLatin1String(" VARCHAR("), QLatin1String(" NVARCHAR("));

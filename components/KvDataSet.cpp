@@ -158,6 +158,23 @@ void TKvDataSet::CreateDataSet()
     notifyLinks(3);
 }
 
+// Runs the statement, its ":NAME" parameters bound by position from the parameter list.
+bool TKvDataSet::execWithParams(QSqlQuery &query, const QString &sql)
+{
+    if (m_params.IsEmpty())
+        return query.exec(sql);
+    QStringList order;
+    QString positional;
+    kvSqlParamNames(sql, &positional, &order);
+    if (!query.prepare(positional))
+        return false;
+    for (const QString &name : std::as_const(order)) {
+        TKvParam *p = m_params.FindParam(name);
+        query.addBindValue(p ? p->Value() : QVariant());
+    }
+    return query.exec();
+}
+
 void TKvDataSet::InternalOpen()
 {
     if (!m_connection)
@@ -166,23 +183,7 @@ void TKvDataSet::InternalOpen()
     const QString sql = StatementText();
     QSqlQuery query(m_connection->Database());
     query.setForwardOnly(true);
-    bool ok;
-    QStringList order;
-    QString positional;
-    if (m_params.IsEmpty()) {
-        ok = query.exec(sql);
-    } else {
-        kvSqlParamNames(sql, &positional, &order);
-        ok = query.prepare(positional);
-        if (ok) {
-            for (const QString &name : std::as_const(order)) {
-                TKvParam *p = m_params.FindParam(name);
-                query.addBindValue(p ? p->Value() : QVariant());
-            }
-            ok = query.exec();
-        }
-    }
-    if (!ok)
+    if (!execWithParams(query, sql))
         raise(TKvConnection::ErrorText(query.lastError()));
     // An EXECUTE BLOCK without output is reported as a select without columns.
     if (!query.isSelect() || query.record().count() == 0)
@@ -210,23 +211,7 @@ void TKvDataSet::InternalExec()
     const QString sql = StatementText();
     QSqlQuery query(m_connection->Database());
     query.setForwardOnly(true);
-    bool ok;
-    if (m_params.IsEmpty()) {
-        ok = query.exec(sql);
-    } else {
-        QStringList order;
-        QString positional;
-        kvSqlParamNames(sql, &positional, &order);
-        ok = query.prepare(positional);
-        if (ok) {
-            for (const QString &name : std::as_const(order)) {
-                TKvParam *p = m_params.FindParam(name);
-                query.addBindValue(p ? p->Value() : QVariant());
-            }
-            ok = query.exec();
-        }
-    }
-    if (!ok) {
+    if (!execWithParams(query, sql)) {
         const EDatabaseError error(TKvConnection::ErrorText(query.lastError()));
         TDataAction action = daFail;
         if (OnExecuteError)

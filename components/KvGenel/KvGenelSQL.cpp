@@ -32,6 +32,27 @@ void kvSetScreenCursor(int cursor)
 
 namespace {
 
+// Shows screen cursor 1 for its lifetime when asked to, and cursor 0 again afterwards.
+class WaitCursor
+{
+public:
+    explicit WaitCursor(bool show) : m_show(show)
+    {
+        if (m_show)
+            kvSetScreenCursor(1);
+    }
+    ~WaitCursor()
+    {
+        if (m_show)
+            kvSetScreenCursor(0);
+    }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+
+private:
+    bool m_show;
+};
+
 // Takes the lines of every list, each followed by the terminator, and empties the lists.
 QStringList takeScriptLines(const QList<QStringList *> &lists, const QString &terminator)
 {
@@ -226,12 +247,7 @@ bool TKvGenelCmp::SQLCalistirScr(TKvConnection *Connection, const QList<QStringL
 {
     if (!Connection || !Connection->Connected() || Lists.isEmpty())
         return false;
-    if (ShowCursor)
-        kvSetScreenCursor(1);
-    struct CursorBack {
-        bool show;
-        ~CursorBack() { if (show) kvSetScreenCursor(0); }
-    } cursorBack{ShowCursor};
+    const WaitCursor waitCursor(ShowCursor);
     TKvTransaction *t = Connection->Transaction();
     if (t && !t->Active())
         t->StartTransaction();
@@ -260,12 +276,7 @@ bool TKvGenelCmp::SQLCalistirScrIB(TKvTransaction *Transaction, const QList<QStr
     TKvConnection *db = Transaction ? Transaction->DefaultDatabase() : nullptr;
     if (!db || !db->Connected() || Lists.isEmpty())
         return false;
-    if (ShowCursor)
-        kvSetScreenCursor(1);
-    struct CursorBack {
-        bool show;
-        ~CursorBack() { if (show) kvSetScreenCursor(0); }
-    } cursorBack{ShowCursor};
+    const WaitCursor waitCursor(ShowCursor);
     if (!Transaction->Active())
         Transaction->StartTransaction();
     const QStringList lines = takeScriptLines(Lists, Terminator);
