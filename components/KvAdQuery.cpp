@@ -435,6 +435,17 @@ QString TKvAdQuery::TranslateSQL(const QString &Driver, const QString &S)
     return s;
 }
 
+QString TKvAdQuery::DeclareSqlServerVariables(const QString &statement)
+{
+    static const QRegularExpression genValue(QStringLiteral("@GEN_VALUE[23]\\b"));
+    QString out = statement;
+    if (out.contains(QLatin1String("@GM_FISNO")) && !out.contains(QLatin1String("DECLARE @GM_FISNO")))
+        out.prepend(QStringLiteral("DECLARE @GM_FISNO BIGINT;\n"));
+    if (genValue.match(out).hasMatch() && !out.contains(QLatin1String("DECLARE @GEN_VALUE2")))
+        out.prepend(QStringLiteral("DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT\n"));
+    return out;
+}
+
 // ---- the query ------------------------------------------------------------------------------------
 
 TKvAdQuery::TKvAdQuery(QObject *owner) : TKvDataSet(owner)

@@ -1,5 +1,6 @@
 // Dialect markers and the Firebird-to-SQL-Server rewrite: pure functions over text.
 #include "KvAdQuery.h"
+#include "KvSqlScript.h"
 #include "KvGenelU.h"
 #include "KvSQLMarkers.h"
 
@@ -178,6 +179,30 @@ private slots:
         QCOMPARE(once, out);
         QCOMPARE(TKvAdQuery::TranslateSQL(driver, once), once); // translating twice changes nothing more
         genel.SetDBIsUnicode(false);
+    }
+
+    void sqlServerScriptStatements()
+    {
+        // Each statement of a script goes to the server on its own, so each one that uses a
+        // generator or document-number variable declares it itself.
+        const QString script = TKvAdQuery::TranslateSQL(
+            QStringLiteral("MSSQL"), QStringLiteral("INSERT INTO A (ID) VALUES (GEN_ID(G,1));\n"
+                                                    "INSERT INTO B (ID,NO) VALUES (#3GEN_ID(H,1),GM_FISNOURET('X')));\n"
+                                                    "UPDATE C SET X=1;"));
+        QStringList sent;
+        for (const QString &statement : kvSplitSqlScript(script))
+            sent << TKvAdQuery::DeclareSqlServerVariables(statement);
+        QCOMPARE(sent, (QStringList{
+                           QStringLiteral("DECLARE @GM_FISNO BIGINT"),
+                           QStringLiteral("DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT\n"
+                                          "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
+                                          "INSERT INTO A (ID) VALUES (@GEN_VALUE2)"),
+                           QStringLiteral("DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT\n"
+                                          "DECLARE @GM_FISNO BIGINT;\n"
+                                          "EXECUTE SP_GEN_ID @GEN_NAME=H,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE3 OUTPUT\n"
+                                          "EXECUTE FISNO_URET @FISTIPI='X',@FIS_NO=@GM_FISNO OUTPUT\n"
+                                          "INSERT INTO B (ID,NO) VALUES (@GEN_VALUE3,@GM_FISNO)"),
+                           QStringLiteral("UPDATE C SET X=1")}));
     }
 
     void nonDigitGeneratorPrefixRaises()

@@ -80,10 +80,11 @@ void runScript(TKvConnection *connection, const QString &text, const QString &te
                const std::function<void(const QString &)> &onError)
 {
     const QStringList statements = kvSplitSqlScript(text, terminator);
+    const bool sqlServer = !connection->IsFirebird();
     for (const QString &statement : statements) {
         QSqlQuery query(connection->Database());
         query.setForwardOnly(true);
-        if (!query.exec(statement)) {
+        if (!query.exec(sqlServer ? TKvAdQuery::DeclareSqlServerVariables(statement) : statement)) {
             onError(TKvConnection::ErrorText(query.lastError()));
             return;
         }
