@@ -4,6 +4,7 @@
 #include "IniFile.h"
 #include "KvAbort.h"
 #include "KvSQLMarkers.h"
+#include "KvSqlScript.h"
 
 #include <QDir>
 #include <QFile>
@@ -502,8 +503,7 @@ void TKvAdQuery::TranslateHandler()
         }
     }
     // The statement as it goes to the server, for the developer.
-    const QString dir = kv::app::programDir();
-    if (!QFile::exists(dir + QStringLiteral("/sqldebug.txt")))
+    if (!kvSqlDebugOn())
         return;
     try {
         QString text = SQLText();
@@ -512,7 +512,7 @@ void TKvAdQuery::TranslateHandler()
             const bool quote = p.DataType() == ftString || p.DataType() == ftWideString;
             text.replace(QLatin1Char(':') + p.Name(), quote ? quoted(p.AsString()) : p.AsString());
         }
-        kv::writeTextFileAtomic(dir + QStringLiteral("/sqlquery.txt"), text, kv::IniFile::Encoding::Utf8);
+        kvSqlDebugWrite(QStringLiteral("sqlquery.txt"), text);
     } catch (...) {
         // the dump never stops the statement
     }

@@ -69,9 +69,8 @@ QStringList takeScriptLines(const QList<QStringList *> &lists, const QString &te
 
 void debugDumpScript(const QString &text)
 {
-    const QString dir = kv::app::programDir();
-    if (QFile::exists(dir + QStringLiteral("/sqldebug.txt")))
-        kv::writeTextFileAtomic(dir + QStringLiteral("/sqlquery2.txt"), text, kv::IniFile::Encoding::Utf8);
+    if (kvSqlDebugOn())
+        kvSqlDebugWrite(QStringLiteral("sqlquery2.txt"), text);
 }
 
 // Runs the statements one after the other; the first failure stops the run and its message is
