@@ -4,6 +4,7 @@
 #include "IniFile.h"
 #include "KvAbort.h"
 #include "KvSQLMarkers.h"
+#include "KvSqlScript.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,6 +47,48 @@ QString joinLines(const QStringList &lines)
     return out;
 }
 
+// One occurrence's rewrite: the text from..to (exclusive) becomes text, and the search goes on at
+// next. A negative from keeps the occurrence as written; stop ends the walk.
+struct Rewrite {
+    qsizetype from = -1;
+    qsizetype to = -1;
+    QString text;
+    qsizetype next = 0;
+    bool stop = false;
+
+    static Rewrite replace(qsizetype from, qsizetype to, const QString &text) { return {from, to, text, to, false}; }
+    static Rewrite keep(qsizetype next) { return {-1, -1, QString(), next, false}; }
+    static Rewrite end() { return {-1, -1, QString(), 0, true}; }
+};
+
+// Walks the occurrences of needle from left to right and applies each one's rewrite. The
+// rewrite sees the text as it was written; every step moves forward, so malformed input ends.
+template<typename OneRewrite>
+void rewriteOccurrences(QString &s, QLatin1String needle, OneRewrite one)
+{
+    QString out;
+    qsizetype copied = 0;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = s.indexOf(needle, from);
+        if (at < 0)
+            break;
+        const Rewrite r = one(std::as_const(s), at);
+        if (r.stop)
+            break;
+        if (r.from >= 0) {
+            out += QStringView(s).mid(copied, r.from - copied);
+            out += r.text;
+            copied = r.to;
+        }
+        from = qMax(r.next, at + 1);
+    }
+    if (copied == 0)
+        return;
+    out += QStringView(s).mid(copied);
+    s = out;
+}
+
 // The one-row source that stands in for Firebird's RDB$DATABASE on SQL Server. A derived table
 // needs an alias there; the writer's own alias, when one follows, is kept.
 void replaceOneRowTable(QString &s)
@@ -74,6 +117,55 @@ void replaceOneRowTable(QString &s)
         s.replace(p, name.size(), replacement);
         from = p + replacement.size();
     }
+}
+
+// The position of word (a keyword, any letter case) in s outside parentheses and string
+// literals, at or after from; -1 when none.
+qsizetype topLevelWord(const QString &s, QLatin1String word, qsizetype from)
+{
+    int depth = 0;
+    bool literal = false;
+    for (qsizetype i = from; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c == QLatin1Char('\''))
+            literal = !literal;
+        if (literal)
+            continue;
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        else if (depth == 0 && QStringView(s).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0) {
+            const auto isWordChar = [](QChar ch) { return ch.isLetterOrNumber() || ch == QLatin1Char('_'); };
+            const bool before = i == 0 || !isWordChar(s.at(i - 1));
+            const bool after = i + word.size() >= s.size() || !isWordChar(s.at(i + word.size()));
+            if (before && after)
+                return i;
+        }
+    }
+    return -1;
+}
+
+// A source with the rows of an INSERT's SELECT, for counting them. A derived table needs named
+// columns, so the column list gives way to a constant; DISTINCT goes (the row numbers make every
+// row distinct anyway), TOP stays, and an ORDER BY goes where no TOP allows it.
+QString rowCountSource(const QString &select)
+{
+    static const QRegularExpression head(
+        QStringLiteral("^SELECT\\s+(DISTINCT\\s+)?(TOP\\s*(\\([^)]*\\)|\\d+)(\\s+PERCENT)?(\\s+WITH\\s+TIES)?\\s+)?"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = head.match(select);
+    const QString top = m.captured(2);
+    const qsizetype from = topLevelWord(select, QLatin1String("FROM"), m.capturedEnd());
+    if (from < 0)
+        return QStringLiteral("SELECT 1 AS GEN_ROW");
+    QString rest = select.mid(from);
+    if (top.isEmpty()) {
+        const qsizetype order = topLevelWord(rest, QLatin1String("ORDER"), 0);
+        if (order >= 0 && rest.mid(order + 5).trimmed().startsWith(QLatin1String("BY"), Qt::CaseInsensitive))
+            rest = rest.left(order).trimmed();
+    }
+    return QStringLiteral("SELECT ") + top + QStringLiteral("1 AS GEN_ROW ") + rest;
 }
 
 // Generator calls in INSERT lines: "GEN_ID(name,increment)" becomes a variable filled by the
@@ -136,9 +228,8 @@ void rewriteInsertGenerators(QString &s)
                     QString select = statement.mid(m.capturedStart()).trimmed();
                     if (select.endsWith(QLatin1Char(';')))
                         select.chop(1);
-                    select.replace(prefix + call, QStringLiteral("0"));
-                    lines.insert(li, QStringLiteral("DECLARE %1 BIGINT; SELECT %1=COUNT(*) FROM (%2) GEN_ROWS")
-                                         .arg(rows, select));
+                    lines.insert(li, QStringLiteral("DECLARE %1 BIGINT = (SELECT COUNT(*) FROM (%2) GEN_ROWS)")
+                                         .arg(rows, rowCountSource(select)));
                     ++li;
                     increment = rows;
                     replacement = QStringLiteral("ROW_NUMBER() OVER (ORDER BY (SELECT TOP 1 DATABASE_ID FROM "
@@ -166,19 +257,11 @@ void rewriteInsertGenerators(QString &s)
 
 void rewriteExtract(QString &s)
 {
-    QString out;
-    qsizetype copied = 0;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype p = s.indexOf(QLatin1String("EXTRACT("), from);
-        if (p < 0)
-            break;
+    rewriteOccurrences(s, QLatin1String("EXTRACT("), [](const QString &s, qsizetype p) {
         const qsizetype e = s.indexOf(QLatin1Char(')'), p);
         const qsizetype f = s.indexOf(QLatin1String("FROM"), p);
-        if (e < 0 || f < 0 || f > e) {
-            from = p + 8; // malformed: left as written
-            continue;
-        }
+        if (e < 0 || f < 0 || f > e)
+            return Rewrite::keep(p + 8); // malformed: left as written
         const QString part = s.mid(p + 8, f - p - 8).trimmed().toUpper();
         const QString expr = s.mid(f + 4, e - f - 4).trimmed();
         QString replacement;
@@ -190,31 +273,16 @@ void rewriteExtract(QString &s)
             replacement = QStringLiteral("(DATEPART(DAYOFYEAR,%1)-1)").arg(expr);
         else
             replacement = QStringLiteral("DATEPART(%1,%2)").arg(part, expr);
-        out += QStringView(s).mid(copied, p - copied);
-        out += replacement;
-        copied = e + 1;
-        from = e + 1;
-    }
-    if (copied == 0)
-        return;
-    out += QStringView(s).mid(copied);
-    s = out;
+        return Rewrite::replace(p, e + 1, replacement);
+    });
 }
 
 void rewriteSubstring(QString &s)
 {
-    QString out;
-    qsizetype copied = 0;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype a = s.indexOf(QLatin1String("SUBSTRING("), from);
-        if (a < 0)
-            break;
+    rewriteOccurrences(s, QLatin1String("SUBSTRING("), [](const QString &s, qsizetype a) {
         const qsizetype c = matchingParen(s, a + 10);
-        if (c < 0) {
-            from = a + 10;
-            continue;
-        }
+        if (c < 0)
+            return Rewrite::keep(a + 10);
         qsizetype fromPos = -1;
         for (qsizetype i = c - 1; i > a + 9; --i) {
             if (i >= 4 && QStringView(s).mid(i - 4, 4) == QLatin1String("FROM")) {
@@ -224,24 +292,17 @@ void rewriteSubstring(QString &s)
             if (s.at(i) == QLatin1Char('(') || s.at(i) == QLatin1Char(')'))
                 break;
         }
-        if (fromPos >= 0) {
-            QString tail = s.mid(fromPos, c - fromPos);
-            const qsizetype f1 = tail.indexOf(QLatin1String("FROM "));
-            if (f1 >= 0)
-                tail.replace(f1, 5, QStringLiteral(","));
-            const qsizetype f2 = tail.indexOf(QLatin1String("FOR "));
-            if (f2 >= 0)
-                tail.replace(f2, 4, QStringLiteral(","));
-            out += QStringView(s).mid(copied, fromPos - copied);
-            out += tail;
-            copied = c;
-        }
-        from = c;
-    }
-    if (copied == 0)
-        return;
-    out += QStringView(s).mid(copied);
-    s = out;
+        if (fromPos < 0)
+            return Rewrite::keep(c);
+        QString tail = s.mid(fromPos, c - fromPos);
+        const qsizetype f1 = tail.indexOf(QLatin1String("FROM "));
+        if (f1 >= 0)
+            tail.replace(f1, 5, QStringLiteral(","));
+        const qsizetype f2 = tail.indexOf(QLatin1String("FOR "));
+        if (f2 >= 0)
+            tail.replace(f2, 4, QStringLiteral(","));
+        return Rewrite::replace(fromPos, c, tail);
+    });
 }
 
 void prefixUnicodeLiterals(QString &s)
@@ -305,34 +366,17 @@ void rewriteDocumentNumbers(QString &s)
 // Firebird: GEN_ID(G,1) becomes (SELECT GEN_VALUE FROM SP_GEN_ID('G',1)).
 void rewriteFirebirdGenerators(QString &s)
 {
-    QString out;
-    qsizetype copied = 0;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype a = s.indexOf(QLatin1String("GEN_ID("), from);
-        if (a < 0)
-            break;
+    rewriteOccurrences(s, QLatin1String("GEN_ID("), [](const QString &s, qsizetype a) {
         if (a >= 3 && QStringView(s).mid(a - 3, 3) == QLatin1String("SP_"))
-            break;
+            return Rewrite::end();
         const qsizetype close = matchingParen(s, a + 7);
         const qsizetype comma = s.indexOf(QLatin1Char(','), a + 7);
-        if (close < 0 || comma < 0 || comma > close) {
-            from = a + 7; // malformed call: left as written
-            continue;
-        }
-        out += QStringView(s).mid(copied, a - copied);
-        out += QLatin1String("(SELECT GEN_VALUE FROM SP_GEN_ID('");
-        out += QStringView(s).mid(a + 7, comma - a - 7);
-        out += QLatin1Char('\'');
-        out += QStringView(s).mid(comma, close - comma);
-        out += QLatin1String("))");
-        copied = close + 1;
-        from = close + 1;
-    }
-    if (copied == 0)
-        return;
-    out += QStringView(s).mid(copied);
-    s = out;
+        if (close < 0 || comma < 0 || comma > close)
+            return Rewrite::keep(a + 7); // malformed call: left as written
+        const QString call = QLatin1String("(SELECT GEN_VALUE FROM SP_GEN_ID('") + s.mid(a + 7, comma - a - 7)
+                             + QLatin1Char('\'') + s.mid(comma, close - comma) + QLatin1String("))");
+        return Rewrite::replace(a, close + 1, call);
+    });
 }
 
 } // namespace
@@ -342,17 +386,21 @@ QString TKvAdQuery::TranslateSQL(const QString &Driver, const QString &S)
     QString s = S;
     if (Driver == QLatin1String("MSSQL")) {
         replaceOneRowTable(s);
-        s.replace(QLatin1String("SAYIYUVARLA("), QLatin1String("dbo.SAYIYUVARLA1("));
-        s.replace(QLatin1String("TELEFONDUZENLE("), QLatin1String("dbo.TELEFONDUZENLE1("));
-        s.replace(QLatin1String("FIRST"), QLatin1String("TOP"));
-        s.replace(QLatin1String("LEFT JOIN1"), QLatin1String("OUTER APPLY"));
-        s.replace(QLatin1String("||"), QLatin1String("+"));
-        s.replace(QLatin1String("STARTING WITH"), QLatin1String("LIKE"));
-        s.replace(QLatin1String("ANALIZGUNBUL("), QLatin1String("dbo.ANALIZGUNBUL1("));
-        s.replace(QLatin1String("ANALIZGUNBULSIRA("), QLatin1String("dbo.ANALIZGUNBULSIRA1("));
-        s.replace(QLatin1String("MAXMINVAL("), QLatin1String("dbo.MAXMINVAL1("));
-        s.replace(QLatin1String("ENDECRYPT("), QLatin1String("dbo.ENDECRYPT1("));
-        s.replace(QLatin1String("NUMARAURET("), QLatin1String("dbo.NUMARAURET1("));
+        static const std::pair<QLatin1String, QLatin1String> plain[] = {
+            {QLatin1String("SAYIYUVARLA("), QLatin1String("dbo.SAYIYUVARLA1(")},
+            {QLatin1String("TELEFONDUZENLE("), QLatin1String("dbo.TELEFONDUZENLE1(")},
+            {QLatin1String("FIRST"), QLatin1String("TOP")},
+            {QLatin1String("LEFT JOIN1"), QLatin1String("OUTER APPLY")},
+            {QLatin1String("||"), QLatin1String("+")},
+            {QLatin1String("STARTING WITH"), QLatin1String("LIKE")},
+            {QLatin1String("ANALIZGUNBUL("), QLatin1String("dbo.ANALIZGUNBUL1(")},
+            {QLatin1String("ANALIZGUNBULSIRA("), QLatin1String("dbo.ANALIZGUNBULSIRA1(")},
+            {QLatin1String("MAXMINVAL("), QLatin1String("dbo.MAXMINVAL1(")},
+            {QLatin1String("ENDECRYPT("), QLatin1String("dbo.ENDECRYPT1(")},
+            {QLatin1String("NUMARAURET("), QLatin1String("dbo.NUMARAURET1(")},
+        };
+        for (const auto &[find, replacement] : plain)
+            s.replace(find, replacement);
         const qsizetype w = s.indexOf(QLatin1String("WITH RECURSIVE "));
         if (w >= 0)
             s.replace(w, 15, QStringLiteral("WITH "));
@@ -361,11 +409,15 @@ QString TKvAdQuery::TranslateSQL(const QString &Driver, const QString &S)
         if (s.contains(QLatin1String("EXTRACT(")))
             rewriteExtract(s);
         rewriteSubstring(s);
-        s.replace(QLatin1String("PTMP_"), QLatin1String("##"));
-        s.replace(QLatin1String("EXECUTE PROCEDURE"), QLatin1String("EXEC"));
-        s.replace(QLatin1String("STRLEN("), QLatin1String("LEN("));
-        s.replace(QLatin1String("CHAR_LENGTH("), QLatin1String("LEN("));
-        s.replace(QLatin1String("AS TIMESTAMP)"), QLatin1String("AS DATETIME)"));
+        static const std::pair<QLatin1String, QLatin1String> plainAfter[] = {
+            {QLatin1String("PTMP_"), QLatin1String("##")},
+            {QLatin1String("EXECUTE PROCEDURE"), QLatin1String("EXEC")},
+            {QLatin1String("STRLEN("), QLatin1String("LEN(")},
+            {QLatin1String("CHAR_LENGTH("), QLatin1String("LEN(")},
+            {QLatin1String("AS TIMESTAMP)"), QLatin1String("AS DATETIME)")},
+        };
+        for (const auto &[find, replacement] : plainAfter)
+            s.replace(find, replacement);
         if (KvAdQueryDBIsUnicode) {
             prefixUnicodeLiterals(s);
             s.replace(QLatin1String(" VARCHAR("), QLatin1String(" NVARCHAR("));
@@ -382,6 +434,17 @@ QString TKvAdQuery::TranslateSQL(const QString &Driver, const QString &S)
     rewriteFirebirdGenerators(s);
     ResolveMarkers(Driver, s);
     return s;
+}
+
+QString TKvAdQuery::DeclareSqlServerVariables(const QString &statement)
+{
+    static const QRegularExpression genValue(QStringLiteral("@GEN_VALUE[23]\\b"));
+    QString out = statement;
+    if (out.contains(QLatin1String("@GM_FISNO")) && !out.contains(QLatin1String("DECLARE @GM_FISNO")))
+        out.prepend(QStringLiteral("DECLARE @GM_FISNO BIGINT;\n"));
+    if (genValue.match(out).hasMatch() && !out.contains(QLatin1String("DECLARE @GEN_VALUE2")))
+        out.prepend(QStringLiteral("DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT\n"));
+    return out;
 }
 
 // ---- the query ------------------------------------------------------------------------------------
@@ -440,8 +503,7 @@ void TKvAdQuery::TranslateHandler()
         }
     }
     // The statement as it goes to the server, for the developer.
-    const QString dir = kv::app::programDir();
-    if (!QFile::exists(dir + QStringLiteral("/sqldebug.txt")))
+    if (!kvSqlDebugOn())
         return;
     try {
         QString text = SQLText();
@@ -450,7 +512,7 @@ void TKvAdQuery::TranslateHandler()
             const bool quote = p.DataType() == ftString || p.DataType() == ftWideString;
             text.replace(QLatin1Char(':') + p.Name(), quote ? quoted(p.AsString()) : p.AsString());
         }
-        kv::writeTextFileAtomic(dir + QStringLiteral("/sqlquery.txt"), text, kv::IniFile::Encoding::Utf8);
+        kvSqlDebugWrite(QStringLiteral("sqlquery.txt"), text);
     } catch (...) {
         // the dump never stops the statement
     }

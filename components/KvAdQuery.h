@@ -20,6 +20,10 @@ public:
 
     // The rewrite of Firebird-dialect SQL for a driver, shared with the script runner.
     static QString TranslateSQL(const QString &Driver, const QString &S);
+    // One statement of a translated SQL Server script, to be sent on its own: the translation
+    // declares the generator and document-number variables once at the script's start, and a
+    // variable lives for one batch only, so a statement that uses one gets its declaration.
+    static QString DeclareSqlServerVariables(const QString &statement);
 
     // The handlers the query places into its events at creation.
     void TranslateHandler();

@@ -15,7 +15,9 @@ constexpr int kKeySize = 16;
 constexpr unsigned kIterations = 1000;
 const QByteArray kMagic = QByteArrayLiteral("KB1");
 
-void deriveKey(const QString &password, const QByteArray &salt, blowfish_ctx *ctx)
+// Sets the cipher up with the key derived from the password; false for one of Blowfish's weak
+// keys (the context still works with it).
+bool deriveKey(const QString &password, const QByteArray &salt, blowfish_ctx *ctx)
 {
     if (password.isEmpty())
         throw EKvCipherError(QStringLiteral("The password is empty"));
@@ -23,8 +25,20 @@ void deriveKey(const QString &password, const QByteArray &salt, blowfish_ctx *ct
     uint8_t key[kKeySize];
     pbkdf2_hmac_sha256(size_t(pass.size()), reinterpret_cast<const uint8_t *>(pass.constData()), kIterations,
                        size_t(salt.size()), reinterpret_cast<const uint8_t *>(salt.constData()), kKeySize, key);
-    if (!blowfish_set_key(ctx, kKeySize, key))
-        throw EKvCipherError(QStringLiteral("The password gives a weak key"));
+    return blowfish_set_key(ctx, kKeySize, key) != 0;
+}
+
+QString encryptWithKey(blowfish_ctx *ctx, const QString &text, const QByteArray &salt, const QByteArray &iv)
+{
+    QByteArray data = text.toUtf8();
+    const int pad = BLOWFISH_BLOCK_SIZE - int(data.size() % BLOWFISH_BLOCK_SIZE);
+    data.append(pad, char(pad));
+    QByteArray cipher(data.size(), Qt::Uninitialized);
+    QByteArray chain = iv;
+    cbc_encrypt(ctx, reinterpret_cast<nettle_cipher_func *>(blowfish_encrypt), BLOWFISH_BLOCK_SIZE,
+                reinterpret_cast<uint8_t *>(chain.data()), size_t(data.size()),
+                reinterpret_cast<uint8_t *>(cipher.data()), reinterpret_cast<const uint8_t *>(data.constData()));
+    return QString::fromLatin1((kMagic + salt + iv + cipher).toBase64());
 }
 
 QByteArray randomBytes(int n)
@@ -38,19 +52,23 @@ QByteArray randomBytes(int n)
 
 QString blowfishEncrypt(const QString &text, const QString &password)
 {
+    // A salt whose key is weak is drawn again: it happens about once in ten thousand.
     blowfish_ctx ctx;
-    const QByteArray salt = randomBytes(kSaltSize);
+    QByteArray salt;
+    do
+        salt = randomBytes(kSaltSize);
+    while (!deriveKey(password, salt, &ctx));
+    return encryptWithKey(&ctx, text, salt, randomBytes(BLOWFISH_BLOCK_SIZE));
+}
+
+QString blowfishEncryptWith(const QString &text, const QString &password, const QByteArray &salt,
+                            const QByteArray &iv)
+{
+    if (salt.size() != kSaltSize || iv.size() != BLOWFISH_BLOCK_SIZE)
+        throw EKvCipherError(QStringLiteral("The salt or the IV has the wrong size"));
+    blowfish_ctx ctx;
     deriveKey(password, salt, &ctx);
-    QByteArray iv = randomBytes(BLOWFISH_BLOCK_SIZE);
-    QByteArray data = text.toUtf8();
-    const int pad = BLOWFISH_BLOCK_SIZE - int(data.size() % BLOWFISH_BLOCK_SIZE);
-    data.append(pad, char(pad));
-    QByteArray cipher(data.size(), Qt::Uninitialized);
-    QByteArray chain = iv;
-    cbc_encrypt(&ctx, reinterpret_cast<nettle_cipher_func *>(blowfish_encrypt), BLOWFISH_BLOCK_SIZE,
-                reinterpret_cast<uint8_t *>(chain.data()), size_t(data.size()),
-                reinterpret_cast<uint8_t *>(cipher.data()), reinterpret_cast<const uint8_t *>(data.constData()));
-    return QString::fromLatin1((kMagic + salt + iv + cipher).toBase64());
+    return encryptWithKey(&ctx, text, salt, iv);
 }
 
 QString blowfishDecrypt(const QString &base64, const QString &password)

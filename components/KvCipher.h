@@ -6,7 +6,8 @@
 //   mode  = Blowfish (64-bit blocks) in CBC mode with a random 8-byte IV
 //   pad   = PKCS#7 to whole 8-byte blocks (always 1..8 bytes)
 //   text  = Base64( "KB1" | salt (8 bytes) | IV (8 bytes) | cipher blocks ) over the text as UTF-8
-// Every call draws a new salt and IV, so the same text encrypts differently each time.
+// Every call draws a new salt and IV, so the same text encrypts differently each time; a salt that
+// gives one of Blowfish's weak keys is drawn again.
 // An empty password never reaches the cipher: it raises EKvCipherError, and so does a text
 // that is not such an envelope or does not decrypt with the password.
 #include <QString>
@@ -26,4 +27,7 @@ private:
 namespace kv::cipher {
 QString blowfishEncrypt(const QString &text, const QString &password);
 QString blowfishDecrypt(const QString &base64, const QString &password);
+// The same envelope with a given 8-byte salt and 8-byte IV (for reproducible texts).
+QString blowfishEncryptWith(const QString &text, const QString &password, const QByteArray &salt,
+                            const QByteArray &iv);
 } // namespace kv::cipher

@@ -158,6 +158,23 @@ void TKvDataSet::CreateDataSet()
     notifyLinks(3);
 }
 
+// Runs the statement, its ":NAME" parameters bound by position from the parameter list.
+bool TKvDataSet::execWithParams(QSqlQuery &query, const QString &sql)
+{
+    if (m_params.IsEmpty())
+        return query.exec(sql);
+    QStringList order;
+    QString positional;
+    kvSqlParamNames(sql, &positional, &order);
+    if (!query.prepare(positional))
+        return false;
+    for (const QString &name : std::as_const(order)) {
+        TKvParam *p = m_params.FindParam(name);
+        query.addBindValue(p ? p->Value() : QVariant());
+    }
+    return query.exec();
+}
+
 void TKvDataSet::InternalOpen()
 {
     if (!m_connection)
@@ -166,23 +183,7 @@ void TKvDataSet::InternalOpen()
     const QString sql = StatementText();
     QSqlQuery query(m_connection->Database());
     query.setForwardOnly(true);
-    bool ok;
-    QStringList order;
-    QString positional;
-    if (m_params.IsEmpty()) {
-        ok = query.exec(sql);
-    } else {
-        kvSqlParamNames(sql, &positional, &order);
-        ok = query.prepare(positional);
-        if (ok) {
-            for (const QString &name : std::as_const(order)) {
-                TKvParam *p = m_params.FindParam(name);
-                query.addBindValue(p ? p->Value() : QVariant());
-            }
-            ok = query.exec();
-        }
-    }
-    if (!ok)
+    if (!execWithParams(query, sql))
         raise(TKvConnection::ErrorText(query.lastError()));
     // An EXECUTE BLOCK without output is reported as a select without columns.
     if (!query.isSelect() || query.record().count() == 0)
@@ -210,23 +211,7 @@ void TKvDataSet::InternalExec()
     const QString sql = StatementText();
     QSqlQuery query(m_connection->Database());
     query.setForwardOnly(true);
-    bool ok;
-    if (m_params.IsEmpty()) {
-        ok = query.exec(sql);
-    } else {
-        QStringList order;
-        QString positional;
-        kvSqlParamNames(sql, &positional, &order);
-        ok = query.prepare(positional);
-        if (ok) {
-            for (const QString &name : std::as_const(order)) {
-                TKvParam *p = m_params.FindParam(name);
-                query.addBindValue(p ? p->Value() : QVariant());
-            }
-            ok = query.exec();
-        }
-    }
-    if (!ok) {
+    if (!execWithParams(query, sql)) {
         const EDatabaseError error(TKvConnection::ErrorText(query.lastError()));
         TDataAction action = daFail;
         if (OnExecuteError)
@@ -935,6 +920,27 @@ QString whereClause(const QStringList &keys, const QList<int> &keyColumns, const
 }
 } // namespace
 
+// Writes one change; on failure the error event decides: retry, abort silently, or fail.
+void TKvDataSet::writeChangeAsking(const TDataSetErrorEvent &onError, TUpdateKind kind,
+                                   const std::vector<QVariant> &oldValues, const QVariant *newValues)
+{
+    for (;;) {
+        try {
+            writeChange(kind, oldValues, newValues);
+            return;
+        } catch (const EDatabaseError &error) {
+            TDataAction action = daFail;
+            if (onError)
+                onError(this, error, action);
+            if (action == daRetry)
+                continue;
+            if (action == daAbort)
+                KvThrowAbort();
+            throw;
+        }
+    }
+}
+
 void TKvDataSet::writeChange(TUpdateKind kind, const std::vector<QVariant> &oldValues, const QVariant *newValues)
 {
     if (!m_connection)
@@ -1048,23 +1054,8 @@ void TKvDataSet::Post()
         if (f->Required() && !f->ReadOnly() && f->FieldKind() == fkData && m_editBuffer[size_t(f->m_column)].isNull())
             raise(QStringLiteral("Field '%1' must have a value").arg(f->DisplayLabel()));
     const bool inserting = m_state == dsInsert;
-    if (!m_memory && !m_cachedUpdates) {
-        for (;;) {
-            try {
-                writeChange(inserting ? ukInsert : ukModify, m_editOld, m_editBuffer.data());
-                break;
-            } catch (const EDatabaseError &error) {
-                TDataAction action = daFail;
-                if (OnPostError)
-                    OnPostError(this, error, action);
-                if (action == daRetry)
-                    continue;
-                if (action == daAbort)
-                    KvThrowAbort();
-                throw;
-            }
-        }
-    }
+    if (!m_memory && !m_cachedUpdates)
+        writeChangeAsking(OnPostError, inserting ? ukInsert : ukModify, m_editOld, m_editBuffer.data());
     if (inserting) {
         const qint64 id = m_nextId++;
         const int at = qBound(0, m_insertAt, int(m_ids.size()));
@@ -1119,23 +1110,8 @@ void TKvDataSet::Delete()
     const int at = m_cursor;
     const qint64 id = m_ids[size_t(at)];
     std::vector<QVariant> current(row(at), row(at) + m_columns);
-    if (!m_memory && !m_cachedUpdates) {
-        for (;;) {
-            try {
-                writeChange(ukDelete, current, nullptr);
-                break;
-            } catch (const EDatabaseError &error) {
-                TDataAction action = daFail;
-                if (OnDeleteError)
-                    OnDeleteError(this, error, action);
-                if (action == daRetry)
-                    continue;
-                if (action == daAbort)
-                    KvThrowAbort();
-                throw;
-            }
-        }
-    }
+    if (!m_memory && !m_cachedUpdates)
+        writeChangeAsking(OnDeleteError, ukDelete, current, nullptr);
     if (m_cachedUpdates) {
         Change *c = changeOf(id);
         if (c && c->kind == ukInsert) {

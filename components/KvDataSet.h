@@ -203,6 +203,9 @@ private:
     int indexOfId(qint64 id) const;
     Change *changeOf(qint64 id);
     void writeChange(TUpdateKind kind, const std::vector<QVariant> &oldValues, const QVariant *newValues);
+    bool execWithParams(QSqlQuery &query, const QString &sql);
+    void writeChangeAsking(const TDataSetErrorEvent &onError, TUpdateKind kind,
+                           const std::vector<QVariant> &oldValues, const QVariant *newValues);
     QStringList keyFieldList() const;
     void assignKeys();
     bool recordMatches(int index, const QList<TKvField *> &fields, const QVariantList &values,

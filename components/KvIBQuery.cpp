@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "IniFile.h"
 #include "KvSQLMarkers.h"
+#include "KvSqlScript.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -40,8 +41,7 @@ void TKvIBQuery::beforeOpen()
             p.SetAsString(value);
         }
     }
-    const QString dir = kv::app::programDir();
-    if (QFile::exists(dir + QStringLiteral("/sqldebug.txt"))) {
+    if (kvSqlDebugOn()) {
         QStringList lines = SQLLines();
         if (Params().Count() > 0) {
             lines << QStringLiteral("//Parameters");
@@ -51,7 +51,7 @@ void TKvIBQuery::beforeOpen()
         QString text;
         for (const QString &line : std::as_const(lines))
             text += line + QLatin1Char('\n');
-        kv::writeTextFileAtomic(dir + QStringLiteral("/sqlquery.txt"), text, kv::IniFile::Encoding::Utf8);
+        kvSqlDebugWrite(QStringLiteral("sqlquery.txt"), text);
     }
     if (m_previousBeforeOpen)
         m_previousBeforeOpen(this);

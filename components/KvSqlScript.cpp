@@ -1,5 +1,10 @@
 #include "KvSqlScript.h"
 
+#include "Application.h"
+#include "IniFile.h"
+
+#include <QFile>
+
 #include <QRegularExpression>
 
 QStringList kvSplitSqlScript(const QString &text, const QString &terminator)
@@ -67,4 +72,11 @@ QStringList kvSplitSqlScript(const QString &text, const QString &terminator)
     }
     flush();
     return statements;
+}
+
+bool kvSqlDebugOn() { return QFile::exists(kv::app::programDir() + QStringLiteral("/sqldebug.txt")); }
+
+void kvSqlDebugWrite(const QString &fileName, const QString &text)
+{
+    kv::writeTextFileAtomic(kv::app::programDir() + QLatin1Char('/') + fileName, text, kv::IniFile::Encoding::Utf8);
 }

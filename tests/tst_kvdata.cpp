@@ -26,19 +26,14 @@ private:
 
     static int count(TKvConnection *c, const QString &where = QString())
     {
-        TKvIBSQL sql;
-        sql.SetDatabase(c);
-        sql.SetSQL(QStringLiteral("SELECT COUNT(*) FROM STOK ") + where);
-        sql.ExecQuery();
-        return sql.Fields(0).toInt();
+        return kvtest::countRows(c, QStringLiteral("STOK"), where);
     }
 
 private slots:
     void openAndNavigate()
     {
-        kvtest::FirebirdDb db;
+        kvtest::FirebirdDb db(schema());
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        QCOMPARE(db.exec(schema()), QString());
         TKvAdQuery q;
         q.SetConnection(db.connection());
         q.SetSQLText(QStringLiteral("SELECT ID, KOD, AD, FIYAT, TARIH, NOTLAR FROM STOK ORDER BY ID"));
@@ -108,9 +103,8 @@ private slots:
 
     void editPostCancelDelete()
     {
-        kvtest::FirebirdDb db;
+        kvtest::FirebirdDb db(schema());
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        QCOMPARE(db.exec(schema()), QString());
         TKvAdQuery q;
         q.SetConnection(db.connection());
         q.SetSQLText(QStringLiteral("SELECT * FROM STOK ORDER BY ID"));
@@ -179,9 +173,8 @@ private slots:
 
     void transactions()
     {
-        kvtest::FirebirdDb db;
+        kvtest::FirebirdDb db(schema());
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        QCOMPARE(db.exec(schema()), QString());
         TKvTransaction *t = db.connection()->Transaction();
         t->StartTransaction();
         QVERIFY(t->Active());
@@ -198,9 +191,8 @@ private slots:
 
     void cachedUpdates()
     {
-        kvtest::FirebirdDb db;
+        kvtest::FirebirdDb db(schema());
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        QCOMPARE(db.exec(schema()), QString());
         TKvAdQuery q;
         q.SetConnection(db.connection());
         q.SetCachedUpdates(true);
@@ -254,9 +246,8 @@ private slots:
 
     void parameters()
     {
-        kvtest::FirebirdDb db;
+        kvtest::FirebirdDb db(schema());
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        QCOMPARE(db.exec(schema()), QString());
         TKvAdQuery q;
         q.SetConnection(db.connection());
         q.SetSQLText(QStringLiteral("SELECT ID, AD FROM STOK WHERE ID>=:ID AND AD<>':X' AND ID<=:ID2 ORDER BY ID"));
@@ -328,9 +319,8 @@ private slots:
 
     void keyRefresh()
     {
-        kvtest::FirebirdDb db;
+        kvtest::FirebirdDb db(schema());
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        QCOMPARE(db.exec(schema()), QString());
         TKvAdQuery q;
         q.SetConnection(db.connection());
         q.SetSQLText(QStringLiteral("SELECT ID, AD FROM STOK WHERE ID=:ID"));

@@ -1,5 +1,6 @@
 // Dialect markers and the Firebird-to-SQL-Server rewrite: pure functions over text.
 #include "KvAdQuery.h"
+#include "KvSqlScript.h"
 #include "KvGenelU.h"
 #include "KvSQLMarkers.h"
 
@@ -121,10 +122,32 @@ private slots:
         QTest::newRow("row generator reserves the rows")
             << "MSSQL" << false << "DECLARE X\nINSERT INTO T (ID,AD) SELECT !GEN_ID(G,1),AD FROM S;"
             << "DECLARE X\n"
-               "DECLARE @GEN_ROWS1 BIGINT; SELECT @GEN_ROWS1=COUNT(*) FROM (SELECT 0,AD FROM S) GEN_ROWS\n"
+               "DECLARE @GEN_ROWS1 BIGINT = (SELECT COUNT(*) FROM (SELECT 1 AS GEN_ROW FROM S) GEN_ROWS)\n"
                "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=@GEN_ROWS1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
                "INSERT INTO T (ID,AD) SELECT ROW_NUMBER() OVER (ORDER BY (SELECT TOP 1 DATABASE_ID FROM "
                "SYS.DATABASES)) + @GEN_VALUE2 - @GEN_ROWS1,AD FROM S;\n";
+        QTest::newRow("row generator counts distinct, top and ordered selects")
+            << "MSSQL" << false
+            << "DECLARE X\nINSERT INTO T (ID,AD) SELECT DISTINCT !GEN_ID(G,1),'A''B'||(SELECT MAX(K) FROM U) AS K FROM S "
+               "WHERE S.A IN (SELECT A FROM V) ORDER BY 2;\n"
+               "INSERT INTO T (ID) SELECT TOP 5 !GEN_ID(H,1) FROM S ORDER BY S.A;\n"
+               "INSERT INTO T (ID) SELECT !GEN_ID(K,1);"
+            << "DECLARE X\n"
+               "DECLARE @GEN_ROWS3 BIGINT = (SELECT COUNT(*) FROM (SELECT 1 AS GEN_ROW FROM S WHERE S.A IN (SELECT A "
+               "FROM V)) GEN_ROWS)\n"
+               "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=@GEN_ROWS3,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
+               "INSERT INTO T (ID,AD) SELECT DISTINCT ROW_NUMBER() OVER (ORDER BY (SELECT TOP 1 DATABASE_ID FROM "
+               "SYS.DATABASES)) + @GEN_VALUE2 - @GEN_ROWS3,'A''B'+(SELECT MAX(K) FROM U) AS K FROM S WHERE S.A IN "
+               "(SELECT A FROM V) ORDER BY 2;\n"
+               "DECLARE @GEN_ROWS2 BIGINT = (SELECT COUNT(*) FROM (SELECT TOP 5 1 AS GEN_ROW FROM S ORDER BY S.A) "
+               "GEN_ROWS)\n"
+               "EXECUTE SP_GEN_ID @GEN_NAME=H,@INCREMENT=@GEN_ROWS2,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
+               "INSERT INTO T (ID) SELECT TOP 5 ROW_NUMBER() OVER (ORDER BY (SELECT TOP 1 DATABASE_ID FROM "
+               "SYS.DATABASES)) + @GEN_VALUE2 - @GEN_ROWS2 FROM S ORDER BY S.A;\n"
+               "DECLARE @GEN_ROWS1 BIGINT = (SELECT COUNT(*) FROM (SELECT 1 AS GEN_ROW) GEN_ROWS)\n"
+               "EXECUTE SP_GEN_ID @GEN_NAME=K,@INCREMENT=@GEN_ROWS1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
+               "INSERT INTO T (ID) SELECT ROW_NUMBER() OVER (ORDER BY (SELECT TOP 1 DATABASE_ID FROM "
+               "SYS.DATABASES)) + @GEN_VALUE2 - @GEN_ROWS1;\n";
         QTest::newRow("document number ms") << "MSSQL" << false << "UPDATE F SET NO=GM_FISNOURET('ST'))"
                                             << "DECLARE @GM_FISNO BIGINT;\n\n"
                                                "EXECUTE FISNO_URET @FISTIPI='ST',@FIS_NO=@GM_FISNO OUTPUT\n"
@@ -156,6 +179,30 @@ private slots:
         QCOMPARE(once, out);
         QCOMPARE(TKvAdQuery::TranslateSQL(driver, once), once); // translating twice changes nothing more
         genel.SetDBIsUnicode(false);
+    }
+
+    void sqlServerScriptStatements()
+    {
+        // Each statement of a script goes to the server on its own, so each one that uses a
+        // generator or document-number variable declares it itself.
+        const QString script = TKvAdQuery::TranslateSQL(
+            QStringLiteral("MSSQL"), QStringLiteral("INSERT INTO A (ID) VALUES (GEN_ID(G,1));\n"
+                                                    "INSERT INTO B (ID,NO) VALUES (#3GEN_ID(H,1),GM_FISNOURET('X')));\n"
+                                                    "UPDATE C SET X=1;"));
+        QStringList sent;
+        for (const QString &statement : kvSplitSqlScript(script))
+            sent << TKvAdQuery::DeclareSqlServerVariables(statement);
+        QCOMPARE(sent, (QStringList{
+                           QStringLiteral("DECLARE @GM_FISNO BIGINT"),
+                           QStringLiteral("DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT\n"
+                                          "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
+                                          "INSERT INTO A (ID) VALUES (@GEN_VALUE2)"),
+                           QStringLiteral("DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT\n"
+                                          "DECLARE @GM_FISNO BIGINT;\n"
+                                          "EXECUTE SP_GEN_ID @GEN_NAME=H,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE3 OUTPUT\n"
+                                          "EXECUTE FISNO_URET @FISTIPI='X',@FIS_NO=@GM_FISNO OUTPUT\n"
+                                          "INSERT INTO B (ID,NO) VALUES (@GEN_VALUE3,@GM_FISNO)"),
+                           QStringLiteral("UPDATE C SET X=1")}));
     }
 
     void nonDigitGeneratorPrefixRaises()

@@ -9,25 +9,12 @@
 #include "KvFirebird.h"
 #include "KvGenelU.h"
 #include "KvIBQuery.h"
+#include "TestSupport.h"
 
 #include <QMainWindow>
 #include <QtTest>
 
 namespace {
-class Answerer : public kv::dialogs::Handler
-{
-public:
-    int answer = kv::dialogs::IDOK;
-    QStringList texts;
-    int messageBox(QWidget *, const QString &text, const QString &, int) override
-    {
-        texts << text;
-        return answer;
-    }
-    int execModal(QDialog *) override { return 0; }
-    QString selectDirectory(QWidget *, const QString &) override { return QString(); }
-};
-
 QString readUtf8(const QString &path)
 {
     QFile f(path);
@@ -45,7 +32,7 @@ class TstKvGenelSql : public QObject
     Q_OBJECT
 
     QTemporaryDir m_programDir;
-    Answerer m_answers;
+    ScriptedDialogs m_answers;
 
     static QStringList schema()
     {
@@ -63,20 +50,12 @@ class TstKvGenelSql : public QObject
 
     static int count(TKvConnection *c, const QString &where = QString())
     {
-        TKvIBSQL sql;
-        sql.SetDatabase(c);
-        sql.SetSQL(QStringLiteral("SELECT COUNT(*) FROM STOK ") + where);
-        sql.ExecQuery();
-        return sql.Fields(0).toInt();
+        return kvtest::countRows(c, QStringLiteral("STOK"), where);
     }
 
-    // Another connection to the same database sees only committed work.
     static int committedCount(const kvtest::FirebirdDb &db, const QString &where = QString())
     {
-        TKvConnection other;
-        other.SetParam(QStringLiteral("Database"), db.path());
-        other.Open();
-        return count(&other, where);
+        return db.committedRows(QStringLiteral("STOK"), where);
     }
 
 private slots:
@@ -84,6 +63,7 @@ private slots:
     {
         kv::app::setProgramDir(m_programDir.path());
         kv::dialogs::setHandler(&m_answers);
+        m_answers.anyModal = [](QDialog *) { return 0; }; // no window of these tests waits for a user
     }
     void cleanupTestCase()
     {
@@ -93,14 +73,14 @@ private slots:
     void init()
     {
         QFile::remove(m_programDir.path() + QStringLiteral("/sqldebug.txt"));
-        m_answers.texts.clear();
+        m_answers.shown.clear();
+        m_answers.answers.clear();
     }
 
     void statementRunner()
     {
-        kvtest::FirebirdDb db;
+        kvtest::FirebirdDb db(schema());
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        QCOMPARE(db.exec(schema()), QString());
         TKvGenelCmp genel;
         QVariant v;
         genel.SQLCalistir1(db.connection(), QStringLiteral("SELECT AD FROM STOK WHERE ID=2"), QStringLiteral("-"), v);
@@ -136,9 +116,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, genel.SQLCalistir2(&q, QStringLiteral("SELECT * FROM NOSUCH")));
 
         // the Firebird-only runners
-        kvtest::FirebirdDb ib(TKvPack::IBX);
+        kvtest::FirebirdDb ib(schema(), TKvPack::IBX);
         QVERIFY2(ib.ok(), qPrintable(ib.error()));
-        QCOMPARE(ib.exec(schema()), QString());
         genel.SQLCalistirIB3(ib.connection()->Transaction(), QStringLiteral("UPDATE STOK SET AD='Y' WHERE ID=1"), 0, true, v);
         QCOMPARE(committedCount(ib, QStringLiteral("WHERE AD='Y'")), 1);
         genel.SQLCalistirIB3(ib.connection()->Transaction(), QStringLiteral("SELECT AD FROM STOK WHERE ID=2"), 0, false, v);
@@ -159,9 +138,8 @@ private slots:
 
     void scripts()
     {
-        kvtest::FirebirdDb db;
+        kvtest::FirebirdDb db(schema());
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        QCOMPARE(db.exec(schema()), QString());
         TKvGenelCmp genel;
         QStringList a{QStringLiteral("INSERT INTO STOK (ID, AD) VALUES (3, 'C')"),
                       QStringLiteral("INSERT INTO STOK (ID, AD) VALUES (4, 'it''s; fine')")};
@@ -215,9 +193,8 @@ private slots:
 
     void cachedUpdateCommits()
     {
-        kvtest::FirebirdDb db;
+        kvtest::FirebirdDb db(schema());
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        QCOMPARE(db.exec(schema()), QString());
         TKvGenelCmp genel;
         TKvAdQuery q;
         q.SetConnection(db.connection());
@@ -262,9 +239,8 @@ private slots:
 
     void dataSetHelpers()
     {
-        kvtest::FirebirdDb db;
+        kvtest::FirebirdDb db(schema());
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        QCOMPARE(db.exec(schema()), QString());
         TKvGenelCmp genel;
         std::unique_ptr<TKvAdQuery> q(genel.QueryCreate(db.connection(), QStringLiteral("SELECT * FROM STOK WHERE ID=:ID"), false));
         QVERIFY(q->Active());
@@ -289,13 +265,12 @@ private slots:
         // the save question when closing a form that still edits
         all->Edit();
         all->FieldByName(QStringLiteral("AD"))->SetAsString(QStringLiteral("Z"));
-        m_answers.answer = kv::dialogs::IDCANCEL;
+        m_answers.answers = {kv::dialogs::IDCANCEL};
         QVERIFY(!genel.FormClose_DsKontrol(all.get()));
         QCOMPARE(genel.Cevap, quint16(2));
-        m_answers.answer = kv::dialogs::IDNO;
+        m_answers.answers = {kv::dialogs::IDNO};
         QVERIFY(genel.FormClose_DsKontrol(all.get()));
         QCOMPARE(all->State(), dsBrowse);
-        m_answers.answer = kv::dialogs::IDOK;
 
         // copying a record skips the excepted fields
         TKvDataSet mem;
@@ -321,6 +296,9 @@ private slots:
         // temporary tables, index statistics, version, converters
         genel.EmptyTempTable(db.connection(), QStringLiteral("NOSUCH"), 7); // swallowed
         QVERIFY(genel.ReBuildIndexInFB(db.connection()));
+        genel.DatabaseType = dbtSQLServer; // the statistics are Firebird's only
+        QVERIFY(!genel.ReBuildIndexInFB(db.connection()));
+        genel.DatabaseType = dbtFirebird;
         QCOMPARE(genel.GetTableSuffix(7), QString());
         QVERIFY(genel.IsSQLFirst(QStringLiteral("SELECT FIRST 10 * FROM T")));
         QVERIFY(!genel.IsSQLFirst(QStringLiteral("SELECT first 10 * FROM T")));
@@ -379,9 +357,8 @@ private slots:
 
     void errorMessages()
     {
-        kvtest::FirebirdDb db;
+        kvtest::FirebirdDb db(schema());
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        QCOMPARE(db.exec(schema()), QString());
         TKvGenelCmp genel;
         // a duplicate value: table and field from the catalogue
         TKvAdQuery q;
@@ -548,7 +525,7 @@ private slots:
         // the edit-state check before deleting
         detail.Edit();
         QVERIFY(!genel.DataSetDeleteEditKontrol(&detail, nullptr));
-        QCOMPARE(m_answers.texts.last(), QStringLiteral("Öncelikle kaydı tamamlayınız."));
+        QCOMPARE(m_answers.texts().last(), QStringLiteral("Öncelikle kaydı tamamlayınız."));
         genel.DsCancel(&detail);
         QVERIFY(genel.DataSetDeleteEditKontrol(&detail, nullptr));
         detail.Insert();
@@ -565,7 +542,7 @@ private slots:
         QVERIFY(!ended);
         QVERIFY(genel.ConnectionLost(nullptr, QStringLiteral("Error: Connection LOST to database")));
         QVERIFY(ended);
-        QCOMPARE(m_answers.texts.last(), QStringLiteral("Dikkat : Veritabanı bağlantısı koptu!.\r\nŞimdi program kapatılacaktır."));
+        QCOMPARE(m_answers.texts().last(), QStringLiteral("Dikkat : Veritabanı bağlantısı koptu!.\r\nŞimdi program kapatılacaktır."));
         kv::app::setTerminateHandler(nullptr);
         kv::app::resetTerminateRequest();
     }
@@ -586,9 +563,8 @@ private slots:
 
     void serverCipher()
     {
-        kvtest::FirebirdDb db;
+        kvtest::FirebirdDb db(schema());
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        QCOMPARE(db.exec(schema()), QString());
         TKvGenelCmp genel;
         // the text reaches the server as written: apostrophes and dialect words untouched
         QCOMPARE(genel.EnDeCryptDB(db.connection(), QStringLiteral("it's FIRST||#004"), 3),
@@ -600,9 +576,8 @@ private slots:
 
     void debugDumps()
     {
-        kvtest::FirebirdDb db;
+        kvtest::FirebirdDb db(schema());
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        QCOMPARE(db.exec(schema()), QString());
         QFile(m_programDir.path() + QStringLiteral("/sqldebug.txt")).open(QIODevice::WriteOnly);
         const QString dump = m_programDir.path() + QStringLiteral("/sqlquery.txt");
 
@@ -622,6 +597,12 @@ private slots:
         ib.Open();
         QCOMPARE(ib.RecordCount(), 1);
         QCOMPARE(readUtf8(dump), QStringLiteral("SELECT * FROM STOK\nWHERE ID=:ID \n//Parameters\n1\n"));
+
+        // a query without a connection is not translated, and the dump is written all the same
+        TKvAdQuery alone;
+        alone.SetSQLText(QStringLiteral("SELECT FIRST 1 A||B FROM RDB$DATABASE WHERE #002X#002"));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, alone.Open());
+        QCOMPARE(readUtf8(dump), QStringLiteral("SELECT FIRST 1 A||B FROM RDB$DATABASE WHERE #002X#002"));
 
         // SQL Server: no server runs here, the text the layer sends is what is checked
         TKvGenelCmp genel;

@@ -73,6 +73,8 @@ private slots:
         QCOMPARE(g.SQLSayiCevirIns(2.5), QStringLiteral("'2.5'"));
         QCOMPARE(g.SQLdenSayiCevir(QStringLiteral("2.5"), -1), 2.5);
         QCOMPARE(g.SQLdenSayiCevir(QStringLiteral("abc"), -1), -1.0);
+        QCOMPARE(g.SQLdenSayiCevir(QStringLiteral("1,500"), -1), -1.0);
+        QCOMPARE(g.SQLdenSayiCevir(QStringLiteral("1,5"), -1), -1.0);
         QCOMPARE(g.SQLGetStr(QStringLiteral("nUlL"), true), QStringLiteral("NULL"));
         QCOMPARE(g.SQLGetStr(QStringLiteral("  "), true), QStringLiteral("NULL"));
         QCOMPARE(g.SQLGetStr(QStringLiteral("it's"), true), QStringLiteral("'it''s'"));
@@ -195,6 +197,11 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EKvCipherError, g.MadSifreCoz(enc, QString()));
         QVERIFY_THROWS_EXCEPTION(EKvCipherError, g.MadSifreCoz(QStringLiteral("not base64!"), QStringLiteral("p")));
         QVERIFY_THROWS_EXCEPTION(EKvCipherError, g.MadSifreCoz(QStringLiteral("QUJD"), QStringLiteral("p")));
+        // a salt that gives the password one of Blowfish's weak keys still encrypts and decrypts
+        const QString weak = kv::cipher::blowfishEncryptWith(QStringLiteral("gizli"), QStringLiteral("p"),
+                                                             QByteArray::fromHex("5324000000000000"),
+                                                             QByteArray(8, '\x01'));
+        QCOMPARE(g.MadSifreCoz(weak, QStringLiteral("p")), QStringLiteral("gizli"));
         // a wrong password almost never yields valid padding; when it does, not the text
         bool same = false;
         try {

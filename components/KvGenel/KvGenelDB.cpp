@@ -17,6 +17,21 @@
 
 void kvSetScreenCursor(int cursor); // KvGenelSQL.cpp
 
+namespace {
+// Opens a query just created for the caller when it has SQL; a query that fails to open is freed.
+void openCreatedQuery(TKvDataSet *query, const QString &sql)
+{
+    if (sql.trimmed().isEmpty())
+        return;
+    try {
+        query->Open();
+    } catch (...) {
+        delete query;
+        throw;
+    }
+}
+} // namespace
+
 void TKvGenelCmp::ConnectDatabase(TKvConnection *Source, TKvConnection *Target, const QString &Database, bool Connect)
 {
     Target->Close();
@@ -52,14 +67,7 @@ TKvAdQuery *TKvGenelCmp::QueryCreate(TKvConnection *Connection, const QString &S
         query->SetFetchAll(true);
     query->SetConnection(Connection);
     query->SetTransaction(Connection ? Connection->Transaction() : nullptr);
-    if (!SQL.trimmed().isEmpty()) {
-        try {
-            query->Open();
-        } catch (...) {
-            delete query;
-            throw;
-        }
-    }
+    openCreatedQuery(query, SQL);
     return query;
 }
 
@@ -70,14 +78,7 @@ TKvIBQuery *TKvGenelCmp::QueryCreateIB(TKvConnection *Database, const QString &S
     query->SetUnidirectional(Unidirectional);
     query->SetDatabase(Database);
     query->SetTransaction(Database ? Database->Transaction() : nullptr);
-    if (!SQL.trimmed().isEmpty()) {
-        try {
-            query->Open();
-        } catch (...) {
-            delete query;
-            throw;
-        }
-    }
+    openCreatedQuery(query, SQL);
     return query;
 }
 
@@ -453,10 +454,8 @@ void TKvGenelCmp::DBIndexSetEnabled(QObject *Connection, bool Enable)
 
 bool TKvGenelCmp::ReBuildIndexInFB(TKvConnection *Connection)
 {
-    if (Connection && !Connection->IsFirebird())
+    if (DatabaseType != dbtFirebird || !Connection)
         return false;
-    if (!Connection)
-        return false; // nothing to run on
     try {
         Connection->ExecSQL(QStringLiteral(
             "EXECUTE BLOCK AS DECLARE VARIABLE INDEX_NAME varchar(31); BEGIN FOR SELECT RDB$INDEX_NAME FROM "

@@ -32,6 +32,27 @@ void kvSetScreenCursor(int cursor)
 
 namespace {
 
+// Shows screen cursor 1 for its lifetime when asked to, and cursor 0 again afterwards.
+class WaitCursor
+{
+public:
+    explicit WaitCursor(bool show) : m_show(show)
+    {
+        if (m_show)
+            kvSetScreenCursor(1);
+    }
+    ~WaitCursor()
+    {
+        if (m_show)
+            kvSetScreenCursor(0);
+    }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+
+private:
+    bool m_show;
+};
+
 // Takes the lines of every list, each followed by the terminator, and empties the lists.
 QStringList takeScriptLines(const QList<QStringList *> &lists, const QString &terminator)
 {
@@ -48,9 +69,8 @@ QStringList takeScriptLines(const QList<QStringList *> &lists, const QString &te
 
 void debugDumpScript(const QString &text)
 {
-    const QString dir = kv::app::programDir();
-    if (QFile::exists(dir + QStringLiteral("/sqldebug.txt")))
-        kv::writeTextFileAtomic(dir + QStringLiteral("/sqlquery2.txt"), text, kv::IniFile::Encoding::Utf8);
+    if (kvSqlDebugOn())
+        kvSqlDebugWrite(QStringLiteral("sqlquery2.txt"), text);
 }
 
 // Runs the statements one after the other; the first failure stops the run and its message is
@@ -59,14 +79,24 @@ void runScript(TKvConnection *connection, const QString &text, const QString &te
                const std::function<void(const QString &)> &onError)
 {
     const QStringList statements = kvSplitSqlScript(text, terminator);
+    const bool sqlServer = !connection->IsFirebird();
     for (const QString &statement : statements) {
         QSqlQuery query(connection->Database());
         query.setForwardOnly(true);
-        if (!query.exec(statement)) {
+        if (!query.exec(sqlServer ? TKvAdQuery::DeclareSqlServerVariables(statement) : statement)) {
             onError(TKvConnection::ErrorText(query.lastError()));
             return;
         }
     }
+}
+
+// Connects the database when it is not connected and starts the transaction when it is not active.
+void connectAndStart(TKvConnection *database, TKvTransaction *transaction)
+{
+    if (database && !database->Connected())
+        database->Open();
+    if (transaction && !transaction->Active())
+        transaction->StartTransaction();
 }
 
 bool isRunnerStatement(const QString &lower)
@@ -162,12 +192,8 @@ void TKvGenelCmp::SQLCalistirIB1(TKvIBSQL *IBSQL, const QString &SQL, const QVar
                                  bool Commit, QVariant &Value)
 {
     Value = Default;
-    TKvConnection *db = IBSQL->Database();
-    if (db && !db->Connected())
-        db->Open();
     TKvTransaction *t = IBSQL->Transaction();
-    if (t && !t->Active())
-        t->StartTransaction();
+    connectAndStart(IBSQL->Database(), t);
     IBSQL->Close();
     IBSQL->SetSQL(SQL);
     try {
@@ -188,12 +214,7 @@ void TKvGenelCmp::SQLCalistirIB1(TKvIBSQL *IBSQL, const QString &SQL, const QVar
 
 bool TKvGenelCmp::SQLCalistirIB2(TKvDataSet *DataSet, const QString &SQL)
 {
-    TKvConnection *db = DataSet->Connection();
-    if (db && !db->Connected())
-        db->Open();
-    TKvTransaction *t = DataSet->Transaction();
-    if (t && !t->Active())
-        t->StartTransaction();
+    connectAndStart(DataSet->Connection(), DataSet->Transaction());
     DataSet->Close();
     DataSet->SetSQLText(SQL);
     DataSet->Open();
@@ -226,12 +247,7 @@ bool TKvGenelCmp::SQLCalistirScr(TKvConnection *Connection, const QList<QStringL
 {
     if (!Connection || !Connection->Connected() || Lists.isEmpty())
         return false;
-    if (ShowCursor)
-        kvSetScreenCursor(1);
-    struct CursorBack {
-        bool show;
-        ~CursorBack() { if (show) kvSetScreenCursor(0); }
-    } cursorBack{ShowCursor};
+    const WaitCursor waitCursor(ShowCursor);
     TKvTransaction *t = Connection->Transaction();
     if (t && !t->Active())
         t->StartTransaction();
@@ -260,12 +276,7 @@ bool TKvGenelCmp::SQLCalistirScrIB(TKvTransaction *Transaction, const QList<QStr
     TKvConnection *db = Transaction ? Transaction->DefaultDatabase() : nullptr;
     if (!db || !db->Connected() || Lists.isEmpty())
         return false;
-    if (ShowCursor)
-        kvSetScreenCursor(1);
-    struct CursorBack {
-        bool show;
-        ~CursorBack() { if (show) kvSetScreenCursor(0); }
-    } cursorBack{ShowCursor};
+    const WaitCursor waitCursor(ShowCursor);
     if (!Transaction->Active())
         Transaction->StartTransaction();
     const QStringList lines = takeScriptLines(Lists, Terminator);
@@ -286,10 +297,7 @@ bool TKvGenelCmp::SQLCalistirScrIB(TKvTransaction *Transaction, const QList<QStr
 void TKvGenelCmp::ExecProc(TKvDataSet *Query)
 {
     TKvConnection *c = Query->Connection();
-    if (c && !c->Connected())
-        c->Open();
-    if (c && !c->Transaction()->Active())
-        c->Transaction()->StartTransaction();
+    connectAndStart(c, c ? c->Transaction() : nullptr);
     Query->ExecSQL();
     if (DatabaseType == dbtSQLServer)
         TrsCommit(c);

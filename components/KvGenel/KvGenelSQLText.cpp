@@ -150,8 +150,11 @@ QString TKvGenelCmp::SQLSayiCevirIns(double Value)
 
 double TKvGenelCmp::SQLdenSayiCevir(const QString &S, double Default)
 {
+    // "." is the only decimal separator; a "," is no thousands separator here ("1,500" is no number).
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
-    const double value = QLocale::c().toDouble(S.trimmed(), &ok);
+    const double value = c.toDouble(S.trimmed(), &ok);
     return ok ? value : Default;
 }
 

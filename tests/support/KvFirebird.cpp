@@ -1,5 +1,7 @@
 #include "KvFirebird.h"
 
+#include "KvIBQuery.h"
+
 #include <ibase.h>
 
 #include <QDir>
@@ -46,6 +48,15 @@ QString createFirebirdDatabase(const QString &path)
     return QString();
 }
 
+int countRows(TKvConnection *connection, const QString &table, const QString &where)
+{
+    TKvIBSQL sql;
+    sql.SetDatabase(connection);
+    sql.SetSQL(QStringLiteral("SELECT COUNT(*) FROM ") + table + QLatin1Char(' ') + where);
+    sql.ExecQuery();
+    return sql.Fields(0).toInt();
+}
+
 FirebirdDb::FirebirdDb(TKvPack pack)
 {
     m_path = m_dir.path() + QStringLiteral("/test.fdb");
@@ -63,6 +74,12 @@ FirebirdDb::FirebirdDb(TKvPack pack)
     }
 }
 
+FirebirdDb::FirebirdDb(const QStringList &schema, TKvPack pack) : FirebirdDb(pack)
+{
+    if (ok())
+        m_error = exec(schema);
+}
+
 FirebirdDb::~FirebirdDb() { delete m_connection; }
 
 QString FirebirdDb::exec(const QStringList &statements)
@@ -76,6 +93,14 @@ QString FirebirdDb::exec(const QStringList &statements)
         return e.Message();
     }
     return QString();
+}
+
+int FirebirdDb::committedRows(const QString &table, const QString &where) const
+{
+    TKvConnection other;
+    other.SetParam(QStringLiteral("Database"), m_path);
+    other.Open();
+    return countRows(&other, table, where);
 }
 
 } // namespace kvtest

@@ -15,11 +15,16 @@ void prepareFirebirdEnvironment();
 // Creates an empty UTF-8 database file; returns an error text, empty on success.
 QString createFirebirdDatabase(const QString &path);
 
+// The number of rows of table that the connection sees; where, when given, follows the table name.
+int countRows(TKvConnection *connection, const QString &table, const QString &where = QString());
+
 // A fresh database in its own temporary folder with a connection to it.
 class FirebirdDb
 {
 public:
     explicit FirebirdDb(TKvPack pack = TKvPack::AnyDAC);
+    // The same with the schema's statements run and committed; a failing one makes error().
+    explicit FirebirdDb(const QStringList &schema, TKvPack pack = TKvPack::AnyDAC);
     ~FirebirdDb();
     bool ok() const { return m_error.isEmpty(); }
     QString error() const { return m_error; }
@@ -28,6 +33,8 @@ public:
     TKvConnection *connection() const { return m_connection; }
     // Runs statements and commits them; fails the calling test through the returned text.
     QString exec(const QStringList &statements);
+    // The rows that another connection to the same database sees: only committed work.
+    int committedRows(const QString &table, const QString &where = QString()) const;
 
 private:
     QTemporaryDir m_dir;
