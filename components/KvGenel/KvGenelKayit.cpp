@@ -60,6 +60,18 @@ void replaceFirstLine(QStringList &lines, const QString &line)
         lines[0] = line;
 }
 
+// The row-limit clauses (FIRST n, SKIP n, TOP n with a number, a parameter or a bracketed
+// expression) that follow SELECT at the start of a line, with a blank after them; empty when
+// there are none.
+QString rowLimitOf(const QString &selectLine)
+{
+    static const QRegularExpression limits(
+        QStringLiteral("^\\s*SELECT\\s+((?:(?:FIRST|SKIP|TOP)\\s+(?:\\d+|:\\w+|\\([^)]*\\))\\s+)+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto match = limits.match(selectLine);
+    return match.hasMatch() ? match.captured(1).simplified() + QLatin1Char(' ') : QString();
+}
+
 // The count's low 32 bits, as the platform's integer conversion of the value gives them.
 int lowInt(qint64 value) { return int(quint32(quint64(value))); }
 
@@ -180,8 +192,7 @@ int TKvGenelCmp::KayitSayisiAl2(TKvConnection *Connection, const QString &TableN
 
 int TKvGenelCmp::KayitSayisiAlIB1(TKvDataSet *DataSet, const QString &TableName, const QString &CountExpr)
 {
-    auto *ibQuery = qobject_cast<TKvIBQuery *>(DataSet);
-    if (!ibQuery && !qobject_cast<TKvIBDataSet *>(DataSet))
+    if (!qobject_cast<TKvIBQuery *>(DataSet) && !qobject_cast<TKvIBDataSet *>(DataSet))
         return -1;
     int result = -1;
     try {
@@ -198,8 +209,7 @@ int TKvGenelCmp::KayitSayisiAlIB1(TKvDataSet *DataSet, const QString &TableName,
             replaceFirstLine(lines, QStringLiteral("SELECT COUNT(") + CountExpr + QStringLiteral(") FROM ") + table);
         }
         count->SetSQLLines(lines);
-        if (ibQuery)
-            copyParams(ibQuery, count.get());
+        copyParams(DataSet, count.get());
         count->Open();
         result = lowInt(count->Fields(0)->AsLargeInt());
     } catch (const std::exception &) {
@@ -240,10 +250,12 @@ void TKvGenelCmp::KayitSayisiAlBase(const QString &SQL, const QString &CountFiel
         return;
     }
 
-    // The select list of the query gives way to the count field.
+    // The select list of the query gives way to the count field; a row limit right after
+    // SELECT stays, so that the count is the count of the rows the query returns.
     const QString first = lines.at(0);
     const qsizetype from = first.indexOf(QLatin1String(" FROM "));
-    lines[0] = QStringLiteral("SELECT %1 %2").arg(CountField, from >= 0 ? first.mid(from + 1) : first);
+    lines[0] = QStringLiteral("SELECT %1%2 %3")
+                   .arg(rowLimitOf(first), CountField, from >= 0 ? first.mid(from + 1) : first);
 
     const qsizetype point = CountField.indexOf(QLatin1Char('.'));
     const QString column = point >= 0 ? CountField.mid(point + 1) : CountField;
@@ -254,8 +266,7 @@ void TKvGenelCmp::KayitSayisiAlBase(const QString &SQL, const QString &CountFiel
 
 qint64 TKvGenelCmp::KayitSayisiAlIB3(TKvDataSet *DataSet, const QString &CountField)
 {
-    auto *ibQuery = qobject_cast<TKvIBQuery *>(DataSet);
-    if (!ibQuery && !qobject_cast<TKvIBDataSet *>(DataSet))
+    if (!qobject_cast<TKvIBQuery *>(DataSet) && !qobject_cast<TKvIBDataSet *>(DataSet))
         return -1;
     const QString sql = DataSet->SQLText();
     if (sql.trimmed().isEmpty())
@@ -267,8 +278,7 @@ qint64 TKvGenelCmp::KayitSayisiAlIB3(TKvDataSet *DataSet, const QString &CountFi
         count->SetDatabase(DataSet->Connection());
         count->SetTransaction(DataSet->Transaction());
         count->SetSQLText(text);
-        if (ibQuery)
-            copyParams(ibQuery, count.get());
+        copyParams(DataSet, count.get());
         count->Open();
         return count->Fields(0)->AsLargeInt();
     } catch (const std::exception &) {
