@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -197,7 +198,16 @@ void TKvGenelCmp::ServerTarihCreate()
 {
     if (!ServerTarihTimer) {
         ServerTarihTimer = new QTimer(this);
-        connect(ServerTarihTimer, &QTimer::timeout, this, kvGuarded([this] { ServerTarihTimerTimer(); }));
+        // A tick whose failure is being shown (a modal box runs the event loop) is not entered
+        // again by the next tick, so failures never pile up boxes.
+        auto running = std::make_shared<bool>(false);
+        connect(ServerTarihTimer, &QTimer::timeout, this, [this, running] {
+            if (*running)
+                return;
+            *running = true;
+            kvGuard([this] { ServerTarihTimerTimer(); });
+            *running = false;
+        });
     }
     ServerTarihTimer->stop();
     ServerTarihTimer->setInterval(1000);
