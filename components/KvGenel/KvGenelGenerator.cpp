@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
-#include <memory>
 
 namespace {
 
@@ -198,16 +197,9 @@ void TKvGenelCmp::ServerTarihCreate()
 {
     if (!ServerTarihTimer) {
         ServerTarihTimer = new QTimer(this);
-        // A tick whose failure is being shown (a modal box runs the event loop) is not entered
-        // again by the next tick, so failures never pile up boxes.
-        auto running = std::make_shared<bool>(false);
-        connect(ServerTarihTimer, &QTimer::timeout, this, [this, running] {
-            if (*running)
-                return;
-            *running = true;
-            kvGuard([this] { ServerTarihTimerTimer(); });
-            *running = false;
-        });
+        // Qt does not fire a timer again while its own tick runs, so a failure shown in a
+        // modal box is not followed by more boxes from the ticks that come meanwhile.
+        connect(ServerTarihTimer, &QTimer::timeout, this, kvGuarded([this] { ServerTarihTimerTimer(); }));
     }
     ServerTarihTimer->stop();
     ServerTarihTimer->setInterval(1000);
