@@ -110,7 +110,7 @@ kv::IniFile::Encoding encodingFor(const QString &text)
 void TKvGenelCmp::JvMemorySaveToFile(TKvDataSet *DataSet, const QString &FileName)
 {
     // The file is built in memory and replaces the old one only once it is written.
-    kv::IniFile ini(QString(), kv::IniFile::Encoding::Ansi);
+    QString text;
     const TBookmark bookmark = DataSet->GetBookmark();
     {
         DataSet->First();
@@ -119,16 +119,16 @@ void TKvGenelCmp::JvMemorySaveToFile(TKvDataSet *DataSet, const QString &FileNam
         int number = 0;
         while (!DataSet->Eof()) {
             // Sections are numbered by position, so every record has a section of its own.
-            const QString section = QStringLiteral("RecNo%1").arg(++number);
+            text += QStringLiteral("[RecNo%1]\r\n").arg(++number);
             for (const TKvField *field : fields)
-                ini.writeString(section, field->FieldName(), fieldFileText(*this, field));
+                text += field->FieldName() + QLatin1Char('=') + fieldFileText(*this, field) + QLatin1String("\r\n");
+            text += QLatin1String("\r\n");
             DataSet->Next();
         }
         if (DataSet->BookmarkValid(bookmark))
             DataSet->GotoBookmark(bookmark);
         DataSet->FreeBookmark(bookmark);
     }
-    const QString text = ini.toText();
     QString error;
     if (!kv::writeTextFileAtomic(FileName, text, encodingFor(text), &error))
         throw KvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, error).toStdString());
