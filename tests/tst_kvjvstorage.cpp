@@ -9,6 +9,8 @@
 #include "KvGenelU.h"
 #include "TestSupport.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QtTest>
 
 #include <memory>
@@ -426,6 +428,29 @@ private slots:
         QCOMPARE(saved.readInteger(section, QStringLiteral("WindowState"), -1), 2);
         QCOMPARE(saved.readInteger(section, QStringLiteral("Left"), -1), 30);
         QCOMPARE(saved.readInteger(section, QStringLiteral("Width"), -1), 333);
+    }
+
+    void placementOfMdiChild()
+    {
+        const QString path = m_genel.FormAyarDizini() + QStringLiteral("TPlacementTestF.ini");
+        QFile::remove(path);
+        QMdiArea area;
+        area.resize(700, 500);
+        area.show();
+        auto *form = new TPlacementTestF;
+        QMdiSubWindow *frame = area.addSubWindow(form);
+        m_genel.CreateJvStorage(form, new TJvFormPlacement(form));
+        frame->show();
+        frame->setGeometry(15, 25, 260, 180);
+        frame->close(); // the child hears of it and its frame's place is saved
+        kv::IniFile saved(path);
+        QCOMPARE(saved.readInteger(QStringLiteral("TPlacementTestF"), QStringLiteral("Left"), -1), 15);
+        QCOMPARE(saved.readInteger(QStringLiteral("TPlacementTestF"), QStringLiteral("Height"), -1), 180);
+
+        auto *again = new TPlacementTestF;
+        QMdiSubWindow *frame2 = area.addSubWindow(again);
+        m_genel.CreateJvStorage(again, new TJvFormPlacement(again));
+        QCOMPARE(frame2->geometry(), QRect(15, 25, 260, 180));
     }
 
     void placementWithoutStorageDoesNothing()
