@@ -382,12 +382,57 @@ public:
 
 
     // ---- record navigation and record counts -----------------------------------------------
+    // Moves a record card to the first, previous, next or last record: along ListDS when it is
+    // assigned and has an owner, otherwise by asking the database for the neighbouring key.
+    // The card is a TKvAdQuery or a TKvIBDataSet; the buttons are compared by identity.
+    void DsPriorNext(TKvDataSet *ListDS, TKvDataSet *CardDS, QObject *Button, QObject *BtnFirst, QObject *BtnLast,
+                     QObject *BtnPrior, QObject *BtnNext, QWidget *PriorCtrl, QWidget *NextCtrl,
+                     const QString &TableName, const QString &KeyField, const QString &Where);
+    // Record counts: -1 (or Default) when the count statement fails.
+    int KayitSayisiAl1(class TKvAdQuery *Query, const QString &TableName, const QString &CountExpr);
+    int KayitSayisiAl2(TKvConnection *Connection, const QString &TableName, const QString &CountExpr,
+                       const QString &Where, int Default);
+    void KayitSayisiAlBase(const QString &SQL, const QString &CountField, QString &Text);
+    // DataSet: a TKvIBDataSet or a TKvIBQuery.
+    int KayitSayisiAlIB1(TKvDataSet *DataSet, const QString &TableName, const QString &CountExpr);
+    int KayitSayisiAlIB2(class TKvIBSQL *IBSQL, const QString &TableName, const QString &CountExpr,
+                         const QString &Where, int Default);
+    qint64 KayitSayisiAlIB3(TKvDataSet *DataSet, const QString &CountField);
 
 
     // ---- generators and server clock --------------------------------------------------------
+    // The next value of a generator (Increment 0 reads the current one); -1 when none could be
+    // drawn. NewKodu takes the name before the increment, the dialect operations after it.
+    qint64 NewKodu(TKvConnection *Connection, const QString &GeneratorName, int Increment);
+    int NewKoduFB(TKvConnection *Connection, int Increment, const QString &GeneratorName);
+    int NewKoduMSSQL(TKvConnection *Connection, int Increment, const QString &GeneratorName);
+    // Firebird's GEN_ID directly, in Transaction (started and committed here when it was idle).
+    int NewKoduFBIB(TKvConnection *Database, TKvTransaction *Transaction, int Increment,
+                    const QString &GeneratorName);
+    // Fills an empty key field with the generator's next value.
+    void NewKoduField(TKvConnection *Connection, TKvField *Field, const QString &GeneratorName);
+    // The server's current time in days since 30.12.1899; 0 when the statement fails. The
+    // connection's pack decides the runner (IBX: its default transaction, no commit).
+    double GetServerDate(TKvConnection *Connection);
+    // Starts the server clock: ServerTarih is read from ServerTarihDB now and then advanced by
+    // the tick count every second, read again only when the tick count wraps.
+    void ServerTarihCreate();
+    void ServerTarihTimerTimer();
+    class QTimer *ServerTarihTimer = nullptr; // owned; created by ServerTarihCreate
+    QPointer<TKvConnection> ServerTarihDB;    // set by the host program; none: the clock stands
+    // Milliseconds of a monotonic clock, wrapping at 32 bits (a steady clock when empty);
+    // tests may replace it.
+    std::function<quint32()> TickCount;
 
 
     // ---- memory data sets in ini files and form placement -------------------------------------
+    // One section "RecNo<n>" per record, one key per field. The file is replaced atomically.
+    void JvMemorySaveToFile(TKvDataSet *DataSet, const QString &FileName);
+    // Appends the file's records to the data set (a missing file appends nothing).
+    void JvMemoryLoadFromFile(TKvDataSet *DataSet, const QString &FileName);
+    // Gives Placement an ini storage in the form-settings folder named after Form's class and
+    // restores the window's placement from it.
+    void CreateJvStorage(QObject *Form, class TJvFormPlacement *Placement);
 
 
     // ---- period analysis --------------------------------------------------------------------

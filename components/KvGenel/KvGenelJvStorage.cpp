@@ -1,0 +1,181 @@
+// Memory data sets kept in ini files (one section per record) and the placement storage of a
+// window in the form-settings folder.
+#include "KvGenelU.h"
+
+#include "CodePage.h"
+#include "IniFile.h"
+#include "KvAbort.h"
+#include "KvDataSet.h"
+#include "KvDateValue.h"
+#include "KvFormPlacement.h"
+
+#include <QFile>
+#include <QLocale>
+
+namespace {
+
+const QString LineBreakMark = QStringLiteral("^M");
+
+bool isFloatField(TFieldType type) { return type == ftFloat; }
+
+bool isDateTimeField(TFieldType type)
+{
+    return type == ftDate || type == ftTime || type == ftDateTime || type == ftTimeStamp;
+}
+
+QString withPoint(QString text)
+{
+    const QString local = QLocale().decimalPoint();
+    if (local != QLatin1String("."))
+        text.replace(local, QLatin1String("."));
+    return text;
+}
+
+// Line breaks become "^M"; nothing else of the text changes.
+QString encodeLineBreaks(QString text)
+{
+    text.replace(QLatin1String("\r\n"), LineBreakMark);
+    text.replace(QLatin1Char('\r'), LineBreakMark);
+    text.replace(QLatin1Char('\n'), LineBreakMark);
+    return text;
+}
+
+// A number written with "." as its decimal separator (the local one is taken as well).
+bool readNumber(const QString &text, double &value)
+{
+    bool ok = false;
+    value = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok)
+        value = QLocale().toDouble(text.trimmed(), &ok);
+    return ok;
+}
+
+QString fieldFileText(TKvGenelCmp &genel, const TKvField *field)
+{
+    if (field->IsNull())
+        return QString();
+    const TFieldType type = field->DataType();
+    if (isFloatField(type))
+        return withPoint(field->AsString());
+    if (type == ftBoolean)
+        return genel.BooleanToStr(field->AsBoolean(), QStringLiteral("1"), QStringLiteral("0"));
+    if (isDateTimeField(type)) {
+        const double serial = kvDateTimeToValue(field->AsDateTime());
+        return withPoint(QLocale::c().toString(serial, 'g', QLocale::FloatingPointShortest));
+    }
+    return encodeLineBreaks(field->AsString());
+}
+
+void setFieldFromFile(TKvGenelCmp &genel, TKvField *field, const QString &text)
+{
+    if (field->ReadOnly())
+        throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(field->FieldName()));
+    const TFieldType type = field->DataType();
+    if (isFloatField(type) || isDateTimeField(type)) {
+        double value = 0;
+        if (!readNumber(text, value))
+            throw KvConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text).toStdString());
+        if (isFloatField(type))
+            field->SetAsFloat(value);
+        else
+            field->SetValue(kvValueToDateTime(value));
+        return;
+    }
+    if (type == ftBoolean) {
+        field->SetAsBoolean(genel.StrToBoolean(text, QStringLiteral("1"), QStringLiteral("0"), false));
+        return;
+    }
+    field->SetAsString(genel.DecodeLineBreak(text, LineBreakMark));
+}
+
+// Keeps the data set's controls disabled for the scope.
+struct ControlsOff {
+    explicit ControlsOff(TKvDataSet *dataSet) : ds(dataSet) { ds->DisableControls(); }
+    ~ControlsOff() { ds->EnableControls(); }
+    ControlsOff(const ControlsOff &) = delete;
+    ControlsOff &operator=(const ControlsOff &) = delete;
+    TKvDataSet *ds;
+};
+
+// The system code page when it holds every character of the text; UTF-8 (with its preamble,
+// which the reader recognises) otherwise, so no text is lost.
+kv::IniFile::Encoding encodingFor(const QString &text)
+{
+    const QByteArray ansi = kv::codepage::encodeAnsi(text);
+    return kv::codepage::decodeAnsi(ansi) == text ? kv::IniFile::Encoding::Ansi : kv::IniFile::Encoding::Utf8;
+}
+
+} // namespace
+
+void TKvGenelCmp::JvMemorySaveToFile(TKvDataSet *DataSet, const QString &FileName)
+{
+    // The file is built in memory and replaces the old one only once it is written.
+    QString text;
+    const TBookmark bookmark = DataSet->GetBookmark();
+    {
+        DataSet->First();
+        ControlsOff off(DataSet);
+        const QList<TKvField *> fields = DataSet->FieldList();
+        int number = 0;
+        while (!DataSet->Eof()) {
+            // Sections are numbered by position, so every record has a section of its own.
+            text += QStringLiteral("[RecNo%1]\r\n").arg(++number);
+            for (const TKvField *field : fields)
+                text += field->FieldName() + QLatin1Char('=') + fieldFileText(*this, field) + QLatin1String("\r\n");
+            text += QLatin1String("\r\n");
+            DataSet->Next();
+        }
+        if (DataSet->BookmarkValid(bookmark))
+            DataSet->GotoBookmark(bookmark);
+        DataSet->FreeBookmark(bookmark);
+    }
+    QString error;
+    if (!kv::writeTextFileAtomic(FileName, text, encodingFor(text), &error))
+        throw KvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, error).toStdString());
+}
+
+void TKvGenelCmp::JvMemoryLoadFromFile(TKvDataSet *DataSet, const QString &FileName)
+{
+    if (!DataSet->Active()) {
+        // A data set without a statement is a memory data set: its fields make its table.
+        if (!DataSet->Connection() && DataSet->SQLText().trimmed().isEmpty())
+            DataSet->CreateDataSet();
+        else
+            DataSet->Open();
+    }
+    if (!QFile::exists(FileName))
+        return;
+    const QList<kv::IniSection> sections =
+        kv::parseIniText(kv::readTextFile(FileName, kv::IniFile::Encoding::Ansi));
+    ControlsOff off(DataSet);
+    for (const kv::IniSection &section : sections) {
+        DataSet->Append();
+        for (const kv::IniSection::Entry &entry : section.entries) {
+            if (!entry.isValue || entry.value.isEmpty())
+                continue;
+            TKvField *field = DataSet->FindField(entry.key);
+            if (!field)
+                continue;
+            try {
+                setFieldFromFile(*this, field, entry.value);
+            } catch (const std::exception &) {
+                // one value that does not fit leaves its field at its default
+            }
+        }
+        DataSet->Post();
+    }
+    DataSet->First();
+}
+
+void TKvGenelCmp::CreateJvStorage(QObject *Form, TJvFormPlacement *Placement)
+{
+    if (!Form || !Placement)
+        return;
+    auto *storage = new TJvAppIniFileStorage(Form);
+    storage->SetLocation(TJvAppIniFileStorage::flCustom);
+    storage->SetFileName(FormAyarDizini() + QString::fromLatin1(Form->metaObject()->className())
+                         + QStringLiteral(".ini"));
+    Placement->SetAppStorage(storage);
+    storage->Reload();
+    Placement->RestoreFormPlacement();
+}

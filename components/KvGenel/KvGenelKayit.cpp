@@ -1,0 +1,287 @@
+// Record navigation of a record card and record counts through count statements.
+#include "KvGenelU.h"
+
+#include "KvAdQuery.h"
+#include "KvDataSet.h"
+#include "KvIBQuery.h"
+
+#include <QRegularExpression>
+
+#include <memory>
+
+namespace {
+
+qint64 toKey(const QVariant &value)
+{
+    bool ok = false;
+    const qint64 key = value.toLongLong(&ok);
+    return ok ? key : 0;
+}
+
+QWidget *ownerWindow(QWidget *control) { return control ? control->window() : nullptr; }
+
+// Gives the parameters of the source to the parameters of the same name in the target.
+void copyParams(TKvDataSet *source, TKvDataSet *target)
+{
+    for (int i = 0; i < source->Params().Count(); ++i) {
+        const TKvParam &from = source->Params()[i];
+        if (TKvParam *to = target->Params().FindParam(from.Name())) {
+            to->SetDataType(from.DataType());
+            to->SetValue(from.Value());
+        }
+    }
+}
+
+QStringList splitLines(const QString &text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    QStringList lines = text.split(lineBreak);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// "WHERE " before a bare condition; nothing before one that already begins with WHERE.
+QString countStatement(const QString &tableName, const QString &countExpr, const QString &where)
+{
+    const QString trimmed = where.trimmed();
+    const QString prefix = !trimmed.isEmpty() && trimmed.left(5).toLower() != QLatin1String("where")
+                               ? QStringLiteral("WHERE ")
+                               : QString();
+    return QStringLiteral("SELECT COUNT(%1) FROM %2 %3%4").arg(countExpr, tableName, prefix, where);
+}
+
+// The first line of a count query takes the place of the query's select line.
+void replaceFirstLine(QStringList &lines, const QString &line)
+{
+    if (lines.isEmpty())
+        lines << line;
+    else
+        lines[0] = line;
+}
+
+// The row-limit clauses (FIRST n, SKIP n, TOP n with a number, a parameter or a bracketed
+// expression) that follow SELECT at the start of a line, with a blank after them; empty when
+// there are none.
+QString rowLimitOf(const QString &selectLine)
+{
+    static const QRegularExpression limits(
+        QStringLiteral("^\\s*SELECT\\s+((?:(?:FIRST|SKIP|TOP)\\s+(?:\\d+|:\\w+|\\([^)]*\\))\\s+)+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto match = limits.match(selectLine);
+    return match.hasMatch() ? match.captured(1).simplified() + QLatin1Char(' ') : QString();
+}
+
+// The count's low 32 bits, as the platform's integer conversion of the value gives them.
+int lowInt(qint64 value) { return int(quint32(quint64(value))); }
+
+} // namespace
+
+// ---- record navigation ----------------------------------------------------------------------------
+
+void TKvGenelCmp::DsPriorNext(TKvDataSet *ListDS, TKvDataSet *CardDS, QObject *Button, QObject *BtnFirst,
+                              QObject *BtnLast, QObject *BtnPrior, QObject *BtnNext, QWidget *PriorCtrl,
+                              QWidget *NextCtrl, const QString &TableName, const QString &KeyField,
+                              const QString &Where)
+{
+    const auto firstRecord = [&] { MesajBilgi(_(QStringLiteral("Şu an ilk kayıttasınız.")), MesajTipi, PriorCtrl); };
+    const auto lastRecord = [&] { MesajBilgi(_(QStringLiteral("Şu an son kayıttasınız.")), MesajTipi, NextCtrl); };
+
+    if (DsKontrol(CardDS, 0)) {
+        MesajBilgi(_(QStringLiteral("Öncelikle kaydı tamamlayınız.")), MesajTipi, ownerWindow(PriorCtrl));
+        return;
+    }
+
+    if (ListDS && ListDS->parent()) {
+        const auto openByKey = [&] { DataSetAcInt(CardDS, {ListDS->FieldByName(KeyField)->AsLargeInt()}); };
+        if (Button == BtnPrior) {
+            if (ListDS->Bof()) {
+                firstRecord();
+            } else {
+                ListDS->Prior();
+                openByKey();
+            }
+        } else if (Button == BtnNext) {
+            if (ListDS->Eof()) {
+                lastRecord();
+            } else {
+                ListDS->Next();
+                openByKey();
+            }
+        } else if (Button == BtnFirst) {
+            ListDS->First();
+            openByKey();
+        } else if (Button == BtnLast) {
+            ListDS->Last();
+            openByKey();
+        }
+        return;
+    }
+
+    auto *ibCard = qobject_cast<TKvIBDataSet *>(CardDS);
+    auto *adCard = qobject_cast<TKvAdQuery *>(CardDS);
+    if (!ibCard && !adCard)
+        throw EDatabaseError(QStringLiteral("Invalid class typecast"));
+
+    const auto currentKey = [&] { return QString::number(CardDS->FieldByName(KeyField)->AsLargeInt()); };
+    QString sql = QStringLiteral("SELECT FIRST 1 %1 FROM %2").arg(KeyField, TableName);
+    if (Button == BtnFirst)
+        sql += QStringLiteral(" WHERE 1=1 %1").arg(Where);
+    else if (Button == BtnLast)
+        sql += QStringLiteral(" WHERE 1=1 %1 ORDER BY %2 DESC").arg(Where, KeyField);
+    else if (Button == BtnPrior)
+        sql += QStringLiteral(" WHERE %1<%2 %3").arg(KeyField, currentKey(), Where) + QStringLiteral(" ORDER BY ")
+               + KeyField + QStringLiteral(" DESC");
+    else
+        sql += QStringLiteral(" WHERE %1>%2 %3").arg(KeyField, currentKey(), Where) + QStringLiteral(" ORDER BY ")
+               + KeyField;
+
+    QVariant value;
+    if (ibCard) {
+        std::unique_ptr<TKvIBSQL> ibsql(new TKvIBSQL(this));
+        ibsql->SetDatabase(ibCard->Database());
+        ibsql->SetTransaction(ibCard->Transaction());
+        SQLCalistirIB1(ibsql.get(), sql, 0, true, false, value);
+    } else {
+        SQLCalistir1(adCard->Connection(), sql, 0, value);
+    }
+    const qint64 key = toKey(value);
+    if (key > 0) {
+        if (ibCard)
+            DataSetAcIntIB(CardDS, {key});
+        else
+            DataSetAcInt(CardDS, {key});
+    } else if (Button == BtnPrior) {
+        firstRecord();
+    } else {
+        lastRecord();
+    }
+}
+
+// ---- record counts -----------------------------------------------------------------------------------
+
+int TKvGenelCmp::KayitSayisiAl1(TKvAdQuery *Query, const QString &TableName, const QString &CountExpr)
+{
+    int result = -1;
+    try {
+        std::unique_ptr<TKvAdQuery> count(QueryCreate(Query->Connection(), QString(), false));
+        count->SetSQLLines(Query->SQLLines());
+        QueryMathAyarla(count.get());
+        const QString table = IsSQLFirst(count->SQLText()) ? QString() : TableName;
+        QStringList lines = count->SQLLines();
+        replaceFirstLine(lines, QStringLiteral("SELECT COUNT(") + CountExpr + QStringLiteral(") FROM ") + table);
+        count->SetSQLLines(lines);
+        copyParams(Query, count.get());
+        count->Open();
+        result = lowInt(count->Fields(0)->AsLargeInt());
+    } catch (const std::exception &) {
+        result = -1;
+    }
+    return result;
+}
+
+int TKvGenelCmp::KayitSayisiAl2(TKvConnection *Connection, const QString &TableName, const QString &CountExpr,
+                                const QString &Where, int Default)
+{
+    QVariant value;
+    SQLCalistir1(Connection, countStatement(TableName, CountExpr, Where), Default, value);
+    bool ok = false;
+    const int count = value.toInt(&ok);
+    return ok ? count : Default;
+}
+
+int TKvGenelCmp::KayitSayisiAlIB1(TKvDataSet *DataSet, const QString &TableName, const QString &CountExpr)
+{
+    if (!qobject_cast<TKvIBQuery *>(DataSet) && !qobject_cast<TKvIBDataSet *>(DataSet))
+        return -1;
+    int result = -1;
+    try {
+        std::unique_ptr<TKvIBQuery> count(QueryCreateIB(DataSet->Connection(), QString(), false));
+        count->SetSQLLines(DataSet->SQLLines());
+        QueryMathAyarlaIB(count.get());
+        const QString table = IsSQLFirst(count->SQLText()) ? QString() : TableName;
+        QStringList lines = count->SQLLines();
+        if (count->SQLText().contains(QLatin1String("FROM ("))) {
+            // A derived table written on one line: the whole statement goes inside the count.
+            lines.insert(0, QStringLiteral("SELECT COUNT (%1) FROM (").arg(CountExpr));
+            lines.append(QStringLiteral(") CNT"));
+        } else {
+            replaceFirstLine(lines, QStringLiteral("SELECT COUNT(") + CountExpr + QStringLiteral(") FROM ") + table);
+        }
+        count->SetSQLLines(lines);
+        copyParams(DataSet, count.get());
+        count->Open();
+        result = lowInt(count->Fields(0)->AsLargeInt());
+    } catch (const std::exception &) {
+        result = -1;
+    }
+    return result;
+}
+
+int TKvGenelCmp::KayitSayisiAlIB2(TKvIBSQL *IBSQL, const QString &TableName, const QString &CountExpr,
+                                  const QString &Where, int Default)
+{
+    QVariant value;
+    SQLCalistirIB1(IBSQL, countStatement(TableName, CountExpr, Where), Default, true, false, value);
+    bool ok = false;
+    const int count = value.toInt(&ok);
+    return ok ? count : Default;
+}
+
+void TKvGenelCmp::KayitSayisiAlBase(const QString &SQL, const QString &CountField, QString &Text)
+{
+    QStringList lines = splitLines(SQL);
+    if (lines.isEmpty()) {
+        Text.clear();
+        return;
+    }
+    const QString all = lines.join(QLatin1Char('\n'));
+    const bool dropOrderBy =
+        DatabaseType == dbtFirebird
+            ? !all.contains(QLatin1String(" FIRST ")) && !all.contains(QLatin1String(" ROWS "))
+                  && all.contains(QLatin1String("ORDER BY"))
+            : !all.contains(QLatin1String(" TOP ")) && all.contains(QLatin1String(" ORDER BY"));
+    if (dropOrderBy)
+        for (int i = int(lines.size()) - 1; i >= 0; --i)
+            if (lines.at(i).left(8).trimmed() == QLatin1String("ORDER BY"))
+                lines.removeAt(i);
+    if (lines.isEmpty()) {
+        Text.clear();
+        return;
+    }
+
+    // The select list of the query gives way to the count field; a row limit right after
+    // SELECT stays, so that the count is the count of the rows the query returns.
+    const QString first = lines.at(0);
+    const qsizetype from = first.indexOf(QLatin1String(" FROM "));
+    lines[0] = QStringLiteral("SELECT %1%2 %3")
+                   .arg(rowLimitOf(first), CountField, from >= 0 ? first.mid(from + 1) : first);
+
+    const qsizetype point = CountField.indexOf(QLatin1Char('.'));
+    const QString column = point >= 0 ? CountField.mid(point + 1) : CountField;
+    lines.insert(0, QStringLiteral("SELECT COUNT(CNT.%1) FROM (").arg(column));
+    lines.append(QStringLiteral(") CNT"));
+    Text = lines.join(QLatin1Char('\n'));
+}
+
+qint64 TKvGenelCmp::KayitSayisiAlIB3(TKvDataSet *DataSet, const QString &CountField)
+{
+    if (!qobject_cast<TKvIBQuery *>(DataSet) && !qobject_cast<TKvIBDataSet *>(DataSet))
+        return -1;
+    const QString sql = DataSet->SQLText();
+    if (sql.trimmed().isEmpty())
+        return -1;
+    QString text;
+    KayitSayisiAlBase(sql, CountField, text);
+    try {
+        std::unique_ptr<TKvIBQuery> count(new TKvIBQuery(this));
+        count->SetDatabase(DataSet->Connection());
+        count->SetTransaction(DataSet->Transaction());
+        count->SetSQLText(text);
+        copyParams(DataSet, count.get());
+        count->Open();
+        return count->Fields(0)->AsLargeInt();
+    } catch (const std::exception &) {
+        return -1;
+    }
+}
