@@ -465,6 +465,24 @@ public:
                               const QString &CreditText, const QString &ZeroText);
 
 
+    // ---- pictures and file attachments ----------------------------------------------------
+
+
+    // ---- database server management ----------------------------------------------------------
+
+
+    // ---- sort page and the sort settings file ---------------------------------------------------
+
+
+    // ---- filter wait panel ----------------------------------------------------------------------
+
+
+    // ---- keyboard shortcuts and menus -------------------------------------------------------------
+
+
+    // ---- data-aware grid ----------------------------------------------------------------------------
+
+
     // ---- filter collection ------------------------------------------------------------
     void FFormFiltreBitir(QObject *Form, QObject *ActionList);
 
