@@ -74,8 +74,9 @@ TKvDBTimeEdit *TestKvDBEdit::bindTimeEdit(int id)
     m_query->Open();
     auto *edit = new TKvDBTimeEdit(m_window);
     m_window->layout()->addWidget(edit);
-    edit->SetDataField(QStringLiteral("ZAMAN"));
-    edit->SetDataSource(m_query);
+    // Bound by the published properties' names, as windows bind them.
+    edit->setProperty("DataField", QStringLiteral("ZAMAN"));
+    edit->setProperty("DataSource", QVariant::fromValue<TKvDataSet *>(m_query));
     m_window->showActive();
     return edit;
 }
@@ -104,6 +105,7 @@ void TestKvDBEdit::showsTheTimePart()
     QFETCH(QString, shown);
     TKvDBTimeEdit *edit = bindTimeEdit(id);
     QCOMPARE(edit->Text(), shown);
+    QCOMPARE(edit->DataSource(), m_query);
     QVERIFY(edit->isReadOnly());
     QVERIFY(!edit->DataLink()->IsModified());
 }
