@@ -139,6 +139,12 @@ QString fieldOf(const QString &argument, const QString &own)
 
 } // namespace
 
+bool TKvFiltreValueFields::RequestedField(const QString &FieldName, const QString &FiltreGrubu, QString &field) const
+{
+    field = fieldOf(FieldName, F_FieldName);
+    return F_FiltreGrubu == FiltreGrubu && !field.trimmed().isEmpty();
+}
+
 // ---- pure operations --------------------------------------------------------------------
 
 bool IsNumeric(const QString &text)
@@ -278,8 +284,8 @@ QString TKvFiltreDateEdit::GetTanim() const
 
 QString TKvFiltreDateEdit::GetFilterCode(const QString &FieldName, const QString &FiltreGrubu) const
 {
-    QString field = fieldOf(FieldName, F_FieldName);
-    if (F_FiltreGrubu != FiltreGrubu || field.trimmed().isEmpty())
+    QString field;
+    if (!RequestedField(FieldName, FiltreGrubu, field))
         return QString();
     const TKvFiltreTimeEdit *timeEdit = TimeEdit();
     const bool timeGiven = timeEdit && timeEdit->GetTime() != 1.0;
@@ -310,8 +316,8 @@ QString TKvFiltreCalcEdit::GetTanim() const
 
 QString TKvFiltreCalcEdit::GetFilterCode(const QString &FieldName, const QString &FiltreGrubu) const
 {
-    const QString field = fieldOf(FieldName, F_FieldName);
-    if (F_FiltreGrubu != FiltreGrubu || field.trimmed().isEmpty())
+    QString field;
+    if (!RequestedField(FieldName, FiltreGrubu, field))
         return QString();
     QString fragment;
     if (nullFragment(field, F_FilterType, false, fragment))
@@ -331,8 +337,8 @@ QString TKvFiltreTimeEdit::GetTanim() const
 
 QString TKvFiltreTimeEdit::GetFilterCode(const QString &FieldName, const QString &FiltreGrubu) const
 {
-    QString field = fieldOf(FieldName, F_FieldName);
-    if (F_FiltreGrubu != FiltreGrubu || field.trimmed().isEmpty())
+    QString field;
+    if (!RequestedField(FieldName, FiltreGrubu, field))
         return QString();
     const double time = GetTime();
     if (F_FieldType == dtTimeStamp && !field.contains(QLatin1String("CAST"))
