@@ -222,8 +222,8 @@ QString TKvFiltreEdit::GetFilterCode(const QString &FieldName, const QString &Fi
     if (!F_SQLCode.trimmed().isEmpty() && !typed.trimmed().isEmpty()) {
         if (F_FieldType == KvEditTypes::ftInteger) {
             const QStringList pieces = filterPieces(typed, F_Ayirac);
-            if (!std::all_of(pieces.begin(), pieces.end(), isNumberPiece))
-                return QString();
+            if (pieces.isEmpty() || !std::all_of(pieces.begin(), pieces.end(), isNumberPiece))
+                return QString(); // the template gets numbers only
         }
         const QString collate = F_Collate.trimmed().isEmpty() ? QString() : QStringLiteral(" COLLATE ") + F_Collate;
         return QLatin1Char(' ') + fillTemplate(F_SQLCode, {{QStringLiteral("%c"), collate},

@@ -169,6 +169,7 @@ void TestKvFiltreEdit::textFilterGroupsAndTemplates_data()
                                                 << " AND ADI='a''b#'||'005'";
     QTest::newRow("template, integer list") << "A" << "AND ID IN (%v)" << "" << I << "1,2" << " AND ID IN (1,2)";
     QTest::newRow("template, integer not numeric") << "A" << "AND ID IN (%v)" << "" << I << "1) OR (1=1" << "";
+    QTest::newRow("template, integer without a number") << "A" << "AND ID IN (%v)" << "" << I << " , ," << "";
 }
 
 void TestKvFiltreEdit::textFilterGroupsAndTemplates()
