@@ -12,14 +12,15 @@ TKvEditDataLink::TKvEditDataLink(TKvCustomEdit *edit) : TKvFieldDataLink(edit), 
 {
     edit->setReadOnly(true);
     connect(this, &TKvFieldDataLink::DataChange, this, &TKvEditDataLink::ShowField);
-    connect(this, &TKvFieldDataLink::EditingChange, this, [this] {
-        if (m_edit)
-            m_edit->setReadOnly(!Editing());
-    });
-    connect(this, &TKvFieldDataLink::ActiveChange, this, [this] {
-        if (m_edit)
-            m_edit->setReadOnly(!Editing());
-    });
+    connect(this, &TKvFieldDataLink::EditingChange, this, &TKvEditDataLink::UpdateEditState);
+    connect(this, &TKvFieldDataLink::ActiveChange, this, &TKvEditDataLink::UpdateEditState);
+}
+
+void TKvEditDataLink::UpdateEditState()
+{
+    // A read-only link (or field) does not edit, whatever state the data set is in.
+    if (m_edit)
+        m_edit->setReadOnly(!(Editing() && CanModify()));
 }
 
 void TKvEditDataLink::ShowField()

@@ -33,6 +33,8 @@ public:
     bool WriteOnExit();
     // Shows the field again now.
     void ShowField();
+    // The edit takes input exactly while the data set edits and the field may be changed.
+    void UpdateEditState();
 
     // Keys that change the text of a time or date edit: Delete and Shift+Insert on key down,
     // Backspace, Ctrl+V, Ctrl+X and the digits as characters.
@@ -67,7 +69,11 @@ public:
     TKvDataSet *DataSource() const { return m_link->DataSet(); }
     void SetDataSource(TKvDataSet *dataSet) { m_link->SetDataSet(dataSet); }
     bool ReadOnly() const { return m_link->ReadOnly(); }
-    void SetReadOnly(bool readOnly) { m_link->SetReadOnly(readOnly); }
+    void SetReadOnly(bool readOnly)
+    {
+        m_link->SetReadOnly(readOnly);
+        m_link->UpdateEditState();
+    }
     TKvEditDataLink *DataLink() const { return m_link; }
 
 protected:

@@ -26,6 +26,7 @@ private slots:
     void typingEditsTheTimePart();
     void clearingSetsNull();
     void readOnlyLinkKeepsTheField();
+    void readOnlyLinkStaysReadOnlyWhileEditing();
     void failingWriteKeepsFocus();
     void dateEditKeepsTheTime();
 
@@ -162,6 +163,25 @@ void TestKvDBEdit::readOnlyLinkKeepsTheField()
     QTest::keyClicks(edit, QStringLiteral("11"));
     QCOMPARE(m_query->State(), dsBrowse);
     QCOMPARE(edit->Text(), QStringLiteral("09:05"));
+}
+
+void TestKvDBEdit::readOnlyLinkStaysReadOnlyWhileEditing()
+{
+    TKvDBTimeEdit *edit = bindTimeEdit(5);
+    edit->setProperty("ReadOnly", true);
+    m_query->Edit(); // another control started the edit
+    QVERIFY(edit->isReadOnly());
+    QVERIFY(kvFocus(edit));
+    edit->setCursorPosition(0);
+    QTest::keyClicks(edit, QStringLiteral("11"));
+    QVERIFY(kvFocus(m_other));
+    QCOMPARE(edit->Text(), QStringLiteral("09:05"));
+    QCOMPARE(m_query->FieldByName(QStringLiteral("ZAMAN"))->AsDateTime(), QDateTime(QDate(2020, 1, 5), QTime(9, 5)));
+    edit->SetReadOnly(false);
+    QVERIFY(!edit->isReadOnly());
+    edit->SetReadOnly(true);
+    QVERIFY(edit->isReadOnly());
+    m_query->Cancel();
 }
 
 void TestKvDBEdit::failingWriteKeepsFocus()
