@@ -365,6 +365,15 @@ void TestKvFiltreEdit::publishedProperties()
     QCOMPARE(date.property("About").toString(), QStringLiteral("s1.02"));
     QCOMPARE(time.property("About").toString(), QStringLiteral("s1.02"));
     QCOMPARE(number.property("About").toString(), QStringLiteral("s1.02"));
+    TKvFiltreEdit text;
+    QVERIFY(text.setProperty("F_FilterType", int(ftLike2)));
+    QCOMPARE(text.F_FilterType, ftLike2);
+    QCOMPARE(text.property("F_FilterType").toInt(), int(ftLike2));
+    QVERIFY(text.setProperty("F_FieldType", int(KvEditTypes::ftInteger)));
+    QCOMPARE(text.F_FieldType, KvEditTypes::ftInteger);
+    QVERIFY(time.setProperty("F_FiltreGrubu", QStringLiteral("G")));
+    QVERIFY(number.setProperty("F_FilterType", int(dftIsNull)));
+    QCOMPARE(number.GetFilterCode(QStringLiteral("TUTAR"), QString()), QStringLiteral(" AND TUTAR IS NULL"));
     QVERIFY(date.setProperty("F_FieldName", QStringLiteral("TARIH")));
     QVERIFY(date.setProperty("F_FilterType", int(dftBuyuk)));
     QCOMPARE(date.F_FilterType, dftBuyuk);
