@@ -246,15 +246,8 @@ void TKvFiltreEdit::KeyPress(QChar &key)
 
 void TKvFiltreEdit::Change()
 {
-    if (F_FieldType == KvEditTypes::ftInteger) {
-        // Pasted and copied text is held to what typing allows, plus separators for lists.
-        QString kept = text();
-        kept.removeIf([this](QChar c) { return !(c.isDigit() && c.unicode() < 128) && c != F_Ayirac && c != u' '; });
-        if (kept != text()) {
-            SetText(kept);
-            return;
-        }
-    }
+    // Pasted and copied text stays as it is: an integer filter asks only for its pieces that
+    // are numbers (a pasted -5 stays -5), see BuildFilterCode.
     TKvBtnEdit::Change();
     if (m_syncEdit)
         m_syncEdit->SetText(text());

@@ -227,11 +227,17 @@ void TestKvFiltreEdit::integerFilterTypingAndPaste()
     QCOMPARE(edit->text(), QStringLiteral("12"));
     QGuiApplication::clipboard()->setText(QStringLiteral(",3' OR 1=1"));
     QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
-    QCOMPARE(edit->text(), QStringLiteral("12,3  11"));
-    // "3  11" is no number: only 12 is asked for.
+    QCOMPARE(edit->text(), QStringLiteral("12,3' OR 1=1"));
+    // "3' OR 1=1" is no number: only 12 is asked for, also by the synchronised copy.
     QCOMPARE(edit->GetFilterCode(QString(), QString()), QStringLiteral(" AND ID=12"));
-    copy->F_FieldType = FtString;
-    QCOMPARE(copy->text(), QStringLiteral("12,3  11"));
+    QCOMPARE(copy->text(), edit->text());
+    QCOMPARE(copy->GetFilterCode(QStringLiteral("ID"), QString()), QStringLiteral(" AND ID=12"));
+    // A pasted number keeps its sign.
+    QGuiApplication::clipboard()->setText(QStringLiteral(",-5"));
+    edit->SetText(QStringLiteral("12"));
+    edit->setCursorPosition(2);
+    QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(edit->GetFilterCode(QString(), QString()), QStringLiteral(" AND (ID=12 OR ID=-5)"));
 }
 
 void TestKvFiltreEdit::dateFilter_data()
