@@ -418,6 +418,7 @@ void TestKvFiltreEdit::fragmentsOnFirebird_data()
                                          << QList<int>{1, 2, 3, 4, 5};
     QTest::newRow("integer contains") << text(QStringLiteral("0"), ftLike2, KvEditTypes::ftInteger)
                                       << QList<int>{1, 2, 3, 4};
+    QTest::newRow("integer empty") << text(QString(), ftEmpty, KvEditTypes::ftInteger) << QList<int>{};
 
     TKvFiltreDateEdit date;
     date.F_FieldName = QStringLiteral("TARIH");
