@@ -141,9 +141,7 @@ void TsCustomDateEdit::SetShortDateFormat(const QString &format)
 
 void TsCustomDateEdit::relayout(const std::function<void()> &changeFormat)
 {
-    double kept = 0; // the date the text holds; a blank text stays blank, also with DefaultToday
-    if (!parseDate(Text(), kept))
-        kept = 0;
+    const double kept = Date();
     changeFormat();
     rebuildMask();
     SetDate(kept);

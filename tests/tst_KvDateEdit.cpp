@@ -111,12 +111,10 @@ void TestKvDateEdit::formatFromLocale()
     QFETCH(QString, format);
     QFETCH(QString, blank);
     TsDateEdit edit;
-    edit.DefaultToday = true; // a blank text stays blank when the format changes
     edit.SetYearDigits(TYearDigits(digits));
     edit.SetDateLocale(QLocale(locale));
     QCOMPARE(edit.DateFormat(), format);
     QCOMPARE(edit.Text(), blank);
-    edit.DefaultToday = false;
     QCOMPARE(edit.Date(), 0.0);
 }
 
