@@ -4,25 +4,7 @@
 #include "KvDataSet.h"
 #include "KvDateValue.h"
 
-#include <QKeyEvent>
-
-namespace {
-
-// Delete and Shift+Insert change the text without a character key.
-bool isEditingKeyDown(const QKeyEvent *event)
-{
-    return event->key() == Qt::Key_Delete
-           || (event->key() == Qt::Key_Insert && (event->modifiers() & Qt::ShiftModifier));
-}
-
-// Backspace, Ctrl+V, Ctrl+X and digits change the text of a time or date edit.
-bool isEditingChar(QChar key)
-{
-    const char16_t c = key.unicode();
-    return c == KvKey::Backspace || c == KvKey::CtrlV || c == KvKey::CtrlX || (c >= u'0' && c <= u'9');
-}
-
-} // namespace
+#include <algorithm>
 
 // ---- TKvEditDataLink -----------------------------------------------------------------------
 
@@ -30,14 +12,15 @@ TKvEditDataLink::TKvEditDataLink(TKvCustomEdit *edit) : TKvFieldDataLink(edit), 
 {
     edit->setReadOnly(true);
     connect(this, &TKvFieldDataLink::DataChange, this, &TKvEditDataLink::ShowField);
-    connect(this, &TKvFieldDataLink::EditingChange, this, [this] {
-        if (m_edit)
-            m_edit->setReadOnly(!Editing());
-    });
-    connect(this, &TKvFieldDataLink::ActiveChange, this, [this] {
-        if (m_edit)
-            m_edit->setReadOnly(!Editing());
-    });
+    connect(this, &TKvFieldDataLink::EditingChange, this, &TKvEditDataLink::UpdateEditState);
+    connect(this, &TKvFieldDataLink::ActiveChange, this, &TKvEditDataLink::UpdateEditState);
+}
+
+void TKvEditDataLink::UpdateEditState()
+{
+    // A read-only link (or field) does not edit, whatever state the data set is in.
+    if (m_edit)
+        m_edit->setReadOnly(!(Editing() && CanModify()));
 }
 
 void TKvEditDataLink::ShowField()
@@ -59,6 +42,18 @@ void TKvEditDataLink::EditKey()
 {
     if (!ReadOnly())
         Edit();
+}
+
+bool TKvEditDataLink::IsEditingKeyDown(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Delete
+           || (event->key() == Qt::Key_Insert && (event->modifiers() & Qt::ShiftModifier));
+}
+
+bool TKvEditDataLink::IsEditingChar(QChar key)
+{
+    const char16_t c = key.unicode();
+    return c == KvKey::Backspace || c == KvKey::CtrlV || c == KvKey::CtrlX || (c >= u'0' && c <= u'9');
 }
 
 bool TKvEditDataLink::WriteOnExit()
@@ -83,12 +78,6 @@ bool TKvEditDataLink::WriteOnExit()
 
 // ---- TKvDBTimeEdit ---------------------------------------------------------------------------
 
-TKvDBTimeEdit::TKvDBTimeEdit(QWidget *parent) : TKvTimeEdit(parent), m_link(new TKvEditDataLink(this))
-{
-    m_link->Show = [this](TKvField *field) { DataChange(field); };
-    m_link->UpdateData = [this] { UpdateData(); };
-}
-
 void TKvDBTimeEdit::DataChange(TKvField *field)
 {
     if (field && !field->IsNull())
@@ -97,38 +86,15 @@ void TKvDBTimeEdit::DataChange(TKvField *field)
         SetTime(1.0);
 }
 
-bool TKvDBTimeEdit::KeyDown(QKeyEvent *event)
-{
-    if (TKvTimeEdit::KeyDown(event))
-        return true;
-    if (isEditingKeyDown(event))
-        m_link->EditKey();
-    return false;
-}
-
-void TKvDBTimeEdit::KeyPress(QChar &key)
-{
-    if (isEditingChar(key))
-        m_link->EditKey();
-    TKvTimeEdit::KeyPress(key);
-}
-
-void TKvDBTimeEdit::Change()
-{
-    m_link->ControlChanged();
-    TKvTimeEdit::Change();
-}
-
 void TKvDBTimeEdit::DoExit()
 {
     NormalizeTime();
-    if (m_link->WriteOnExit())
-        emit OnExit();
+    WriteRecordAndExit();
 }
 
 void TKvDBTimeEdit::UpdateData()
 {
-    TKvField *field = m_link->Field();
+    TKvField *field = DataLink()->Field();
     if (!field)
         return;
     const QString text = Text();
@@ -145,12 +111,6 @@ void TKvDBTimeEdit::UpdateData()
 
 // ---- TsDBDateEdit ----------------------------------------------------------------------------
 
-TsDBDateEdit::TsDBDateEdit(QWidget *parent) : TsCustomDateEdit(parent), m_link(new TKvEditDataLink(this))
-{
-    m_link->Show = [this](TKvField *field) { DataChange(field); };
-    m_link->UpdateData = [this] { UpdateData(); };
-}
-
 void TsDBDateEdit::DataChange(TKvField *field)
 {
     if (field && !field->IsNull())
@@ -159,39 +119,21 @@ void TsDBDateEdit::DataChange(TKvField *field)
         SetDate(0);
 }
 
-bool TsDBDateEdit::KeyDown(QKeyEvent *event)
+bool TsDBDateEdit::IsEditingChar(QChar key) const
 {
-    if (TsCustomDateEdit::KeyDown(event))
-        return true;
-    if (isEditingKeyDown(event))
-        m_link->EditKey();
-    return false;
-}
-
-void TsDBDateEdit::KeyPress(QChar &key)
-{
-    if (isEditingChar(key) || key == u'T' || key == u't')
-        m_link->EditKey();
-    TsCustomDateEdit::KeyPress(key);
-}
-
-void TsDBDateEdit::Change()
-{
-    m_link->ControlChanged();
-    TsCustomDateEdit::Change();
+    return TKvDataAwareEdit::IsEditingChar(key) || key == u'T' || key == u't';
 }
 
 void TsDBDateEdit::DoExit()
 {
     if (CheckOnExit && !kvGuard([this] { CheckValidDate(); }))
         return; // reported; the edit took the focus back
-    if (m_link->WriteOnExit())
-        emit OnExit();
+    WriteRecordAndExit();
 }
 
 void TsDBDateEdit::UpdateData()
 {
-    TKvField *field = m_link->Field();
+    TKvField *field = DataLink()->Field();
     if (!field)
         return;
     const double date = Date();

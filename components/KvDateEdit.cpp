@@ -129,20 +129,20 @@ bool TsCustomDateEdit::FourDigitYears() const
 
 void TsCustomDateEdit::SetYearDigits(TYearDigits digits)
 {
-    if (digits == m_yearDigits)
-        return;
-    const double kept = Date();
-    m_yearDigits = digits;
-    rebuildMask();
-    SetDate(kept);
+    if (digits != m_yearDigits)
+        relayout([&] { m_yearDigits = digits; });
 }
 
 void TsCustomDateEdit::SetShortDateFormat(const QString &format)
 {
-    if (format == m_shortDateFormat)
-        return;
+    if (format != m_shortDateFormat)
+        relayout([&] { m_shortDateFormat = format; });
+}
+
+void TsCustomDateEdit::relayout(const std::function<void()> &changeFormat)
+{
     const double kept = Date();
-    m_shortDateFormat = format;
+    changeFormat();
     rebuildMask();
     SetDate(kept);
 }

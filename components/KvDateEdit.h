@@ -116,6 +116,8 @@ protected:
 
 private:
     friend class TsPopupCalendar;
+    // Changes the format and lays the text out anew, keeping its date.
+    void relayout(const std::function<void()> &changeFormat);
     void rebuildMask();
     QString fieldText(const QString &text, QChar part) const;
     QString withField(const QString &text, QChar part, const QString &value) const;

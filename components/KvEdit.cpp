@@ -79,6 +79,11 @@ QChar keyCharOf(const QKeyEvent *event)
     return QChar();
 }
 
+bool isDialogKey(QChar key)
+{
+    return key == QChar(KvKey::Enter) || key == QChar(KvKey::Escape);
+}
+
 bool focusMovedWithinWindow(const QFocusEvent *event)
 {
     return event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason;
@@ -280,7 +285,9 @@ void TKvCustomEdit::handleKey(QKeyEvent *event)
         QChar key = typed;
         KeyPress(key);
         if (key.isNull()) {
-            event->accept();
+            // A swallowed Enter or Esc still reaches the window as a dialog key (its default
+            // or cancel button); every other swallowed key ends here.
+            event->setAccepted(!isDialogKey(typed));
             return;
         }
         if (key != typed && key.isPrint()) {
@@ -303,7 +310,9 @@ void TKvCustomEdit::focusInEvent(QFocusEvent *event)
     QLineEdit::focusInEvent(event);
     if (!focusMovedWithinWindow(event))
         return;
-    if (AutoSelect && !(QGuiApplication::mouseButtons() & Qt::LeftButton))
+    if (!AutoSelect)
+        deselect(); // the line edit selects all on Tab by itself
+    else if (!(QGuiApplication::mouseButtons() & Qt::LeftButton))
         selectAll();
     kvGuard([this] { DoEnter(); });
 }

@@ -139,6 +139,12 @@ QString fieldOf(const QString &argument, const QString &own)
 
 } // namespace
 
+bool TKvFiltreValueFields::RequestedField(const QString &FieldName, const QString &FiltreGrubu, QString &field) const
+{
+    field = fieldOf(FieldName, F_FieldName);
+    return F_FiltreGrubu == FiltreGrubu && !field.trimmed().isEmpty();
+}
+
 // ---- pure operations --------------------------------------------------------------------
 
 bool IsNumeric(const QString &text)
@@ -216,8 +222,8 @@ QString TKvFiltreEdit::GetFilterCode(const QString &FieldName, const QString &Fi
     if (!F_SQLCode.trimmed().isEmpty() && !typed.trimmed().isEmpty()) {
         if (F_FieldType == KvEditTypes::ftInteger) {
             const QStringList pieces = filterPieces(typed, F_Ayirac);
-            if (!std::all_of(pieces.begin(), pieces.end(), isNumberPiece))
-                return QString();
+            if (pieces.isEmpty() || !std::all_of(pieces.begin(), pieces.end(), isNumberPiece))
+                return QString(); // the template gets numbers only
         }
         const QString collate = F_Collate.trimmed().isEmpty() ? QString() : QStringLiteral(" COLLATE ") + F_Collate;
         return QLatin1Char(' ') + fillTemplate(F_SQLCode, {{QStringLiteral("%c"), collate},
@@ -240,15 +246,8 @@ void TKvFiltreEdit::KeyPress(QChar &key)
 
 void TKvFiltreEdit::Change()
 {
-    if (F_FieldType == KvEditTypes::ftInteger) {
-        // Pasted and copied text is held to what typing allows, plus separators for lists.
-        QString kept = text();
-        kept.removeIf([this](QChar c) { return !(c.isDigit() && c.unicode() < 128) && c != F_Ayirac && c != u' '; });
-        if (kept != text()) {
-            SetText(kept);
-            return;
-        }
-    }
+    // Pasted and copied text stays as it is: an integer filter asks only for its pieces that
+    // are numbers (a pasted -5 stays -5), see BuildFilterCode.
     TKvBtnEdit::Change();
     if (m_syncEdit)
         m_syncEdit->SetText(text());
@@ -278,8 +277,8 @@ QString TKvFiltreDateEdit::GetTanim() const
 
 QString TKvFiltreDateEdit::GetFilterCode(const QString &FieldName, const QString &FiltreGrubu) const
 {
-    QString field = fieldOf(FieldName, F_FieldName);
-    if (F_FiltreGrubu != FiltreGrubu || field.trimmed().isEmpty())
+    QString field;
+    if (!RequestedField(FieldName, FiltreGrubu, field))
         return QString();
     const TKvFiltreTimeEdit *timeEdit = TimeEdit();
     const bool timeGiven = timeEdit && timeEdit->GetTime() != 1.0;
@@ -310,8 +309,8 @@ QString TKvFiltreCalcEdit::GetTanim() const
 
 QString TKvFiltreCalcEdit::GetFilterCode(const QString &FieldName, const QString &FiltreGrubu) const
 {
-    const QString field = fieldOf(FieldName, F_FieldName);
-    if (F_FiltreGrubu != FiltreGrubu || field.trimmed().isEmpty())
+    QString field;
+    if (!RequestedField(FieldName, FiltreGrubu, field))
         return QString();
     QString fragment;
     if (nullFragment(field, F_FilterType, false, fragment))
@@ -331,8 +330,8 @@ QString TKvFiltreTimeEdit::GetTanim() const
 
 QString TKvFiltreTimeEdit::GetFilterCode(const QString &FieldName, const QString &FiltreGrubu) const
 {
-    QString field = fieldOf(FieldName, F_FieldName);
-    if (F_FiltreGrubu != FiltreGrubu || field.trimmed().isEmpty())
+    QString field;
+    if (!RequestedField(FieldName, FiltreGrubu, field))
         return QString();
     const double time = GetTime();
     if (F_FieldType == dtTimeStamp && !field.contains(QLatin1String("CAST"))

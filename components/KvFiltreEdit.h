@@ -101,9 +101,24 @@ private:
     QPointer<TKvFiltreEdit> m_syncEdit;
 };
 
+// What the date, number and time filters share: the field, the comparison, the group.
+class TKvFiltreValueFields
+{
+public:
+    QString F_FieldName;
+    TDateFilterType F_FilterType = dftEsit;
+    bool F_Customized = false;
+    QString F_FiltreGrubu;
+
+protected:
+    // The field a request for a fragment is about: the field-name argument, or F_FieldName
+    // when that is empty. False when the request asks for another group or the field is blank.
+    bool RequestedField(const QString &FieldName, const QString &FiltreGrubu, QString &field) const;
+};
+
 class TKvFiltreTimeEdit;
 
-class TKvFiltreDateEdit : public TsDateEdit
+class TKvFiltreDateEdit : public TsDateEdit, public TKvFiltreValueFields
 {
     Q_OBJECT
     Q_PROPERTY(QString F_FieldName MEMBER F_FieldName)
@@ -118,10 +133,6 @@ class TKvFiltreDateEdit : public TsDateEdit
 public:
     explicit TKvFiltreDateEdit(QWidget *parent = nullptr);
 
-    QString F_FieldName;
-    TDateFilterType F_FilterType = dftEsit;
-    bool F_Customized = false;
-    QString F_FiltreGrubu;
     TFiltreDateType F_FieldType = dtTimeStamp;
     QString F_KvRaporText;
     TDatabaseType F_DatabaseType = dbtFirebird;
@@ -138,7 +149,7 @@ private:
     QPointer<QObject> m_timeEdit;
 };
 
-class TKvFiltreCalcEdit : public TKvCalcEdit
+class TKvFiltreCalcEdit : public TKvCalcEdit, public TKvFiltreValueFields
 {
     Q_OBJECT
     Q_PROPERTY(QString F_FieldName MEMBER F_FieldName)
@@ -150,11 +161,6 @@ class TKvFiltreCalcEdit : public TKvCalcEdit
 public:
     explicit TKvFiltreCalcEdit(QWidget *parent = nullptr) : TKvCalcEdit(parent) {}
 
-    QString F_FieldName;
-    TDateFilterType F_FilterType = dftEsit;
-    bool F_Customized = false;
-    QString F_FiltreGrubu;
-
     QString About() const { return QStringLiteral("s1.02"); }
     void SetAbout(const QString &) {}
 
@@ -162,7 +168,7 @@ public:
     Q_INVOKABLE QString GetTanim() const;
 };
 
-class TKvFiltreTimeEdit : public TKvTimeEdit
+class TKvFiltreTimeEdit : public TKvTimeEdit, public TKvFiltreValueFields
 {
     Q_OBJECT
     Q_PROPERTY(QString F_FieldName MEMBER F_FieldName)
@@ -176,10 +182,6 @@ class TKvFiltreTimeEdit : public TKvTimeEdit
 public:
     explicit TKvFiltreTimeEdit(QWidget *parent = nullptr) : TKvTimeEdit(parent) {}
 
-    QString F_FieldName;
-    TDateFilterType F_FilterType = dftEsit;
-    bool F_Customized = false;
-    QString F_FiltreGrubu;
     TFiltreDateType F_FieldType = dtTimeStamp;
     TDatabaseType F_DatabaseType = dbtFirebird;
 

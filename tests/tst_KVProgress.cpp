@@ -20,6 +20,8 @@ private slots:
     void orientionEmptiesTheBar();
     void fillsInColours_data();
     void fillsInColours();
+    void fillsFromPictures_data();
+    void fillsFromPictures();
     void textInvertsTheBar();
     void changeTextEvent();
     void debouncedClicks_data();
@@ -126,6 +128,41 @@ void TestKVProgress::fillsInColours()
     QCOMPARE(QColor(image.pixel(empty)), QColor(Qt::white));
     QCOMPARE(image.pixel(0, 0), bar.palette().color(QPalette::Dark).rgb());
     QCOMPARE(QColor(image.pixel(1, 1)), QColor(Qt::black));
+}
+
+void TestKVProgress::fillsFromPictures_data()
+{
+    QTest::addColumn<int>("oriention");
+    QTest::addColumn<QPoint>("fore");
+    QTest::addColumn<QPoint>("back");
+    // The client area inside the double frame is 96 x 31 from (2, 2); the pictures are as large.
+    QTest::newRow("from the left") << int(kvVertical) << QPoint(49, 10) << QPoint(50, 10);
+    QTest::newRow("from the bottom") << int(kvHorizontal) << QPoint(50, 17) << QPoint(80, 16);
+    QTest::newRow("white of the back picture shows the fore picture") << int(kvHorizontal) << QPoint(10, 5)
+                                                                      << QPoint(80, 5);
+}
+
+void TestKVProgress::fillsFromPictures()
+{
+    QFETCH(int, oriention);
+    QFETCH(QPoint, fore);
+    QFETCH(QPoint, back);
+    QImage backImage(96, 31, QImage::Format_RGB32);
+    backImage.fill(Qt::green);
+    for (int y = 0; y < backImage.height(); ++y)
+        for (int x = 0; x < 24; ++x)
+            backImage.setPixel(x, y, qRgb(255, 255, 255));
+    QImage foreImage(96, 31, QImage::Format_RGB32);
+    foreImage.fill(Qt::red);
+    TKVProgress bar;
+    bar.SetShowText(false);
+    bar.SetBackImage(backImage);
+    bar.SetForeImage(foreImage);
+    bar.SetOriention(TOreiention(oriention));
+    bar.SetPosition(50);
+    const QImage image = bar.RenderBar();
+    QCOMPARE(QColor(image.pixel(fore)), QColor(Qt::red));
+    QCOMPARE(QColor(image.pixel(back)), QColor(Qt::green));
 }
 
 void TestKVProgress::textInvertsTheBar()

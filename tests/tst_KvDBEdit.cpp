@@ -26,6 +26,7 @@ private slots:
     void typingEditsTheTimePart();
     void clearingSetsNull();
     void readOnlyLinkKeepsTheField();
+    void readOnlyLinkStaysReadOnlyWhileEditing();
     void failingWriteKeepsFocus();
     void dateEditKeepsTheTime();
 
@@ -74,8 +75,9 @@ TKvDBTimeEdit *TestKvDBEdit::bindTimeEdit(int id)
     m_query->Open();
     auto *edit = new TKvDBTimeEdit(m_window);
     m_window->layout()->addWidget(edit);
-    edit->SetDataField(QStringLiteral("ZAMAN"));
-    edit->SetDataSource(m_query);
+    // Bound by the published properties' names, as windows bind them.
+    edit->setProperty("DataField", QStringLiteral("ZAMAN"));
+    edit->setProperty("DataSource", QVariant::fromValue<TKvDataSet *>(m_query));
     m_window->showActive();
     return edit;
 }
@@ -104,6 +106,7 @@ void TestKvDBEdit::showsTheTimePart()
     QFETCH(QString, shown);
     TKvDBTimeEdit *edit = bindTimeEdit(id);
     QCOMPARE(edit->Text(), shown);
+    QCOMPARE(edit->DataSource(), m_query);
     QVERIFY(edit->isReadOnly());
     QVERIFY(!edit->DataLink()->IsModified());
 }
@@ -160,6 +163,25 @@ void TestKvDBEdit::readOnlyLinkKeepsTheField()
     QTest::keyClicks(edit, QStringLiteral("11"));
     QCOMPARE(m_query->State(), dsBrowse);
     QCOMPARE(edit->Text(), QStringLiteral("09:05"));
+}
+
+void TestKvDBEdit::readOnlyLinkStaysReadOnlyWhileEditing()
+{
+    TKvDBTimeEdit *edit = bindTimeEdit(5);
+    edit->setProperty("ReadOnly", true);
+    m_query->Edit(); // another control started the edit
+    QVERIFY(edit->isReadOnly());
+    QVERIFY(kvFocus(edit));
+    edit->setCursorPosition(0);
+    QTest::keyClicks(edit, QStringLiteral("11"));
+    QVERIFY(kvFocus(m_other));
+    QCOMPARE(edit->Text(), QStringLiteral("09:05"));
+    QCOMPARE(m_query->FieldByName(QStringLiteral("ZAMAN"))->AsDateTime(), QDateTime(QDate(2020, 1, 5), QTime(9, 5)));
+    edit->SetReadOnly(false);
+    QVERIFY(!edit->isReadOnly());
+    edit->SetReadOnly(true);
+    QVERIFY(edit->isReadOnly());
+    m_query->Cancel();
 }
 
 void TestKvDBEdit::failingWriteKeepsFocus()

@@ -5,11 +5,14 @@
 #include "KvWidgetTestSupport.h"
 
 #include <QClipboard>
+#include <QDialog>
+#include <QPushButton>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 class TestKvEdit : public QObject
 {
@@ -32,6 +35,8 @@ private slots:
     void btnEditPaste_data();
     void btnEditPaste();
     void btnEditSwallowsEnter();
+    void swallowedEnterAndEscReachTheDialog_data();
+    void swallowedEnterAndEscReachTheDialog();
     void btnEditButtonWidth();
     void keyPressEventChangesTheKey();
     void enterSelectsAll_data();
@@ -278,6 +283,47 @@ void TestKvEdit::btnEditSwallowsEnter()
     QCOMPARE(edit->text(), QStringLiteral("A"));
 }
 
+void TestKvEdit::swallowedEnterAndEscReachTheDialog_data()
+{
+    QTest::addColumn<bool>("timeEdit");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("result");
+    QTest::newRow("button edit, Enter") << false << int(Qt::Key_Return) << int(QDialog::Accepted);
+    QTest::newRow("button edit, Esc") << false << int(Qt::Key_Escape) << int(QDialog::Rejected);
+    QTest::newRow("time edit, Enter") << true << int(Qt::Key_Enter) << int(QDialog::Accepted);
+    QTest::newRow("time edit, Esc") << true << int(Qt::Key_Escape) << int(QDialog::Rejected);
+}
+
+void TestKvEdit::swallowedEnterAndEscReachTheDialog()
+{
+    QFETCH(bool, timeEdit);
+    QFETCH(int, key);
+    QFETCH(int, result);
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    TKvCustomEdit *edit = timeEdit ? static_cast<TKvCustomEdit *>(new TKvTimeEdit) : new TKvBtnEdit;
+    auto *ok = new QPushButton(QStringLiteral("OK"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    layout->addWidget(edit);
+    layout->addWidget(ok);
+    dialog.setResult(-1);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(kvFocus(edit));
+    QString seen;
+    edit->OnKeyPress = [&seen](QObject *, QChar &key) { seen += QString::number(key.unicode()); };
+    QSignalSpy returns(edit, &QLineEdit::returnPressed);
+    QTest::keyClick(edit, Qt::Key(key));
+    QCOMPARE(dialog.result(), result);
+    // The key-press event sees the key; the time edit's key filter has swallowed Esc before it.
+    const int typed = key == Qt::Key_Escape ? 27 : 13;
+    QCOMPARE(seen, QString::number(timeEdit && typed == 27 ? 0 : typed));
+    if (!timeEdit)
+        QCOMPARE(returns.count(), 0); // the button edit swallows Enter itself
+}
+
 void TestKvEdit::btnEditButtonWidth()
 {
     TKvBtnEdit edit;
@@ -307,14 +353,18 @@ void TestKvEdit::keyPressEventChangesTheKey()
 void TestKvEdit::enterSelectsAll_data()
 {
     QTest::addColumn<bool>("autoSelect");
+    QTest::addColumn<int>("reason");
     QTest::addColumn<QString>("selected");
-    QTest::newRow("AutoSelect") << true << "ABC";
-    QTest::newRow("no AutoSelect") << false << "";
+    QTest::newRow("AutoSelect") << true << int(Qt::OtherFocusReason) << "ABC";
+    QTest::newRow("no AutoSelect") << false << int(Qt::OtherFocusReason) << "";
+    QTest::newRow("AutoSelect, Tab") << true << int(Qt::TabFocusReason) << "ABC";
+    QTest::newRow("no AutoSelect, Tab") << false << int(Qt::TabFocusReason) << "";
 }
 
 void TestKvEdit::enterSelectsAll()
 {
     QFETCH(bool, autoSelect);
+    QFETCH(int, reason);
     QFETCH(QString, selected);
     KvTestWindow window;
     auto *edit = new TKvBtnEdit(&window);
@@ -326,7 +376,7 @@ void TestKvEdit::enterSelectsAll()
     edit->AutoSelect = autoSelect;
     QSignalSpy enters(edit, &TKvBtnEdit::OnEnter);
     QVERIFY(kvFocus(other));
-    edit->setFocus(Qt::OtherFocusReason);
+    edit->setFocus(Qt::FocusReason(reason));
     QTRY_VERIFY(edit->hasFocus());
     QCOMPARE(edit->selectedText(), selected);
     QCOMPARE(enters.count(), 1);

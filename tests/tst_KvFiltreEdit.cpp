@@ -169,6 +169,7 @@ void TestKvFiltreEdit::textFilterGroupsAndTemplates_data()
                                                 << " AND ADI='a''b#'||'005'";
     QTest::newRow("template, integer list") << "A" << "AND ID IN (%v)" << "" << I << "1,2" << " AND ID IN (1,2)";
     QTest::newRow("template, integer not numeric") << "A" << "AND ID IN (%v)" << "" << I << "1) OR (1=1" << "";
+    QTest::newRow("template, integer without a number") << "A" << "AND ID IN (%v)" << "" << I << " , ," << "";
 }
 
 void TestKvFiltreEdit::textFilterGroupsAndTemplates()
@@ -226,11 +227,17 @@ void TestKvFiltreEdit::integerFilterTypingAndPaste()
     QCOMPARE(edit->text(), QStringLiteral("12"));
     QGuiApplication::clipboard()->setText(QStringLiteral(",3' OR 1=1"));
     QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
-    QCOMPARE(edit->text(), QStringLiteral("12,3  11"));
-    // "3  11" is no number: only 12 is asked for.
+    QCOMPARE(edit->text(), QStringLiteral("12,3' OR 1=1"));
+    // "3' OR 1=1" is no number: only 12 is asked for, also by the synchronised copy.
     QCOMPARE(edit->GetFilterCode(QString(), QString()), QStringLiteral(" AND ID=12"));
-    copy->F_FieldType = FtString;
-    QCOMPARE(copy->text(), QStringLiteral("12,3  11"));
+    QCOMPARE(copy->text(), edit->text());
+    QCOMPARE(copy->GetFilterCode(QStringLiteral("ID"), QString()), QStringLiteral(" AND ID=12"));
+    // A pasted number keeps its sign.
+    QGuiApplication::clipboard()->setText(QStringLiteral(",-5"));
+    edit->SetText(QStringLiteral("12"));
+    edit->setCursorPosition(2);
+    QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(edit->GetFilterCode(QString(), QString()), QStringLiteral(" AND (ID=12 OR ID=-5)"));
 }
 
 void TestKvFiltreEdit::dateFilter_data()
@@ -364,6 +371,15 @@ void TestKvFiltreEdit::publishedProperties()
     QCOMPARE(date.property("About").toString(), QStringLiteral("s1.02"));
     QCOMPARE(time.property("About").toString(), QStringLiteral("s1.02"));
     QCOMPARE(number.property("About").toString(), QStringLiteral("s1.02"));
+    TKvFiltreEdit text;
+    QVERIFY(text.setProperty("F_FilterType", int(ftLike2)));
+    QCOMPARE(text.F_FilterType, ftLike2);
+    QCOMPARE(text.property("F_FilterType").toInt(), int(ftLike2));
+    QVERIFY(text.setProperty("F_FieldType", int(KvEditTypes::ftInteger)));
+    QCOMPARE(text.F_FieldType, KvEditTypes::ftInteger);
+    QVERIFY(time.setProperty("F_FiltreGrubu", QStringLiteral("G")));
+    QVERIFY(number.setProperty("F_FilterType", int(dftIsNull)));
+    QCOMPARE(number.GetFilterCode(QStringLiteral("TUTAR"), QString()), QStringLiteral(" AND TUTAR IS NULL"));
     QVERIFY(date.setProperty("F_FieldName", QStringLiteral("TARIH")));
     QVERIFY(date.setProperty("F_FilterType", int(dftBuyuk)));
     QCOMPARE(date.F_FilterType, dftBuyuk);
@@ -402,6 +418,7 @@ void TestKvFiltreEdit::fragmentsOnFirebird_data()
                                          << QList<int>{1, 2, 3, 4, 5};
     QTest::newRow("integer contains") << text(QStringLiteral("0"), ftLike2, KvEditTypes::ftInteger)
                                       << QList<int>{1, 2, 3, 4};
+    QTest::newRow("integer empty") << text(QString(), ftEmpty, KvEditTypes::ftInteger) << QList<int>{};
 
     TKvFiltreDateEdit date;
     date.F_FieldName = QStringLiteral("TARIH");

@@ -121,7 +121,7 @@ void TestKvGenelCombo::twoListControls()
 {
     TKvLangComboBox first, second;
     first.SetFieldList({QStringLiteral("old")});
-    m_genel.ComboVeriAktarB(connection(false), Select, {&first, &second});
+    m_genel.ComboVeriAktarB(connection(false), Select, {&first, nullptr, &second}); // empty entries are skipped
     for (TKvLangComboBox *control : {&first, &second}) {
         QCOMPARE(itemsOf(*control), (QStringList{"Adet", "Kilogram", "Litre"}));
         QCOMPARE(control->FieldList(), (QStringList{"AD", "KG", "LT"}));

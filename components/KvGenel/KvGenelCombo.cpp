@@ -7,7 +7,6 @@
 #include "KvLangComboBox.h"
 
 #include <QAbstractItemView>
-#include <QFontMetrics>
 #include <QMenu>
 #include <QToolButton>
 
@@ -41,6 +40,38 @@ QStringList firstColumn(TKvDataSet *query)
     QStringList texts;
     forEachRow(query, [&] { texts << columnText(query, 0); });
     return texts;
+}
+
+// Empties the items and values of each two-list control; with addEmpty each starts with an
+// empty entry.
+void clearTwoLists(const QList<TKvLangComboBox *> &controls, bool addEmpty)
+{
+    for (TKvLangComboBox *control : controls) {
+        if (!control)
+            continue;
+        control->clear();
+        control->FieldListRef().clear();
+        if (addEmpty) {
+            control->addItem(QString());
+            control->FieldListRef() << QString();
+        }
+    }
+}
+
+// Every row's first column becomes an item of each control and its second column (or the
+// first again, with textIsValue) the value beside it; the data set is closed afterwards.
+void fillTwoLists(TKvDataSet *rows, const QList<TKvLangComboBox *> &controls, bool textIsValue)
+{
+    forEachRow(rows, [&] {
+        const QString text = columnText(rows, 0);
+        const QString value = textIsValue ? text : columnText(rows, 1);
+        for (TKvLangComboBox *control : controls) {
+            if (!control)
+                continue;
+            control->addItem(text);
+            control->FieldListRef() << value;
+        }
+    });
 }
 
 } // namespace
@@ -92,20 +123,9 @@ void TKvGenelCmp::ComboVeriAktarBase(TKvDataSet *DataSet, const QList<QComboBox 
 void TKvGenelCmp::ComboVeriAktarB(TKvConnection *Connection, const QString &SQL,
                                   const QList<TKvLangComboBox *> &Controls)
 {
-    for (TKvLangComboBox *control : Controls) {
-        control->clear();
-        control->FieldListRef().clear();
-    }
+    clearTwoLists(Controls, false);
     std::unique_ptr<TKvAdQuery> query(QueryCreate(Connection, SQL, true));
-    TKvDataSet *rows = query.get();
-    forEachRow(rows, [&] {
-        const QString text = columnText(rows, 0);
-        const QString value = columnText(rows, 1);
-        for (TKvLangComboBox *control : Controls) {
-            control->addItem(text);
-            control->FieldListRef() << value;
-        }
-    });
+    fillTwoLists(query.get(), Controls, false);
 }
 
 void TKvGenelCmp::ComboVeriAktarC(TKvConnection *Connection, const QString &SQL,
@@ -118,24 +138,8 @@ void TKvGenelCmp::ComboVeriAktarC(TKvConnection *Connection, const QString &SQL,
         query.reset(QueryCreateIB(Connection, SQL, true));
     else
         query.reset(QueryCreate(Connection, SQL, true));
-    for (TKvLangComboBox *control : Controls) {
-        control->clear();
-        control->FieldListRef().clear();
-        if (AddBlank) {
-            control->addItem(QString());
-            control->FieldListRef() << QString();
-        }
-    }
-    TKvDataSet *rows = query.get();
-    const bool oneColumn = rows->FieldCount() < 2;
-    forEachRow(rows, [&] {
-        const QString text = columnText(rows, 0);
-        const QString value = oneColumn ? text : columnText(rows, 1);
-        for (TKvLangComboBox *control : Controls) {
-            control->addItem(text);
-            control->FieldListRef() << value;
-        }
-    });
+    clearTwoLists(Controls, AddBlank);
+    fillTwoLists(query.get(), Controls, query->FieldCount() < 2);
 }
 
 void TKvGenelCmp::PickListVeriAktar(TKvConnection *Connection, const QString &SQL, QObject *Column)
@@ -176,10 +180,9 @@ void TKvGenelCmp::ComboBoxAutoDropDownWidht(QComboBox *Combo)
 {
     if (!Combo)
         return;
-    const QFontMetrics metrics(Combo->window()->font());
     int width = 0;
     for (int i = 0; i < Combo->count(); ++i) {
-        const int textWidth = metrics.horizontalAdvance(Combo->itemText(i));
+        const int textWidth = GetTextWidth(Combo->window(), Combo->itemText(i));
         if (textWidth > width)
             width = textWidth + 25;
     }
