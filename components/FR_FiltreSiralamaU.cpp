@@ -5,6 +5,12 @@
 TFR_FiltreSiralama::TFR_FiltreSiralama(QWidget *parent) : QFrame(parent), ui(new Ui::TFR_FiltreSiralama)
 {
     ui->setupUi(this);
+    for (TKvLangComboBox *combo : Combos()) { // black text
+        QPalette palette = combo->palette();
+        for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+            palette.setColor(role, Qt::black);
+        combo->setPalette(palette);
+    }
 }
 
 TFR_FiltreSiralama::~TFR_FiltreSiralama()

@@ -122,11 +122,6 @@ QString decodeShortString(QByteArrayView bytes, int capacity)
     return codepage::hasUtf8Bom(body) ? codepage::decodeUtf8(body) : codepage::decodeAnsi(body);
 }
 
-QString storedText(const QString &text, int capacity)
-{
-    return decodeShortString(encodeShortString(text, capacity), capacity);
-}
-
 QByteArray encodeRecord(const SortRecord &record)
 {
     QByteArray bytes;

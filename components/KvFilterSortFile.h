@@ -52,8 +52,6 @@ struct SortRecord
 // The bytes of a short string of the given capacity (capacity + 1 bytes), and back.
 QByteArray encodeShortString(const QString &text, int capacity);
 QString decodeShortString(QByteArrayView bytes, int capacity);
-// The text as it reads back once stored with that capacity (the stored key of a text).
-QString storedText(const QString &text, int capacity);
 
 QByteArray encodeRecord(const SortRecord &record);
 // bytes must hold RecordSize bytes.

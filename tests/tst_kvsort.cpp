@@ -15,6 +15,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -296,6 +297,21 @@ private slots:
         auto other = filledWindow();
         g->FFormSiralamaYukle(other.get(), other->combos(), other->checks(), QStringLiteral("A_"));
         QCOMPARE(other->combos().at(0)->SelectedField(), QStringLiteral("STOK.FIYAT"));
+    }
+
+    void windowClassOfAFrame()
+    {
+        QMdiArea area;
+        auto *form = new TSortTestF;
+        area.addSubWindow(form);
+        QCOMPARE(TKvGenelCmp::SiralamaFormClassName(form->frame), QStringLiteral("TSortTestF"));
+        auto *pages = new QTabWidget(form);
+        QWidget *sheet = g->CreateFilterSortPage(pages, -1, {});
+        QObject *frame = sheet->findChild<TFR_FiltreSiralama *>();
+        QCOMPARE(TKvGenelCmp::SiralamaFormClassName(frame), QStringLiteral("TSortTestF"));
+        QCOMPARE(TKvGenelCmp::SiralamaFormClassName(pages), QStringLiteral("QTabWidget"));
+        TFR_FiltreSiralama alone;
+        QCOMPARE(TKvGenelCmp::SiralamaFormClassName(&alone), QStringLiteral("TFR_FiltreSiralama"));
     }
 
     void oneRecordPerKey()
