@@ -9,12 +9,15 @@
 #include "KvFilterSortFile.h"
 #include "KvGenelU.h"
 #include "KvIBQuery.h"
+#include "KvKeyPressHook.h"
 #include "KvLangComboBox.h"
 #include "TestSupport.h"
+#include "ui_FR_FiltreSiralamaU.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -485,10 +488,22 @@ private slots:
         QCOMPARE(frame->findChild<QCheckBox *>(QStringLiteral("CheckTERS4"))->geometry(), QRect(178, 103, 60, 21));
         QCOMPARE(frame->findChild<QCheckBox *>(QStringLiteral("CheckTERS4"))->text(), QStringLiteral("Ters"));
 
+        QCOMPARE(frame->ui->Label16->text(), QStringLiteral("Sıralanacak Alanlar"));
+        QVERIFY(frame->ui->Label16->font().bold());
+        QCOMPARE(frame->height(), 162);
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(frame->Combos().at(i)->currentIndex(), -1);
+            QCOMPARE(frame->Combos().at(i)->nextInFocusChain(), frame->Checks().at(i));
+        }
+
         TKvLangComboBox *combo = frame->Combos().at(0);
         QTest::keyClick(combo, Qt::Key_Apostrophe);
         QTest::keyClick(frame->Checks().at(2), Qt::Key_Return);
         QCOMPARE(seen, (QList<QChar>{u'\'', u'\r'}));
+
+        KvSetKeyPressHandler(combo, {});
+        QTest::keyClick(combo, Qt::Key_A);
+        QCOMPARE(seen.size(), 2); // the handler is gone
 
         combo->addItems({"Yok", "Çok uzun bir alan adının çevirisi (STOK)"});
         QCOMPARE(combo->view()->minimumWidth(), 0);
