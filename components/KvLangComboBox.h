@@ -5,11 +5,25 @@
 #include <QComboBox>
 #include <QStringList>
 
+#include <functional>
+
+#include "KvAbort.h"
+
 class TsComboBox : public QComboBox
 {
     Q_OBJECT
 public:
     explicit TsComboBox(QWidget *parent = nullptr) : QComboBox(parent) {}
+
+    // The drop-down event: runs right before the list opens.
+    std::function<void(QObject *sender)> OnDropDown;
+
+    void showPopup() override
+    {
+        if (OnDropDown)
+            kvGuard([this] { OnDropDown(this); });
+        QComboBox::showPopup();
+    }
 };
 
 class TKvLangComboBox : public TsComboBox

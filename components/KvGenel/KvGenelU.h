@@ -472,9 +472,32 @@ public:
 
 
     // ---- sort page and the sort settings file ---------------------------------------------------
+    // The sort page "TabSIRA" with the sort frame "FR_FilterSort1" on it, inserted at PageIndex
+    // (-1: at the end); every chooser and check box of the frame gets OnKeyPress.
+    QWidget *CreateFilterSortPage(class QTabWidget *PageControl, int PageIndex,
+                                  const std::function<void(QObject *sender, QChar &key)> &OnKeyPress);
+    // Fills the choosers with the data set's sortable fields ("Yok" first); null entries are
+    // skipped, nothing happens without the first chooser.
+    void FFormSiralamaComboAktar(TKvDataSet *DataSet, const QList<class TKvLangComboBox *> &Combos);
+    void FFormSiraComboSirala(class TKvLangComboBox *Combo);
+    // The choices of five choosers and their reverse check boxes, kept per key prefix and
+    // window class in "FilterSort.Ini" (layout in KvFilterSortFile.h). Missing or null
+    // entries count as no choice. Raise KvFileError when the file cannot be read or written.
+    void FFormSiralamaKaydet(QObject *Component, const QList<class TKvLangComboBox *> &Combos,
+                             const QList<class QCheckBox *> &Checks, const QString &Prefix);
+    void FFormSiralamaYukle(QObject *Component, const QList<class TKvLangComboBox *> &Combos,
+                            const QList<class QCheckBox *> &Checks, const QString &Prefix);
+    // Adds the line "ORDER BY ..." of the chosen fields to a TKvAdQuery or TKvIBQuery.
+    void FFormSiralamaSQLAktar(QObject *Component, QObject *Query, const QString &Prefix);
+    // The window class name that keys a component's sort settings (a sort frame: its window's).
+    static QString SiralamaFormClassName(QObject *Component);
 
 
     // ---- filter wait panel ----------------------------------------------------------------------
+    // Shows the wait panel "PanelFILTRE" in the middle of Form (Msg, or "Lütfen Bekleyiniz..."
+    // when empty) and disables Form and the actions of ActionList. Never raises.
+    void FFormFiltreBasla(QObject *Form, QObject *ActionList, const QString &Msg = QString());
+    // (FFormFiltreBitir, declared with the filter collection, removes the panel again.)
 
 
     // ---- keyboard shortcuts and menus -------------------------------------------------------------
