@@ -6,6 +6,8 @@
 #include <QString>
 #include <stdexcept>
 
+class QUdpSocket;
+
 namespace kv::sqlbrowser {
 
 // A socket failure (the message is the socket's own text).
@@ -38,7 +40,7 @@ public:
     QByteArray receive(int timeoutMs);
 
 private:
-    class QUdpSocket *m_socket;
+    QUdpSocket *m_socket;
 };
 
 } // namespace kv::sqlbrowser
