@@ -271,7 +271,7 @@ private slots:
         const QByteArray file = readFile(SkinFileName(m_manager));
         QCOMPARE(kv::codepage::decodeAnsi(file),
                  QStringLiteral("[SKIN]\r\nACTIVE=1\r\nNAME=Topaz (internal)\r\nHUE=36\r\nSATURATION=-72\r\n"
-                                "SKINDIR=/opt/skins/Çalışma\r\nWINDOWANIMATION=1\r\nEXTENDEDBORDERS=0\r\n"));
+                                "SKINDIR=/opt/skins/Çalışma\r\nWINDOWANIMATION=1\r\nEXTENDEDBORDERS=0\r\n\r\n"));
         QVERIFY(!file.startsWith("\xEF\xBB\xBF"));
     }
 
