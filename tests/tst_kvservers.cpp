@@ -1,6 +1,7 @@
 // Database server management: SQL Server instances through the Browser service, the Firebird
 // client's version, the server's folder, its function libraries and waiting for the server.
 #include "Application.h"
+#include "FileVersion.h"
 #include "FirebirdService.h"
 #include "KvAbort.h"
 #include "KvFirebird.h"
@@ -350,6 +351,42 @@ private slots:
         QCOMPARE(server.attaches.size(), attempts);
         if (attempts > 1)
             QVERIFY(clock.elapsed() >= 20 * (attempts - 1) - 5);
+    }
+
+    void netCommands_data()
+    {
+        QTest::addColumn<QString>("parameters");
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("stop") << "STOP FirebirdGuardianDefaultInstance" << "systemctl"
+                              << QStringList{"stop", "firebird3.0"};
+        QTest::newRow("start") << "start FirebirdGuardianDefaultInstance" << "systemctl"
+                               << QStringList{"start", "firebird3.0"};
+        QTest::newRow("other service") << "START \"My Service\"" << "systemctl" << QStringList{"start", "My Service"};
+        QTest::newRow("no request") << "USE X:" << "" << QStringList{};
+        QTest::newRow("empty") << "" << "" << QStringList{};
+    }
+    void netCommands()
+    {
+        QFETCH(QString, parameters);
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
+        const kv::syscmd::Command command = kv::syscmd::netCommand(parameters);
+        QCOMPARE(command.program, program);
+        QCOMPARE(command.arguments, arguments);
+    }
+
+    void productVersionIsTheBuild()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("a.so"), "build 1");
+        writeFile(dir.filePath("b.so"), "build 1");
+        writeFile(dir.filePath("c.so"), "build 2");
+        const QString a = kv::fileversion::productVersion(dir.filePath("a.so"));
+        QVERIFY(!a.isEmpty());
+        QCOMPARE(kv::fileversion::productVersion(dir.filePath("b.so")), a);
+        QVERIFY(kv::fileversion::productVersion(dir.filePath("c.so")) != a);
+        QVERIFY(kv::fileversion::productVersion(dir.filePath("missing.so")).isEmpty());
     }
 
 private:

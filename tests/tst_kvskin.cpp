@@ -275,6 +275,21 @@ private slots:
         QVERIFY(!file.startsWith("\xEF\xBB\xBF"));
     }
 
+    void saveFailureKeepsTheDialogOpen()
+    {
+        m_manager->SkinIniFolder = m_folder->filePath("missing/folder");
+        m_dialogs->onModal("TKvSkinSettingF", [](QDialog *d) {
+            auto *form = static_cast<TKvSkinSettingF *>(d);
+            form->show();
+            form->ui->sBitBtn1->click();
+            return form->result();
+        });
+        ShowSkinSettings(m_manager);
+        QCOMPARE(m_dialogs->shown.size(), 1); // the error, and the dialog was not closed by it
+        QVERIFY(m_dialogs->shown[0].text.contains("Skin_PC01.ini"));
+        QVERIFY(!QFileInfo::exists(SkinFileName(m_manager)));
+    }
+
     void kapatRestoresTheStoredSkin()
     {
         writeFile(SkinFileName(m_manager), "[SKIN]\r\nACTIVE=1\r\nNAME=Topaz (internal)\r\nHUE=0\r\n");
