@@ -28,7 +28,7 @@ Client::Client() : m_socket(new QUdpSocket) {}
 
 Client::~Client() { delete m_socket; }
 
-void Client::send(const QString &host, bool broadcast, const QByteArray &datagram)
+void Client::send(const QString &host, const QByteArray &datagram)
 {
     QHostAddress address(host);
     quint16 port = browserPort();
@@ -43,8 +43,6 @@ void Client::send(const QString &host, bool broadcast, const QByteArray &datagra
                                                                                              : QHostAddress::AnyIPv4),
                            0))
         throw SocketError(m_socket->errorString().toStdString());
-    // Broadcasts need the socket's permission; Qt sockets may send them as they are.
-    Q_UNUSED(broadcast);
     if (m_socket->writeDatagram(datagram, address, port) != datagram.size())
         throw SocketError(m_socket->errorString().toStdString());
 }

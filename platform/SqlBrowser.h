@@ -34,8 +34,9 @@ public:
     Client(const Client &) = delete;
     Client &operator=(const Client &) = delete;
 
-    // Sends one datagram; throws SocketError when it cannot be sent.
-    void send(const QString &host, bool broadcast, const QByteArray &datagram);
+    // Sends one datagram to host (a broadcast address included: Qt's UDP sockets may
+    // broadcast); throws SocketError when it cannot be sent.
+    void send(const QString &host, const QByteArray &datagram);
     // The next answer, waiting up to timeoutMs for it; empty when none came.
     QByteArray receive(int timeoutMs);
 

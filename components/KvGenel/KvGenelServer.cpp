@@ -122,7 +122,7 @@ void TKvGenelCmp::FindSQLServers(QStringList &List, bool LocalOnly)
         if (host.isEmpty()) // no network interface: this computer is still reachable
             host = QStringLiteral("127.0.0.1");
     }
-    client.send(host, !LocalOnly, QByteArray(1, '\x02'));
+    client.send(host, QByteArray(1, '\x02'));
     for (;;) {
         const QByteArray datagram = client.receive(kv::sqlbrowser::receiveTimeout());
         if (datagram.isEmpty())
@@ -153,8 +153,6 @@ void TKvGenelCmp::GetFirebirdPath(const QString &Password, QString &Path)
     fillAdminLogin(service, Password);
     service.Attach();
     Path = service.BaseLocation();
-    if (!Path.isEmpty() && !Path.endsWith(u'/'))
-        Path += u'/';
     service.Detach();
 }
 
