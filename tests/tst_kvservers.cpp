@@ -167,6 +167,12 @@ private slots:
         QCOMPARE(kv::sqlbrowser::receiveTimeout(), 5000);
     }
 
+    void browserHostNotFound()
+    {
+        kv::sqlbrowser::Client client;
+        QVERIFY_THROWS_EXCEPTION(kv::sqlbrowser::SocketError, client.send("no such host", QByteArray(1, '\x02')));
+    }
+
     void firebirdVersion_data()
     {
         QTest::addColumn<QString>("version");
