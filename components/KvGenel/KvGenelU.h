@@ -469,6 +469,25 @@ public:
 
 
     // ---- database server management ----------------------------------------------------------
+    // SQL Server instances that answer the SQL Server Browser service (UDP port 1434), in
+    // capitals: "(local)" for a default instance, else server name, backslash, instance name.
+    // LocalOnly asks this computer alone and takes its first answer. Socket errors reach the
+    // caller (kv::sqlbrowser::SocketError).
+    void FindSQLServers(QStringList &List, bool LocalOnly);
+    // Appends the instances of one Browser reply (its text after the three header bytes).
+    static void SQLServerReplyParse(const QString &Reply, QStringList &List);
+    // Whether the Firebird client library has a supported version; tells the user when not.
+    bool FirebirdSurumKontrol();
+    // Copies server function libraries (full paths; the first one decides) into the Firebird
+    // server's UDF folder, restarting the server when it replaces an older one. Tells the user
+    // and aborts the caller silently when the copy does not take or the user refuses the restart.
+    void FirebirdUDFKopyala(const QStringList &Files, const QString &Password);
+    // The local Firebird server's installation folder with a trailing separator; the server's
+    // error (kv::firebird::ServiceError) reaches the caller when the sysdba login fails.
+    void GetFirebirdPath(const QString &Password, QString &Path);
+    // Tries Tries times to reach the local server's service manager, waiting DelayMs between
+    // tries while it answers "cannot attach"; shows the wait panel meanwhile.
+    bool WaitForFirebird(const QString &Password, int Tries, int DelayMs, bool RaiseOnError);
 
 
     // ---- sort page and the sort settings file ---------------------------------------------------
@@ -510,6 +529,7 @@ public:
     void FFormFiltreBitir(QObject *Form, QObject *ActionList);
 
     // ---- skin settings ----------------------------------------------------------------
+    // WParam of message 5144: the address of a variable holding a TKvSkinManager.
     void ShowSkinSettingsFromMessage(quintptr skinManagerAddress);
 
 protected:

@@ -1,0 +1,54 @@
+#pragma once
+// The skin settings of one computer: the file "Skin_<computer>.ini" in the skin manager's
+// settings folder (section "SKIN", system code page), and the dialog TKvSkinSettingF that
+// changes the skin manager live and writes the file.
+#include <QDialog>
+#include <QPointer>
+
+#include "sSkinManagerKV.h"
+
+namespace Ui {
+class TKvSkinSettingF;
+}
+
+// The settings file of this computer for the manager.
+QString SkinFileName(TKvSkinManager *SkinManager);
+// Applies the settings file to the manager, or the defaults when there is none.
+void LoadSkinSettings(TKvSkinManager *SkinManager);
+// Shows the dialog modally for the manager and frees it.
+void ShowSkinSettings(TKvSkinManager *SkinManager);
+
+class TKvSkinSettingF : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TKvSkinSettingF(QWidget *parent = nullptr);
+    ~TKvSkinSettingF() override;
+
+    Ui::TKvSkinSettingF *ui;
+    QPointer<TKvSkinManager> SkinManager;
+
+    void FormShow();
+    void FillSkinList();
+    // Writes the dialog's settings to the manager's file; throws KvFileError when it can't.
+    void SaveSkinSettings();
+
+    void CheckTemaClick();
+    void ComboTEMAChange();
+    void DirEditTEMAAfterDialog(QString &Name, bool &Action);
+    void sTrackBar1MouseUp();
+    void sTrackBar2MouseUp();
+    void CheckAnimationClick();
+    void CheckBoxExtendedBorderClick();
+    void sBitBtn1Click();
+    void sBitBtn2Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Hue (hue true) or saturation from its track bar.
+    void trackBarMouseUp(bool hue);
+};

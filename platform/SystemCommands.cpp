@@ -1,0 +1,65 @@
+#include "SystemCommands.h"
+
+#include "Shell.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace kv::syscmd {
+
+namespace {
+Runner g_runner;
+
+QString unitOfService(const QString &service)
+{
+    if (service.compare(QLatin1String("FirebirdGuardianDefaultInstance"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("firebird3.0");
+    return service;
+}
+} // namespace
+
+void setRunner(Runner runner) { g_runner = std::move(runner); }
+
+Command netCommand(const QString &parameters)
+{
+    const QStringList words = kv::shell::splitCommandLine(parameters);
+    if (words.size() != 2)
+        return {};
+    const QString verb = words[0].toUpper();
+    if (verb != QLatin1String("STOP") && verb != QLatin1String("START"))
+        return {};
+    return {QStringLiteral("systemctl"), {verb.toLower(), unitOfService(words[1])}};
+}
+
+bool net(const QString &parameters)
+{
+    if (g_runner)
+        return g_runner(QStringLiteral("NET"), parameters);
+    const Command command = netCommand(parameters);
+    const QString program = QStandardPaths::findExecutable(command.program);
+    if (command.program.isEmpty() || program.isEmpty())
+        return false;
+    int exitCode = -1;
+    QStringList quoted;
+    for (const QString &argument : command.arguments)
+        quoted << QLatin1Char('"') + argument + QLatin1Char('"');
+    return kv::shell::executeAndWait(program, quoted.join(QLatin1Char(' ')), &exitCode) && exitCode == 0;
+}
+
+bool showSelected(const QString &fileName)
+{
+    if (g_runner)
+        return g_runner(QStringLiteral("explorer.exe"), QStringLiteral("/select,\"%1\"").arg(fileName));
+    const QString dbusSend = QStandardPaths::findExecutable(QStringLiteral("dbus-send"));
+    if (dbusSend.isEmpty())
+        return false;
+    return QProcess::startDetached(
+        dbusSend, {QStringLiteral("--session"), QStringLiteral("--dest=org.freedesktop.FileManager1"),
+                   QStringLiteral("--type=method_call"), QStringLiteral("/org/freedesktop/FileManager1"),
+                   QStringLiteral("org.freedesktop.FileManager1.ShowItems"),
+                   QStringLiteral("array:string:") + QUrl::fromLocalFile(fileName).toString(QUrl::FullyEncoded),
+                   QStringLiteral("string:")});
+}
+
+} // namespace kv::syscmd
