@@ -51,6 +51,11 @@ public:
         return QFileDialog::getExistingDirectory(parent, title);
     }
 
+    QString openFile(QWidget *parent, const QString &title, const QString &filter) override
+    {
+        return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+    }
+
     QString saveFile(QWidget *parent, const QString &fileName, const QString &defaultExt) override
     {
         QFileDialog dialog(parent);
@@ -85,6 +90,11 @@ int messageBox(QWidget *parent, const QString &text, const QString &caption, int
 int execModal(QDialog *dialog) { return active().execModal(dialog); }
 
 QString selectDirectory(QWidget *parent, const QString &title) { return active().selectDirectory(parent, title); }
+
+QString openFile(QWidget *parent, const QString &title, const QString &filter)
+{
+    return active().openFile(parent, title, filter);
+}
 
 QString saveFile(QWidget *parent, const QString &fileName, const QString &defaultExt)
 {

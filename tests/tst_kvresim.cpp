@@ -473,6 +473,21 @@ private slots:
                 QCOMPARE(readFile(file(QStringLiteral("pics/") + name)), QByteArray("user's own file"));
     }
 
+    void failedPostLeavesNoTemporaryJpeg()
+    {
+        kvtest::FirebirdDb db({kTable});
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Attachments a(db.connection());
+        QDir().mkpath(file(QStringLiteral("long")));
+        // The stored name is longer than its column: the post fails.
+        const QString bmp = put(QStringLiteral("long/") + QString(120, u'r') + QStringLiteral(".bmp"),
+                                encoded(sample(6, 6), "BMP"));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, m_genel.GDBAddEditFile(bmp, QString(), a.blob(), true, 0, true));
+        QCOMPARE(QDir(file(QStringLiteral("long"))).entryList(QDir::Files), QStringList{QFileInfo(bmp).fileName()});
+        QCOMPARE(kvtest::countRows(db.connection(), QStringLiteral("EKLER")), 0);
+        a.query.Cancel();
+    }
+
     void sizeLimit_data()
     {
         QTest::addColumn<int>("size");

@@ -39,6 +39,7 @@ public:
     std::function<int(QDialog *)> anyModal;
 
     QString directory; // the folder picker's answer
+    QString openFileName; // the open dialog's answer
     // The save dialog's answer and what it was asked (proposed name, default extension).
     QString saveFileName;
     QStringList saveFileAsked;
@@ -48,6 +49,7 @@ public:
     int messageBox(QWidget *parent, const QString &text, const QString &caption, int style) override;
     int execModal(QDialog *dialog) override;
     QString selectDirectory(QWidget *parent, const QString &title) override;
+    QString openFile(QWidget *parent, const QString &title, const QString &filter) override;
     QString saveFile(QWidget *parent, const QString &fileName, const QString &defaultExt) override;
 };
 
