@@ -15,6 +15,10 @@
 #include <QScreen>
 #include <QtTest>
 
+#include <cstdio>
+#include <cstdlib>
+
+#include <jpeglib.h>
 #include <zlib.h>
 
 namespace {
@@ -35,6 +39,38 @@ QByteArray encoded(const QImage &image, const char *format)
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format);
+    return data;
+}
+
+// A CMYK JPEG as Adobe programs write it (inverted values, Adobe marker): cyan on the left
+// half, white on the right.
+QByteArray cmykJpeg(int w, int h)
+{
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr errors;
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&cinfo);
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = JDIMENSION(w);
+    cinfo.image_height = JDIMENSION(h);
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 95, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    QByteArray row(4 * w, char(255));
+    for (int x = 0; x < w / 2; ++x)
+        row[4 * x] = 0; // full cyan, inverted
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW r = reinterpret_cast<JSAMPROW>(row.data());
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray data(reinterpret_cast<const char *>(buffer), qsizetype(size));
+    std::free(buffer);
     return data;
 }
 
@@ -226,6 +262,14 @@ private slots:
         gray.fill(128);
         QCOMPARE(kv::jpeg::decode(kv::jpeg::encode(gray, 90)).format(), QImage::Format_Grayscale8);
         QVERIFY(kv::jpeg::encode(QImage(), 90).isEmpty());
+        const QImage cmyk = kv::jpeg::decode(cmykJpeg(16, 8));
+        QCOMPARE(cmyk.size(), QSize(16, 8));
+        const QColor cyan = cmyk.pixelColor(2, 4), white = cmyk.pixelColor(13, 4);
+        QVERIFY2(cyan.red() < 20 && cyan.green() > 235 && cyan.blue() > 235, qPrintable(cyan.name()));
+        QVERIFY2(white.red() > 235 && white.green() > 235 && white.blue() > 235, qPrintable(white.name()));
+        QImage transparent(4, 4, QImage::Format_ARGB32);
+        transparent.fill(Qt::transparent);
+        QVERIFY(kv::jpeg::decode(kv::jpeg::encode(transparent, 90)).pixelColor(1, 1).lightness() > 240);
         try {
             kv::jpeg::decode("not a picture at all");
             QFAIL("no error");
@@ -678,6 +722,14 @@ private slots:
         // A name that is no picture leaves the control alone.
         m_genel.GDBFileLoad(QStringLiteral("foto.png"), &image, a.blob(), false, false, QString());
         QCOMPARE(image.Graphic() ? image.Graphic()->Image().size() : QSize(), size);
+    }
+
+    void desktopOpenerNeedsAnExistingDocument()
+    {
+        kv::shell::setDocumentRunner({});
+        const bool started = kv::shell::openAndWait(file(QStringLiteral("no-such-document.txt")), QString());
+        initTestCase(); // the recording runner again
+        QVERIFY(!started);
     }
 
     void workFileStaysInTheWorkFolder()
