@@ -50,6 +50,22 @@ public:
     {
         return QFileDialog::getExistingDirectory(parent, title);
     }
+
+    QString openFile(QWidget *parent, const QString &title, const QString &filter) override
+    {
+        return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+    }
+
+    QString saveFile(QWidget *parent, const QString &fileName, const QString &defaultExt) override
+    {
+        QFileDialog dialog(parent);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(defaultExt);
+        dialog.selectFile(fileName);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().constFirst();
+    }
 };
 
 Handler *&current()
@@ -74,6 +90,16 @@ int messageBox(QWidget *parent, const QString &text, const QString &caption, int
 int execModal(QDialog *dialog) { return active().execModal(dialog); }
 
 QString selectDirectory(QWidget *parent, const QString &title) { return active().selectDirectory(parent, title); }
+
+QString openFile(QWidget *parent, const QString &title, const QString &filter)
+{
+    return active().openFile(parent, title, filter);
+}
+
+QString saveFile(QWidget *parent, const QString &fileName, const QString &defaultExt)
+{
+    return active().saveFile(parent, fileName, defaultExt);
+}
 
 void setHandler(Handler *handler) { current() = handler; }
 Handler *handler() { return current(); }

@@ -28,6 +28,8 @@ public:
     virtual int messageBox(QWidget *parent, const QString &text, const QString &caption, int style) = 0;
     virtual int execModal(QDialog *dialog) = 0;
     virtual QString selectDirectory(QWidget *parent, const QString &title) = 0;
+    virtual QString openFile(QWidget *parent, const QString &title, const QString &filter) = 0;
+    virtual QString saveFile(QWidget *parent, const QString &fileName, const QString &defaultExt) = 0;
 };
 
 // Shows a message box; returns the Windows answer code (IDOK for a plain box).
@@ -36,6 +38,11 @@ int messageBox(QWidget *parent, const QString &text, const QString &caption, int
 int execModal(QDialog *dialog);
 // The folder picker; returns an empty text when cancelled.
 QString selectDirectory(QWidget *parent, const QString &title);
+// The open dialog (filter in Qt's form, "Pictures (*.jpg *.bmp)"); empty when cancelled.
+QString openFile(QWidget *parent, const QString &title, const QString &filter);
+// The save dialog, proposing fileName; a name typed without extension gets defaultExt
+// (given without its dot). Returns an empty text when cancelled.
+QString saveFile(QWidget *parent, const QString &fileName, const QString &defaultExt);
 
 // Replaces the real windows (nullptr restores them). The handler is not owned.
 void setHandler(Handler *handler);

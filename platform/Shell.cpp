@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace kv::shell {
@@ -119,6 +120,28 @@ bool open(const QString &target)
     if (!QFileInfo::exists(target))
         return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(target));
+}
+
+static DocumentRunner &currentRunner()
+{
+    static DocumentRunner runner;
+    return runner;
+}
+
+void setDocumentRunner(DocumentRunner runner) { currentRunner() = std::move(runner); }
+
+bool openAndWait(const QString &document, const QString &verb)
+{
+    if (currentRunner())
+        return currentRunner()(document, verb);
+    if (!QFileInfo(document).isFile())
+        return false;
+    // The desktop's opener; its exit code says whether a program took the document.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    int exitCode = -1;
+    if (opener.isEmpty() || !executeAndWait(opener, QLatin1Char('"') + document + QLatin1Char('"'), &exitCode))
+        return false;
+    return exitCode == 0;
 }
 
 } // namespace kv::shell

@@ -30,6 +30,14 @@ using Opener = std::function<bool(const QString &target)>;
 bool open(const QString &target);
 void setOpener(Opener opener); // an empty opener restores the desktop's
 
+// Opens a document with the program the desktop associates with it and waits, keeping the
+// event loop running, until that program ends. Verb names the action ("open", "edit",
+// "print"); empty means "open". Returns whether a program was started. Tests replace the
+// runner (an empty runner restores the desktop's).
+using DocumentRunner = std::function<bool(const QString &document, const QString &verb)>;
+bool openAndWait(const QString &document, const QString &verb);
+void setDocumentRunner(DocumentRunner runner);
+
 // A target that is an address (http, https, mailto, file ...) rather than a local file.
 bool isUrl(const QString &target);
 

@@ -466,6 +466,25 @@ public:
 
 
     // ---- pictures and file attachments ----------------------------------------------------
+    // Picture files become JPEG; unknown or missing files give a message and change nothing.
+    // Damaged pictures raise EInvalidGraphic, unreadable files KvFileError.
+    void ConvertToJPG(const QString &FileName, class TJPEGImage *Jpeg);
+    void ConvertToJPG2(const QString &Source, const QString &Dest);
+    // Shows the control's picture full size in a small modal window.
+    void FotoGoster(class TImage *Image);
+    void FotoGoster32(class TImage32 *Image);
+    // The first kind (JPEG, metafile, icon, GIF, bitmap) that reads Stream; null when none
+    // does. The graphic is shared and overwritten by the next call: copy it to keep it.
+    class TKvGraphic *GraphicFromStream(const QByteArray &Stream);
+    // File attachments in a blob field of a record (fields DOSYAADI, BAGKODU, DOSYA_KAPASITE,
+    // ZIPLI_DOSYA, OZELKODU), zlib-compressed or as they are. Damaged compressed data raises
+    // EKvZlibError before any file is written or opened; database errors reach the caller.
+    void GDBAddEditFile(const QString &FileName, const QString &BagKodu, TKvField *Field, bool Insert, int MaxKB,
+                        bool Compress, const QString &Unused = QString());
+    // Image: a TImage, a TImage32 or null.
+    void GDBFileLoad(const QString &FileName, QWidget *Image, TKvField *Field, bool ReStore, bool Open,
+                     const QString &Verb);
+    void GDBFileSaveAs(const QString &FileName, TKvField *Field, const QString &Target);
 
 
     // ---- database server management ----------------------------------------------------------

@@ -68,6 +68,14 @@ ShellRecorder::~ShellRecorder() { kv::shell::setOpener({}); }
 
 QString ScriptedDialogs::selectDirectory(QWidget *, const QString &) { return directory; }
 
+QString ScriptedDialogs::openFile(QWidget *, const QString &, const QString &) { return openFileName; }
+
+QString ScriptedDialogs::saveFile(QWidget *, const QString &fileName, const QString &defaultExt)
+{
+    saveFileAsked << fileName << defaultExt;
+    return saveFileName;
+}
+
 bool makeZip(const QString &path, const QList<QPair<QString, QByteArray>> &entries, const QStringList &symlinks)
 {
     QFile::remove(path);

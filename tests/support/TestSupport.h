@@ -39,12 +39,18 @@ public:
     std::function<int(QDialog *)> anyModal;
 
     QString directory; // the folder picker's answer
+    QString openFileName; // the open dialog's answer
+    // The save dialog's answer and what it was asked (proposed name, default extension).
+    QString saveFileName;
+    QStringList saveFileAsked;
     // Runs between the message and its answer (e.g. to let the event loop move on).
     std::function<void(const Shown &)> whileShown;
 
     int messageBox(QWidget *parent, const QString &text, const QString &caption, int style) override;
     int execModal(QDialog *dialog) override;
     QString selectDirectory(QWidget *parent, const QString &title) override;
+    QString openFile(QWidget *parent, const QString &title, const QString &filter) override;
+    QString saveFile(QWidget *parent, const QString &fileName, const QString &defaultExt) override;
 };
 
 // Records what the shell would open, for its lifetime.
