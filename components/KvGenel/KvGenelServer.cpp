@@ -76,15 +76,6 @@ UdfState checkUdf(const QString &udfDir, const QString &source)
     return state;
 }
 
-// The wait panel's start step belongs to the filter collection; it is called when the general
-// component has it.
-template <typename G>
-void waitPanelBegin(G &genel, QWidget *form)
-{
-    if constexpr (requires { genel.FFormFiltreBasla(form, nullptr, QString()); })
-        genel.FFormFiltreBasla(form, nullptr, QString());
-}
-
 } // namespace
 
 void TKvGenelCmp::SQLServerReplyParse(const QString &Reply, QStringList &List)
@@ -205,7 +196,7 @@ bool TKvGenelCmp::WaitForFirebird(const QString &Password, int Tries, int DelayM
 {
     QWidget *form = QApplication::activeWindow();
     if (form)
-        waitPanelBegin(*this, form);
+        FFormFiltreBasla(form, nullptr, QString());
     struct PanelEnd {
         TKvGenelCmp *genel;
         QPointer<QWidget> form;
