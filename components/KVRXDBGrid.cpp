@@ -28,8 +28,15 @@ public:
         QFont font = opt.font;
         QColor fontColor = opt.palette.color(QPalette::Text);
         QColor background;
-        m_grid->GetCellParams(index.row(), index.column(), opt.state & QStyle::State_Selected, font, fontColor,
-                              background);
+        // Painting shows no messages: a failing cell handler leaves the cell in the plain colours.
+        try {
+            m_grid->GetCellParams(index.row(), index.column(), opt.state & QStyle::State_Selected, font, fontColor,
+                                  background);
+        } catch (const std::exception &) {
+            font = opt.font;
+            fontColor = opt.palette.color(QPalette::Text);
+            background = opt.palette.color(QPalette::Base);
+        }
         painter->fillRect(opt.rect, background);
         opt.state &= ~QStyle::State_Selected;
         opt.font = font;
@@ -104,7 +111,8 @@ void TKVRXDBGrid::Loaded()
     OnGetCellParams = [this](TKVRXDBGrid *, TKvField *field, QFont &font, QColor &fontColor, QColor &background,
                              bool highlight) {
         TKvDataSet *ds = DataSource();
-        if (!m_userGetCellParams && ds && ds->RecNo() % 2 == 1
+        const int recNo = ds && ds->DisplayRecord() >= 0 ? ds->DisplayRecord() + 1 : (ds ? ds->RecNo() : 0);
+        if (!m_userGetCellParams && ds && recNo % 2 == 1
             && (background == QColor(Qt::white) || background == palette().color(QPalette::Base)))
             background = m_altRowColor;
         if (highlight) {
