@@ -109,6 +109,8 @@ public:
     int SelectedIndex() const;
     void SetSelectedIndex(int column);
     QString SelectedColumnTitle() const;
+    // Whether the cell's own text editor is open.
+    bool EditorMode() const { return state() == QAbstractItemView::EditingState; }
 
     // ---- general component --------------------------------------------------------------------
     TKvGenelCmp *GenelCmp() const { return m_genelCmp; }

@@ -121,7 +121,7 @@ void TKVRXDBGrid::keyPressEvent(QKeyEvent *event)
         if (!consumed) {
             const QChar key = typedChar(event);
             if (!key.isNull())
-                consumed = KeyPress(key, state() == QAbstractItemView::EditingState);
+                consumed = KeyPress(key, EditorMode());
         }
         if (!consumed && event->key() == Qt::Key_Escape && DataSource()
             && (DataSource()->State() == dsEdit || DataSource()->State() == dsInsert)) {

@@ -47,6 +47,9 @@ private slots:
     void memoPanelRemembersItsSize();
     void memoPanelWritesTheText();
     void blinkTimer();
+    void gridFollowsTheDataSet();
+    void statusBarIsClearedWhenItGoes();
+    void typingInTheCellEditorOpensTheDatePanel();
 
 private:
     void openGrid(const QString &sql = QStringLiteral("SELECT ID, AD, NOTLAR, ZAMAN FROM T ORDER BY ID"));
@@ -500,6 +503,50 @@ void TestKVRXDBGrid::blinkTimer()
     QTRY_COMPARE_WITH_TIMEOUT(m_grid->DrawCellIsBlink(), true, 2000);
     QTRY_COMPARE_WITH_TIMEOUT(m_grid->DrawCellIsBlink(), false, 2000);
     timer->stop();
+}
+
+void TestKVRXDBGrid::gridFollowsTheDataSet()
+{
+    openGrid();
+    QCOMPARE(m_grid->model()->rowCount(), 5);
+    QCOMPARE(m_grid->model()->columnCount(), 4);
+    QCOMPARE(m_grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("AD"));
+    m_query->Last();
+    QCOMPARE(m_grid->currentIndex().row(), 4);
+    m_query->SetRecNo(2);
+    QCOMPARE(m_grid->currentIndex().row(), 1);
+    m_grid->setCurrentIndex(m_grid->model()->index(3, 0));
+    QCOMPARE(m_query->FieldByName(QStringLiteral("ID"))->AsInteger(), 9);
+    m_query->Close();
+    QCOMPARE(m_grid->model()->rowCount(), 0);
+    QCOMPARE(m_grid->SelectedField(), nullptr);
+}
+
+void TestKVRXDBGrid::statusBarIsClearedWhenItGoes()
+{
+    auto *bar = new QStatusBar(m_window);
+    m_grid->setProperty("StatusBar", QVariant::fromValue(bar));
+    QCOMPARE(m_grid->StatusBar(), bar);
+    delete bar;
+    QCOMPARE(m_grid->StatusBar(), nullptr);
+}
+
+void TestKVRXDBGrid::typingInTheCellEditorOpensTheDatePanel()
+{
+    ScriptedDialogs dialogs;
+    dialogs.anyModal = [](QDialog *) { return 1; };
+    m_grid->SetTStampControlsList({QStringLiteral("ZAMAN")});
+    openGrid();
+    m_grid->SetSelectedIndex(3);
+    // The first character opens the cell's own editor, which hands its characters to the grid.
+    QTest::keyClick(m_grid, Qt::Key_1);
+    QCOMPARE(dialogs.modalShown.size(), 1);
+    QWidget *cellEditor = m_grid->viewport()->findChild<QLineEdit *>();
+    QVERIFY(cellEditor);
+    QTest::keyClick(cellEditor, Qt::Key_2);
+    QCOMPARE(dialogs.modalShown.size(), 2);
+    QTest::keyClick(cellEditor, Qt::Key_Return); // Enter goes to the cell editor
+    QCOMPARE(dialogs.modalShown.size(), 2);
 }
 
 QTEST_MAIN(TestKVRXDBGrid)
