@@ -222,7 +222,10 @@ void TKVRXDBGrid::ShowBlobPanel()
     panel->resize(sizeValue(lines, QStringLiteral("PANELBLOB_W"), panel->width()),
                   sizeValue(lines, QStringLiteral("PANELBLOB_H"), panel->height()));
 
+    const QPointer<TKVRXDBGrid> self(this);
     m_genelCmp->PanelFormGoster(panel, SelectedColumnTitle(), false, true);
+    if (!self) // the window went while the panel was open
+        return;
 
     if (form == K_KvRxDBGridGenelF) {
         kvGuard([memo] { memo->WriteBack(); });
@@ -247,9 +250,10 @@ void TKVRXDBGrid::ShowDateTimePanel()
     form->KvDBTimeEdit1->SetDataSource(ds);
     form->KvDBTimeEdit1->SetDataField(field->FieldName());
 
+    const QPointer<TKVRXDBGrid> self(this);
     m_genelCmp->PanelFormGoster(form->GroupDATE, m_genelCmp->_(QStringLiteral("Tarihi Girişi")), true, true);
 
-    if (form != K_KvRxDBGridGenelF)
+    if (!self || form != K_KvRxDBGridGenelF)
         return;
     kvGuard([form] {
         form->sDBDateEdit1->DataLink()->UpdateRecord();
