@@ -40,7 +40,7 @@ bool TKVRXDBGrid::KeyDown(QKeyEvent *event)
             e->EditorWidget()->setFocus(Qt::OtherFocusReason);
             return true;
         }
-        if (m_tstampControls.contains(field->FieldName())) {
+        if (m_tstampControls.contains(field->FieldName(), Qt::CaseInsensitive)) {
             ShowDateTimePanel();
             return true;
         }
@@ -72,7 +72,7 @@ bool TKVRXDBGrid::KeyPress(QChar key, bool editorMode)
                 m_checkEditor->click();
             return true;
         }
-        if (m_tstampControls.contains(name) && editorMode) {
+        if (m_tstampControls.contains(name, Qt::CaseInsensitive) && editorMode) {
             ShowDateTimePanel();
             return true;
         }

@@ -332,7 +332,7 @@ void TestKVRXDBGrid::f2OnTimeStampOpensTheDatePanel()
         dateField = d->findChild<TsDBDateEdit *>(QStringLiteral("sDBDateEdit1"))->DataField();
         return 1;
     };
-    m_grid->SetTStampControlsList({QStringLiteral("ZAMAN")});
+    m_grid->SetTStampControlsList({QStringLiteral("zaman")}); // names as the string lists find them
     m_grid->SetColumns({{QStringLiteral("ID"), QString(), QColor(), true},
                         {QStringLiteral("ZAMAN"), QStringLiteral("Zaman"), QColor(), true}});
     openGrid();
