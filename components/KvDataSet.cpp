@@ -609,6 +609,10 @@ QVariant TKvDataSet::FieldValue(const TKvField *field) const
 {
     if (!field || field->m_column < 0)
         return QVariant();
+    const bool otherRecord = m_displayRecord >= 0 && m_displayRecord < int(m_ids.size())
+                             && (m_displayRecord != m_cursor || m_state == dsInsert);
+    if (otherRecord)
+        return row(m_displayRecord)[field->m_column];
     if (m_state == dsEdit || m_state == dsInsert)
         return m_editBuffer[size_t(field->m_column)];
     if (m_cursor < 0 || m_cursor >= int(m_ids.size()))

@@ -159,6 +159,10 @@ public:
     QVariant FieldValue(const TKvField *field) const;
     QVariant FieldOldValue(const TKvField *field) const;
     void SetFieldValue(TKvField *field, const QVariant &value);
+    // The record that fields read while a grid draws or shows it (0-based; -1 is the current
+    // record). The record being edited always reads from the edit buffer.
+    int DisplayRecord() const { return m_displayRecord; }
+    void SetDisplayRecord(int index) { m_displayRecord = index; }
     void AttachLink(TKvFieldDataLink *link);
     void DetachLink(TKvFieldDataLink *link);
     int FieldIndex(const TKvField *field) const { return int(m_fields.indexOf(const_cast<TKvField *>(field))); }
@@ -233,6 +237,7 @@ private:
     std::vector<qint64> m_ids;      // record identity per row (bookmarks)
     qint64 m_nextId = 1;
     int m_cursor = -1;
+    int m_displayRecord = -1;
     bool m_bof = true;
     bool m_eof = true;
     bool m_modified = false;

@@ -1,0 +1,284 @@
+// The data grid: construction, data set binding, cell drawing and the blink timer. Keys,
+// panels and the multi-select filter are in KVRXDBGridKeys.cpp and KVRXDBGridPanels.cpp.
+#include "KVRXDBGrid.h"
+
+#include "KVRXDBGridEditors.h"
+#include "KvAbort.h"
+#include "KvDataSet.h"
+#include "KvGenelU.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTimer>
+
+// Draws every cell with the grid's cell parameters and lets the grid see the keys typed into
+// the in-place editor.
+class TKvGridDelegate : public QStyledItemDelegate
+{
+public:
+    explicit TKvGridDelegate(TKVRXDBGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        QFont font = opt.font;
+        QColor fontColor = opt.palette.color(QPalette::Text);
+        QColor background;
+        // Painting shows no messages: a failing cell handler leaves the cell in the plain colours.
+        try {
+            m_grid->GetCellParams(index.row(), index.column(), opt.state & QStyle::State_Selected, font, fontColor,
+                                  background);
+        } catch (const std::exception &) {
+            font = opt.font;
+            fontColor = opt.palette.color(QPalette::Text);
+            background = opt.palette.color(QPalette::Base);
+        }
+        painter->fillRect(opt.rect, background);
+        opt.state &= ~QStyle::State_Selected;
+        opt.font = font;
+        opt.palette.setColor(QPalette::Text, fontColor);
+        opt.backgroundBrush = Qt::NoBrush;
+        const QWidget *widget = opt.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (editor)
+            editor->installEventFilter(m_grid);
+        return editor;
+    }
+
+private:
+    TKVRXDBGrid *m_grid;
+};
+
+TKVRXDBGrid::TKVRXDBGrid(QWidget *parent)
+    : QTableView(parent), m_model(new TKvDataSetModel(this)), m_altRowColor(234, 244, 255)
+{
+    setModel(m_model);
+    setItemDelegate(new TKvGridDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    m_model->CanEdit = [this](int, int) { return gridEditable(); };
+    m_model->Guard = [](const std::function<void()> &fn) { kvGuard(fn); };
+    connect(m_model, &TKvDataSetModel::CurrentRecordChanged, this, &TKVRXDBGrid::followDataSet);
+    createEditors();
+}
+
+TKVRXDBGrid::~TKVRXDBGrid()
+{
+    if (m_installedBeforeClose && m_closeHookDataSet)
+        m_closeHookDataSet->BeforeClose = m_userBeforeClose;
+    if (m_blinkTimer)
+        m_blinkTimer->stop();
+}
+
+void TKVRXDBGrid::createEditors()
+{
+    m_dateEditor = new TKvDGDateEdit(this);
+    m_timeEditor = new TKvDGTimeEdit(this);
+    m_checkEditor = new TKvDGCheckBox(this, this);
+    m_comboEditor = new TKvDGComboBox(this);
+    for (TKvDGEditor *e : editors()) {
+        e->EditorWidget()->hide();
+        e->EditorWidget()->move(-1000, e->EditorWidget()->y());
+    }
+}
+
+void TKVRXDBGrid::Loaded()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    if (TKvDataSet *ds = DataSource()) {
+        m_userBeforeClose = ds->BeforeClose;
+        m_closeHookDataSet = ds;
+        m_installedBeforeClose = true;
+        ds->BeforeClose = [this](TKvDataSet *dataSet) { dataSetBeforeClose(dataSet); };
+    }
+    m_userGetCellParams = OnGetCellParams;
+    OnGetCellParams = [this](TKVRXDBGrid *, TKvField *field, QFont &font, QColor &fontColor, QColor &background,
+                             bool highlight) {
+        TKvDataSet *ds = DataSource();
+        const int recNo = ds && ds->DisplayRecord() >= 0 ? ds->DisplayRecord() + 1 : (ds ? ds->RecNo() : 0);
+        if (!m_userGetCellParams && ds && recNo % 2 == 1
+            && (background == QColor(Qt::white) || background == palette().color(QPalette::Base)))
+            background = m_altRowColor;
+        if (highlight) {
+            background = palette().color(QPalette::Highlight);
+            fontColor = palette().color(QPalette::HighlightedText);
+        }
+        if (m_userGetCellParams)
+            m_userGetCellParams(this, field, font, fontColor, background, highlight);
+    };
+}
+
+TKvDataSet *TKVRXDBGrid::DataSource() const { return m_model->DataSet(); }
+
+void TKVRXDBGrid::SetDataSource(TKvDataSet *dataSet)
+{
+    m_model->SetDataSet(dataSet);
+    for (TKvDGEditor *e : editors()) {
+        if (auto *d = dynamic_cast<TsDBDateEdit *>(e))
+            d->SetDataSource(dataSet);
+        else if (auto *t = dynamic_cast<TKvDBTimeEdit *>(e))
+            t->SetDataSource(dataSet);
+        else if (auto *c = dynamic_cast<TKvDGCheckBox *>(e))
+            c->SetDataSource(dataSet);
+        else if (auto *b = dynamic_cast<TKvDGComboBox *>(e))
+            b->SetDataSource(dataSet);
+    }
+}
+
+void TKVRXDBGrid::SetOptions(TKvGridOptions options)
+{
+    m_options = options;
+    if (options & dgMultiSelect) {
+        setSelectionBehavior(QAbstractItemView::SelectRows);
+        setSelectionMode(QAbstractItemView::MultiSelection);
+    } else {
+        setSelectionBehavior(QAbstractItemView::SelectItems);
+        setSelectionMode(QAbstractItemView::SingleSelection);
+        clearSelection();
+    }
+}
+
+void TKVRXDBGrid::SetHideScroll(bool value)
+{
+    m_hideScroll = value;
+    const Qt::ScrollBarPolicy policy = value ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+    setHorizontalScrollBarPolicy(policy);
+    setVerticalScrollBarPolicy(policy);
+}
+
+void TKVRXDBGrid::SetGenelCmp(TKvGenelCmp *genelCmp)
+{
+    m_genelCmp = genelCmp;
+}
+
+bool TKVRXDBGrid::gridEditable() const { return !m_readOnly && (m_options & dgEditing); }
+
+TKvField *TKVRXDBGrid::SelectedField() const { return m_model->FieldAt(SelectedIndex()); }
+
+int TKVRXDBGrid::SelectedIndex() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.column() : (m_model->columnCount() > 0 ? 0 : -1);
+}
+
+void TKVRXDBGrid::SetSelectedIndex(int column)
+{
+    if (column < 0 || column >= m_model->columnCount() || m_model->rowCount() == 0)
+        return;
+    const int row = currentIndex().isValid() ? currentIndex().row() : 0;
+    selectionModel()->setCurrentIndex(m_model->index(row, column), QItemSelectionModel::NoUpdate);
+}
+
+QString TKVRXDBGrid::SelectedColumnTitle() const
+{
+    return m_model->headerData(SelectedIndex(), Qt::Horizontal).toString();
+}
+
+void TKVRXDBGrid::GetCellParams(int row, int column, bool highlight, QFont &font, QColor &fontColor,
+                                QColor &background)
+{
+    const TKvGridColumn c = m_model->ShownColumn(column);
+    background = c.Color.isValid() ? c.Color : palette().color(QPalette::Base);
+    if (!OnGetCellParams)
+        return;
+    const TKvDisplayRecord record(DataSource(), row);
+    TKvField *field = m_model->FieldAt(column);
+    OnGetCellParams(this, field, font, fontColor, background, highlight);
+}
+
+QTimer *TKVRXDBGrid::GetTimerDrawCell()
+{
+    if (!m_blinkTimer) {
+        m_blinkTimer = new QTimer(this);
+        m_blinkTimer->setInterval(2000);
+        connect(m_blinkTimer, &QTimer::timeout, this, [this] {
+            m_blinkPhase = !m_blinkPhase;
+            viewport()->update();
+        });
+    }
+    return m_blinkTimer;
+}
+
+QList<TKvDGEditor *> TKVRXDBGrid::editors() const
+{
+    QList<TKvDGEditor *> list;
+    if (m_dateEditor)
+        list << m_dateEditor.data();
+    if (m_timeEditor)
+        list << m_timeEditor.data();
+    if (m_checkEditor)
+        list << m_checkEditor.data();
+    if (m_comboEditor)
+        list << m_comboEditor.data();
+    return list;
+}
+
+void TKVRXDBGrid::HideEditors()
+{
+    for (TKvDGEditor *e : editors())
+        e->EditorWidget()->hide();
+}
+
+void TKVRXDBGrid::SetTabOrderLines(const QStringList &lines)
+{
+    m_tabOrderEnabled = !lines.isEmpty() && lines.first() == QLatin1String("1");
+    m_tabOrder = lines.mid(1);
+}
+
+// ---- following the data set ----------------------------------------------------------------------
+
+void TKVRXDBGrid::followDataSet(int row)
+{
+    if (row < 0 || m_following)
+        return;
+    const QModelIndex cur = currentIndex();
+    if (cur.isValid() && cur.row() == row)
+        return;
+    m_following = true;
+    const int column = cur.isValid() ? cur.column() : 0;
+    selectionModel()->setCurrentIndex(m_model->index(row, column), QItemSelectionModel::NoUpdate);
+    m_following = false;
+}
+
+void TKVRXDBGrid::postPendingEdit()
+{
+    TKvDataSet *ds = DataSource();
+    if (ds && (ds->State() == dsEdit || ds->State() == dsInsert))
+        ds->Post();
+}
+
+void TKVRXDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (previous.isValid() && current.column() != previous.column()) {
+        HideEditors();
+        emit ColExited();
+    }
+    TKvDataSet *ds = DataSource();
+    if (m_following || !ds || !ds->Active() || !current.isValid() || current.row() == ds->RecNo() - 1)
+        return;
+    m_following = true;
+    const bool moved = kvGuard([&] {
+        postPendingEdit();
+        ds->SetRecNo(current.row() + 1);
+    });
+    m_following = false;
+    if (!moved && ds->Active() && ds->RecNo() > 0)
+        followDataSet(ds->RecNo() - 1);
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The table model of a data grid: one row per record of a TKvDataSet, one column per grid
+// column (a field name and a title). Cells show the field's display text and edit its text;
+// a write puts the data set into edit state. Fields are looked up by name on every use,
+// because a data set frees its fields when it closes.
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+
+class TKvDataSet;
+class TKvField;
+
+// One column of a grid.
+struct TKvGridColumn {
+    QString FieldName;
+    QString Title;   // the field's display label when empty
+    QColor Color;    // the cell background; invalid means the window colour
+    bool Visible = true;
+};
+
+class TKvDataSetModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit TKvDataSetModel(QObject *parent = nullptr);
+
+    TKvDataSet *DataSet() const { return m_dataSet; }
+    void SetDataSet(TKvDataSet *dataSet);
+
+    // Custom columns; without them every visible field of the open data set is a column.
+    QList<TKvGridColumn> Columns() const { return m_columns; }
+    void SetColumns(const QList<TKvGridColumn> &columns);
+    // The columns shown now (custom ones or the data set's visible fields), visible ones only.
+    QList<TKvGridColumn> ShownColumns() const;
+    TKvGridColumn ShownColumn(int column) const { return m_shown.value(column); }
+    TKvField *FieldAt(int column) const;
+    int ColumnOfField(const QString &fieldName) const; // exact name; -1 when not shown
+
+    // Whether a cell may be edited; the grid decides (read-only, options).
+    std::function<bool(int row, int column)> CanEdit;
+    // Reports an exception of a cell write; the write is then undone by nothing.
+    std::function<void(const std::function<void()> &)> Guard;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // Reads the columns and rows of the data set again.
+    void Reload();
+
+signals:
+    // The data set moved to another record (0-based row; -1 when it has none).
+    void CurrentRecordChanged(int row);
+
+private:
+    void dataSetChanged();
+    void recordChanged();
+    QString cellText(int row, TKvField *field, bool display) const;
+
+    QPointer<TKvDataSet> m_dataSet;
+    QList<TKvGridColumn> m_columns;
+    QList<TKvGridColumn> m_shown;
+    int m_rows = 0;
+    QList<QMetaObject::Connection> m_connections;
+};
+
+// Makes fields read a record of the data set while it lives (see TKvDataSet::SetDisplayRecord).
+class TKvDisplayRecord
+{
+public:
+    TKvDisplayRecord(TKvDataSet *dataSet, int row);
+    ~TKvDisplayRecord();
+    TKvDisplayRecord(const TKvDisplayRecord &) = delete;
+    TKvDisplayRecord &operator=(const TKvDisplayRecord &) = delete;
+
+private:
+    TKvDataSet *m_dataSet;
+    int m_old;
+};

@@ -1,0 +1,553 @@
+// The data grid on a real Firebird table: cell colours, the multi-select filter, keys, the
+// custom Enter order, editing through the data set, the BLOB memo panel and the date panel.
+#include "Application.h"
+#include "KVFormHeader.h"
+#include "KVRXDBGrid.h"
+#include "KVRXDBGridEditors.h"
+#include "K_KvRxDBGridGenelU.h"
+#include "KvAdQuery.h"
+#include "KvFirebird.h"
+#include "KvGenelU.h"
+#include "KvTextLines.h"
+#include "KvWidgetTestSupport.h"
+#include "TestSupport.h"
+
+#include <QGroupBox>
+#include <QLayout>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+class TestKVRXDBGrid : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void publishedProperties();
+    void alternateRowColour_data();
+    void alternateRowColour();
+    void ownCellHandlerGetsNoAlternateColour();
+    void gridNotLoadedHasNoAlternateColour();
+    void multiSelectFilter_data();
+    void multiSelectFilter();
+    void multiSelectFilterQuotesTextKeys();
+    void multiSelectFilterKeepsUserBeforeClose();
+    void ctrlEnd_data();
+    void ctrlEnd();
+    void f2FocusesTheEditorOfTheCell();
+    void f2OnTimeStampOpensTheDatePanel();
+    void typingStartsTheEditor();
+    void customEnterOrder_data();
+    void customEnterOrder();
+    void editingPostsWhenTheRowChanges();
+    void editingFailureKeepsTheRow();
+    void memoPanelRemembersItsSize();
+    void memoPanelWritesTheText();
+    void blinkTimer();
+    void gridFollowsTheDataSet();
+    void statusBarIsClearedWhenItGoes();
+    void typingInTheCellEditorOpensTheDatePanel();
+
+private:
+    void openGrid(const QString &sql = QStringLiteral("SELECT ID, AD, NOTLAR, ZAMAN FROM T ORDER BY ID"));
+    QColor background(int row, int column, bool highlight = false);
+    void selectRows(const QList<int> &rows);
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = QString());
+
+    std::unique_ptr<kvtest::FirebirdDb> m_db;
+    QTemporaryDir m_programDir;
+    KvTestWindow *m_window = nullptr;
+    TKvGenelCmp *m_genel = nullptr;
+    TKvAdQuery *m_query = nullptr;
+    TKVRXDBGrid *m_grid = nullptr;
+};
+
+void TestKVRXDBGrid::initTestCase()
+{
+    m_db = std::make_unique<kvtest::FirebirdDb>();
+    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
+    QStringList schema{QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(20), "
+                                      "NOTLAR BLOB SUB_TYPE TEXT, ZAMAN TIMESTAMP, KOD VARCHAR(10))")};
+    const int ids[] = {2, 5, 7, 9, 12};
+    for (int id : ids)
+        schema << QStringLiteral("INSERT INTO T VALUES (%1, 'Ad %1', 'Not %1', '2020-01-05 09:05:00', 'K''%1')").arg(id);
+    QCOMPARE(m_db->exec(schema), QString());
+    kv::app::setProgramDir(m_programDir.path());
+}
+
+void TestKVRXDBGrid::init()
+{
+    m_window = new KvTestWindow;
+    m_window->resize(600, 300);
+    m_window->setObjectName(QStringLiteral("ListeF"));
+    m_genel = new TKvGenelCmp(m_window);
+    m_query = new TKvAdQuery(m_window);
+    m_query->setObjectName(QStringLiteral("Query1"));
+    m_query->SetConnection(m_db->connection());
+    m_grid = new TKVRXDBGrid(m_window);
+    m_grid->setObjectName(QStringLiteral("Grid1"));
+    m_window->layout()->addWidget(m_grid);
+}
+
+void TestKVRXDBGrid::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+    if (m_db->connection()->Transaction()->Active())
+        m_db->connection()->Transaction()->Rollback();
+}
+
+void TestKVRXDBGrid::openGrid(const QString &sql)
+{
+    m_query->SetSQLText(sql);
+    m_grid->SetDataSource(m_query);
+    m_grid->SetGenelCmp(m_genel);
+    m_query->Open();
+    QVERIFY(m_window->showActive());
+    QVERIFY(kvFocus(m_grid));
+}
+
+QColor TestKVRXDBGrid::background(int row, int column, bool highlight)
+{
+    QFont font;
+    QColor fontColor;
+    QColor back;
+    m_grid->GetCellParams(row, column, highlight, font, fontColor, back);
+    return back;
+}
+
+void TestKVRXDBGrid::selectRows(const QList<int> &rows)
+{
+    for (int row : rows)
+        m_grid->selectionModel()->select(m_grid->model()->index(row, 0),
+                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void TestKVRXDBGrid::press(int key, Qt::KeyboardModifiers modifiers, const QString &text)
+{
+    QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(m_grid->focusWidget() ? m_grid->focusWidget() : m_grid, &event);
+}
+
+void TestKVRXDBGrid::publishedProperties()
+{
+    QCOMPARE(m_grid->property("About").toString(), QStringLiteral("s1.09"));
+    m_grid->setProperty("About", QStringLiteral("x"));
+    QCOMPARE(m_grid->About(), QStringLiteral("s1.09"));
+    QCOMPARE(m_grid->property("KeyVK_END").toBool(), true);
+    QCOMPARE(m_grid->property("DefaultPopupMenu").toBool(), true);
+    QCOMPARE(m_grid->property("Kv_PopupMenuType").toInt(), int(gptFullMenu));
+    QCOMPARE(m_grid->AltRowColor(), QColor(234, 244, 255));
+    QStringList list{QStringLiteral("ZAMAN")};
+    m_grid->setProperty("TStampControlsList", list);
+    list << QStringLiteral("OTHER");
+    QCOMPARE(m_grid->TStampControlsList(), QStringList{QStringLiteral("ZAMAN")});
+    m_grid->SetHideScroll(true);
+    QCOMPARE(m_grid->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(m_grid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    for (QWidget *editor : {static_cast<QWidget *>(m_grid->DateEditor()), static_cast<QWidget *>(m_grid->TimeEditor()),
+                            static_cast<QWidget *>(m_grid->CheckEditor()), static_cast<QWidget *>(m_grid->ComboEditor())}) {
+        QVERIFY(editor);
+        QVERIFY(editor->isHidden());
+        QCOMPARE(editor->x(), -1000);
+    }
+}
+
+void TestKVRXDBGrid::alternateRowColour_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("coloured");
+    QTest::newRow("record 1") << 0 << true;
+    QTest::newRow("record 2") << 1 << false;
+    QTest::newRow("record 3") << 2 << true;
+    QTest::newRow("record 4") << 3 << false;
+    QTest::newRow("record 5") << 4 << true;
+}
+
+void TestKVRXDBGrid::alternateRowColour()
+{
+    QFETCH(int, row);
+    QFETCH(bool, coloured);
+    m_grid->Loaded();
+    m_grid->SetColumns({{QStringLiteral("ID"), QString(), QColor(), true},
+                        {QStringLiteral("AD"), QString(), QColor(Qt::yellow), true}});
+    openGrid();
+    const QColor window = m_grid->palette().color(QPalette::Base);
+    QCOMPARE(background(row, 0), coloured ? QColor(234, 244, 255) : window);
+    QCOMPARE(background(row, 1), QColor(Qt::yellow)); // a column of its own colour keeps it
+    QCOMPARE(background(row, 0, true), m_grid->palette().color(QPalette::Highlight));
+    QCOMPARE(m_query->RecNo(), 1); // drawing does not move the data set
+}
+
+void TestKVRXDBGrid::ownCellHandlerGetsNoAlternateColour()
+{
+    QList<QColor> seen;
+    m_grid->OnGetCellParams = [&](TKVRXDBGrid *, TKvField *field, QFont &, QColor &fontColor, QColor &back, bool) {
+        seen << back;
+        if (field && field->FieldName() == QLatin1String("ID") && field->AsInteger() == 7)
+            fontColor = Qt::red;
+    };
+    m_grid->Loaded();
+    openGrid();
+    seen.clear();
+    QCOMPARE(background(0, 0), m_grid->palette().color(QPalette::Base));
+    QCOMPARE(background(1, 0, true), m_grid->palette().color(QPalette::Highlight));
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen.last(), m_grid->palette().color(QPalette::Highlight)); // it sees the grid's colours
+    QFont font;
+    QColor fontColor;
+    QColor back;
+    m_grid->GetCellParams(2, 0, false, font, fontColor, back); // the handler reads the drawn record
+    QCOMPARE(fontColor, QColor(Qt::red));
+}
+
+void TestKVRXDBGrid::gridNotLoadedHasNoAlternateColour()
+{
+    openGrid();
+    QCOMPARE(background(0, 0), m_grid->palette().color(QPalette::Base));
+    QCOMPARE(background(0, 0, true), m_grid->palette().color(QPalette::Base));
+}
+
+void TestKVRXDBGrid::multiSelectFilter_data()
+{
+    QTest::addColumn<QString>("origin");
+    QTest::addColumn<QList<int>>("rows");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("three rows") << "T.ID" << QList<int>{1, 3, 4} << "G1" << " AND T.ID IN (-1,5,9,12)";
+    QTest::newRow("no rows") << "T.ID" << QList<int>{} << "G1" << "";
+    QTest::newRow("no such origin") << "X.ID" << QList<int>{1, 3} << "G1" << "";
+    QTest::newRow("origin compared with case") << "t.id" << QList<int>{1, 3} << "G1" << "";
+    QTest::newRow("other group") << "T.ID" << QList<int>{1, 3} << "G2" << "";
+    QTest::newRow("blank origin") << "" << QList<int>{1, 3} << "G1" << "";
+}
+
+void TestKVRXDBGrid::multiSelectFilter()
+{
+    QFETCH(QString, origin);
+    QFETCH(QList<int>, rows);
+    QFETCH(QString, group);
+    QFETCH(QString, filter);
+    m_grid->SetF_FieldOrigin(origin);
+    m_grid->SetF_FilterGroup(QStringLiteral("G1"));
+    m_grid->SetOptions(dgEditing | dgMultiSelect);
+    m_grid->SetDataSource(m_query);
+    m_grid->Loaded();
+    openGrid();
+    selectRows(rows);
+    QCOMPARE(m_grid->GetMultiSelectFilter(QStringLiteral("G1")), QString()); // built when the data set closes
+    m_query->Close();
+    QCOMPARE(m_grid->GetMultiSelectFilter(group), filter);
+    m_query->Open();
+    QCOMPARE(m_grid->SelectedRows(), QList<int>());
+}
+
+void TestKVRXDBGrid::multiSelectFilterQuotesTextKeys()
+{
+    m_grid->SetF_FieldOrigin(QStringLiteral("T.KOD"));
+    m_grid->SetOptions(dgEditing | dgMultiSelect);
+    m_grid->SetDataSource(m_query);
+    m_grid->Loaded();
+    openGrid(QStringLiteral("SELECT ID, KOD FROM T ORDER BY ID"));
+    selectRows({0, 2});
+    m_query->Close();
+    QCOMPARE(m_grid->GetMultiSelectFilter(QString()), QStringLiteral(" AND T.KOD IN ('-1','K''2','K''7')"));
+}
+
+void TestKVRXDBGrid::multiSelectFilterKeepsUserBeforeClose()
+{
+    int recNoSeen = 0;
+    m_query->BeforeClose = [&](TKvDataSet *ds) { recNoSeen = ds->RecNo(); };
+    m_grid->SetF_FieldOrigin(QStringLiteral("T.ID"));
+    m_grid->SetOptions(dgEditing | dgMultiSelect);
+    m_grid->SetDataSource(m_query);
+    m_grid->Loaded();
+    openGrid();
+    selectRows({3, 1});
+    m_query->Close();
+    QCOMPARE(recNoSeen, 4); // the data set stays on the last selected row
+    QCOMPARE(m_grid->GetMultiSelectFilter(QString()), QStringLiteral(" AND T.ID IN (-1,5,9)"));
+    delete m_grid;
+    m_grid = nullptr;
+    QVERIFY(m_query->BeforeClose); // the application's handler is given back
+    m_query->Open();
+    m_query->Last();
+    m_query->Close();
+    QCOMPARE(recNoSeen, 5);
+}
+
+void TestKVRXDBGrid::ctrlEnd_data()
+{
+    QTest::addColumn<bool>("keyVkEnd");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::newRow("Ctrl+End jumps") << true << int(Qt::ControlModifier) << 4 << 3;
+    QTest::newRow("Ctrl+End swallowed") << false << int(Qt::ControlModifier) << 0 << 0;
+    QTest::newRow("End still works") << false << int(Qt::NoModifier) << 0 << 3;
+}
+
+void TestKVRXDBGrid::ctrlEnd()
+{
+    QFETCH(bool, keyVkEnd);
+    QFETCH(int, modifiers);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    m_grid->SetKeyVK_END(keyVkEnd);
+    openGrid();
+    QTest::keyClick(m_grid, Qt::Key_End, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(m_grid->currentIndex().row(), row);
+    QCOMPARE(m_grid->currentIndex().column(), column);
+    QCOMPARE(m_query->RecNo(), row + 1);
+}
+
+void TestKVRXDBGrid::f2FocusesTheEditorOfTheCell()
+{
+    openGrid();
+    m_grid->SetSelectedIndex(1);
+    TKvDGComboBox *combo = m_grid->ComboEditor();
+    combo->SetDataField(QStringLiteral("AD"));
+    combo->move(10, 10); // laid over the cell
+    combo->show();
+    m_grid->DateEditor()->SetDataField(QStringLiteral("AD")); // hidden: cannot take the focus
+    QTest::keyClick(m_grid, Qt::Key_F2);
+    QVERIFY(QTest::qWaitFor([combo] { return combo->hasFocus(); }, 2000));
+    QVERIFY(kvFocus(m_grid)); // leaving the column hides the editors
+    m_grid->SetSelectedIndex(2);
+    QVERIFY(combo->isHidden());
+}
+
+void TestKVRXDBGrid::f2OnTimeStampOpensTheDatePanel()
+{
+    ScriptedDialogs dialogs;
+    QString title;
+    QString group;
+    QString dateField;
+    dialogs.anyModal = [&](QDialog *d) {
+        title = d->findChild<TKVFormHeader *>(QStringLiteral("KvFormHeader1"))->GetTitle();
+        group = d->findChild<QGroupBox *>(QStringLiteral("GroupDATE"))->title();
+        dateField = d->findChild<TsDBDateEdit *>(QStringLiteral("sDBDateEdit1"))->DataField();
+        return 1;
+    };
+    m_grid->SetTStampControlsList({QStringLiteral("zaman")}); // names as the string lists find them
+    m_grid->SetColumns({{QStringLiteral("ID"), QString(), QColor(), true},
+                        {QStringLiteral("ZAMAN"), QStringLiteral("Zaman"), QColor(), true}});
+    openGrid();
+    m_grid->SetSelectedIndex(0);
+    QTest::keyClick(m_grid, Qt::Key_F2);
+    QCOMPARE(dialogs.modalShown.size(), 0); // not a time-stamp field
+    m_grid->SetSelectedIndex(1);
+    QTest::keyClick(m_grid, Qt::Key_F2);
+    QCOMPARE(dialogs.modalShown.size(), 1);
+    QCOMPARE(title, QStringLiteral("Tarihi Girişi"));
+    QCOMPARE(group, QStringLiteral("Zaman"));
+    QCOMPARE(dateField, QStringLiteral("ZAMAN"));
+    m_grid->SetReadOnly(true);
+    QTest::keyClick(m_grid, Qt::Key_F2);
+    QCOMPARE(dialogs.modalShown.size(), 1); // nothing on a read-only grid
+}
+
+void TestKVRXDBGrid::typingStartsTheEditor()
+{
+    openGrid();
+    m_grid->SetSelectedIndex(1);
+    TKvDGCheckBox *check = m_grid->CheckEditor();
+    check->SetDataField(QStringLiteral("AD"));
+    check->show();
+    QSignalSpy clicked(check, &QCheckBox::clicked);
+    QTest::keyClick(m_grid, Qt::Key_Space, Qt::NoModifier);
+    QTRY_VERIFY(check->hasFocus());
+    QCOMPARE(clicked.size(), 1);
+}
+
+void TestKVRXDBGrid::customEnterOrder_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("custom");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    // columns: ID 0, AD 1, NOTLAR 2, ZAMAN 3
+    const QStringList order{"1", "ID", "ZAMAN", "AD"};
+    QTest::newRow("first to third") << order << true << 0 << 3;
+    QTest::newRow("third to second") << order << true << 3 << 1;
+    QTest::newRow("last moves like Tab") << order << true << 1 << 2;
+    QTest::newRow("name in other case still found") << QStringList{"1", "id", "ZAMAN"} << true << 0 << 3;
+    QTest::newRow("next name in other case moves like Tab") << QStringList{"1", "ID", "zaman"} << true << 0 << 1;
+    QTest::newRow("switched off") << QStringList{"0", "ID", "ZAMAN"} << false << 0 << 0;
+}
+
+void TestKVRXDBGrid::customEnterOrder()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(bool, custom);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    m_grid->SetKv_CustomTabOrder(true);
+    m_grid->SetTabOrderLines(lines);
+    QCOMPARE(m_grid->GetIsCustomTabOrder(), custom);
+    openGrid();
+    m_grid->SetSelectedIndex(from);
+    QTest::keyClick(m_grid, Qt::Key_Return);
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_grid->currentIndex().column(), to);
+    m_grid->SetKv_CustomTabOrder(false);
+    QCOMPARE(m_grid->GetIsCustomTabOrder(), false);
+}
+
+void TestKVRXDBGrid::editingPostsWhenTheRowChanges()
+{
+    openGrid();
+    QVERIFY(m_grid->model()->flags(m_grid->model()->index(0, 1)) & Qt::ItemIsEditable);
+    QVERIFY(!(m_grid->model()->flags(m_grid->model()->index(0, 2)) & Qt::ItemIsEditable)); // BLOB: panel
+    QVERIFY(m_grid->model()->setData(m_grid->model()->index(1, 1), QStringLiteral("Yeni")));
+    QCOMPARE(m_query->State(), dsEdit);
+    QCOMPARE(m_query->RecNo(), 2);
+    QCOMPARE(m_grid->model()->index(1, 1).data().toString(), QStringLiteral("Yeni"));
+    m_grid->setCurrentIndex(m_grid->model()->index(3, 1));
+    QCOMPARE(m_query->State(), dsBrowse);
+    QCOMPARE(m_query->RecNo(), 4);
+    QCOMPARE(kvtest::countRows(m_db->connection(), QStringLiteral("T"), QStringLiteral("WHERE AD='Yeni' AND ID=5")), 1);
+    // Escape gives up an edit.
+    QVERIFY(m_grid->model()->setData(m_grid->model()->index(3, 1), QStringLiteral("Vazgec")));
+    QTest::keyClick(m_grid, Qt::Key_Escape);
+    QCOMPARE(m_query->State(), dsBrowse);
+    QCOMPARE(m_grid->model()->index(3, 1).data().toString(), QStringLiteral("Ad 9"));
+    // A read-only grid edits nothing.
+    m_grid->SetReadOnly(true);
+    QVERIFY(!m_grid->model()->setData(m_grid->model()->index(3, 1), QStringLiteral("X")));
+    QCOMPARE(m_query->State(), dsBrowse);
+}
+
+void TestKVRXDBGrid::editingFailureKeepsTheRow()
+{
+    ScriptedDialogs dialogs;
+    openGrid(QStringLiteral("SELECT ID, AD FROM T ORDER BY ID"));
+    QVERIFY(m_grid->model()->setData(m_grid->model()->index(0, 0), QStringLiteral("5"))); // duplicate key
+    m_grid->setCurrentIndex(m_grid->model()->index(2, 0));
+    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(m_query->RecNo(), 1);
+    QCOMPARE(m_grid->currentIndex().row(), 0);
+    m_query->Cancel();
+}
+
+void TestKVRXDBGrid::memoPanelRemembersItsSize()
+{
+    ScriptedDialogs dialogs;
+    QList<bool> readOnly;
+    QList<QSize> sizes;
+    dialogs.anyModal = [&](QDialog *d) {
+        auto *memo = d->findChild<TKvDBMemo *>(QStringLiteral("MemoBLOB"));
+        readOnly << memo->isReadOnly();
+        sizes << memo->parentWidget()->size();
+        d->resize(505, 340 + 30 + 10); // the user's size
+        return 2;
+    };
+    m_grid->SetReadOnly(true);
+    openGrid();
+    m_grid->setCurrentIndex(m_grid->model()->index(1, 2));
+    QTest::mouseDClick(m_grid->viewport(), Qt::LeftButton, {}, m_grid->visualRect(m_grid->currentIndex()).center());
+    QCOMPARE(dialogs.modalShown.size(), 1);
+    const QString sizeFile = m_genel->IniDizini() + "ListeF_Grid1_NOTLAR.ini";
+    QCOMPARE(m_grid->BlobSizeFileName(QStringLiteral("NOTLAR")), sizeFile);
+    QStringList lines = KvFileLines(sizeFile);
+    QCOMPARE(KvValueOfName(lines, "PANELBLOB_W"), QStringLiteral("500"));
+    QCOMPARE(KvValueOfName(lines, "PANELBLOB_H"), QStringLiteral("340"));
+    // Next time the panel opens at that size, also after the shared form went.
+    delete K_KvRxDBGridGenelF.data();
+    m_grid->ShowBlobPanel();
+    QCOMPARE(sizes.last(), QSize(500, 340));
+    QCOMPARE(readOnly, QList<bool>({true, true}));
+    // A size file without numbers keeps the current size.
+    QVERIFY(writeFile(sizeFile, "PANELBLOB_W=abc\r\n"));
+    delete K_KvRxDBGridGenelF.data();
+    m_grid->ShowBlobPanel();
+    QCOMPARE(sizes.last(), QSize(400, 250));
+}
+
+void TestKVRXDBGrid::memoPanelWritesTheText()
+{
+    ScriptedDialogs dialogs;
+    dialogs.anyModal = [&](QDialog *d) {
+        auto *memo = d->findChild<TKvDBMemo *>(QStringLiteral("MemoBLOB"));
+        if (memo->toPlainText() != QStringLiteral("Not 7"))
+            return 0;
+        memo->setFocus();
+        QTest::keyClicks(memo, QStringLiteral("!"));
+        return 1;
+    };
+    openGrid();
+    m_grid->setCurrentIndex(m_grid->model()->index(2, 2));
+    m_grid->ShowBlobPanel();
+    QCOMPARE(dialogs.modalShown.size(), 1);
+    QCOMPARE(m_query->State(), dsEdit);
+    QCOMPARE(m_query->FieldByName(QStringLiteral("NOTLAR"))->AsString(), QStringLiteral("!Not 7"));
+    m_grid->setCurrentIndex(m_grid->model()->index(0, 2));
+    QCOMPARE(kvtest::countRows(m_db->connection(), QStringLiteral("T"), QStringLiteral("WHERE ID=7 AND NOTLAR='!Not 7'")), 1);
+}
+
+void TestKVRXDBGrid::blinkTimer()
+{
+    openGrid();
+    QTimer *timer = m_grid->GetTimerDrawCell();
+    QCOMPARE(m_grid->GetTimerDrawCell(), timer);
+    QCOMPARE(timer->parent(), m_grid);
+    QCOMPARE(timer->interval(), 2000);
+    QVERIFY(!timer->isActive());
+    QCOMPARE(m_grid->DrawCellIsBlink(), false);
+    timer->setInterval(1);
+    timer->start();
+    QTRY_COMPARE_WITH_TIMEOUT(m_grid->DrawCellIsBlink(), true, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_grid->DrawCellIsBlink(), false, 2000);
+    timer->stop();
+}
+
+void TestKVRXDBGrid::gridFollowsTheDataSet()
+{
+    openGrid();
+    QCOMPARE(m_grid->model()->rowCount(), 5);
+    QCOMPARE(m_grid->model()->columnCount(), 4);
+    QCOMPARE(m_grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("AD"));
+    m_query->Last();
+    QCOMPARE(m_grid->currentIndex().row(), 4);
+    m_query->SetRecNo(2);
+    QCOMPARE(m_grid->currentIndex().row(), 1);
+    m_grid->setCurrentIndex(m_grid->model()->index(3, 0));
+    QCOMPARE(m_query->FieldByName(QStringLiteral("ID"))->AsInteger(), 9);
+    m_query->Close();
+    QCOMPARE(m_grid->model()->rowCount(), 0);
+    QCOMPARE(m_grid->SelectedField(), nullptr);
+}
+
+void TestKVRXDBGrid::statusBarIsClearedWhenItGoes()
+{
+    auto *bar = new QStatusBar(m_window);
+    m_grid->setProperty("StatusBar", QVariant::fromValue(bar));
+    QCOMPARE(m_grid->StatusBar(), bar);
+    delete bar;
+    QCOMPARE(m_grid->StatusBar(), nullptr);
+}
+
+void TestKVRXDBGrid::typingInTheCellEditorOpensTheDatePanel()
+{
+    ScriptedDialogs dialogs;
+    dialogs.anyModal = [](QDialog *) { return 1; };
+    m_grid->SetTStampControlsList({QStringLiteral("ZAMAN")});
+    openGrid();
+    m_grid->SetSelectedIndex(3);
+    // The first character opens the cell's own editor, which hands its characters to the grid.
+    QTest::keyClick(m_grid, Qt::Key_1);
+    QCOMPARE(dialogs.modalShown.size(), 1);
+    QWidget *cellEditor = m_grid->viewport()->findChild<QLineEdit *>();
+    QVERIFY(cellEditor);
+    QTest::keyClick(cellEditor, Qt::Key_2);
+    QCOMPARE(dialogs.modalShown.size(), 2);
+    QTest::keyClick(cellEditor, Qt::Key_Return); // Enter goes to the cell editor
+    QCOMPARE(dialogs.modalShown.size(), 2);
+}
+
+QTEST_MAIN(TestKVRXDBGrid)
+#include "tst_KVRXDBGrid.moc"
