@@ -48,6 +48,14 @@ QMenu *addMenu(QWidget *bar, const QString &name)
     return menu;
 }
 
+// UTF-16 (little-endian) text with its byte-order mark.
+QByteArray utf16File(const QString &text)
+{
+    QByteArray bytes("\xFF\xFE");
+    bytes.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    return bytes;
+}
+
 QString shortCutOf(const QAction *action) { return ShortCutToText(action->shortcut()); }
 
 // A window with an action list of the given actions (name and shortcut text).
@@ -233,10 +241,7 @@ private slots:
         QWidget window;
         auto *bar = new QMenuBar(&window);
         QAction *open = addItem(addMenu(bar, "MenuDosya"), "İşlemAç", true);
-        const QString text = "İşlemAç=Ctrl+O\r\n";
-        QByteArray bytes("\xFF\xFE");
-        bytes.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-        writeShortcutFile("MainMenu.ini", bytes);
+        writeShortcutFile("MainMenu.ini", utf16File("İşlemAç=Ctrl+O\r\n"));
         g->KisayolAktarAnamenu(bar);
         QCOMPARE(shortCutOf(open), QString("Ctrl+O"));
     }
@@ -268,6 +273,8 @@ private slots:
         QTest::newRow("section") << QByteArray("[Other]\r\nKaydet=F5\r\n[formcari]\r\nkaydet=Ctrl+S\r\nSil=\r\n"
                                                "Yeni=Bozuk\r\n")
                                  << QStringList{"Ctrl+S", "", "", "Ctrl+P"};
+        QTest::newRow("UTF-16") << utf16File("[FormCari]\r\nKaydet=Ctrl+S\r\nSil=\r\n")
+                                << QStringList{"Ctrl+S", "", "Ctrl+N", "Ctrl+P"};
         QTest::newRow("no section") << QByteArray("[Other]\r\nKaydet=F5\r\n") << unchanged;
         QTest::newRow("missing file") << QByteArray() << unchanged;
         QTest::newRow("binary") << QByteArray("\0\x01[FormCari\0]\xff", 10) << unchanged;
@@ -562,7 +569,8 @@ private slots:
     void menuTree()
     {
         QMenuBar bar;
-        const QList<QPair<QString, int>> tops = {{"&Cari", 2}, {"&Stok", 2}, {"&Rapor", 1}, {"&Fatura && İrsaliye", 2}};
+        const QList<QPair<QString, int>> tops = {
+            {"&Cari", 2}, {"&Stok", 2}, {"&Rapor", 1}, {"&Fatura && İrsaliye", 2}};
         for (const auto &top : tops) {
             QMenu *menu = addMenu(&bar, top.first);
             menu->menuAction()->setProperty("Tag", top.second);

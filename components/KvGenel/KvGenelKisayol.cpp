@@ -52,15 +52,14 @@ const RecordAction *recordAction(const QString &actionName)
     return nullptr;
 }
 
-// The lines of a shortcut file: 8-bit text in the system code page unless a preamble says
+// The text of a shortcut file: 8-bit text in the system code page unless a preamble says
 // UTF-8 or UTF-16. False when the file is missing, cannot be read or is no text at all.
-bool shortcutFileLines(const QString &fileName, QStringList &lines)
+bool shortcutFileText(const QString &fileName, QString &text)
 {
     QFile file(fileName);
     if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = file.readAll();
-    QString text;
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         QStringDecoder decoder(bytes.startsWith("\xFE\xFF") ? QStringConverter::Utf16BE : QStringConverter::Utf16LE);
         text = decoder(bytes);
@@ -69,10 +68,40 @@ bool shortcutFileLines(const QString &fileName, QStringList &lines)
     } else {
         text = kv::codepage::decodeAnsi(bytes);
     }
-    if (text.contains(QChar(0)))
+    return !text.contains(QChar(0));
+}
+
+bool shortcutFileLines(const QString &fileName, QStringList &lines)
+{
+    QString text;
+    if (!shortcutFileText(fileName, text))
         return false;
     lines = KvTextLines(text);
     return true;
+}
+
+// The values of the first section of that name in an ini shortcut file; false when the file
+// is not usable or has no such section.
+bool shortcutFileSection(const QString &fileName, const QString &name, QList<kv::IniSection::Entry> &values)
+{
+    QString text;
+    if (name.isEmpty() || !shortcutFileText(fileName, text))
+        return false;
+    for (const kv::IniSection &section : kv::parseIniText(text))
+        if (section.name.compare(name, Qt::CaseInsensitive) == 0) {
+            values = section.entries;
+            return true;
+        }
+    return false;
+}
+
+// The entry of a key (the first one, regardless of case); none when the key is not there.
+const kv::IniSection::Entry *entryOf(const QList<kv::IniSection::Entry> &values, const QString &key)
+{
+    for (const kv::IniSection::Entry &entry : values)
+        if (entry.isValue && entry.key.compare(key, Qt::CaseInsensitive) == 0)
+            return &entry;
+    return nullptr;
 }
 
 // Whether the lines give at least one record action's shortcut: a file that names none of
@@ -212,14 +241,16 @@ void TKvGenelCmp::KisayolAktarForm(QObject *ActionList)
 {
     if (!ActionList || !ActionList->parent())
         return;
-    const QString section = ActionList->parent()->objectName();
-    const kv::IniFile ini(KisayolDizini() + QStringLiteral("ShortCuts.ini"));
-    if (section.isEmpty() || !ini.sectionExists(section))
+    QList<kv::IniSection::Entry> values;
+    if (!shortcutFileSection(KisayolDizini() + QStringLiteral("ShortCuts.ini"), ActionList->parent()->objectName(),
+                             values))
         return;
     for (QAction *action : listActions(ActionList)) {
         // An action the section does not name keeps its shortcut.
-        if (!action->objectName().isEmpty() && ini.valueExists(section, action->objectName()))
-            action->setShortcut(TextToShortCut(ini.readString(section, action->objectName())));
+        if (action->objectName().isEmpty())
+            continue;
+        if (const kv::IniSection::Entry *entry = entryOf(values, action->objectName()))
+            action->setShortcut(TextToShortCut(entry->value));
     }
 }
 
