@@ -193,6 +193,32 @@ bool storedValueIsOne(const TKvStorage *storage, const QString &name)
     return ok && value == 1;
 }
 
+// The shortcut of the list's first action of that record action; empty when there is none.
+QString recordShortCut(const QList<QAction *> &actions, const RecordAction &r)
+{
+    for (const QAction *action : actions)
+        if (recordAction(action->objectName()) == &r)
+            return ShortCutToText(action->shortcut());
+    return QString();
+}
+
+// Each record action's hint of the large template becomes the small template's hint with
+// the action's shortcut in brackets.
+void showShortCutsInHints(const QList<QAction *> &actions, const TsDBNavigator *small, TsDBNavigator *large)
+{
+    const QStringList hints16 = small->Hints();
+    QStringList hints32 = large->Hints();
+    for (const RecordAction &r : kRecordActions) {
+        // A line the template does not have is its built-in hint.
+        const QString hint = r.hintIndex < hints16.size() ? hints16[r.hintIndex]
+                                                          : TsDBNavigator::DefaultHint(r.hintIndex);
+        while (hints32.size() <= r.hintIndex)
+            hints32.append(QString());
+        hints32[r.hintIndex] = hint + QStringLiteral(" (") + recordShortCut(actions, r) + u')';
+    }
+    large->SetHints(hints32);
+}
+
 // Every navigator button shows its caption when the first component is wide enough.
 void navigatorCaptionRule(TsDBNavigator *navigator)
 {
@@ -267,25 +293,8 @@ void TKvGenelCmp::KisayolAktarNavigator(QObject *ActionList)
             action->setShortcut(TextToShortCut(fromFile ? KvValueOfName(lines, QLatin1String(r->fileKey))
                                                         : QLatin1String(r->defaultShortCut)));
     }
-    if (!DBNavigator16 || !DBNavigator32)
-        return;
-    const QStringList hints16 = DBNavigator16->Hints();
-    QStringList hints32 = DBNavigator32->Hints();
-    for (const RecordAction &r : kRecordActions) {
-        QString shortCut;
-        for (QAction *action : actions)
-            if (recordAction(action->objectName()) == &r) {
-                shortCut = ShortCutToText(action->shortcut());
-                break;
-            }
-        // A line the template does not have is its built-in hint.
-        const QString hint = r.hintIndex < hints16.size() ? hints16[r.hintIndex]
-                                                          : TsDBNavigator::DefaultHint(r.hintIndex);
-        while (hints32.size() <= r.hintIndex)
-            hints32.append(QString());
-        hints32[r.hintIndex] = hint + QStringLiteral(" (") + shortCut + u')';
-    }
-    DBNavigator32->SetHints(hints32);
+    if (DBNavigator16 && DBNavigator32)
+        showShortCutsInHints(actions, DBNavigator16, DBNavigator32);
 }
 
 void TKvGenelCmp::NavigatorResimAktar(TsDBNavigator *Navigator)
