@@ -481,11 +481,11 @@ public:
     // ---- keyboard shortcuts and menus -------------------------------------------------------------
     // The shortcut files lie in KisayolDizini: "MainMenu.ini" and "Database.ini" are lines
     // NAME=VALUE, "ShortCuts.ini" is an ini file with one section per window; values are
-    // shortcut texts ("Ctrl+F2", "PgUp"). Nothing here writes them. A file that cannot be read
-    // or holds no text counts as missing. Menus are menu bars or menus whose items are QActions known by their
-    // object names; an item's click handler is its connected triggered signal, its tag the
-    // dynamic property "Tag". An action list is an object whose direct children are its
-    // actions; the window that owns it is its parent.
+    // shortcut texts ("Ctrl+F2", "PgUp"). Nothing here writes them. A file that cannot be
+    // read or holds no text counts as missing. Menus are menu bars or menus whose items are
+    // QActions known by their object names; an item's click handler is a connection to its
+    // triggered signal, its tag the dynamic property "Tag". An action list is an object whose
+    // direct children are its actions; the window that owns it is its parent.
     TsDBNavigator *GetDBNavigator16() const { return DBNavigator16; }
     void SetDBNavigator16(TsDBNavigator *navigator) { DBNavigator16 = navigator; }
     TsDBNavigator *GetDBNavigator32() const { return DBNavigator32; }
