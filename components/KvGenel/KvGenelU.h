@@ -12,6 +12,7 @@
 
 #include "FileSearch.h"
 #include "KvBalloonHint.h"
+#include "KvDBNavigator.h"
 #include "KvData.h"
 #include "KvFilterType.h"
 
@@ -59,8 +60,8 @@ class TKvGenelCmp : public QObject
     Q_PROPERTY(QString DBCollate MEMBER DBCollate)
     Q_PROPERTY(bool DBIsUnicode READ GetDBIsUnicode WRITE SetDBIsUnicode)
     Q_PROPERTY(QString DBServer MEMBER DBServer)
-    Q_PROPERTY(QWidget *DBNavigator16 MEMBER DBNavigator16)
-    Q_PROPERTY(QWidget *DBNavigator32 MEMBER DBNavigator32)
+    Q_PROPERTY(TsDBNavigator *DBNavigator16 READ GetDBNavigator16 WRITE SetDBNavigator16)
+    Q_PROPERTY(TsDBNavigator *DBNavigator32 READ GetDBNavigator32 WRITE SetDBNavigator32)
     Q_PROPERTY(TFileSearch *FileSearch READ GetFileSearch WRITE SetFileSearch)
     Q_PROPERTY(bool Yetkili MEMBER Yetkili)
     Q_PROPERTY(bool YetkiliDuzeyi MEMBER YetkiliDuzeyi)
@@ -80,8 +81,8 @@ public:
     QString DBCharSet;
     QString DBCollate;
     QString DBServer;
-    QWidget *DBNavigator16 = nullptr;
-    QWidget *DBNavigator32 = nullptr;
+    QPointer<TsDBNavigator> DBNavigator16;
+    QPointer<TsDBNavigator> DBNavigator32;
     bool Yetkili = false;
     bool YetkiliDuzeyi = false;
     quint16 Cevap = 0;
@@ -539,6 +540,40 @@ public:
 
 
     // ---- keyboard shortcuts and menus -------------------------------------------------------------
+    // The shortcut files lie in KisayolDizini: "MainMenu.ini" and "Database.ini" are lines
+    // NAME=VALUE, "ShortCuts.ini" is an ini file with one section per window; values are
+    // shortcut texts ("Ctrl+F2", "PgUp"). Nothing here writes them. A file that cannot be
+    // read or holds no text counts as missing. Menus are menu bars or menus whose items are
+    // QActions known by their object names; an item's click handler is a connection to its
+    // triggered signal, its tag the dynamic property "Tag". An action list is an object whose
+    // direct children are its actions; the window that owns it is its parent.
+    TsDBNavigator *GetDBNavigator16() const { return DBNavigator16; }
+    void SetDBNavigator16(TsDBNavigator *navigator) { DBNavigator16 = navigator; }
+    TsDBNavigator *GetDBNavigator32() const { return DBNavigator32; }
+    void SetDBNavigator32(TsDBNavigator *navigator) { DBNavigator32 = navigator; }
+    // Gives every item of the menu the shortcut "MainMenu.ini" names for it, none when it is
+    // not named, hidden (itself or an item above it) or without a click handler.
+    void KisayolAktarAnamenu(QWidget *Menu);
+    // Gives the actions the shortcuts of the owner's section in "ShortCuts.ini".
+    void KisayolAktarForm(QObject *ActionList);
+    // Gives the record actions (DsPrior ... DsRefresh) their shortcuts from "Database.ini",
+    // or the defaults when there is no usable file, and writes them into DBNavigator32's hints.
+    void KisayolAktarNavigator(QObject *ActionList);
+    // Dresses a navigator from DBNavigator16 (below 32 pixels high) or DBNavigator32.
+    void NavigatorResimAktar(TsDBNavigator *Navigator);
+    // Storage is a TKvStorage; the value 1 means the classic menu, 2 the desktop menu.
+    void KisayolMenuCaptionAyarla(class TKvStorage *Storage, class QAction *Item, const QString &ValueName);
+    // Switches the menu type and saves the store; throws KvFileError when the store cannot be
+    // saved, leaving the value in memory as it was.
+    void KisayolCubuguDegistir(class TKvStorage *Storage, class TKvMenuFormlari *Holder, class QAction *ClickItem,
+                               class QAction *CaptionItem, const QString &ValueName);
+    bool MenuItemParentKontrol(class QAction *Item);
+    // The tree's nodes keep the image indexes in these roles; a tree with an image list in its
+    // dynamic property "Images" also shows the pictures.
+    static constexpr int KvImageIndexRole = Qt::UserRole + 1;
+    static constexpr int KvSelectedIndexRole = Qt::UserRole + 2;
+    void MenuTreeViewAktar(QWidget *Menu, class QTreeWidget *TreeView, int ImageIndex, int SelectedIndex);
+
 
 
     // ---- data-aware grid ----------------------------------------------------------------------------
