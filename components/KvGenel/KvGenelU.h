@@ -583,6 +583,25 @@ public:
 
 
     // ---- custom filter pages --------------------------------------------------------------------
+    // A custom filter page is a QScrollArea "SCRL_OZEL" on a data window: one TsGroupBox
+    // (Tag 1111) per field the user added, holding the filter edits that suit the field's
+    // type (the first one Tag 1112, F_Customized True). Tags are the dynamic property "Tag".
+    // The window remembers its fields per class in "FilterCustField.ini"; a window without
+    // the scroll box may instead have a chooser "ComboOZEL" whose selected field is kept
+    // under "Value" in "FilterCustCriter.ini". Both files lie in IniDizini.
+    // Adds the box of Field (table "." field) unless its edits already exist on the window.
+    void FFormOzelFiltreCreate(const QString &Caption, const QString &Field, TFieldType DataType,
+                               class QScrollArea *ScrollBox,
+                               const std::function<void(QObject *, QChar &)> &OnKeyPress,
+                               const QString &FiltreGrubu);
+    void FFormOzelKriterKaydet(QObject *Form);
+    // Source is the field chooser whose captions and origins offer the fields (may be null);
+    // Tables[i] names the table whose fields get the filter group Groups[i].
+    void FFormOzelKriterYukle(QObject *Form, class TKvLangComboBox *Source, const QStringList &Tables,
+                              TKvDataSet *DataSet, const std::function<void(QObject *, QChar &)> &OnKeyPress,
+                              const QStringList &Groups);
+    // Frees the window's custom filter boxes and the edits in them.
+    void FFormFiltreFree(QObject *Form);
 
 
     // ---- filter collection ------------------------------------------------------------
