@@ -3,6 +3,7 @@
 #include "ui_KVDG_TabOrderU.h"
 
 #include "KVRXDBGrid.h"
+#include "KVRXDBGridEditors.h"
 #include "KvAbort.h"
 #include "KvGenelU.h"
 

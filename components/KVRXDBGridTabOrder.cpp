@@ -1,5 +1,6 @@
 // The data grid's custom Enter-key order: its file in the grid folder and the dialog that edits it.
 #include "KVRXDBGrid.h"
+#include "KVRXDBGridEditors.h"
 
 #include "Dialogs.h"
 #include "IniFile.h"

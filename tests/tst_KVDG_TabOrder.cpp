@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "KVDG_TabOrderU.h"
 #include "KVRXDBGrid.h"
+#include "KVRXDBGridEditors.h"
 #include "KvAbort.h"
 #include "KvAdQuery.h"
 #include "KvFirebird.h"
