@@ -415,6 +415,7 @@ void TestTabOrder::enterFollowsTheOrderFile()
     m_grid->SetGenelCmp(m_genel);
     query->Open();
     m_window->show();
+    m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
     QVERIFY(kvFocus(m_grid));
     m_grid->SetSelectedIndex(from);
