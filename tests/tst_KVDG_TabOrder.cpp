@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 #include "ui_KVDG_TabOrderU.h"
 
+#include <QAction>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -365,15 +366,20 @@ void TestTabOrder::escapeStoresNothing()
     const QByteArray content("1\r\nB\r\n");
     QVERIFY(writeFile(orderFile(), content));
     m_grid->SetGenelCmp(m_genel);
-    m_dialogs->onModal(QStringLiteral("TKVDG_TabOrderF"), [](QDialog *d) {
+    bool closedByKapat = false;
+    m_dialogs->onModal(QStringLiteral("TKVDG_TabOrderF"), [&closedByKapat](QDialog *d) {
         auto *dialog = qobject_cast<TKVDG_TabOrderF *>(d);
+        QObject::connect(dialog->Kapat, &QAction::triggered, [&closedByKapat] { closedByKapat = true; });
         QTimer::singleShot(0, dialog, [dialog] {
             dialog->ui->IncAllBtn->click();
+            dialog->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
             QTest::keyClick(dialog, Qt::Key_Escape);
         });
         return dialog->exec();
     });
     m_grid->ExecuteTabOrderDialog();
+    QVERIFY(closedByKapat);
     QCOMPARE(m_dialogs->modalShown, QStringList{"TKVDG_TabOrderF"});
     QCOMPARE(readFile(orderFile()), content);
     QCOMPARE(m_grid->TabOrder(), QStringList{"B"});
