@@ -165,6 +165,7 @@ void TKVRXDBGrid::SetHideScroll(bool value)
 void TKVRXDBGrid::SetGenelCmp(TKvGenelCmp *genelCmp)
 {
     m_genelCmp = genelCmp;
+    LoadTabOrder();
 }
 
 bool TKVRXDBGrid::gridEditable() const { return !m_readOnly && (m_options & dgEditing); }

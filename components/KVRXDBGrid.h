@@ -141,6 +141,18 @@ public:
     // field names.
     void SetTabOrderLines(const QStringList &lines);
     QStringList TabOrder() const { return m_tabOrder; }
+    // The list as SaveTabOrder writes it: the switch line first, then the field names.
+    void SetTabOrder(const QStringList &lines) { m_tabOrder = lines; }
+    // The order's file in the grid folder, named after the holding window's class, the grid's
+    // name and KV_IniEkParam; '' without general component or holding window.
+    QString TabOrderFileName() const;
+    // Reads the file: a missing or empty file gives no order and the switch off.
+    void LoadTabOrder();
+    // Writes TabOrder() as it stands (its first line must be the switch) and reads it back;
+    // throws KvFileError when the file cannot be written.
+    void SaveTabOrder();
+    // Edits the order in the tab-order dialog and saves it on OK; nothing on a read-only grid.
+    void ExecuteTabOrderDialog();
 
     // ---- in-grid editors ------------------------------------------------------------------------------
     TKvDGDateEdit *DateEditor() const { return m_dateEditor; }

@@ -385,10 +385,10 @@ void TestKVRXDBGrid::customEnterOrder()
     QFETCH(bool, custom);
     QFETCH(int, from);
     QFETCH(int, to);
+    openGrid();
     m_grid->SetKv_CustomTabOrder(true);
     m_grid->SetTabOrderLines(lines);
     QCOMPARE(m_grid->GetIsCustomTabOrder(), custom);
-    openGrid();
     m_grid->SetSelectedIndex(from);
     QTest::keyClick(m_grid, Qt::Key_Return);
     QTest::qWait(0);

@@ -1,0 +1,92 @@
+// The data grid's custom Enter-key order: its file in the grid folder and the dialog that edits it.
+#include "KVRXDBGrid.h"
+#include "KVRXDBGridEditors.h"
+
+#include "Dialogs.h"
+#include "IniFile.h"
+#include "KVDG_TabOrderU.h"
+#include "ui_KVDG_TabOrderU.h"
+#include "KvAbort.h"
+#include "KvGenelU.h"
+#include "KvTextLines.h"
+
+#include <QFileInfo>
+#include <QMdiSubWindow>
+
+#include <memory>
+
+namespace {
+
+const QString kOn = QStringLiteral("1");
+const QString kOff = QStringLiteral("0");
+
+// The window that holds the grid: the first ancestor that is a window of its own or the
+// content of an MDI sub-window.
+const QWidget *holdingWindow(const QWidget *grid)
+{
+    for (const QWidget *w = grid->parentWidget(); w; w = w->parentWidget())
+        if (w->isWindow() || qobject_cast<const QMdiSubWindow *>(w->parentWidget()))
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+QString TKVRXDBGrid::TabOrderFileName() const
+{
+    const QWidget *owner = holdingWindow(this);
+    if (!m_genelCmp || !owner)
+        return QString();
+    return QStringLiteral("%1%2_%3%4_TabOrder.ini")
+        .arg(m_genelCmp->GridDizini(), QString::fromLatin1(owner->metaObject()->className()), objectName(),
+             m_iniEkParam);
+}
+
+void TKVRXDBGrid::LoadTabOrder()
+{
+    m_tabOrderEnabled = false;
+    m_tabOrder.clear();
+    const QString fileName = TabOrderFileName();
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
+        return;
+    m_tabOrder = KvTextLines(kv::readTextFile(fileName, kv::IniFile::Encoding::Utf8));
+    if (m_tabOrder.isEmpty())
+        return;
+    const QString switchLine = m_tabOrder.takeFirst();
+    m_tabOrderEnabled = m_genelCmp ? m_genelCmp->StrToBoolean(switchLine, kOn, kOff, false) : switchLine == kOn;
+}
+
+void TKVRXDBGrid::SaveTabOrder()
+{
+    const QString fileName = TabOrderFileName();
+    if (fileName.isEmpty()) {
+        // Nowhere to keep it: the order holds for this grid until a file is loaded.
+        SetTabOrderLines(m_tabOrder);
+        return;
+    }
+    QString error;
+    const bool written =
+        kv::writeTextFileAtomic(fileName, KvJoinLines(m_tabOrder), kv::IniFile::Encoding::Utf8, &error);
+    // Read back in either case, so that the list never keeps the switch line.
+    LoadTabOrder();
+    if (!written)
+        throw KvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, error).toStdString());
+}
+
+void TKVRXDBGrid::ExecuteTabOrderDialog()
+{
+    if (m_readOnly)
+        return;
+    auto dialog = std::make_unique<TKVDG_TabOrderF>();
+    KVDG_TabOrderF = dialog.get();
+    dialog->Grid = this;
+    dialog->SetOrderedFields(m_tabOrder);
+    const QPointer<TKVRXDBGrid> self(this);
+    const int result = kv::dialogs::execModal(dialog.get());
+    if (self && result == QDialog::Accepted) {
+        const bool on = dialog->ui->CheckCUST->isChecked();
+        m_tabOrder = QStringList{m_genelCmp ? m_genelCmp->BooleanToStr(on, kOn, kOff) : (on ? kOn : kOff)}
+                     + dialog->OrderedFields();
+        SaveTabOrder();
+    }
+}
