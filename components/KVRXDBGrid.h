@@ -169,6 +169,13 @@ public:
     // The date-and-time entry panel for the focused field.
     void ShowDateTimePanel();
 
+    // ---- title buttons ---------------------------------------------------------------------------------------
+    // With title buttons on, a click on a column title calls OnTitleBtnClick.
+    using TTitleClickEvent = std::function<void(TKVRXDBGrid *Sender, int ACol, TKvField *Field)>;
+    TTitleClickEvent OnTitleBtnClick;
+    bool TitleButtons() const { return m_titleButtons; }
+    void SetTitleButtons(bool value);
+
 signals:
     // After a layout was loaded or customised.
     void OnCustomize(TKVRXDBGrid *grid);
@@ -234,4 +241,6 @@ private:
     bool m_blinkPhase = false;
     QString m_multiSelectFilter;
     bool m_following = false;
+    bool m_titleButtons = false;
+    QMetaObject::Connection m_titleClick;
 };

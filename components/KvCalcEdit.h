@@ -9,6 +9,7 @@ class TKvCalcEdit : public TKvCustomEdit
     Q_OBJECT
     Q_PROPERTY(double Value READ Value WRITE SetValue)
     Q_PROPERTY(int DecimalPlaces READ DecimalPlaces WRITE SetDecimalPlaces)
+    Q_PROPERTY(QString DisplayFormat READ DisplayFormat WRITE SetDisplayFormat)
 
 public:
     explicit TKvCalcEdit(QWidget *parent = nullptr);
@@ -18,6 +19,9 @@ public:
     void SetValue(double value);
     int DecimalPlaces() const { return m_decimals; }
     void SetDecimalPlaces(int places);
+    // The number format of the platform's calculator edit; kept for the windows that set it.
+    QString DisplayFormat() const { return m_displayFormat; }
+    void SetDisplayFormat(const QString &format) { m_displayFormat = format; }
 
 protected:
     void KeyPress(QChar &key) override;
@@ -26,4 +30,5 @@ protected:
 private:
     QString textOf(double value) const;
     int m_decimals = 2;
+    QString m_displayFormat;
 };

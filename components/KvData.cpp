@@ -522,6 +522,7 @@ void TKvField::AssignSettings(const TKvField *source)
     m_sqlTypeName = source->m_sqlTypeName;
     m_displayLabel = source->m_displayLabel;
     m_displayFormat = source->m_displayFormat;
+    m_editFormat = source->m_editFormat;
     m_editMask = source->m_editMask;
     m_displayWidth = source->m_displayWidth;
     m_readOnly = source->m_readOnly;

@@ -164,6 +164,9 @@ private:
 class TKvField : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(QString AsString READ AsString WRITE SetAsString)
+    Q_PROPERTY(QString DisplayFormat READ DisplayFormat WRITE SetDisplayFormat)
+    Q_PROPERTY(QString EditFormat READ EditFormat WRITE SetEditFormat)
 public:
     TKvField(TKvDataSet *dataSet, const QString &fieldName, TFieldType type, int size = 0);
 
@@ -192,6 +195,10 @@ public:
     // Display format: numbers as "#,##0.00" / "0.###", dates as "dd.mm.yyyy hh:nn:ss".
     QString DisplayFormat() const { return m_displayFormat; }
     void SetDisplayFormat(const QString &format) { m_displayFormat = format; }
+    // Edit format of numbers; kept with the field's settings. The edit text stays the general
+    // number text, which reads back without loss.
+    QString EditFormat() const { return m_editFormat; }
+    void SetEditFormat(const QString &format) { m_editFormat = format; }
     QString EditMask() const { return m_editMask; }
     void SetEditMask(const QString &mask) { m_editMask = mask; }
     int DisplayWidth() const { return m_displayWidth > 0 ? m_displayWidth : (m_size > 0 ? m_size : 10); }
@@ -264,6 +271,7 @@ private:
     QString m_sqlTypeName;
     QString m_displayLabel;
     QString m_displayFormat;
+    QString m_editFormat;
     QString m_editMask;
     int m_displayWidth = 0;
     bool m_readOnly = false;

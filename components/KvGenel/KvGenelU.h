@@ -580,6 +580,35 @@ public:
 
 
     // ---- grid and field helpers ----------------------------------------------------------------
+    // Columns are looked up by field name, compared exactly. A grid's column list is its own
+    // columns, or one column per field of its data set when it has none; changing a column of
+    // the latter gives the grid its own columns.
+    std::optional<struct TKvGridColumn> GriddeAlanBulCol(class TKVRXDBGrid *Grid, const QString &FieldName);
+    int GriddeAlanBulIndex(class TKVRXDBGrid *Grid, const QString &FieldName, bool OnlyVisible);
+    void GriddeAlanSakla(class TKVRXDBGrid *Grid, const QString &FieldName, bool Visible);
+    void GriddeAlanSaklaA(class TKVRXDBGrid *Grid, const QStringList &FieldNames, bool Visible);
+    void GriddeAlanSil(class TKVRXDBGrid *Grid, const QStringList &FieldNames);
+    // Sizes the grid (or its parent) to show all records; MaxHeight <= 0 sets no limit.
+    void GridParentYukseklikAyarla(class TKVRXDBGrid *Grid, bool ForParent, int Extra, int MaxHeight);
+    // F2 to the grid's open cell editor, then Alt+Down to the focused control (both posted).
+    void GridPickListAutoPopup(class TKVRXDBGrid *Grid);
+    // A read-only full-screen copy of the grid, shown modally; Esc closes it.
+    void GridTamEkran(class TKVRXDBGrid *Grid);
+    // SortSelector: a QComboBox or a QListWidget whose items are field origins.
+    void GridTitleClick(TKvDataSet *DataSet, QWidget *SortSelector, TKvField *Field, class TKvTimer *Timer);
+    QString GetOrigin(const QString &Origin);
+    // The point just below the left edge of the current cell, in the grid's parent or on the
+    // screen.
+    void GridXY(class TKVRXDBGrid *Grid, bool Screen, QPoint &Point);
+    void HassasiyetBul(QString &DisplayFormat, QString &EditFormat, quint16 &Hassasiyet, int Precision);
+    void HassasiyetKopyala(TKvDataSet *Source, TKvDataSet *Target);
+    // Objects without a "DisplayFormat" property are skipped; "EditFormat" is set when present.
+    void FieldHassAyarla(const QList<QObject *> &Objects, const QString &DisplayFormat, const QString &EditFormat);
+    // Calculator edits (TKvCalcEdit) of the list; other objects are skipped.
+    void JvCalcHassAyarla(const QList<QObject *> &Objects, const QString &DisplayFormat, int DecimalPlaces);
+    // Edits a "|"-separated choice field (or its named part) in the dual list dialog.
+    void DualListAyarla(const QStringList &Choices, TKvField *Field, const QString &PartName, const QString &Title,
+                        const QString &LeftHeading, const QString &RightHeading);
 
 
     // ---- custom filter pages --------------------------------------------------------------------

@@ -1,0 +1,19 @@
+#include "KvDualListDialog.h"
+
+#include "Dialogs.h"
+#include "KvDualListBoxU.h"
+
+#include <QDialog>
+
+TKvDualListDialog::TKvDualListDialog(QObject *owner) : QObject(owner) {}
+
+bool TKvDualListDialog::Execute()
+{
+    TKvDualListBoxF form;
+    form.Dialog = this;
+    if (kv::dialogs::execModal(&form) != QDialog::Accepted)
+        return false;
+    m_list1 = form.Entries(1);
+    m_list2 = form.Entries(2);
+    return true;
+}
