@@ -296,6 +296,10 @@ void TKvDGComboBox::userChoice(int index)
         showField();
         return;
     }
+    // Entering the edit shows the field again; the choice stands.
+    m_showing = true;
+    setCurrentIndex(index);
+    m_showing = false;
     m_link->Modified();
     kvGuard([this] { m_link->UpdateRecord(); });
 }
