@@ -94,6 +94,7 @@ void TKVRXDBGrid::createEditors()
     m_detailGrids = new TDetailGrids(this);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &TKVRXDBGrid::PlaceEditors);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TKVRXDBGrid::PlaceEditors);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TKVRXDBGrid::PlaceEditors);
     for (TKvDGEditor *e : editors()) {
         e->EditorWidget()->hide();
         e->EditorWidget()->move(-1000, e->EditorWidget()->y());

@@ -48,6 +48,10 @@ void TKVRXDBGrid::PlaceEditors()
     QRect rect = visualRect(current);
     if (!rect.isValid())
         return;
+    if (!viewport()->rect().intersects(rect)) {
+        HideEditors(); // the focused cell was scrolled out of sight
+        return;
+    }
     rect.translate(viewport()->geometry().topLeft());
     const QString name = field->FieldName();
     const TKvGridColumn column = m_model->ShownColumn(current.column());

@@ -116,6 +116,10 @@ void TestKVRXDBGridEditors::dateEditorSitsOverTheCell()
     QCOMPARE(editor->pos(), cell.topLeft());
     QCOMPARE(editor->width(), cell.width());
     QCOMPARE(kvValueToDate(editor->Date()), QDate(2020, 1, 2));
+    // A wider column carries the editor along.
+    m_grid->setColumnWidth(columnOf(QStringLiteral("TARIH")), cell.width() + 30);
+    QCOMPARE(editor->width(), cellRect(1, QStringLiteral("TARIH")).width());
+    QVERIFY(editor->width() > cell.width());
     focusCell(1, QStringLiteral("ID"));
     QVERIFY(editor->isHidden());
 }
