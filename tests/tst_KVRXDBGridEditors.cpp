@@ -29,6 +29,7 @@ private slots:
     void readOnlyGridPlacesNoEditor();
     void checkBoxWritesItsValues_data();
     void checkBoxWritesItsValues();
+    void checkBoxKeys();
     void caption2_data();
     void caption2();
     void comboListsTextsAndStoresCodes();
@@ -200,6 +201,29 @@ void TestKVRXDBGridEditors::checkBoxWritesItsValues()
              1);
     box->click();
     QCOMPARE(m_query->FieldByName(field)->AsString().toLower(), field == QLatin1String("EVET") ? QStringLiteral("false") : QStringLiteral("0"));
+}
+
+void TestKVRXDBGridEditors::checkBoxKeys()
+{
+    m_grid->SetBoolControlsList({QStringLiteral("BAYRAK")});
+    openGrid();
+    focusCell(0, QStringLiteral("BAYRAK"));
+    TKvDGCheckBox *box = m_grid->CheckEditor();
+    QVERIFY(kvFocus(box));
+    QTest::keyClick(box, Qt::Key_Right); // kept by the box
+    QVERIFY(box->hasFocus());
+    QTest::keyClick(box, Qt::Key_Down);
+    QVERIFY(m_grid->hasFocus());
+    QCOMPARE(m_query->RecNo(), 2);
+    // A space typed in the grid on the cell clicks the box.
+    QTest::keyClick(m_grid, Qt::Key_Space, Qt::NoModifier);
+    QVERIFY(box->isChecked());
+    QCOMPARE(m_query->FieldByName(QStringLiteral("BAYRAK"))->AsInteger(), 1);
+    QVERIFY(kvFocus(box));
+    QTest::keyClick(box, Qt::Key_Tab);
+    QVERIFY(m_grid->hasFocus());
+    QCOMPARE(m_grid->currentIndex().column(), columnOf(QStringLiteral("EVET")));
+    QVERIFY(box->isHidden());
 }
 
 void TestKVRXDBGridEditors::caption2_data()
