@@ -13,6 +13,9 @@ enum TKVDBGridDGType : quint8 { dgtDetail = 0, dgtSubTotal = 1 };
 class TDetailGrid : public QObject
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("KVRXDBGrid.h")
+    Q_PROPERTY(TKVRXDBGrid *Grid READ Grid WRITE SetGrid)
+    Q_PROPERTY(int GridType READ gridTypeValue WRITE setGridTypeValue)
 public:
     explicit TDetailGrid(QObject *collection = nullptr) : QObject(collection) {}
 
@@ -25,6 +28,9 @@ public:
     QString GetDisplayName() const { return QStringLiteral("Item %1").arg(m_index); }
 
 private:
+    int gridTypeValue() const { return m_gridType; }
+    void setGridTypeValue(int type) { m_gridType = type == dgtSubTotal ? dgtSubTotal : dgtDetail; }
+
     friend class TDetailGrids;
     QPointer<QObject> m_grid;
     TKVDBGridDGType m_gridType = dgtDetail;

@@ -367,6 +367,8 @@ void TestKVRXDBGridEditors::detailGrids()
     TDetailGrid *second = details->Add();
     second->SetGrid(detail);
     QCOMPARE(second->GridType(), dgtDetail);
+    QCOMPARE(first->property("GridType").toInt(), int(dgtSubTotal));
+    QCOMPARE(second->property("Grid").value<TKVRXDBGrid *>(), detail);
     QCOMPARE(second->GetDisplayName(), QStringLiteral("Item 1"));
     QCOMPARE(details->Grids(dgtSubTotal), QList<TKVRXDBGrid *>{sub});
     delete sub;
