@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -86,10 +87,14 @@ TKVRXDBGrid::~TKVRXDBGrid()
 
 void TKVRXDBGrid::createEditors()
 {
-    m_dateEditor = new TKvDGDateEdit(this);
-    m_timeEditor = new TKvDGTimeEdit(this);
+    m_dateEditor = new TKvDGDateEdit(this, this);
+    m_timeEditor = new TKvDGTimeEdit(this, this);
     m_checkEditor = new TKvDGCheckBox(this, this);
-    m_comboEditor = new TKvDGComboBox(this);
+    m_comboEditor = new TKvDGComboBox(this, this);
+    m_detailGrids = new TDetailGrids(this);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &TKVRXDBGrid::PlaceEditors);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TKVRXDBGrid::PlaceEditors);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TKVRXDBGrid::PlaceEditors);
     for (TKvDGEditor *e : editors()) {
         e->EditorWidget()->hide();
         e->EditorWidget()->move(-1000, e->EditorWidget()->y());
@@ -271,6 +276,7 @@ void TKVRXDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &
         HideEditors();
         emit ColExited();
     }
+    PlaceEditors();
     TKvDataSet *ds = DataSource();
     if (m_following || !ds || !ds->Active() || !current.isValid() || current.row() == ds->RecNo() - 1)
         return;

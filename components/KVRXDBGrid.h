@@ -4,11 +4,13 @@
 // cell, a BLOB memo panel and a date-and-time entry panel, an Enter-key tab order, a
 // multi-select filter that becomes an SQL condition fragment, a blink timer for client drawing
 // and a switch that hides the scroll bars.
+#include "KVRXDBGridDetail.h"
 #include "KvDataSet.h"
 #include "KvDataSetModel.h"
 #include "KvGenelU.h"
 
 #include <QFont>
+#include <QHash>
 #include <QPointer>
 #include <QStatusBar>
 #include <QStringList>
@@ -160,6 +162,18 @@ public:
     TKvDGCheckBox *CheckEditor() const { return m_checkEditor; }
     TKvDGComboBox *ComboEditor() const { return m_comboEditor; }
     void HideEditors();
+    // Lays the editor that the focused cell's field asks for over that cell (date, time, check
+    // box or combo box); nothing while the grid cannot edit.
+    void PlaceEditors();
+    // A column's drop-down row count; 99 on a time-stamp column asks for the time editor.
+    int ColumnDropDownRows(const QString &fieldName) const { return m_dropDownRows.value(fieldName, 7); }
+    void SetColumnDropDownRows(const QString &fieldName, int rows) { m_dropDownRows.insert(fieldName, rows); }
+    // The value of a field's line of Kv_ComboList (after "="); empty without one.
+    QString ComboListValue(const QString &fieldName) const;
+    bool HasComboList(const QString &fieldName) const;
+
+    // ---- detail grids -----------------------------------------------------------------------------------
+    TDetailGrids *KV_DetailGrid() const { return m_detailGrids; }
 
     // ---- panels ------------------------------------------------------------------------------------------
     // The BLOB memo panel for the focused field (what a double-click on a BLOB cell opens).
@@ -227,6 +241,8 @@ private:
     QPointer<TKvDGTimeEdit> m_timeEditor;
     QPointer<TKvDGCheckBox> m_checkEditor;
     QPointer<TKvDGComboBox> m_comboEditor;
+    QHash<QString, int> m_dropDownRows;
+    TDetailGrids *m_detailGrids = nullptr;
 
     QColor m_altRowColor;
     bool m_loaded = false;

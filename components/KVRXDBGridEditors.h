@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
+#include <functional>
+
 class TKVRXDBGrid;
 
 // Common face of the four in-grid editors.
@@ -22,20 +24,48 @@ public:
     QWidget *EditorWidget() { return dynamic_cast<QWidget *>(this); }
 };
 
+// Gives the grid back the focus and the key: the editors hand Enter (as Tab), Tab and the
+// vertical arrows to the grid so that keyboard entry flows from cell to cell.
+void kvGridTakeKey(TKVRXDBGrid *grid, int key);
+
+// The date editor of date and time-stamp cells. Leaving it writes the date while the data set
+// edits (an empty date clears the field); Up and Down complete the typed date and move the
+// grid; Enter completes the date and moves the grid to the next column; Tab writes, then acts
+// as Enter.
 class TKvDGDateEdit : public TsDBDateEdit, public TKvDGEditor
 {
     Q_OBJECT
 public:
-    explicit TKvDGDateEdit(QWidget *parent = nullptr) : TsDBDateEdit(parent) {}
+    explicit TKvDGDateEdit(TKVRXDBGrid *grid, QWidget *parent = nullptr);
     QString EditorDataField() const override { return DataField(); }
+    TKVRXDBGrid *Grid() const { return m_grid; }
+
+protected:
+    bool event(QEvent *event) override;
+    bool KeyDown(QKeyEvent *event) override;
+    void KeyPress(QChar &key) override;
+    void DoExit() override;
+
+private:
+    QPointer<TKVRXDBGrid> m_grid;
 };
 
+// The time editor of time cells and of time-stamp cells whose column asks for it.
 class TKvDGTimeEdit : public TKvDBTimeEdit, public TKvDGEditor
 {
     Q_OBJECT
 public:
-    explicit TKvDGTimeEdit(QWidget *parent = nullptr) : TKvDBTimeEdit(parent) {}
+    explicit TKvDGTimeEdit(TKVRXDBGrid *grid, QWidget *parent = nullptr);
     QString EditorDataField() const override { return DataField(); }
+    TKVRXDBGrid *Grid() const { return m_grid; }
+
+protected:
+    bool event(QEvent *event) override;
+    bool KeyDown(QKeyEvent *event) override;
+    void KeyPress(QChar &key) override;
+
+private:
+    QPointer<TKVRXDBGrid> m_grid;
 };
 
 // A field link for the plain Qt editors below.
@@ -49,36 +79,81 @@ protected:
     TKvFieldDataLink *m_link;
 };
 
+// The check box of flag fields: checked while the field holds ValueChecked. Caption2 holds
+// the caption while checked and the caption while unchecked, separated by ";".
 class TKvDGCheckBox : public QCheckBox, public TKvDGEditor, public TKvDGLinked
 {
     Q_OBJECT
     Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
     Q_PROPERTY(TKvDataSet *DataSource READ DataSource WRITE SetDataSource)
+    Q_PROPERTY(QString Caption2 READ Caption2 WRITE SetCaption2)
+    Q_PROPERTY(QString ValueChecked READ ValueChecked WRITE SetValueChecked)
+    Q_PROPERTY(QString ValueUnchecked READ ValueUnchecked WRITE SetValueUnchecked)
 public:
     explicit TKvDGCheckBox(TKVRXDBGrid *grid, QWidget *parent = nullptr);
     QString DataField() const { return m_link->FieldName(); }
-    void SetDataField(const QString &name) { m_link->SetFieldName(name); }
+    void SetDataField(const QString &name);
     TKvDataSet *DataSource() const { return m_link->DataSet(); }
-    void SetDataSource(TKvDataSet *dataSet) { m_link->SetDataSet(dataSet); }
+    void SetDataSource(TKvDataSet *dataSet);
     QString EditorDataField() const override { return DataField(); }
     TKVRXDBGrid *Grid() const { return m_grid; }
+    QString Caption2() const { return m_caption2; }
+    void SetCaption2(const QString &value) { m_caption2 = value; }
+    QString ValueChecked() const { return m_valueChecked; }
+    void SetValueChecked(const QString &value);
+    QString ValueUnchecked() const { return m_valueUnchecked; }
+    void SetValueUnchecked(const QString &value);
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void nextCheckState() override;
+    void checkStateSet() override;
 
 private:
+    void showField();
+    void showCaption();
     QPointer<TKVRXDBGrid> m_grid;
+    QString m_caption2;
+    QString m_valueChecked = QStringLiteral("True");
+    QString m_valueUnchecked = QStringLiteral("False");
+    bool m_showing = false;
 };
 
+// The combo box of coded fields: it lists display texts and stores the matching values.
 class TKvDGComboBox : public QComboBox, public TKvDGEditor, public TKvDGLinked
 {
     Q_OBJECT
     Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
     Q_PROPERTY(TKvDataSet *DataSource READ DataSource WRITE SetDataSource)
+    Q_PROPERTY(QStringList Values READ Values)
 public:
-    explicit TKvDGComboBox(QWidget *parent = nullptr);
+    explicit TKvDGComboBox(TKVRXDBGrid *grid, QWidget *parent = nullptr);
     QString DataField() const { return m_link->FieldName(); }
-    void SetDataField(const QString &name) { m_link->SetFieldName(name); }
+    void SetDataField(const QString &name);
     TKvDataSet *DataSource() const { return m_link->DataSet(); }
-    void SetDataSource(TKvDataSet *dataSet) { m_link->SetDataSet(dataSet); }
+    void SetDataSource(TKvDataSet *dataSet);
     QString EditorDataField() const override { return DataField(); }
+    TKVRXDBGrid *Grid() const { return m_grid; }
+    // The stored values, one per display item.
+    QStringList Values() const { return m_values; }
+    // Unbinds, takes display texts and stored values from "text|value|text|value..." and binds
+    // to the field again.
+    void FillFrom(const QString &fieldName, const QString &list);
+    // Runs when the list is about to drop down.
+    std::function<void(QObject *Sender)> OnDropDown;
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showPopup() override;
+
+private:
+    void showField();
+    void userChoice(int index);
+    QPointer<TKVRXDBGrid> m_grid;
+    QStringList m_values;
+    bool m_showing = false;
 };
 
 // A memo bound to a text field: it shows the field, typing starts the edit, and the text is
