@@ -195,6 +195,10 @@ void TKVRXDBGrid::GetCellParams(int row, int column, bool highlight, QFont &font
 {
     const TKvGridColumn c = m_model->ShownColumn(column);
     background = c.Color.isValid() ? c.Color : palette().color(QPalette::Base);
+    if (c.Font.resolveMask())
+        font = c.Font.resolve(font);
+    if (c.FontColor.isValid())
+        fontColor = c.FontColor;
     if (!OnGetCellParams)
         return;
     const TKvDisplayRecord record(DataSource(), row);

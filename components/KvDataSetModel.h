@@ -5,6 +5,7 @@
 // because a data set frees its fields when it closes.
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QFont>
 #include <QPointer>
 #include <QStringList>
 
@@ -19,6 +20,16 @@ struct TKvGridColumn {
     QString Title;   // the field's display label when empty
     QColor Color;    // the cell background; invalid means the window colour
     bool Visible = true;
+    // Layout settings (grid layout files). Width -1: the header's default; a font without
+    // resolved attributes and an invalid colour: the grid's own.
+    int Width = -1;
+    QFont Font;
+    QColor FontColor;
+    QFont TitleFont;
+    QColor TitleFontColor;
+    QColor TitleColor;
+    bool ReadOnly = false;
+    int ButtonStyle = 0; // 0 automatic, 1 ellipsis, 2 none
 };
 
 class TKvDataSetModel : public QAbstractTableModel
