@@ -4,6 +4,7 @@
 #include "KVRXDBGridLayout.h"
 
 #include "CodePage.h"
+#include "KVRXDBGridEditors.h"
 #include "IniFile.h"
 #include "KvAbort.h"
 #include "KvDataSet.h"
@@ -60,7 +61,7 @@ QString shortString(const QByteArray &bytes, int offset, bool *ok)
     const int length = quint8(bytes.at(offset));
     if (length > 50)
         *ok = false;
-    return codepage::decodeAnsi(QByteArrayView(bytes).mid(offset + 1, qMin(length, 50)));
+    return codepage::decodeAnsi(bytes.mid(offset + 1, qMin(length, 50)));
 }
 
 void putShortString(QByteArray &bytes, int offset, const QString &text)

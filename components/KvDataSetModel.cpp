@@ -52,8 +52,11 @@ QList<TKvGridColumn> TKvDataSetModel::ShownColumns() const
     if (!m_dataSet || !m_dataSet->Active())
         return shown;
     for (TKvField *f : m_dataSet->FieldList())
-        if (f->Visible())
-            shown << TKvGridColumn{f->FieldName(), QString(), QColor(), true};
+        if (f->Visible()) {
+            TKvGridColumn c;
+            c.FieldName = f->FieldName();
+            shown << c;
+        }
     return shown;
 }
 

@@ -3,7 +3,9 @@
 #include "Application.h"
 #include "CodePage.h"
 #include "KVRXDBGrid.h"
+#include "KVRXDBGridEditors.h"
 #include "KVRXDBGridLayout.h"
+#include "IniFile.h"
 #include "KvAbort.h"
 #include "KvDataSet.h"
 #include "KvGenelU.h"
@@ -160,7 +162,9 @@ void TestKVRXDBGridLayout::savedFileFormat()
     columns[1].Font = QFont(QStringLiteral("Serif"), 11);
     columns[1].Font.setBold(true);
     columns[2].Visible = false;
-    columns << TKvGridColumn{QStringLiteral("  "), QString(), QColor(), true};
+    TKvGridColumn blank;
+    blank.FieldName = QStringLiteral("  ");
+    columns << blank;
     m_grid->SetColumns(columns);
     m_grid->SetFixedCols(1);
     m_grid->SaveLayout(m_grid->LayoutFileName());
