@@ -13,6 +13,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -43,6 +44,7 @@ private slots:
     void roundTrip();
     void loadHandMadeFiles_data();
     void loadHandMadeFiles();
+    void loadedColours();
     void oldFileWithTheSameColumnsIsConverted();
     void oldFileWithOtherColumnsLosesNothing();
     void damagedOldFileKeepsTheGoodRecords();
@@ -268,6 +270,25 @@ void TestKVRXDBGridLayout::loadHandMadeFiles()
     QCOMPARE(m_grid->FixedCols(), fixedCols);
     if (QTest::currentDataTag() == QByteArrayLiteral("ANSI text without preamble"))
         QCOMPARE(m_grid->CurrentColumns().at(2).Font.family(), QStringLiteral("Şekil"));
+}
+
+void TestKVRXDBGridLayout::loadedColours()
+{
+    QList<TKvGridColumn> columns = designed();
+    columns[0].Color = Qt::black;
+    m_grid->SetColumns(columns);
+    m_grid->SaveLayout(m_grid->LayoutFileName());
+    QVERIFY(kv::IniFile(agr(m_grid->LayoutFileName())).readString("ID", "COLOR") == QLatin1String("clBlack"));
+    m_grid->LoadLayout(m_grid->LayoutFileName());
+    QCOMPARE(m_grid->CurrentColumns().at(0).Color, QColor()); // black comes back as the window colour
+
+    writeFile(agr(m_grid->LayoutFileName()), "[AD]\nINDEX=1\n[KOD]\nINDEX=2\nCOLOR=nonsense\nWIDTH=50\n");
+    m_grid->LoadLayout(m_grid->LayoutFileName());
+    const QList<TKvGridColumn> loaded = m_grid->CurrentColumns();
+    QCOMPARE(loaded.at(1).FontColor, QGuiApplication::palette().color(QPalette::Base)); // no FONT_COLOR: clWindow
+    QCOMPARE(loaded.at(1).Font.family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(loaded.at(1).Font.pointSize(), 8);
+    QCOMPARE(loaded.at(2).Width, 60); // an unreadable colour ends the reading
 }
 
 void TestKVRXDBGridLayout::oldFileWithTheSameColumnsIsConverted()
