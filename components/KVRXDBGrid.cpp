@@ -73,6 +73,7 @@ TKVRXDBGrid::TKVRXDBGrid(QWidget *parent)
     m_model->CanEdit = [this](int, int) { return gridEditable(); };
     m_model->Guard = [](const std::function<void()> &fn) { kvGuard(fn); };
     connect(m_model, &TKvDataSetModel::CurrentRecordChanged, this, &TKVRXDBGrid::followDataSet);
+    keepColumnWidths();
     createEditors();
 }
 

@@ -202,6 +202,7 @@ private:
     void postPendingEdit();
     void createEditors();
     void applyColumnWidths();
+    void keepColumnWidths();
     bool convertOldLayout(const QString &path);
 
     TKvDataSetModel *m_model;
@@ -222,6 +223,7 @@ private:
     QStringList m_comboList;
     bool m_customTabOrder = false;
     int m_fixedCols = 0;
+    bool m_resettingColumns = false;
 
     QPointer<TKvDGDateEdit> m_dateEditor;
     QPointer<TKvDGTimeEdit> m_timeEditor;

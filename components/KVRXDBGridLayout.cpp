@@ -321,6 +321,21 @@ void TKVRXDBGrid::SetColumns(const QList<TKvGridColumn> &columns)
     applyColumnWidths();
 }
 
+// The widths of custom columns follow the user's drags and come back after the data set was
+// opened again (which resets the header).
+void TKVRXDBGrid::keepColumnWidths()
+{
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_resettingColumns = true; });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_resettingColumns = false;
+        applyColumnWidths();
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (!m_resettingColumns)
+            m_model->SetShownColumnWidth(column, size);
+    });
+}
+
 void TKVRXDBGrid::applyColumnWidths()
 {
     int shown = 0;

@@ -67,6 +67,22 @@ TKvField *TKvDataSetModel::FieldAt(int column) const
     return m_dataSet->FindField(m_shown.at(column).FieldName);
 }
 
+void TKvDataSetModel::SetShownColumnWidth(int column, int width)
+{
+    if (column < 0 || column >= m_shown.size())
+        return;
+    m_shown[column].Width = width;
+    int shown = 0;
+    for (TKvGridColumn &c : m_columns) {
+        if (!c.Visible)
+            continue;
+        if (shown++ == column) {
+            c.Width = width;
+            return;
+        }
+    }
+}
+
 int TKvDataSetModel::ColumnOfField(const QString &fieldName) const
 {
     for (int i = 0; i < m_shown.size(); ++i)

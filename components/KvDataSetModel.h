@@ -47,6 +47,8 @@ public:
     // The columns shown now (custom ones or the data set's visible fields), visible ones only.
     QList<TKvGridColumn> ShownColumns() const;
     TKvGridColumn ShownColumn(int column) const { return m_shown.value(column); }
+    // Keeps the width a shown column was given (no reset; custom columns only).
+    void SetShownColumnWidth(int column, int width);
     TKvField *FieldAt(int column) const;
     int ColumnOfField(const QString &fieldName) const; // exact name; -1 when not shown
 

@@ -50,6 +50,7 @@ private slots:
     void damagedOldFileKeepsTheGoodRecords();
     void oldFileStaysWhenTheNewOneCannotBeWritten();
     void initLayout();
+    void widthsSurviveReopening();
     void gridWithoutGeneralComponentWritesNothing();
 
 private:
@@ -390,6 +391,15 @@ void TestKVRXDBGridLayout::initLayout()
     QVERIFY(!QFile::exists(m_grid->OriginalLayoutFileName()));
     m_grid->LoadLayout(m_grid->OriginalLayoutFileName());
     QCOMPARE(summary(), QStringLiteral("ID:1:60 AD:1:60 KOD:1:60"));
+}
+
+void TestKVRXDBGridLayout::widthsSurviveReopening()
+{
+    m_grid->horizontalHeader()->resizeSection(1, 90);
+    QCOMPARE(m_grid->Columns().at(1).Width, 90);
+    m_data->Close();
+    m_data->CreateDataSet();
+    QCOMPARE(summary(), QStringLiteral("ID:1:60 AD:1:90 KOD:1:60"));
 }
 
 void TestKVRXDBGridLayout::gridWithoutGeneralComponentWritesNothing()
