@@ -23,11 +23,11 @@ struct TKvGridColumn {
     // Layout settings (grid layout files). Width -1: the header's default; a font without
     // resolved attributes and an invalid colour: the grid's own.
     int Width = -1;
-    QFont Font;
-    QColor FontColor;
-    QFont TitleFont;
-    QColor TitleFontColor;
-    QColor TitleColor;
+    QFont Font {};
+    QColor FontColor {};
+    QFont TitleFont {};
+    QColor TitleFontColor {};
+    QColor TitleColor {};
     bool ReadOnly = false;
     int ButtonStyle = 0; // 0 automatic, 1 ellipsis, 2 none
 };
