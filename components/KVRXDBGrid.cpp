@@ -74,6 +74,7 @@ TKVRXDBGrid::TKVRXDBGrid(QWidget *parent)
     m_model->CanEdit = [this](int, int) { return gridEditable(); };
     m_model->Guard = [](const std::function<void()> &fn) { kvGuard(fn); };
     connect(m_model, &TKvDataSetModel::CurrentRecordChanged, this, &TKVRXDBGrid::followDataSet);
+    keepColumnWidths();
     createEditors();
 }
 
@@ -201,6 +202,10 @@ void TKVRXDBGrid::GetCellParams(int row, int column, bool highlight, QFont &font
 {
     const TKvGridColumn c = m_model->ShownColumn(column);
     background = c.Color.isValid() ? c.Color : palette().color(QPalette::Base);
+    if (c.Font.resolveMask())
+        font = c.Font.resolve(font);
+    if (c.FontColor.isValid())
+        fontColor = c.FontColor;
     if (!OnGetCellParams)
         return;
     const TKvDisplayRecord record(DataSource(), row);

@@ -104,7 +104,7 @@ public:
 
     // ---- columns ------------------------------------------------------------------------------
     QList<TKvGridColumn> Columns() const { return m_model->Columns(); }
-    void SetColumns(const QList<TKvGridColumn> &columns) { m_model->SetColumns(columns); }
+    void SetColumns(const QList<TKvGridColumn> &columns);
     TKvDataSetModel *Model() const { return m_model; }
     // The field of the focused column; null without one.
     TKvField *SelectedField() const;
@@ -113,6 +113,22 @@ public:
     QString SelectedColumnTitle() const;
     // Whether the cell's own text editor is open.
     bool EditorMode() const { return state() == QAbstractItemView::EditingState; }
+
+    // ---- layout files (KVRXDBGridLayout.cpp) --------------------------------------------------
+    // The columns as they stand, with the widths the user gave them; without custom columns
+    // the data set's visible fields.
+    QList<TKvGridColumn> CurrentColumns() const;
+    int FixedCols() const { return m_fixedCols; }
+    void SetFixedCols(int value) { m_fixedCols = qMax(0, value); }
+    QString LayoutFileName() const;
+    QString OriginalLayoutFileName() const;
+    // The saved layout's name with the MD5 of the field names (written only).
+    QString MD5LayoutFileName() const;
+    // Path names the ".ini" form; the ".agr" file beside it is the one read and written.
+    void LoadLayout(const QString &Path);
+    // Throws KvFileError when the file cannot be written; the old file stays then.
+    void SaveLayout(const QString &Path);
+    void InitLayout();
 
     // ---- general component --------------------------------------------------------------------
     TKvGenelCmp *GenelCmp() const { return m_genelCmp; }
@@ -218,6 +234,9 @@ private:
     void followDataSet(int row);
     void postPendingEdit();
     void createEditors();
+    void applyColumnWidths();
+    void keepColumnWidths();
+    bool convertOldLayout(const QString &path);
 
     TKvDataSetModel *m_model;
     QPointer<TKvGenelCmp> m_genelCmp;
@@ -236,6 +255,8 @@ private:
     bool m_hideScroll = false;
     QStringList m_comboList;
     bool m_customTabOrder = false;
+    int m_fixedCols = 0;
+    bool m_resettingColumns = false;
 
     QPointer<TKvDGDateEdit> m_dateEditor;
     QPointer<TKvDGTimeEdit> m_timeEditor;

@@ -52,8 +52,11 @@ QList<TKvGridColumn> TKvDataSetModel::ShownColumns() const
     if (!m_dataSet || !m_dataSet->Active())
         return shown;
     for (TKvField *f : m_dataSet->FieldList())
-        if (f->Visible())
-            shown << TKvGridColumn{f->FieldName(), QString(), QColor(), true};
+        if (f->Visible()) {
+            TKvGridColumn c;
+            c.FieldName = f->FieldName();
+            shown << c;
+        }
     return shown;
 }
 
@@ -62,6 +65,22 @@ TKvField *TKvDataSetModel::FieldAt(int column) const
     if (!m_dataSet || !m_dataSet->Active() || column < 0 || column >= m_shown.size())
         return nullptr;
     return m_dataSet->FindField(m_shown.at(column).FieldName);
+}
+
+void TKvDataSetModel::SetShownColumnWidth(int column, int width)
+{
+    if (column < 0 || column >= m_shown.size())
+        return;
+    m_shown[column].Width = width;
+    int shown = 0;
+    for (TKvGridColumn &c : m_columns) {
+        if (!c.Visible)
+            continue;
+        if (shown++ == column) {
+            c.Width = width;
+            return;
+        }
+    }
 }
 
 int TKvDataSetModel::ColumnOfField(const QString &fieldName) const

@@ -5,6 +5,7 @@
 // because a data set frees its fields when it closes.
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QFont>
 #include <QPointer>
 #include <QStringList>
 
@@ -19,6 +20,16 @@ struct TKvGridColumn {
     QString Title;   // the field's display label when empty
     QColor Color;    // the cell background; invalid means the window colour
     bool Visible = true;
+    // Layout settings (grid layout files). Width -1: the header's default; a font without
+    // resolved attributes and an invalid colour: the grid's own.
+    int Width = -1;
+    QFont Font {};
+    QColor FontColor {};
+    QFont TitleFont {};
+    QColor TitleFontColor {};
+    QColor TitleColor {};
+    bool ReadOnly = false;
+    int ButtonStyle = 0; // 0 automatic, 1 ellipsis, 2 none
 };
 
 class TKvDataSetModel : public QAbstractTableModel
@@ -36,6 +47,8 @@ public:
     // The columns shown now (custom ones or the data set's visible fields), visible ones only.
     QList<TKvGridColumn> ShownColumns() const;
     TKvGridColumn ShownColumn(int column) const { return m_shown.value(column); }
+    // Keeps the width a shown column was given (no reset; custom columns only).
+    void SetShownColumnWidth(int column, int width);
     TKvField *FieldAt(int column) const;
     int ColumnOfField(const QString &fieldName) const; // exact name; -1 when not shown
 
