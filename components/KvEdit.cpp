@@ -1,5 +1,7 @@
 #include "KvEdit.h"
 
+#include "KvKeyPressHook.h"
+
 #include "KvAbort.h"
 #include "KvDateValue.h"
 
@@ -52,31 +54,6 @@ EditMaskParts splitEditMask(const QString &editMask)
     if (fields.size() >= 3 && !fields.at(2).isEmpty())
         parts.blank = fields.at(2).at(0);
     return parts;
-}
-
-QChar keyCharOf(const QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return QChar(KvKey::Enter);
-    case Qt::Key_Backspace:
-        return QChar(KvKey::Backspace);
-    case Qt::Key_Escape:
-        return QChar(KvKey::Escape);
-    default:
-        break;
-    }
-    if (event->modifiers() & Qt::ControlModifier) {
-        const int k = event->key();
-        if (k >= Qt::Key_A && k <= Qt::Key_Z)
-            return QChar(char16_t(k - Qt::Key_A + 1));
-        return QChar();
-    }
-    const QString text = event->text();
-    if (!text.isEmpty() && text.at(0).isPrint())
-        return text.at(0);
-    return QChar();
 }
 
 bool isDialogKey(QChar key)
@@ -280,7 +257,7 @@ void TKvCustomEdit::handleKey(QKeyEvent *event)
         event->accept();
         return;
     }
-    const QChar typed = keyCharOf(event);
+    const QChar typed = KvKeyChar(event);
     if (!typed.isNull()) {
         QChar key = typed;
         KeyPress(key);
