@@ -3,6 +3,7 @@
 // the order the grid shows them, with its visible columns, and appends the sub-total detail
 // grids below the grid's own rows.
 #include "KVRXDBGrid.h"
+#include "KVRXDBGridEditors.h"
 #include "KVProgress.h"
 #include "KvAbort.h"
 #include "KvCipher.h"

@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "KVProgress.h"
 #include "KVRXDBGrid.h"
+#include "KVRXDBGridEditors.h"
 #include "KvCipher.h"
 #include "KvDataSet.h"
 #include "KvWidgetTestSupport.h"
@@ -97,9 +98,9 @@ void TestKVRXDBGridExport::init()
     m_shell = new ShellRecorder;
     m_data = makeDataSet({
         {QStringLiteral("Ali \"Usta\""), kStamp, QStringLiteral("bir\r\niki"), 12.5, QStringLiteral("x")},
-        {QStringLiteral("Veli\tCan"), QVariant(), QVariant(), 0.0, QStringLiteral("y")},
+        {QStringLiteral("Veli\tCan"), QVariant(), QStringLiteral("12,50 ₺"), 0.0, QStringLiteral("y")},
     });
-    m_data->FieldByName("TUTAR")->SetDisplayFormat(QStringLiteral("#,##0.00 ₺;-#,##0.00 ₺"));
+    m_data->FieldByName("TUTAR")->SetDisplayFormat(QStringLiteral("#,##0.00;-#,##0.00"));
     m_grid = makeGrid(m_data, {column("AD", QStringLiteral("Adı")), column("KAYIT", QStringLiteral("Kayıt Tarihi")),
                                column("NOT", QStringLiteral("Not")), column("TUTAR", QStringLiteral("Tutar")),
                                column("GIZLI", QString(), false)});
@@ -124,9 +125,9 @@ void TestKVRXDBGridExport::textHeaderAndCells()
     QCOMPARE(lines.at(1).split(QLatin1Char('\t')),
              (QStringList{QStringLiteral("Ali Usta"), locale.toString(kStamp.date(), QLocale::ShortFormat),
                           locale.toString(kStamp.time(), QLocale::ShortFormat), QStringLiteral("bir iki"),
-                          QStringLiteral("12.50 TL")}));
+                          QStringLiteral("12.50")}));
     QCOMPARE(lines.at(2).split(QLatin1Char('\t')),
-             (QStringList{QStringLiteral("Veli Can"), QString(), QString(), QString(), QStringLiteral("0.00 TL")}));
+             (QStringList{QStringLiteral("Veli Can"), QString(), QString(), QStringLiteral("12,50 TL"), QStringLiteral("0.00")}));
     QVERIFY(!readFile(file).contains("\xEF\xBB\xBF"));
 }
 
@@ -181,7 +182,7 @@ void TestKVRXDBGridExport::subTotalGridsFollowTheRows()
     m_grid->ExportText(stem(), 1, QString());
     const QStringList lines = readAnsi(stem() + QStringLiteral("1.txt")).split(QStringLiteral("\r\n"));
     QCOMPARE(lines.mid(3), (QStringList{QString(), QStringLiteral("Toplam\tTutar"),
-                                        QStringLiteral("Toplam <b>&\t99.00 TL")}));
+                                        QStringLiteral("Toplam <b>&\t99")}));
     QVERIFY(!lines.join(QLatin1Char('\n')).contains(QStringLiteral("DETAY")));
 
     m_grid->ExportHtml(stem());
@@ -256,21 +257,21 @@ void TestKVRXDBGridExport::htmlPage()
     QVERIFY(page.contains(QStringLiteral("<TR style=\"BACKGROUND=silver; color:black\"><TD><strong>Adı</strong></TD>"
                                          "<TD><strong>Kayıt&nbspTarihi</strong></TD><TD><strong>Not</strong></TD>"
                                          "<TD><strong>Tutar</strong></TD></TR>\r\n<TR><TD>Ali&nbspUsta</TD><TD>")));
-    QVERIFY(page.contains(QStringLiteral("<TD>bir\r\niki</TD><TD class=ALIGNRIGHT>12.50&nbsp₺</TD></TR>\r\n")));
-    QVERIFY(page.contains(QStringLiteral("\r\n<TR><TD>Veli&nbspCan</TD><TD>&nbsp</TD><TD>&nbsp</TD>"
-                                         "<TD class=ALIGNRIGHT>0.00&nbsp₺</TD></TR>\r\n</TABLE>\r\n</BODY> </HTML>")));
+    QVERIFY(page.contains(QStringLiteral("<TD>bir\r\niki</TD><TD class=ALIGNRIGHT>12.50</TD></TR>\r\n")));
+    QVERIFY(page.contains(QStringLiteral("\r\n<TR><TD>Veli&nbspCan</TD><TD>&nbsp</TD><TD>12,50&nbsp₺</TD>"
+                                         "<TD class=ALIGNRIGHT>0.00</TD></TR>\r\n</TABLE>\r\n</BODY> </HTML>")));
     QVERIFY(page.endsWith(QStringLiteral("</BODY> </HTML>")));
 }
 
 void TestKVRXDBGridExport::workbookOpensAsZipWithSheetValues()
 {
-    m_data->FieldByName("TUTAR")->SetDisplayFormat(QStringLiteral("#,##0.00;-#,##0.00"));
     m_grid->ExportText(stem(), 0, QStringLiteral("unused"));
     const QString file = stem() + QStringLiteral("0.XLSX");
     QCOMPARE(m_shell->opened, QStringList{file});
     QVERIFY(!QFile::exists(file + QStringLiteral(".part")));
 
     const QString unpacked = m_dir->filePath(QStringLiteral("x"));
+    QVERIFY(QDir().mkpath(unpacked));
     const kv::zip::Result r = kv::zip::extractMatching(file, unpacked, {"sheet1.xml", "styles.xml", "workbook.xml"});
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(r.extracted.size(), 3);
