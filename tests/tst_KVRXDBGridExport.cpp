@@ -4,6 +4,7 @@
 #include "KVProgress.h"
 #include "KVRXDBGrid.h"
 #include "KVRXDBGridEditors.h"
+#include "KvAbort.h"
 #include "KvCipher.h"
 #include "KvDataSet.h"
 #include "KvWidgetTestSupport.h"
@@ -43,12 +44,15 @@ private slots:
     void textHeaderAndCells();
     void passwordEncryptsEveryCell();
     void heldFileMovesToTheNextNumber();
+    void noWritableNameFailsAndCleansUp();
     void subTotalGridsFollowTheRows();
     void progressBarLiesOverTheStatusBarWhileExporting();
     void dataSetIsRestoredAfterTheWalk();
     void nothingWithoutAnOpenDataSet();
     void htmlPage();
     void workbookOpensAsZipWithSheetValues();
+    void workbookNumberFormats_data();
+    void workbookNumberFormats();
 
 private:
     TKvDataSet *makeDataSet(const QList<QVariantList> &rows);
@@ -165,6 +169,18 @@ void TestKVRXDBGridExport::heldFileMovesToTheNextNumber()
     m_grid->ExportText(stem(), 1, QString());
     QCOMPARE(m_shell->opened, QStringList{stem() + QStringLiteral("2.txt")});
     QVERIFY(readAnsi(m_shell->opened.at(0)).startsWith(QStringLiteral("Adı\t")));
+}
+
+void TestKVRXDBGridExport::noWritableNameFailsAndCleansUp()
+{
+    auto *statusBar = new QStatusBar(m_window);
+    m_grid->SetStatusBar(statusBar);
+    for (int n = 1; n <= 100; ++n)
+        QVERIFY(QDir().mkpath(stem() + QString::number(n) + QStringLiteral(".txt")));
+    QVERIFY_THROWS_EXCEPTION(KvFileError, m_grid->ExportText(stem(), 1, QString()));
+    QVERIFY(m_shell->opened.isEmpty());
+    QVERIFY(!statusBar->findChild<TKVProgress *>());
+    QVERIFY(!m_data->ControlsDisabled());
 }
 
 void TestKVRXDBGridExport::subTotalGridsFollowTheRows()
@@ -285,6 +301,33 @@ void TestKVRXDBGridExport::workbookOpensAsZipWithSheetValues()
 
     m_grid->ExportText(stem(), 0, QString()); // an existing workbook is replaced
     QCOMPARE(m_shell->opened.size(), 2);
+}
+
+void TestKVRXDBGridExport::workbookNumberFormats_data()
+{
+    QTest::addColumn<QString>("displayFormat");
+    QTest::addColumn<QString>("numberFormat"); // empty: the column keeps the general format
+    QTest::newRow("two decimals with sections") << "#,##0.00;-#,##0.00" << "0.00";
+    QTest::newRow("three decimals") << "0.000" << "0.000";
+    QTest::newRow("no decimals") << "#,##0" << "";
+    QTest::newRow("no display format") << "" << "";
+}
+
+void TestKVRXDBGridExport::workbookNumberFormats()
+{
+    QFETCH(QString, displayFormat);
+    QFETCH(QString, numberFormat);
+    m_data->FieldByName("TUTAR")->SetDisplayFormat(displayFormat);
+    m_grid->ExportText(stem(), 2, QString());
+    const QString unpacked = m_dir->filePath(QStringLiteral("x"));
+    QVERIFY(QDir().mkpath(unpacked));
+    const kv::zip::Result r = kv::zip::extractMatching(stem() + QStringLiteral("0.XLSX"), unpacked, {"styles.xml"});
+    QVERIFY2(r.ok, qPrintable(r.error));
+    const QString styles = QString::fromUtf8(readFile(unpacked + QStringLiteral("/styles.xml")));
+    if (numberFormat.isEmpty())
+        QVERIFY(!styles.contains(QStringLiteral("formatCode=\"0.")));
+    else
+        QVERIFY(styles.contains(QStringLiteral("formatCode=\"%1\"").arg(numberFormat)));
 }
 
 QTEST_MAIN(TestKVRXDBGridExport)
