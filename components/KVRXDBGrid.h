@@ -191,6 +191,14 @@ public:
     // ---- detail grids -----------------------------------------------------------------------------------
     TDetailGrids *KV_DetailGrid() const { return m_detailGrids; }
 
+    // ---- exports (KVRXDBGridExport.cpp) ------------------------------------------------------------
+    // Mode 1: tab-separated text opened in Excel, 3: the same for OpenOffice Calc, any other
+    // value: an Excel workbook. Path is a stem without extension; its folder is created. A
+    // blank Password leaves the text plain. Nothing without an open data set.
+    void ExportText(const QString &Path, quint16 Mode, const QString &Password);
+    // An HTML page Path + ".html" opened in the browser. Nothing without an open data set.
+    void ExportHtml(const QString &Path);
+
     // ---- panels ------------------------------------------------------------------------------------------
     // The BLOB memo panel for the focused field (what a double-click on a BLOB cell opens).
     void ShowBlobPanel();

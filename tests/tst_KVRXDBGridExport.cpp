@@ -1,0 +1,334 @@
+// The grid's exports over a memory data set, written into a temporary folder: tab-separated
+// text (plain and encrypted), the workbook and the HTML page, with sub-total detail grids.
+#include "CodePage.h"
+#include "KVProgress.h"
+#include "KVRXDBGrid.h"
+#include "KVRXDBGridEditors.h"
+#include "KvAbort.h"
+#include "KvCipher.h"
+#include "KvDataSet.h"
+#include "KvWidgetTestSupport.h"
+#include "TestSupport.h"
+#include "ZipExtract.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QLocale>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+const QDateTime kStamp(QDate(2024, 3, 5), QTime(14, 30));
+
+TKvGridColumn column(const QString &field, const QString &title = QString(), bool visible = true)
+{
+    TKvGridColumn c;
+    c.FieldName = field;
+    c.Title = title;
+    c.Visible = visible;
+    return c;
+}
+
+QString readAnsi(const QString &path) { return kv::codepage::decodeAnsi(readFile(path)); }
+} // namespace
+
+class TestKVRXDBGridExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void textHeaderAndCells();
+    void passwordEncryptsEveryCell();
+    void heldFileMovesToTheNextNumber();
+    void noWritableNameFailsAndCleansUp();
+    void subTotalGridsFollowTheRows();
+    void progressBarLiesOverTheStatusBarWhileExporting();
+    void dataSetIsRestoredAfterTheWalk();
+    void nothingWithoutAnOpenDataSet();
+    void htmlPage();
+    void workbookOpensAsZipWithSheetValues();
+    void workbookNumberFormats_data();
+    void workbookNumberFormats();
+
+private:
+    TKvDataSet *makeDataSet(const QList<QVariantList> &rows);
+    TKVRXDBGrid *makeGrid(TKvDataSet *dataSet, const QList<TKvGridColumn> &columns);
+    QString stem() const { return m_dir->filePath(QStringLiteral("TEMP/Temp")); }
+
+    KvTestWindow *m_window = nullptr;
+    QTemporaryDir *m_dir = nullptr;
+    ShellRecorder *m_shell = nullptr;
+    TKvDataSet *m_data = nullptr;
+    TKVRXDBGrid *m_grid = nullptr;
+};
+
+TKvDataSet *TestKVRXDBGridExport::makeDataSet(const QList<QVariantList> &rows)
+{
+    auto *ds = new TKvDataSet(m_window);
+    ds->AddField("AD", ftString, 60);
+    ds->AddField("KAYIT", ftTimeStamp);
+    ds->AddField("NOT", ftMemo);
+    ds->AddField("TUTAR", ftFloat);
+    ds->AddField("GIZLI", ftString, 10);
+    ds->CreateDataSet();
+    for (const QVariantList &row : rows) {
+        ds->Append();
+        for (int i = 0; i < row.size(); ++i)
+            if (row.at(i).isValid())
+                ds->Fields(i)->SetValue(row.at(i));
+        ds->Post();
+    }
+    ds->First();
+    return ds;
+}
+
+TKVRXDBGrid *TestKVRXDBGridExport::makeGrid(TKvDataSet *dataSet, const QList<TKvGridColumn> &columns)
+{
+    auto *grid = new TKVRXDBGrid(m_window);
+    m_window->layout()->addWidget(grid);
+    grid->SetDataSource(dataSet);
+    grid->SetColumns(columns);
+    return grid;
+}
+
+void TestKVRXDBGridExport::init()
+{
+    m_window = new KvTestWindow;
+    m_dir = new QTemporaryDir;
+    m_shell = new ShellRecorder;
+    m_data = makeDataSet({
+        {QStringLiteral("Ali \"Usta\""), kStamp, QStringLiteral("bir\r\niki"), 12.5, QStringLiteral("x")},
+        {QStringLiteral("Veli\tCan"), QVariant(), QStringLiteral("12,50 ₺"), 0.0, QStringLiteral("y")},
+    });
+    m_data->FieldByName("TUTAR")->SetDisplayFormat(QStringLiteral("#,##0.00;-#,##0.00"));
+    m_grid = makeGrid(m_data, {column("AD", QStringLiteral("Adı")), column("KAYIT", QStringLiteral("Kayıt Tarihi")),
+                               column("NOT", QStringLiteral("Not")), column("TUTAR", QStringLiteral("Tutar")),
+                               column("GIZLI", QString(), false)});
+}
+
+void TestKVRXDBGridExport::cleanup()
+{
+    delete m_window;
+    delete m_shell;
+    delete m_dir;
+}
+
+void TestKVRXDBGridExport::textHeaderAndCells()
+{
+    m_grid->ExportText(stem(), 1, QString());
+    const QString file = stem() + QStringLiteral("1.txt");
+    QCOMPARE(m_shell->opened, QStringList{file});
+    const QStringList lines = readAnsi(file).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(0), QStringLiteral("Adı\tKayıt Tarihi\tKayıt Saati\tNot\tTutar"));
+    const QLocale locale;
+    QCOMPARE(lines.at(1).split(QLatin1Char('\t')),
+             (QStringList{QStringLiteral("Ali Usta"), locale.toString(kStamp.date(), QLocale::ShortFormat),
+                          locale.toString(kStamp.time(), QLocale::ShortFormat), QStringLiteral("bir iki"),
+                          QStringLiteral("12.50")}));
+    QCOMPARE(lines.at(2).split(QLatin1Char('\t')),
+             (QStringList{QStringLiteral("Veli Can"), QString(), QString(), QStringLiteral("12,50 TL"), QStringLiteral("0.00")}));
+    QVERIFY(!readFile(file).contains("\xEF\xBB\xBF"));
+}
+
+void TestKVRXDBGridExport::passwordEncryptsEveryCell()
+{
+    const QString password = QStringLiteral("gizli");
+    m_grid->ExportText(stem(), 3, QStringLiteral("  ")); // a blank password leaves the text plain
+    QVERIFY(!readAnsi(stem() + QStringLiteral("1.txt")).contains(QStringLiteral("SAWED!!125")));
+
+    m_grid->ExportText(stem(), 3, password);
+    const QStringList lines = readAnsi(stem() + QStringLiteral("1.txt")).split(QStringLiteral("\r\n"));
+    const QStringList header = lines.at(0).split(QLatin1Char('\t'));
+    QCOMPARE(header.mid(0, 5), (QStringList{QStringLiteral("Adı"), QStringLiteral("Kayıt Tarihi"),
+                                            QStringLiteral("Kayıt Saati"), QStringLiteral("Not"),
+                                            QStringLiteral("Tutar")}));
+    QCOMPARE(header.size(), 7);
+    QCOMPARE(kv::cipher::blowfishDecrypt(header.at(5), password), QStringLiteral("KORVANTU"));
+    QCOMPARE(header.at(6), QStringLiteral("SAWED!!125"));
+
+    const QStringList cells = lines.at(1).split(QLatin1Char('\t'));
+    QCOMPARE(cells.size(), 4); // the time stamp is one encrypted text with its inner tab
+    const QLocale locale;
+    QCOMPARE(kv::cipher::blowfishDecrypt(cells.at(0), password), QStringLiteral("Ali \"Usta\""));
+    QCOMPARE(kv::cipher::blowfishDecrypt(cells.at(1), password),
+             locale.toString(kStamp.date(), QLocale::ShortFormat) + QLatin1Char('\t')
+                 + locale.toString(kStamp.time(), QLocale::ShortFormat));
+    QCOMPARE(kv::cipher::blowfishDecrypt(cells.at(2), password), QStringLiteral("bir\r\niki"));
+    QCOMPARE(kv::cipher::blowfishDecrypt(lines.at(2).split(QLatin1Char('\t')).at(1), password),
+             QStringLiteral("\t"));
+}
+
+void TestKVRXDBGridExport::heldFileMovesToTheNextNumber()
+{
+    QVERIFY(QDir().mkpath(stem() + QStringLiteral("1.txt"))); // a name that cannot be written
+    m_grid->ExportText(stem(), 1, QString());
+    QCOMPARE(m_shell->opened, QStringList{stem() + QStringLiteral("2.txt")});
+    QVERIFY(readAnsi(m_shell->opened.at(0)).startsWith(QStringLiteral("Adı\t")));
+}
+
+void TestKVRXDBGridExport::noWritableNameFailsAndCleansUp()
+{
+    auto *statusBar = new QStatusBar(m_window);
+    m_grid->SetStatusBar(statusBar);
+    for (int n = 1; n <= 100; ++n)
+        QVERIFY(QDir().mkpath(stem() + QString::number(n) + QStringLiteral(".txt")));
+    QVERIFY_THROWS_EXCEPTION(KvFileError, m_grid->ExportText(stem(), 1, QString()));
+    QVERIFY(m_shell->opened.isEmpty());
+    QVERIFY(!statusBar->findChild<TKVProgress *>());
+    QVERIFY(!m_data->ControlsDisabled());
+}
+
+void TestKVRXDBGridExport::subTotalGridsFollowTheRows()
+{
+    TKvDataSet *totals = makeDataSet({{QStringLiteral("Toplam <b>&"), QVariant(), QVariant(), 99.0, QVariant()}});
+    TKVRXDBGrid *subTotal = makeGrid(totals, {column("AD", QStringLiteral("Toplam")), column("TUTAR", QStringLiteral("Tutar"))});
+    TKVRXDBGrid *detail = makeGrid(makeDataSet({{QStringLiteral("DETAY")}}), {column("AD")});
+    TDetailGrid *d = m_grid->KV_DetailGrid()->Add();
+    d->SetGrid(detail);
+    d->SetGridType(dgtDetail);
+    TDetailGrid *s = m_grid->KV_DetailGrid()->Add();
+    s->SetGrid(subTotal);
+    s->SetGridType(dgtSubTotal);
+
+    m_grid->ExportText(stem(), 1, QString());
+    const QStringList lines = readAnsi(stem() + QStringLiteral("1.txt")).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.mid(3), (QStringList{QString(), QStringLiteral("Toplam\tTutar"),
+                                        QStringLiteral("Toplam <b>&\t99")}));
+    QVERIFY(!lines.join(QLatin1Char('\n')).contains(QStringLiteral("DETAY")));
+
+    m_grid->ExportHtml(stem());
+    const QString html = QString::fromUtf8(readFile(stem() + QStringLiteral(".html")));
+    QVERIFY(html.contains(QStringLiteral("</TABLE>\r\n<BR>\r\n<TABLE")));
+    QVERIFY(html.contains(QStringLiteral("<TD>Toplam&nbsp&lt;b&gt;&amp;</TD>")));
+    QVERIFY(!html.contains(QStringLiteral("DETAY")));
+}
+
+void TestKVRXDBGridExport::progressBarLiesOverTheStatusBarWhileExporting()
+{
+    auto *statusBar = new QStatusBar(m_window);
+    statusBar->resize(600, 22);
+    statusBar->addWidget(new QLabel(QStringLiteral("Hazır")));
+    statusBar->addWidget(new QLabel(QStringLiteral("2")));
+    m_grid->SetStatusBar(statusBar);
+    QList<QPair<double, double>> seen; // (position, max) at every scroll of the walk
+    QString statement;
+    m_data->AfterScroll = [&](TKvDataSet *) {};
+    // The bar advances once per record; watch it through the data set's scrolls.
+    m_data->BeforeScroll = [&](TKvDataSet *) {
+        if (auto *bar = statusBar->findChild<TKVProgress *>()) {
+            seen << qMakePair(bar->Position(), bar->Max());
+            statement = bar->Statement();
+            QCOMPARE(bar->geometry(), QRect(230, 2, 600 - 232, 20));
+        }
+    };
+    m_grid->ExportText(stem(), 1, QString());
+    QCOMPARE(statement, QStringLiteral("Excel e Aktarılıyor... "));
+    QVERIFY(seen.contains(qMakePair(1.0, 2.0)));
+    QVERIFY(!statusBar->findChild<TKVProgress *>());
+
+    m_grid->ExportHtml(stem());
+    QCOMPARE(statement, QStringLiteral("HTML e Aktarılıyor..."));
+    QVERIFY(!statusBar->findChild<TKVProgress *>());
+}
+
+void TestKVRXDBGridExport::dataSetIsRestoredAfterTheWalk()
+{
+    int calls = 0;
+    m_data->AfterScroll = [&](TKvDataSet *) { ++calls; };
+    m_grid->ExportHtml(stem());
+    QCOMPARE(calls, 1);
+    QVERIFY(m_data->AfterScroll);
+    QVERIFY(!m_data->ControlsDisabled());
+    QVERIFY(m_data->Eof());
+}
+
+void TestKVRXDBGridExport::nothingWithoutAnOpenDataSet()
+{
+    m_data->Close();
+    m_grid->ExportText(stem(), 1, QString());
+    m_grid->ExportText(stem(), 2, QString());
+    m_grid->ExportHtml(stem());
+    TKVRXDBGrid unbound;
+    unbound.ExportHtml(stem());
+    QVERIFY(m_shell->opened.isEmpty());
+    QVERIFY(!QDir(m_dir->filePath(QStringLiteral("TEMP"))).exists());
+}
+
+void TestKVRXDBGridExport::htmlPage()
+{
+    m_grid->ExportHtml(stem());
+    const QString file = stem() + QStringLiteral(".html");
+    QCOMPARE(m_shell->opened, QStringList{file});
+    const QByteArray bytes = readFile(file);
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QString page = QString::fromUtf8(bytes.mid(3));
+    QVERIFY(page.startsWith(QStringLiteral("<HTML>\r\n<STYLE TYPE=\"TEXT/CSS\"> TD {HEIGHT:12PX;")));
+    QCOMPARE(page.count(QStringLiteral("<HTML>")), 1);
+    QVERIFY(page.contains(QStringLiteral("</STYLE>\r\n<title>Rapor</title>\r\n<BODY>\r\n<TABLE BORDER= \"0\" ")));
+    QVERIFY(page.contains(QStringLiteral("<TR style=\"BACKGROUND=silver; color:black\"><TD><strong>Adı</strong></TD>"
+                                         "<TD><strong>Kayıt&nbspTarihi</strong></TD><TD><strong>Not</strong></TD>"
+                                         "<TD><strong>Tutar</strong></TD></TR>\r\n<TR><TD>Ali&nbspUsta</TD><TD>")));
+    QVERIFY(page.contains(QStringLiteral("<TD>bir\r\niki</TD><TD class=ALIGNRIGHT>12.50</TD></TR>\r\n")));
+    QVERIFY(page.contains(QStringLiteral("\r\n<TR><TD>Veli&nbspCan</TD><TD>&nbsp</TD><TD>12,50&nbsp₺</TD>"
+                                         "<TD class=ALIGNRIGHT>0.00</TD></TR>\r\n</TABLE>\r\n</BODY> </HTML>")));
+    QVERIFY(page.endsWith(QStringLiteral("</BODY> </HTML>")));
+}
+
+void TestKVRXDBGridExport::workbookOpensAsZipWithSheetValues()
+{
+    m_grid->ExportText(stem(), 0, QStringLiteral("unused"));
+    const QString file = stem() + QStringLiteral("0.XLSX");
+    QCOMPARE(m_shell->opened, QStringList{file});
+    QVERIFY(!QFile::exists(file + QStringLiteral(".part")));
+
+    const QString unpacked = m_dir->filePath(QStringLiteral("x"));
+    QVERIFY(QDir().mkpath(unpacked));
+    const kv::zip::Result r = kv::zip::extractMatching(file, unpacked, {"sheet1.xml", "styles.xml", "workbook.xml"});
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.extracted.size(), 3);
+    const QString sheet = QString::fromUtf8(readFile(unpacked + QStringLiteral("/sheet1.xml")));
+    QVERIFY(sheet.contains(QStringLiteral("<c r=\"D2\" s=\"")) && sheet.contains(QStringLiteral("<v>12.5</v>")));
+    QVERIFY(!sheet.contains(QStringLiteral("r=\"D3\""))); // zero amounts stay empty
+    QVERIFY(!sheet.contains(QStringLiteral("r=\"E1\""))); // the hidden column is not exported
+    QVERIFY(sheet.contains(QStringLiteral("<c r=\"B2\"")));
+    QVERIFY(!sheet.contains(QStringLiteral("r=\"B3\""))); // an empty time stamp gives an empty cell
+    QVERIFY(QString::fromUtf8(readFile(unpacked + QStringLiteral("/styles.xml"))).contains(QStringLiteral("formatCode=\"0.00\"")));
+
+    m_grid->ExportText(stem(), 0, QString()); // an existing workbook is replaced
+    QCOMPARE(m_shell->opened.size(), 2);
+}
+
+void TestKVRXDBGridExport::workbookNumberFormats_data()
+{
+    QTest::addColumn<QString>("displayFormat");
+    QTest::addColumn<QString>("numberFormat"); // empty: the column keeps the general format
+    QTest::newRow("two decimals with sections") << "#,##0.00;-#,##0.00" << "0.00";
+    QTest::newRow("three decimals") << "0.000" << "0.000";
+    QTest::newRow("no decimals") << "#,##0" << "";
+    QTest::newRow("no display format") << "" << "";
+}
+
+void TestKVRXDBGridExport::workbookNumberFormats()
+{
+    QFETCH(QString, displayFormat);
+    QFETCH(QString, numberFormat);
+    m_data->FieldByName("TUTAR")->SetDisplayFormat(displayFormat);
+    m_grid->ExportText(stem(), 2, QString());
+    const QString unpacked = m_dir->filePath(QStringLiteral("x"));
+    QVERIFY(QDir().mkpath(unpacked));
+    const kv::zip::Result r = kv::zip::extractMatching(stem() + QStringLiteral("0.XLSX"), unpacked, {"styles.xml"});
+    QVERIFY2(r.ok, qPrintable(r.error));
+    const QString styles = QString::fromUtf8(readFile(unpacked + QStringLiteral("/styles.xml")));
+    if (numberFormat.isEmpty())
+        QVERIFY(!styles.contains(QStringLiteral("formatCode=\"0.")));
+    else
+        QVERIFY(styles.contains(QStringLiteral("formatCode=\"%1\"").arg(numberFormat)));
+}
+
+QTEST_MAIN(TestKVRXDBGridExport)
+#include "tst_KVRXDBGridExport.moc"
