@@ -3,6 +3,7 @@
 // action.
 #include "Application.h"
 #include "KVRXDBGrid.h"
+#include "KVRXDBGridEditors.h"
 #include "KvAdQuery.h"
 #include "KvDataSet.h"
 #include "KvDateValue.h"
@@ -177,7 +178,7 @@ private slots:
         QTest::addColumn<QString>("group");
         QTest::addColumn<QString>("text");
         QTest::newRow("blank group: only the controls of group ''")
-            << "" << " AND KODU='AB'\r\n AND ADI='CD'\r\n AND SEHIR='EF'\r\n";
+            << "" << " AND ADI='CD'\r\n AND SEHIR='EF'\r\n AND KODU='AB'\r\n"; // panel and frame come first
         QTest::newRow("one group") << "X" << " AND KODU='ZZ'\r\n";
         QTest::newRow("group without controls") << "Y" << "";
     }
@@ -424,7 +425,7 @@ private slots:
                 present << name;
         }
         QCOMPARE(visible, (QStringList{"ID", "ADI"}));
-        QCOMPARE(present, remove ? QStringList{"ID", "ADI"} : fields);
+        QCOMPARE(present, (remove ? QStringList{"ID", "ADI"} : fields));
     }
 
     // ---- the "Ctrl+F" action --------------------------------------------------------------

@@ -6,11 +6,13 @@
 #include "FileSearch.h"
 #include "KVFormHeader.h"
 #include "KVRXDBGrid.h"
+#include "KVRXDBGridEditors.h"
 #include "KvAdQuery.h"
 #include "KvFiltreEdit.h"
 #include "KvIBQuery.h"
 
 #include <QCoreApplication>
+#include <QMetaProperty>
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTabWidget>
