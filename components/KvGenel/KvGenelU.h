@@ -635,6 +635,25 @@ public:
 
     // ---- filter collection ------------------------------------------------------------
     void FFormFiltreBitir(QObject *Form, QObject *ActionList);
+    // The components a window owns take part when they are controls with the string property
+    // "F_FiltreGrubu" ("F_FilterGroup" on a TKVRXDBGrid); a blank group admits all of them,
+    // any other only those whose group equals it exactly. A frame is walked in its place.
+    // Collects the condition fragments of the window's filter edits and grids, one per line:
+    // appended to the SQL text of a TKvAdQuery or TKvIBQuery (result ''), or, with a null
+    // Query, returned as text (CR LF after every line). Other query classes receive nothing.
+    QString FFormSQLKodAktar(QObject *Query, QObject *Form, const QString &FiltreGrubu);
+    // Empties the enabled filter edits of the group (text '', date 0, time 1.0, value 0).
+    void FFormTemizle(QObject *Form, const QString &FiltreGrubu);
+    // The object's property "F_Customized"; False when it has none (or there is no object).
+    bool KvFiltreCompCustomized(QObject *Object);
+    // Hides the tab of Sheet (a page of a QTabWidget; may be null) and the grid's columns of
+    // the audit fields KAYDEDEN, DEGISTIREN and DEGISTIRME_TARIHI; the "A" variant removes them.
+    void FFormYetkiliDuzenle(QWidget *Sheet, class TKVRXDBGrid *Grid);
+    void FFormYetkiliDuzenleA(QWidget *Sheet, class TKVRXDBGrid *Grid);
+    bool FiltreGrubuUygun(QObject *Component, const QString &FiltreGrubu);
+    // Execute handler of a window's "Ctrl+F" action: clicks the window's "Button_FiltreKaydet"
+    // (a left press and release at its point 0,0). The window is the action list's parent.
+    void FiltreButonuTikla(QObject *Sender);
 
     // ---- skin settings ----------------------------------------------------------------
     // WParam of message 5144: the address of a variable holding a TKvSkinManager.
