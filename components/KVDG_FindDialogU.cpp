@@ -88,7 +88,8 @@ TKVDG_FindDialogF *TKVDG_FindDialogF::Shared()
 {
     if (!KVDG_FindDialogF) {
         KVDG_FindDialogF = new TKVDG_FindDialogF;
-        connect(qApp, &QCoreApplication::aboutToQuit, KVDG_FindDialogF, &QObject::deleteLater);
+        // Deleted directly: no event loop runs after quitting to honour a deleteLater.
+        connect(qApp, &QCoreApplication::aboutToQuit, KVDG_FindDialogF, [] { delete KVDG_FindDialogF; });
     }
     return KVDG_FindDialogF;
 }
