@@ -80,6 +80,7 @@ TKVRXDBGrid::TKVRXDBGrid(QWidget *parent)
 
 TKVRXDBGrid::~TKVRXDBGrid()
 {
+    closeFindDialog();
     if (m_installedBeforeClose && m_closeHookDataSet)
         m_closeHookDataSet->BeforeClose = m_userBeforeClose;
     if (m_blinkTimer)

@@ -172,6 +172,14 @@ public:
     // Edits the order in the tab-order dialog and saves it on OK; nothing on a read-only grid.
     void ExecuteTabOrderDialog();
 
+    // ---- shared dialogs ---------------------------------------------------------------------------
+    // Points the shared find dialog at this grid and shows it without waiting; nothing without
+    // an active data set.
+    void ExecuteFindDialog();
+    // Edits the columns in the customisation dialog; on OK fires OnCustomize and saves the
+    // layout. Nothing without an active data set.
+    void ExecuteCustomizeDialog();
+
     // ---- in-grid editors ------------------------------------------------------------------------------
     TKvDGDateEdit *DateEditor() const { return m_dateEditor; }
     TKvDGTimeEdit *TimeEditor() const { return m_timeEditor; }
@@ -237,6 +245,8 @@ private:
     bool canTakeFocus(QWidget *w) const;
     bool gridEditable() const;
     void moveByTabOrder();
+    // Closes the shared find dialog when it is showing for this grid.
+    void closeFindDialog();
     void dataSetBeforeClose(TKvDataSet *dataSet);
     void buildMultiSelectFilter(TKvDataSet *dataSet);
     void followDataSet(int row);

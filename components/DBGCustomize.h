@@ -1,0 +1,52 @@
+#pragma once
+// TCustomizeForm: the customisation dialog of the data grid. The user chooses which columns
+// are shown, their order and their colours. The dialog edits a working copy of the grid's
+// columns (held by the hidden grid RxDBGrid1) and writes it back to the grid on OK only.
+#include <QDialog>
+#include <QPointer>
+#include <QStringList>
+
+class QLabel;
+class TKVRXDBGrid;
+class TKvGenelCmp;
+namespace Ui {
+class TCustomizeForm;
+}
+
+class TCustomizeForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TCustomizeForm(QWidget *parent = nullptr);
+    ~TCustomizeForm() override;
+
+    Ui::TCustomizeForm *ui;
+    // The grid customised and its general component; set by the opener before showing.
+    QPointer<TKVRXDBGrid> Grid;
+    QPointer<TKvGenelCmp> GenelCmp;
+    // The field name of every working column, in entry order.
+    QStringList FieldNames;
+
+    void FormShow();
+    void FormActivate();
+    void CheckListBox1Click();
+    void BitBtn1Click();
+    void BitBtn3Click();
+    void BitBtn4Click();
+    void BitBtn5Click();
+    void BitBtn6Click();
+    void CheckBox1Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    // Moves the selected entry and its column by delta places (-1 up, +1 down).
+    void moveSelected(int delta);
+    // Every working column takes its field name from FieldNames and its visibility from its tick.
+    void applyEntries();
+    void centreOnMainForm();
+    QLabel *m_totalCaption = nullptr;
+    QLabel *m_total = nullptr;
+};

@@ -1,0 +1,69 @@
+#pragma once
+// TKVDG_FindDialogF: the find dialog of the data grid. It searches the text cells of the grid
+// for a word, forwards or backwards through columns and records, and moves the grid to the
+// first cell that contains it. One shared, modeless instance stays on top while the user keeps
+// working in the grid; closing only hides it.
+#include <QDialog>
+#include <QPointer>
+
+class QAction;
+class QTimer;
+class TKVRXDBGrid;
+class TKvField;
+namespace Ui {
+class TKVDG_FindDialogF;
+}
+
+class TKVDG_FindDialogF : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TKVDG_FindDialogF(QWidget *parent = nullptr);
+    ~TKVDG_FindDialogF() override;
+
+    // The shared instance, created on first use and deleted when the application quits.
+    static TKVDG_FindDialogF *Shared();
+
+    Ui::TKVDG_FindDialogF *ui;
+    QAction *FindNext;
+    QAction *FindPrior;
+    QAction *Kapat;
+    QTimer *Timer1;
+
+    // The grid searched; the caller sets it every time it shows the dialog.
+    QPointer<TKVRXDBGrid> Grid;
+    // The next forward search starts at the first record.
+    bool NewSearch = true;
+    // A search is running.
+    bool Searching = false;
+    // The user asked the running search to stop.
+    bool StopRequested = false;
+
+    void FormShow();
+    void EditFINDChange();
+    // Sender FindNext searches forwards, any other sender backwards.
+    void FindNextExecute(QObject *Sender);
+    void KapatExecute();
+    void Timer1Timer();
+    void FormClose();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QString translate(const QString &text) const;
+    QString upper(const QString &text) const;
+    // Whether the grid's column holds a text field whose text contains needle.
+    bool columnMatches(int column, const QString &needle) const;
+    // Tests the columns of the current record from first towards last (inclusive); the
+    // matching column or -1.
+    int testColumns(int first, int last, const QString &needle) const;
+    bool searchForwards(const QString &needle, int &foundColumn);
+    bool searchBackwards(const QString &needle, int &foundColumn);
+    void centreOnMainForm();
+};
+
+// The shared find dialog; null before its first use.
+extern QPointer<TKVDG_FindDialogF> KVDG_FindDialogF;

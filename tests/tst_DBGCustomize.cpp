@@ -1,0 +1,285 @@
+// The grid's customisation dialog over a Firebird table: the entries it shows, ticking,
+// moving columns with their attributes, colours, and what OK and Vazgeç write to the grid.
+#include "Application.h"
+#include "DBGCustomize.h"
+#include "KVAlphaControl.h"
+#include "KVRXDBGrid.h"
+#include "KVRXDBGridEditors.h"
+#include "KvAdQuery.h"
+#include "KvDataSetModel.h"
+#include "KvFirebird.h"
+#include "KvGenelU.h"
+#include "KvWidgetTestSupport.h"
+#include "TestSupport.h"
+#include "ui_DBGCustomize.h"
+
+#include <QColorDialog>
+#include <QLayout>
+#include <QSignalSpy>
+#include <QTest>
+
+class TestCustomize : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void showListsTheColumns();
+    void tickAllOrNone();
+    void noTickedEntryKeepsTheDialogOpen();
+    void move_data();
+    void move();
+    void colourOfTheSelectedColumn();
+    void okWritesTheColumnsAndFiresOnCustomize();
+    void cancelChangesNothing();
+    void noActiveDataSetOpensNothing();
+
+private:
+    // Runs the grid's dialog; script acts on the shown dialog and gives its result.
+    void runDialog(const std::function<int(TCustomizeForm *)> &script);
+    static QStringList entries(const TCustomizeForm *form);
+    static QList<bool> ticks(const TCustomizeForm *form);
+    static void click(TsBitBtnKV *button) { button->Click(); }
+
+    std::unique_ptr<kvtest::FirebirdDb> m_db;
+    QTemporaryDir m_programDir;
+    KvTestWindow *m_window = nullptr;
+    TKvGenelCmp *m_genel = nullptr;
+    TKvAdQuery *m_query = nullptr;
+    TKVRXDBGrid *m_grid = nullptr;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    const QList<TKvGridColumn> m_columns{{"ID", "No", QColor(Qt::yellow), true},
+                                         {"AD", "Adı", QColor(), false},
+                                         {"KOD", "Kodu", QColor(Qt::green), true}};
+};
+
+void TestCustomize::initTestCase()
+{
+    m_db = std::make_unique<kvtest::FirebirdDb>();
+    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
+    QCOMPARE(m_db->exec({QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(20), KOD VARCHAR(20))"),
+                         QStringLiteral("INSERT INTO T VALUES (1, 'Elma', 'K1')")}),
+             QString());
+    kv::app::setProgramDir(m_programDir.path());
+}
+
+void TestCustomize::init()
+{
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_window = new KvTestWindow;
+    m_genel = new TKvGenelCmp(m_window);
+    m_query = new TKvAdQuery(m_window);
+    m_query->SetConnection(m_db->connection());
+    m_query->SetSQLText(QStringLiteral("SELECT ID, AD, KOD FROM T"));
+    m_grid = new TKVRXDBGrid(m_window);
+    m_window->layout()->addWidget(m_grid);
+    m_grid->SetDataSource(m_query);
+    m_grid->SetGenelCmp(m_genel);
+    m_grid->SetColumns(m_columns);
+    m_query->Open();
+    QVERIFY(m_window->showActive());
+}
+
+void TestCustomize::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+    m_dialogs.reset();
+    if (m_db->connection()->Transaction()->Active())
+        m_db->connection()->Transaction()->Rollback();
+}
+
+void TestCustomize::runDialog(const std::function<int(TCustomizeForm *)> &script)
+{
+    bool ran = false;
+    m_dialogs->onModal(QStringLiteral("TCustomizeForm"), [&](QDialog *dialog) {
+        ran = true;
+        auto *form = qobject_cast<TCustomizeForm *>(dialog);
+        form->show();
+        const int result = script(form);
+        return result == -1 ? form->result() : result;
+    });
+    m_grid->ExecuteCustomizeDialog();
+    QVERIFY(ran);
+}
+
+QStringList TestCustomize::entries(const TCustomizeForm *form)
+{
+    QStringList texts;
+    for (int i = 0; i < form->ui->CheckListBox1->count(); ++i)
+        texts << form->ui->CheckListBox1->item(i)->text();
+    return texts;
+}
+
+QList<bool> TestCustomize::ticks(const TCustomizeForm *form)
+{
+    QList<bool> states;
+    for (int i = 0; i < form->ui->CheckListBox1->count(); ++i)
+        states << (form->ui->CheckListBox1->item(i)->checkState() == Qt::Checked);
+    return states;
+}
+
+void TestCustomize::showListsTheColumns()
+{
+    m_grid->SetSelectedIndex(1); // the second shown column: KOD
+    runDialog([&](TCustomizeForm *form) {
+        [&] {
+            QCOMPARE(form->windowTitle(), QStringLiteral("Tablo Özelleştirme"));
+            QCOMPARE(entries(form), (QStringList{"No-ID", "Adı-AD", "Kodu-KOD"}));
+            QCOMPARE(ticks(form), (QList<bool>{true, false, true}));
+            QCOMPARE(form->FieldNames, (QStringList{"ID", "AD", "KOD"}));
+            QCOMPARE(form->ui->CheckListBox1->currentRow(), 2);
+            QVERIFY(form->ui->BitBtn3->isEnabled());
+            QVERIFY(form->ui->CheckBox1->isChecked());
+            QCOMPARE(form->ui->CheckBox1->text(), QStringLiteral("Hepsini Kaldır"));
+            QCOMPARE(form->findChild<QLabel *>(QStringLiteral("StatusPanel1"))->text(), QStringLiteral("3"));
+            QCOMPARE(form->ui->RxDBGrid1->height(), 1);
+        }();
+        return int(QDialog::Rejected);
+    });
+}
+
+void TestCustomize::tickAllOrNone()
+{
+    runDialog([&](TCustomizeForm *form) {
+        [&] {
+            form->ui->CheckBox1->click();
+            QCOMPARE(ticks(form), (QList<bool>{false, false, false}));
+            QCOMPARE(form->ui->CheckBox1->text(), QStringLiteral("Hepsini İşaretle"));
+            form->ui->CheckBox1->click();
+            QCOMPARE(ticks(form), (QList<bool>{true, true, true}));
+            QCOMPARE(form->ui->CheckBox1->text(), QStringLiteral("Hepsini Kaldır"));
+        }();
+        return int(QDialog::Rejected);
+    });
+}
+
+void TestCustomize::noTickedEntryKeepsTheDialogOpen()
+{
+    QSignalSpy customized(m_grid, &TKVRXDBGrid::OnCustomize);
+    runDialog([&](TCustomizeForm *form) {
+        form->ui->CheckBox1->click();
+        click(form->ui->BitBtn1);
+        [&] {
+            QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("En az bir tane alan seçmelisiniz")});
+            QCOMPARE(m_dialogs->shown.value(0).caption, QStringLiteral("Bilgi"));
+            QCOMPARE(m_dialogs->shown.value(0).style, int(kv::dialogs::MB_ICONINFORMATION));
+            QVERIFY(form->isVisible());
+            QCOMPARE(form->result(), int(QDialog::Rejected));
+            QCOMPARE(ticks(form), (QList<bool>{false, false, false}));
+        }();
+        return int(QDialog::Rejected);
+    });
+    QCOMPARE(customized.count(), 0);
+    QCOMPARE(m_grid->Columns().value(1).Visible, false);
+    QCOMPARE(m_grid->Columns().value(0).Visible, true);
+}
+
+void TestCustomize::move_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<QStringList>("order");
+    QTest::addColumn<int>("selected");
+    QTest::newRow("first up") << 0 << true << QStringList{"ID", "AD", "KOD"} << 0;
+    QTest::newRow("last down") << 2 << false << QStringList{"ID", "AD", "KOD"} << 2;
+    QTest::newRow("second up") << 1 << true << QStringList{"AD", "ID", "KOD"} << 0;
+    QTest::newRow("first down") << 0 << false << QStringList{"AD", "ID", "KOD"} << 1;
+    QTest::newRow("last up") << 2 << true << QStringList{"ID", "KOD", "AD"} << 1;
+}
+
+void TestCustomize::move()
+{
+    QFETCH(int, row);
+    QFETCH(bool, up);
+    QFETCH(QStringList, order);
+    QFETCH(int, selected);
+    runDialog([&](TCustomizeForm *form) {
+        form->ui->CheckListBox1->setCurrentRow(row);
+        click(up ? form->ui->BitBtn3 : form->ui->BitBtn4);
+        [&] {
+            QCOMPARE(form->FieldNames, order);
+            QCOMPARE(form->ui->CheckListBox1->currentRow(), selected);
+        }();
+        click(form->ui->BitBtn1);
+        return -1;
+    });
+    // Each column keeps its own title, colour and visibility.
+    const QList<TKvGridColumn> columns = m_grid->Columns();
+    QCOMPARE(columns.size(), order.size());
+    for (int i = 0; i < columns.size(); ++i) {
+        const auto original = std::find_if(m_columns.begin(), m_columns.end(),
+                                           [&](const TKvGridColumn &c) { return c.FieldName == order[i]; });
+        QCOMPARE(columns[i].FieldName, order[i]);
+        QCOMPARE(columns[i].Title, original->Title);
+        QCOMPARE(columns[i].Color, original->Color);
+        QCOMPARE(columns[i].Visible, original->Visible);
+    }
+}
+
+void TestCustomize::colourOfTheSelectedColumn()
+{
+    QColor offered;
+    m_dialogs->onModal(QStringLiteral("QColorDialog"), [&](QDialog *dialog) {
+        auto *colours = qobject_cast<QColorDialog *>(dialog);
+        offered = colours->currentColor();
+        colours->setCurrentColor(Qt::red);
+        return int(QDialog::Accepted);
+    });
+    runDialog([&](TCustomizeForm *form) {
+        form->ui->CheckListBox1->setCurrentRow(2);
+        click(form->ui->BitBtn6);
+        click(form->ui->BitBtn1);
+        return -1;
+    });
+    QCOMPARE(offered, QColor(Qt::green));
+    QCOMPARE(m_grid->Columns().value(2).Color, QColor(Qt::red));
+    QCOMPARE(m_grid->Columns().value(0).Color, QColor(Qt::yellow));
+}
+
+void TestCustomize::okWritesTheColumnsAndFiresOnCustomize()
+{
+    QSignalSpy customized(m_grid, &TKVRXDBGrid::OnCustomize);
+    runDialog([&](TCustomizeForm *form) {
+        form->ui->CheckListBox1->item(1)->setCheckState(Qt::Checked);
+        form->ui->CheckListBox1->item(0)->setCheckState(Qt::Unchecked);
+        click(form->ui->BitBtn1);
+        return -1;
+    });
+    QCOMPARE(customized.count(), 1);
+    QCOMPARE(customized.value(0).value(0).value<TKVRXDBGrid *>(), m_grid);
+    const QList<TKvGridColumn> columns = m_grid->Columns();
+    QCOMPARE(columns.value(0).Visible, false);
+    QCOMPARE(columns.value(1).Visible, true);
+    QCOMPARE(m_grid->Model()->columnCount(), 2);
+}
+
+void TestCustomize::cancelChangesNothing()
+{
+    QSignalSpy customized(m_grid, &TKVRXDBGrid::OnCustomize);
+    runDialog([&](TCustomizeForm *form) {
+        form->ui->CheckBox1->click();
+        form->ui->CheckListBox1->setCurrentRow(0);
+        click(form->ui->BitBtn4);
+        click(form->ui->BitBtn2);
+        return -1;
+    });
+    QCOMPARE(customized.count(), 0);
+    const QList<TKvGridColumn> columns = m_grid->Columns();
+    for (int i = 0; i < m_columns.size(); ++i) {
+        QCOMPARE(columns[i].FieldName, m_columns[i].FieldName);
+        QCOMPARE(columns[i].Visible, m_columns[i].Visible);
+    }
+}
+
+void TestCustomize::noActiveDataSetOpensNothing()
+{
+    m_query->Close();
+    m_grid->ExecuteCustomizeDialog();
+    QVERIFY(m_dialogs->modalShown.isEmpty());
+}
+
+QTEST_MAIN(TestCustomize)
+#include "tst_DBGCustomize.moc"
