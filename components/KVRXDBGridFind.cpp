@@ -44,6 +44,11 @@ void TKVRXDBGrid::ExecuteCustomizeDialog()
     palette.setColor(QPalette::Base, this->palette().color(QPalette::Base));
     dialog->ui->RxDBGrid1->setPalette(palette);
     const QPointer<TKVRXDBGrid> self(this);
-    if (kv::dialogs::execModal(dialog.get()) == QDialog::Accepted && self)
-        emit OnCustomize(this);
+    if (kv::dialogs::execModal(dialog.get()) != QDialog::Accepted || !self)
+        return;
+    emit OnCustomize(this);
+    // The user's choice is kept: the layout is saved at once (a grid held by no window has no file).
+    const QString layout = LayoutFileName();
+    if (!layout.isEmpty())
+        SaveLayout(layout);
 }

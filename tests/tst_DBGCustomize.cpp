@@ -15,6 +15,7 @@
 
 #include <QColorDialog>
 #include <QLayout>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -254,6 +255,10 @@ void TestCustomize::okWritesTheColumnsAndFiresOnCustomize()
     QCOMPARE(columns.value(0).Visible, false);
     QCOMPARE(columns.value(1).Visible, true);
     QCOMPARE(m_grid->Model()->columnCount(), 2);
+    // The choice is kept in the grid's layout file at once.
+    QString layout = m_grid->LayoutFileName();
+    layout.replace(QStringLiteral(".ini"), QStringLiteral(".agr"));
+    QVERIFY2(QFileInfo::exists(layout), qPrintable(layout));
 }
 
 void TestCustomize::cancelChangesNothing()
