@@ -152,7 +152,8 @@ void TestSecCikti::includeKeepsThePositionAndButtonStates()
 void TestSecCikti::excludeSortsBackAndTargetKeepsArrivalOrder()
 {
     const auto dialog = showDialog();
-    for (const QString &name : {"TUTAR", "AD", "KOD"}) {
+    const QStringList order{"TUTAR", "AD", "KOD"};
+    for (const QString &name : order) {
         select(dialog->ui->SrcList, {name});
         dialog->ui->IncludeBtn->click();
     }
@@ -188,7 +189,8 @@ void TestSecCikti::previewListsChosenFieldsInOrder()
 {
     m_data->Next();
     const auto dialog = showDialog();
-    for (const QString &name : {"TUTAR", "BOLGE", "AD"}) {
+    const QStringList order{"TUTAR", "BOLGE", "AD"};
+    for (const QString &name : order) {
         select(dialog->ui->SrcList, {name});
         dialog->ui->IncludeBtn->click();
     }
@@ -229,13 +231,14 @@ void TestSecCikti::escapeCloses()
 
 void TestSecCikti::gridOpensDialogOnlyWithActiveDataSet()
 {
-    QStringList listed;
+    bool opened = false;
     m_dialogs->onModal("TKv_SecCiktiF", [&](QDialog *dialog) {
-        listed = items(static_cast<TKv_SecCiktiF *>(dialog)->ui->SrcList);
+        const auto *output = static_cast<TKv_SecCiktiF *>(dialog);
+        opened = output->Grid == m_grid && output->GenelCmp == m_genel;
         return int(QDialog::Accepted);
     });
     m_grid->ExecuteSelectedOutputDialog();
-    QCOMPARE(listed, (QStringList{"AD", "BOLGE", "KOD", "TUTAR"}));
+    QVERIFY(opened);
     m_data->Close();
     m_dialogs->modalShown.clear();
     m_grid->ExecuteSelectedOutputDialog();
