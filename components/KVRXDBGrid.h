@@ -179,6 +179,9 @@ public:
     // Edits the columns in the customisation dialog; on OK fires OnCustomize and saves the
     // layout. Nothing without an active data set.
     void ExecuteCustomizeDialog();
+    // Lets the user pick fields of the data set and previews a list of them for all records.
+    // Nothing without an active data set.
+    void ExecuteSelectedOutputDialog();
 
     // ---- in-grid editors ------------------------------------------------------------------------------
     TKvDGDateEdit *DateEditor() const { return m_dateEditor; }

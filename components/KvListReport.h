@@ -1,0 +1,39 @@
+#pragma once
+// TKvListReport: a plain list report of a data set. It holds a title, the chosen fields in
+// their order with their display widths (in characters), and one line of display texts per
+// record, and prints them page by page on a printer.
+#include <QObject>
+#include <QStringList>
+
+class QPrinter;
+class TKvDataSet;
+
+class TKvListReport : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TKvListReport(QObject *parent = nullptr);
+
+    int FontSize() const { return m_fontSize; }
+    void SetFontSize(int size) { m_fontSize = size; }
+
+    // Reads every record of the data set for the named fields (unknown names are skipped) and
+    // returns to the record that was current. The data set's controls are left as they are.
+    void Build(TKvDataSet *dataSet, const QString &title, const QStringList &fieldNames);
+
+    QString Title() const { return m_title; }
+    QStringList FieldNames() const { return m_fieldNames; }
+    QStringList Captions() const { return m_captions; }
+    QList<int> Widths() const { return m_widths; }
+    QList<QStringList> Rows() const { return m_rows; }
+
+    void Print(QPrinter *printer) const;
+
+private:
+    int m_fontSize = 8;
+    QString m_title;
+    QStringList m_fieldNames;
+    QStringList m_captions;
+    QList<int> m_widths;
+    QList<QStringList> m_rows;
+};

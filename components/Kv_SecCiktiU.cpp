@@ -1,0 +1,187 @@
+#include "Kv_SecCiktiU.h"
+
+#include "ui_Kv_SecCiktiU.h"
+
+#include "Dialogs.h"
+#include "KVRXDBGrid.h"
+#include "KVRXDBGridEditors.h"
+#include "KvAbort.h"
+#include "KvDataSet.h"
+#include "KvGenelU.h"
+#include "KvListReport.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QShowEvent>
+
+#include <memory>
+
+namespace {
+
+// Moves the selected entries of source to target in their order; sorted targets sort them in.
+void transferSelection(QListWidget *source, QListWidget *target)
+{
+    for (int row = 0; row < source->count();) {
+        if (!source->item(row)->isSelected()) {
+            ++row;
+            continue;
+        }
+        QListWidgetItem *item = source->takeItem(row);
+        item->setSelected(false);
+        target->addItem(item);
+    }
+}
+
+} // namespace
+
+TKv_SecCiktiF::TKv_SecCiktiF(QWidget *parent) : QDialog(parent), ui(new Ui::TKv_SecCiktiF)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint);
+    setFixedSize(size());
+    ui->SrcList->sortItems();
+
+    connect(ui->IncludeBtn, &QPushButton::clicked, this, kvGuarded([this] { IncludeBtnClick(); }));
+    connect(ui->ExcludeBtn, &QPushButton::clicked, this, kvGuarded([this] { ExcludeBtnClick(); }));
+    connect(ui->IncAllBtn, &QPushButton::clicked, this, kvGuarded([this] { IncAllBtnClick(); }));
+    connect(ui->ExAllBtn, &QPushButton::clicked, this, kvGuarded([this] { ExcAllBtnClick(); }));
+    connect(ui->BitBtn2, &QPushButton::clicked, this, kvGuarded([this] { BitBtn2Click(); }));
+    connect(ui->BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+TKv_SecCiktiF::~TKv_SecCiktiF() { delete ui; }
+
+void TKv_SecCiktiF::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        kvGuard([this] { FormShow(); });
+}
+
+void TKv_SecCiktiF::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TKv_SecCiktiF::FormShow()
+{
+    if (GenelCmp)
+        GenelCmp->ControlDilYukle(this);
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow *>(widget)) {
+            setWindowTitle(widget->windowTitle());
+            break;
+        }
+    }
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    ui->SrcList->clear();
+    TKvDataSet *dataSet = Grid ? Grid->DataSource() : nullptr;
+    if (dataSet) {
+        for (const TKvField *field : dataSet->FieldList())
+            ui->SrcList->addItem(field->FieldName());
+        applyColumnWidths();
+    }
+    SeTsButtons();
+}
+
+void TKv_SecCiktiF::applyColumnWidths()
+{
+    const QFontMetrics metrics(Grid->font());
+    const int charWidth = qMax(1, metrics.averageCharWidth());
+    const int overhang = 0; // Qt fonts report no overhang
+    const QList<TKvGridColumn> columns = Grid->CurrentColumns();
+    for (TKvField *field : Grid->DataSource()->FieldList()) {
+        for (const TKvGridColumn &column : columns) {
+            if (column.FieldName != field->FieldName())
+                continue;
+            const int pixels = column.Width >= 0 ? column.Width : Grid->horizontalHeader()->defaultSectionSize();
+            // Never below one character: a zero width would fall back to the field's size.
+            field->SetDisplayWidth(qMax(1, (pixels + charWidth / 2 - overhang - 3) / charWidth));
+            break;
+        }
+    }
+}
+
+void TKv_SecCiktiF::moveSelected(QListWidget *source, QListWidget *target)
+{
+    const int index = source->currentRow();
+    transferSelection(source, target);
+    if (source->count() > 0)
+        source->setCurrentRow(qMin(qMax(index, 0), source->count() - 1), QItemSelectionModel::ClearAndSelect);
+    SeTsButtons();
+}
+
+void TKv_SecCiktiF::moveAll(QListWidget *source, QListWidget *target)
+{
+    while (source->count() > 0) {
+        source->item(0)->setSelected(true);
+        transferSelection(source, target);
+    }
+    SeTsButtons();
+}
+
+void TKv_SecCiktiF::IncludeBtnClick() { moveSelected(ui->SrcList, ui->DstList); }
+void TKv_SecCiktiF::ExcludeBtnClick() { moveSelected(ui->DstList, ui->SrcList); }
+void TKv_SecCiktiF::IncAllBtnClick() { moveAll(ui->SrcList, ui->DstList); }
+void TKv_SecCiktiF::ExcAllBtnClick() { moveAll(ui->DstList, ui->SrcList); }
+
+void TKv_SecCiktiF::SeTsButtons()
+{
+    const bool source = ui->SrcList->count() > 0;
+    const bool chosen = ui->DstList->count() > 0;
+    ui->IncludeBtn->setEnabled(source);
+    ui->IncAllBtn->setEnabled(source);
+    ui->ExcludeBtn->setEnabled(chosen);
+    ui->ExAllBtn->setEnabled(chosen);
+}
+
+void TKv_SecCiktiF::BitBtn2Click()
+{
+    if (ui->DstList->count() == 0) {
+        const QString text = QStringLiteral("Seçili çıktı için en az 1 alan seçilmelidir");
+        if (GenelCmp)
+            GenelCmp->MesajBilgi(GenelCmp->_(text), 1, this);
+        else
+            kv::dialogs::messageBox(this, text, windowTitle(), kv::dialogs::MB_OK | kv::dialogs::MB_ICONINFORMATION);
+        return;
+    }
+    TKvDataSet *dataSet = Grid ? Grid->DataSource() : nullptr;
+    if (!dataSet || !dataSet->Active())
+        return;
+    QStringList fields;
+    for (int i = 0; i < ui->DstList->count(); ++i)
+        fields << ui->DstList->item(i)->text();
+
+    dataSet->DisableControls();
+    struct Reenable {
+        QPointer<TKvDataSet> dataSet;
+        ~Reenable()
+        {
+            if (dataSet)
+                dataSet->EnableControls();
+        }
+    } reenable{dataSet};
+
+    auto *report = new TKvListReport(this);
+    report->setObjectName(QStringLiteral("QuickRep"));
+    const std::unique_ptr<TKvListReport> owned(report);
+    report->SetFontSize(8);
+    report->Build(dataSet, QStringLiteral("Liste"), fields);
+
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, report, &TKvListReport::Print);
+    kv::dialogs::execModal(&preview);
+}

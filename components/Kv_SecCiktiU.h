@@ -1,0 +1,45 @@
+#pragma once
+// TKv_SecCiktiF: the grid's selected-output dialog. The user picks fields of the grid's data
+// set and their order, and previews a plain list of those fields for all records. Each field
+// that has a column in the grid takes its display width from that column's width.
+#include <QDialog>
+#include <QPointer>
+
+class QListWidget;
+class QPrinter;
+class TKVRXDBGrid;
+class TKvGenelCmp;
+namespace Ui {
+class TKv_SecCiktiF;
+}
+
+class TKv_SecCiktiF : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TKv_SecCiktiF(QWidget *parent = nullptr);
+    ~TKv_SecCiktiF() override;
+
+    Ui::TKv_SecCiktiF *ui;
+    // Set by the opener before the dialog is shown.
+    QPointer<TKVRXDBGrid> Grid;
+    QPointer<TKvGenelCmp> GenelCmp;
+
+    void FormShow();
+    void IncludeBtnClick();
+    void ExcludeBtnClick();
+    void IncAllBtnClick();
+    void ExcAllBtnClick();
+    void SeTsButtons();
+    void BitBtn2Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    // Gives every field that has a grid column a display width from the column's width.
+    void applyColumnWidths();
+    void moveSelected(QListWidget *source, QListWidget *target);
+    void moveAll(QListWidget *source, QListWidget *target);
+};

@@ -1,0 +1,249 @@
+// The grid's selected-output dialog over a memory data set: the field lists and their buttons,
+// the display widths taken from the grid's columns, and the list the preview prints.
+#include "Application.h"
+#include "KVRXDBGrid.h"
+#include "KVRXDBGridEditors.h"
+#include "KvDataSet.h"
+#include "KvGenelU.h"
+#include "KvListReport.h"
+#include "KvWidgetTestSupport.h"
+#include "Kv_SecCiktiU.h"
+#include "TestSupport.h"
+#include "ui_Kv_SecCiktiU.h"
+
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+class TestSecCikti : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void showListsFieldsSortedAndSetsWidths();
+    void includeKeepsThePositionAndButtonStates();
+    void excludeSortsBackAndTargetKeepsArrivalOrder();
+    void includeAllTakesSelectedEntriesWithTheFirst();
+    void previewWithoutFieldsShowsMessage();
+    void previewListsChosenFieldsInOrder();
+    void escapeCloses();
+    void gridOpensDialogOnlyWithActiveDataSet();
+
+private:
+    std::unique_ptr<TKv_SecCiktiF> showDialog();
+    static QStringList items(const QListWidget *list);
+    static void select(QListWidget *list, const QStringList &names);
+
+    QTemporaryDir m_programDir;
+    KvTestWindow *m_window = nullptr;
+    TKvGenelCmp *m_genel = nullptr;
+    TKvDataSet *m_data = nullptr;
+    TKVRXDBGrid *m_grid = nullptr;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+};
+
+void TestSecCikti::init()
+{
+    kv::app::setProgramDir(m_programDir.path());
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_window = new KvTestWindow;
+    m_genel = new TKvGenelCmp(m_window);
+    m_data = new TKvDataSet(m_window);
+    m_data->AddField("KOD", ftString, 10);
+    m_data->AddField("AD", ftString, 40);
+    m_data->AddField("TUTAR", ftInteger);
+    m_data->AddField("BOLGE", ftString, 20);
+    m_data->CreateDataSet();
+    const QList<QVariantList> rows{{"K1", "Ali", 10, "Ege"}, {"K2", "Veli", 20, "Marmara"}, {"K3", "Ayşe", 30, "Akdeniz"}};
+    for (const QVariantList &row : rows) {
+        m_data->Append();
+        for (int i = 0; i < row.size(); ++i)
+            m_data->Fields(i)->SetValue(row.at(i));
+        m_data->Post();
+    }
+    m_data->First();
+    m_grid = new TKVRXDBGrid(m_window);
+    m_window->layout()->addWidget(m_grid);
+    m_grid->SetDataSource(m_data);
+    TKvGridColumn kod{"KOD", "Kod", QColor(), true};
+    kod.Width = 100;
+    TKvGridColumn ad{"AD", "Ad", QColor(), true};
+    ad.Width = 40;
+    m_grid->SetColumns({ad, kod});
+    m_grid->SetGenelCmp(m_genel);
+}
+
+void TestSecCikti::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+    m_dialogs.reset();
+}
+
+std::unique_ptr<TKv_SecCiktiF> TestSecCikti::showDialog()
+{
+    auto dialog = std::make_unique<TKv_SecCiktiF>();
+    dialog->Grid = m_grid;
+    dialog->GenelCmp = m_genel;
+    dialog->show();
+    return dialog;
+}
+
+QStringList TestSecCikti::items(const QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+void TestSecCikti::select(QListWidget *list, const QStringList &names)
+{
+    list->clearSelection();
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setSelected(names.contains(list->item(i)->text()));
+}
+
+void TestSecCikti::showListsFieldsSortedAndSetsWidths()
+{
+    m_data->FieldByName("TUTAR")->SetDisplayWidth(7);
+    const auto dialog = showDialog();
+    QCOMPARE(items(dialog->ui->SrcList), (QStringList{"AD", "BOLGE", "KOD", "TUTAR"}));
+    QVERIFY(items(dialog->ui->DstList).isEmpty());
+    const int cw = QFontMetrics(m_grid->font()).averageCharWidth();
+    QCOMPARE(m_data->FieldByName("KOD")->DisplayWidth(), (100 + cw / 2 - 3) / cw);
+    QCOMPARE(m_data->FieldByName("AD")->DisplayWidth(), (40 + cw / 2 - 3) / cw);
+    QCOMPARE(m_data->FieldByName("TUTAR")->DisplayWidth(), 7);
+    QVERIFY(dialog->ui->IncludeBtn->isEnabled());
+    QVERIFY(!dialog->ui->ExcludeBtn->isEnabled());
+    QVERIFY(!dialog->ui->ExAllBtn->isEnabled());
+}
+
+void TestSecCikti::includeKeepsThePositionAndButtonStates()
+{
+    const auto dialog = showDialog();
+    QListWidget *src = dialog->ui->SrcList;
+    src->setCurrentRow(1, QItemSelectionModel::ClearAndSelect); // BOLGE
+    dialog->ui->IncludeBtn->click();
+    QCOMPARE(items(dialog->ui->DstList), QStringList{"BOLGE"});
+    QCOMPARE(src->currentItem()->text(), QStringLiteral("KOD"));
+    QVERIFY(dialog->ui->ExcludeBtn->isEnabled());
+
+    src->setCurrentRow(2, QItemSelectionModel::ClearAndSelect); // TUTAR, the last one
+    dialog->ui->IncludeBtn->click();
+    QCOMPARE(src->currentItem()->text(), QStringLiteral("KOD"));
+
+    select(src, {"AD", "KOD"});
+    dialog->ui->IncludeBtn->click();
+    QCOMPARE(src->count(), 0);
+    QVERIFY(!dialog->ui->IncludeBtn->isEnabled());
+    QVERIFY(!dialog->ui->IncAllBtn->isEnabled());
+    QCOMPARE(items(dialog->ui->DstList), (QStringList{"BOLGE", "TUTAR", "AD", "KOD"}));
+}
+
+void TestSecCikti::excludeSortsBackAndTargetKeepsArrivalOrder()
+{
+    const auto dialog = showDialog();
+    const QStringList order{"TUTAR", "AD", "KOD"};
+    for (const QString &name : order) {
+        select(dialog->ui->SrcList, {name});
+        dialog->ui->IncludeBtn->click();
+    }
+    QCOMPARE(items(dialog->ui->DstList), (QStringList{"TUTAR", "AD", "KOD"}));
+    select(dialog->ui->DstList, {"TUTAR"});
+    dialog->ui->ExcludeBtn->click();
+    QCOMPARE(items(dialog->ui->SrcList), (QStringList{"BOLGE", "TUTAR"}));
+    dialog->ui->ExAllBtn->click();
+    QCOMPARE(items(dialog->ui->SrcList), (QStringList{"AD", "BOLGE", "KOD", "TUTAR"}));
+    QVERIFY(!dialog->ui->ExcludeBtn->isEnabled());
+    QVERIFY(!dialog->ui->ExAllBtn->isEnabled());
+}
+
+void TestSecCikti::includeAllTakesSelectedEntriesWithTheFirst()
+{
+    const auto dialog = showDialog();
+    select(dialog->ui->SrcList, {"KOD", "TUTAR"});
+    dialog->ui->IncAllBtn->click();
+    QCOMPARE(items(dialog->ui->DstList), (QStringList{"AD", "KOD", "TUTAR", "BOLGE"}));
+    QVERIFY(!dialog->ui->IncAllBtn->isEnabled());
+    QVERIFY(dialog->ui->ExAllBtn->isEnabled());
+}
+
+void TestSecCikti::previewWithoutFieldsShowsMessage()
+{
+    const auto dialog = showDialog();
+    dialog->ui->BitBtn2->click();
+    QCOMPARE(m_dialogs->texts(), QStringList{"Seçili çıktı için en az 1 alan seçilmelidir"});
+    QVERIFY(m_dialogs->modalShown.isEmpty());
+}
+
+void TestSecCikti::previewListsChosenFieldsInOrder()
+{
+    m_data->Next();
+    const auto dialog = showDialog();
+    const QStringList order{"TUTAR", "BOLGE", "AD"};
+    for (const QString &name : order) {
+        select(dialog->ui->SrcList, {name});
+        dialog->ui->IncludeBtn->click();
+    }
+    QString title;
+    QStringList fields;
+    QList<QStringList> rows;
+    bool disabled = false;
+    QString pdf = m_programDir.filePath("liste.pdf");
+    m_dialogs->onModal("QPrintPreviewDialog", [&](QDialog *preview) {
+        const auto *report = preview->parentWidget()->findChild<TKvListReport *>();
+        title = report->Title();
+        fields = report->FieldNames();
+        rows = report->Rows();
+        disabled = m_data->ControlsDisabled();
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        report->Print(&printer);
+        return int(QDialog::Accepted);
+    });
+    dialog->ui->BitBtn2->click();
+    QCOMPARE(title, QStringLiteral("Liste"));
+    QCOMPARE(fields, (QStringList{"TUTAR", "BOLGE", "AD"}));
+    QCOMPARE(rows, (QList<QStringList>{{"10", "Ege", "Ali"}, {"20", "Marmara", "Veli"}, {"30", "Akdeniz", "Ayşe"}}));
+    QVERIFY(disabled);
+    QVERIFY(!m_data->ControlsDisabled());
+    QCOMPARE(m_data->RecNo(), 2);
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    QVERIFY(!dialog->findChild<TKvListReport *>());
+}
+
+void TestSecCikti::escapeCloses()
+{
+    const auto dialog = showDialog();
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    QVERIFY(!dialog->isVisible());
+}
+
+void TestSecCikti::gridOpensDialogOnlyWithActiveDataSet()
+{
+    bool opened = false;
+    m_dialogs->onModal("TKv_SecCiktiF", [&](QDialog *dialog) {
+        const auto *output = static_cast<TKv_SecCiktiF *>(dialog);
+        opened = output->Grid == m_grid && output->GenelCmp == m_genel;
+        return int(QDialog::Accepted);
+    });
+    m_grid->ExecuteSelectedOutputDialog();
+    QVERIFY(opened);
+    m_data->Close();
+    m_dialogs->modalShown.clear();
+    m_grid->ExecuteSelectedOutputDialog();
+    QVERIFY(m_dialogs->modalShown.isEmpty());
+}
+
+QTEST_MAIN(TestSecCikti)
+#include "tst_Kv_SecCikti.moc"
