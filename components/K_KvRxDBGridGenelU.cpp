@@ -8,6 +8,7 @@
 #include <QAction>
 
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -28,6 +29,7 @@ TK_KvRxDBGridGenelF::TK_KvRxDBGridGenelF(QWidget *owner) : QWidget(owner, Qt::Wi
     auto *blobLayout = new QVBoxLayout(PanelBLOB);
     blobLayout->setContentsMargins(0, 0, 0, 0);
     blobLayout->addWidget(MemoBLOB);
+    MemoBLOB->installEventFilter(this);
 
     GroupDATE = new QGroupBox(this);
     GroupDATE->setObjectName(QStringLiteral("GroupDATE"));
@@ -214,6 +216,23 @@ void TK_KvRxDBGridGenelF::TamEkran1Click(QObject *)
 }
 
 TK_KvRxDBGridGenelF::~TK_KvRxDBGridGenelF() = default;
+
+bool TK_KvRxDBGridGenelF::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == MemoBLOB && event->type() == QEvent::KeyPress)
+        return MemoBLOBKeyPress(watched, static_cast<QKeyEvent *>(event)->key());
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TK_KvRxDBGridGenelF::MemoBLOBKeyPress(QObject *, int Key)
+{
+    if (Key != Qt::Key_Escape)
+        return false;
+    QWidget *holder = PanelBLOB->window();
+    if (holder != this)
+        holder->close();
+    return true;
+}
 
 TK_KvRxDBGridGenelF *KvRxDBGridGenelForm(QWidget *owner)
 {

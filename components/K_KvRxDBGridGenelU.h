@@ -73,6 +73,11 @@ public:
     void Ozelletir1Click(QObject *Sender);
     void TabCustomize1Click(QObject *Sender);
     void TamEkran1Click(QObject *Sender);
+    // Esc closes the window that holds PanelBLOB; true when the key was used so.
+    bool MemoBLOBKeyPress(QObject *Sender, int Key);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QAction *addEntry(const char *name, const QString &caption, void (TK_KvRxDBGridGenelF::*handler)(QObject *));

@@ -40,6 +40,7 @@ private slots:
     void saveWithHashLoadsWithout();
     void loadFiresCustomize();
     void passwordEventRunsForAnyComponent();
+    void escapeInTheMemoClosesItsWindow();
 
 private:
     QTemporaryDir m_programDir;
@@ -193,6 +194,21 @@ void TestGridPopupMenu::passwordEventRunsForAnyComponent()
     m_form->OpenOfficeAktar1->trigger();
     QCOMPARE(seen, label);
     QCOMPARE(m_form->ExportPassword, QStringLiteral("yeni"));
+}
+
+void TestGridPopupMenu::escapeInTheMemoClosesItsWindow()
+{
+    QWidget holder;
+    auto *layout = new QVBoxLayout(&holder);
+    layout->addWidget(m_form->PanelBLOB);
+    m_form->PanelBLOB->show();
+    holder.show();
+    QTest::keyClick(m_form->MemoBLOB, Qt::Key_A);
+    QCOMPARE(m_form->MemoBLOB->toPlainText(), QStringLiteral("a"));
+    QVERIFY(holder.isVisible());
+    QTest::keyClick(m_form->MemoBLOB, Qt::Key_Escape);
+    QVERIFY(!holder.isVisible());
+    m_form->PanelBLOB->setParent(m_form);
 }
 
 QTEST_MAIN(TestGridPopupMenu)
