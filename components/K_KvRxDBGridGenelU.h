@@ -5,8 +5,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
+class QAction;
 class QGroupBox;
 class QMenu;
+class TKvGenelCmp;
 class TKvDBMemo;
 class TKvDBTimeEdit;
 class TsDBDateEdit;
@@ -24,6 +28,67 @@ public:
     TsDBDateEdit *sDBDateEdit1;
     TKvDBTimeEdit *KvDBTimeEdit1;
     QMenu *PopupGrid;
+
+    // ---- popup menu entries, in menu order ----------------------------------------------------
+    QAction *TabloYerleiminiKaydet1;
+    QAction *KayitliTabloYerlesiminiYukle1;
+    QAction *N9;
+    QAction *OrjinalTabloYerleiminiYukle1;
+    QAction *N12;
+    QAction *ExceleAktar1;
+    QAction *OpenOfficeAktar1;
+    QAction *HTMLyeAktar1;
+    QAction *SeciliCikti1;
+    QAction *N13;
+    QAction *CokluSecim1;
+    QAction *Ozelletir1;
+    QAction *TabCustomize1;
+    QAction *N1;
+    QAction *TamEkran1;
+    QAction *AlanAl1;
+
+    // ---- what the menu's handlers take from whoever runs the menu -------------------------------
+    // The general component for translation, full screen and customisation.
+    QPointer<TKvGenelCmp> GenelCmp;
+    // The export password; blank exports unprotected text.
+    QString ExportPassword;
+    // Before a text export: may set or change the password.
+    std::function<void(QObject *Sender, QWidget *Grid, QString &Password)> OnExportPassword;
+    // After every popup, with PopupGrid as Sender.
+    std::function<void(QObject *Sender)> OnMenuPopup;
+
+    // The component the menu was opened on.
+    QWidget *PopupComponent() const { return m_popupComponent; }
+    void SetPopupComponent(QWidget *component) { m_popupComponent = component; }
+    // Opens PopupGrid for component at the global position pos.
+    void PopupFor(QWidget *component, const QPoint &pos);
+
+    void PopupGridPopup(QObject *Sender);
+    void TabloYerleiminiKaydet1Click(QObject *Sender);
+    void KayitliTabloYerlesiminiYukle1Click(QObject *Sender);
+    void OrjinalTabloYerleiminiYukle1Click(QObject *Sender);
+    void ExceleAktar1Click(QObject *Sender);
+    void HTMLyeAktar1Click(QObject *Sender);
+    void CokluSecim1Click(QObject *Sender);
+    void Ozelletir1Click(QObject *Sender);
+    void TabCustomize1Click(QObject *Sender);
+    void TamEkran1Click(QObject *Sender);
+    // Esc closes the window that holds PanelBLOB; true when the key was used so.
+    bool MemoBLOBKeyPress(QObject *Sender, int Key);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QAction *addEntry(const char *name, const QString &caption, void (TK_KvRxDBGridGenelF::*handler)(QObject *));
+    QAction *addSeparator(const char *name);
+    class TKVRXDBGrid *popupGrid() const;
+    // The general component of the menu, else the grid's.
+    TKvGenelCmp *genel(class TKVRXDBGrid *grid) const;
+    void loadLayout(const QString &fileName);
+    QString exportBase() const;
+
+    QPointer<QWidget> m_popupComponent;
 };
 
 // The shared form while it exists; cleared when it is destroyed.
