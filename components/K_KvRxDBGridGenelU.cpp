@@ -59,9 +59,7 @@ TK_KvRxDBGridGenelF::TK_KvRxDBGridGenelF(QWidget *owner) : QWidget(owner, Qt::Wi
     ExceleAktar1 = addEntry("ExceleAktar1", QStringLiteral("Excel' e Aktar"), &F::ExceleAktar1Click);
     OpenOfficeAktar1 = addEntry("OpenOfficeAktar1", QStringLiteral("Open Office Aktar"), &F::ExceleAktar1Click);
     HTMLyeAktar1 = addEntry("HTMLyeAktar1", QStringLiteral("HTML' ye Aktar"), &F::HTMLyeAktar1Click);
-    // The selected-output report has no grid operation yet: the entry stays disabled.
-    SeciliCikti1 = addEntry("SeciliCikti1", QStringLiteral("Seçili Çıktı"), nullptr);
-    SeciliCikti1->setEnabled(false);
+    SeciliCikti1 = addEntry("SeciliCikti1", QStringLiteral("Seçili Çıktı"), &F::SeciliCikti1Click);
     N13 = addSeparator("N13");
     CokluSecim1 = addEntry("CokluSecim1", QStringLiteral("Çoklu Seçim"), &F::CokluSecim1Click);
     Ozelletir1 = addEntry("Ozelletir1", QStringLiteral("Özelleştir"), &F::Ozelletir1Click);
@@ -189,6 +187,12 @@ void TK_KvRxDBGridGenelF::CokluSecim1Click(QObject *)
 {
     if (TKVRXDBGrid *grid = popupGrid())
         grid->SetOptions(grid->Options() ^ dgMultiSelect);
+}
+
+void TK_KvRxDBGridGenelF::SeciliCikti1Click(QObject *)
+{
+    if (TKVRXDBGrid *grid = popupGrid())
+        grid->ExecuteSelectedOutputDialog();
 }
 
 void TK_KvRxDBGridGenelF::Ozelletir1Click(QObject *)

@@ -70,6 +70,7 @@ public:
     void ExceleAktar1Click(QObject *Sender);
     void HTMLyeAktar1Click(QObject *Sender);
     void CokluSecim1Click(QObject *Sender);
+    void SeciliCikti1Click(QObject *Sender);
     void Ozelletir1Click(QObject *Sender);
     void TabCustomize1Click(QObject *Sender);
     void TamEkran1Click(QObject *Sender);

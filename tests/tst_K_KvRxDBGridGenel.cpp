@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include "TestSupport.h"
+
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -36,6 +38,7 @@ private slots:
     void multiSelectNeedsFieldOrigin();
     void readOnlyGridHasNoTabOrderEntry();
     void multiSelectToggles();
+    void selectedOutputOpensItsDialog();
     void popupFiresMenuPopup();
     void saveWithHashLoadsWithout();
     void loadFiresCustomize();
@@ -153,6 +156,20 @@ void TestGridPopupMenu::multiSelectToggles()
     QCOMPARE(m_form->CokluSecim1->text(), QStringLiteral("Çoklu Seçimi Kaldır"));
     m_form->CokluSecim1->trigger();
     QVERIFY(!(m_grid->Options() & dgMultiSelect));
+}
+
+void TestGridPopupMenu::selectedOutputOpensItsDialog()
+{
+    ScriptedDialogs dialogs;
+    bool opened = false;
+    dialogs.onModal(QStringLiteral("TKv_SecCiktiF"), [&](QDialog *) {
+        opened = true;
+        return 0;
+    });
+    m_form->PopupGridPopup(m_form->PopupGrid);
+    QVERIFY(m_form->SeciliCikti1->isEnabled());
+    m_form->SeciliCikti1->trigger();
+    QVERIFY(opened);
 }
 
 void TestGridPopupMenu::popupFiresMenuPopup()
