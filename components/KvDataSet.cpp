@@ -175,14 +175,20 @@ bool TKvDataSet::execWithParams(QSqlQuery &query, const QString &sql)
     return query.exec();
 }
 
-void TKvDataSet::InternalOpen()
+QSqlQuery TKvDataSet::connectedQuery()
 {
     if (!m_connection)
         raise(QStringLiteral("%1: Connection not assigned").arg(objectName()));
     m_connection->Open();
-    const QString sql = StatementText();
     QSqlQuery query(m_connection->Database());
     query.setForwardOnly(true);
+    return query;
+}
+
+void TKvDataSet::InternalOpen()
+{
+    QSqlQuery query = connectedQuery();
+    const QString sql = StatementText();
     if (!execWithParams(query, sql))
         raise(TKvConnection::ErrorText(query.lastError()));
     // An EXECUTE BLOCK without output is reported as a select without columns.
@@ -205,12 +211,8 @@ void TKvDataSet::ExecSQL()
 
 void TKvDataSet::InternalExec()
 {
-    if (!m_connection)
-        raise(QStringLiteral("%1: Connection not assigned").arg(objectName()));
-    m_connection->Open();
+    QSqlQuery query = connectedQuery();
     const QString sql = StatementText();
-    QSqlQuery query(m_connection->Database());
-    query.setForwardOnly(true);
     if (!execWithParams(query, sql)) {
         const EDatabaseError error(TKvConnection::ErrorText(query.lastError()));
         TDataAction action = daFail;

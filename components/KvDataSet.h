@@ -197,6 +197,8 @@ private:
     };
 
     void clearBuffer();
+    // A forward-only query on the opened connection; raises when no connection is assigned.
+    QSqlQuery connectedQuery();
     void buildFields(const QSqlRecord &record);
     void fetchRows(QSqlQuery &query);
     void setCursor(int index, bool scroll);
