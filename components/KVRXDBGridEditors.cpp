@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
+#include <functional>
 
 void kvGridTakeKey(TKVRXDBGrid *grid, int key)
 {
@@ -30,6 +31,18 @@ bool isPlainTab(QEvent *event)
     return key->key() == Qt::Key_Tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
 
+// Tab in a date or time editor writes the field, then acts like Enter (writeThenEnter).
+// Returns whether the event was a plain Tab, and so handled.
+bool tabWritesThenEnter(QEvent *event, const std::function<void()> &writeThenEnter)
+{
+    if (!isPlainTab(event))
+        return false;
+    event->accept();
+    if (event->type() == QEvent::KeyPress)
+        kvGuard(writeThenEnter);
+    return true;
+}
+
 bool dataSetEditing(TKvDataSet *ds) { return ds && (ds->State() == dsEdit || ds->State() == dsInsert); }
 
 } // namespace
@@ -40,17 +53,12 @@ TKvDGDateEdit::TKvDGDateEdit(TKVRXDBGrid *grid, QWidget *parent) : TsDBDateEdit(
 
 bool TKvDGDateEdit::event(QEvent *event)
 {
-    if (!isPlainTab(event))
-        return TsDBDateEdit::event(event);
-    event->accept();
-    if (event->type() == QEvent::KeyPress) {
-        kvGuard([this] {
-            DoExit();
-            QChar enter(u'\r');
-            KeyPress(enter);
-        });
-    }
-    return true;
+    const bool tab = tabWritesThenEnter(event, [this] {
+        DoExit();
+        QChar enter(u'\r');
+        KeyPress(enter);
+    });
+    return tab || TsDBDateEdit::event(event);
 }
 
 bool TKvDGDateEdit::KeyDown(QKeyEvent *event)
@@ -89,17 +97,12 @@ TKvDGTimeEdit::TKvDGTimeEdit(TKVRXDBGrid *grid, QWidget *parent) : TKvDBTimeEdit
 
 bool TKvDGTimeEdit::event(QEvent *event)
 {
-    if (!isPlainTab(event))
-        return TKvDBTimeEdit::event(event);
-    event->accept();
-    if (event->type() == QEvent::KeyPress) {
-        kvGuard([this] {
-            DoExit();
-            QChar enter(u'\r');
-            KeyPress(enter);
-        });
-    }
-    return true;
+    const bool tab = tabWritesThenEnter(event, [this] {
+        DoExit();
+        QChar enter(u'\r');
+        KeyPress(enter);
+    });
+    return tab || TKvDBTimeEdit::event(event);
 }
 
 bool TKvDGTimeEdit::KeyDown(QKeyEvent *event)
