@@ -93,12 +93,10 @@ private slots:
     void initTestCase()
     {
         kv::app::setProgramDir(m_programDir.path());
-        m_db = std::make_unique<kvtest::FirebirdDb>();
+        m_db = std::make_unique<kvtest::FirebirdDb>(schema());
         QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
-        QCOMPARE(m_db->exec(schema()), QString());
-        m_ibDb = std::make_unique<kvtest::FirebirdDb>(TKvPack::IBX);
+        m_ibDb = std::make_unique<kvtest::FirebirdDb>(schema(), TKvPack::IBX);
         QVERIFY2(m_ibDb->ok(), qPrintable(m_ibDb->error()));
-        QCOMPARE(m_ibDb->exec(schema()), QString());
     }
     void cleanupTestCase()
     {
