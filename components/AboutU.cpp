@@ -5,7 +5,7 @@
 #include "KVAbout.h"
 #include "KvFormStyle.h"
 #include "KvAbort.h"
-#include "KvGenelU.h"
+#include "KvGenelServices.h"
 #include "Shell.h"
 
 #include <QAction>

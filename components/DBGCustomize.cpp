@@ -7,7 +7,7 @@
 #include "KVRXDBGridEditors.h"
 #include "KvAbort.h"
 #include "KvDataSetModel.h"
-#include "KvGenelU.h"
+#include "KvGenelServices.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -2,13 +2,13 @@
 // TCustomizeForm: the customisation dialog of the data grid. The user chooses which columns
 // are shown, their order and their colours. The dialog edits a working copy of the grid's
 // columns (held by the hidden grid RxDBGrid1) and writes it back to the grid on OK only.
+#include "KvGenelServices.h"
 #include <QDialog>
 #include <QPointer>
 #include <QStringList>
 
 class QLabel;
 class TKVRXDBGrid;
-class TKvGenelCmp;
 namespace Ui {
 class TCustomizeForm;
 }
@@ -23,7 +23,7 @@ public:
     Ui::TCustomizeForm *ui;
     // The grid customised and its general component; set by the opener before showing.
     QPointer<TKVRXDBGrid> Grid;
-    QPointer<TKvGenelCmp> GenelCmp;
+    QPointer<KvGenelServices> GenelCmp;
     // The field name of every working column, in entry order.
     QStringList FieldNames;
 

@@ -4,7 +4,7 @@
 
 #include "AboutU.h"
 #include "Dialogs.h"
-#include "KvGenelU.h"
+#include "KvGenelServices.h"
 
 void TKVAbout::Execute()
 {

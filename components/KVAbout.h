@@ -1,11 +1,11 @@
 #pragma once
 // TKVAbout: shows the maker's about box for a program: its name and version, the maker's
 // contact data, a rights notice and, on request, the development staff line by line.
+#include "KvGenelServices.h"
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 
-class TKvGenelCmp;
 
 class TKVAbout : public QObject
 {
@@ -25,7 +25,7 @@ public:
     QString ProgramVersion;
     QString UyariMetni;
     // Translates the box; without one the box shows its texts as written.
-    QPointer<TKvGenelCmp> GenelCmp;
+    QPointer<KvGenelServices> GenelCmp;
 
     QStringList GetTeam() const { return m_team; }
     void SetTeam(const QStringList &team) { m_team = team; }

@@ -7,7 +7,7 @@
 #include "KvAbort.h"
 #include "KvDataSet.h"
 #include "KvDataSetModel.h"
-#include "KvGenelU.h"
+#include "KvGenelServices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -96,13 +96,13 @@ TKVDG_FindDialogF *TKVDG_FindDialogF::Shared()
 
 QString TKVDG_FindDialogF::translate(const QString &text) const
 {
-    TKvGenelCmp *genel = Grid ? Grid->GenelCmp() : nullptr;
+    KvGenelServices *genel = Grid ? Grid->GenelCmp() : nullptr;
     return genel ? genel->_(text) : text;
 }
 
 QString TKVDG_FindDialogF::upper(const QString &text) const
 {
-    TKvGenelCmp *genel = Grid ? Grid->GenelCmp() : nullptr;
+    KvGenelServices *genel = Grid ? Grid->GenelCmp() : nullptr;
     return genel ? genel->KvUpperCase(text) : text.toUpper();
 }
 

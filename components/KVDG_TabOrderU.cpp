@@ -5,7 +5,7 @@
 #include "KVRXDBGrid.h"
 #include "KVRXDBGridEditors.h"
 #include "KvAbort.h"
-#include "KvGenelU.h"
+#include "KvGenelServices.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "KVRXDBGridEditors.h"
 #include "KvAbort.h"
 #include "KvDataSet.h"
-#include "KvGenelU.h"
+#include "KvGenelServices.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -169,7 +169,7 @@ void TKVRXDBGrid::SetHideScroll(bool value)
     setVerticalScrollBarPolicy(policy);
 }
 
-void TKVRXDBGrid::SetGenelCmp(TKvGenelCmp *genelCmp)
+void TKVRXDBGrid::SetGenelCmp(KvGenelServices *genelCmp)
 {
     m_genelCmp = genelCmp;
     LoadTabOrder();

@@ -7,7 +7,8 @@
 #include "KVRXDBGridDetail.h"
 #include "KvDataSet.h"
 #include "KvDataSetModel.h"
-#include "KvGenelU.h"
+#include "KvFilterSource.h"
+#include "KvGenelServices.h"
 
 #include <QFont>
 #include <QHash>
@@ -36,9 +37,10 @@ enum TKvGridOption : int {
 };
 using TKvGridOptions = int;
 
-class TKVRXDBGrid : public QTableView
+class TKVRXDBGrid : public QTableView, public KvFilterSource
 {
     Q_OBJECT
+    Q_INTERFACES(KvFilterSource)
     Q_PROPERTY(QString About READ About WRITE SetAbout)
     Q_PROPERTY(TKvDataSet *DataSource READ DataSource WRITE SetDataSource)
     Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
@@ -131,8 +133,8 @@ public:
     void InitLayout();
 
     // ---- general component --------------------------------------------------------------------
-    TKvGenelCmp *GenelCmp() const { return m_genelCmp; }
-    void SetGenelCmp(TKvGenelCmp *genelCmp);
+    KvGenelServices *GenelCmp() const { return m_genelCmp; }
+    void SetGenelCmp(KvGenelServices *genelCmp);
 
     // ---- cell parameters ------------------------------------------------------------------------
     // The application's cell-parameter handler: it may change font, text colour and background.
@@ -150,6 +152,9 @@ public:
     // ---- multi-select filter ------------------------------------------------------------------------
     // The condition of the selected rows for the filter group; '' for other groups.
     QString GetMultiSelectFilter(const QString &Group) const;
+    QString FilterFragment(const QString &FiltreGrubu) const override { return GetMultiSelectFilter(FiltreGrubu); }
+    // The selection is no typed filter: clearing a window's filters leaves it as it is.
+    void ClearFilter() override {}
     // The rows the user selected, in record order (0-based).
     QList<int> SelectedRows() const;
 
@@ -260,7 +265,7 @@ private:
     bool convertOldLayout(const QString &path);
 
     TKvDataSetModel *m_model;
-    QPointer<TKvGenelCmp> m_genelCmp;
+    QPointer<KvGenelServices> m_genelCmp;
     QPointer<QStatusBar> m_statusBar;
     bool m_readOnly = false;
     TKvGridOptions m_options = dgEditing;

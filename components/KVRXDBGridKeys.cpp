@@ -6,7 +6,7 @@
 #include "K_KvRxDBGridGenelU.h"
 #include "KvAbort.h"
 #include "KvDataSet.h"
-#include "KvGenelU.h"
+#include "KvGenelServices.h"
 #include "KvTextLines.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 
 #include "KVRXDBGridEditors.h"
 #include "KvDataSet.h"
-#include "KvGenelU.h"
+#include "KvGenelServices.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ void TKVRXDBGrid::PlaceEditors()
         if (m_comboEditor->DataField() != name)
             m_comboEditor->FillFrom(name, ComboListValue(name));
         bindEditor(m_comboEditor.data(), DataSource(), name, column, fontColor);
-        QPointer<TKvGenelCmp> genel = m_genelCmp;
+        QPointer<KvGenelServices> genel = m_genelCmp;
         m_comboEditor->OnDropDown = [genel](QObject *sender) {
             if (genel)
                 genel->ComboDropDown(sender);

@@ -7,7 +7,7 @@
 #include "KVDG_TabOrderU.h"
 #include "ui_KVDG_TabOrderU.h"
 #include "KvAbort.h"
-#include "KvGenelU.h"
+#include "KvGenelServices.h"
 #include "KvTextLines.h"
 
 #include <QFileInfo>

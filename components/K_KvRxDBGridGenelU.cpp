@@ -3,7 +3,7 @@
 #include "KVRXDBGrid.h"
 #include "KVRXDBGridEditors.h"
 #include "KvAbort.h"
-#include "KvGenelU.h"
+#include "KvGenelServices.h"
 
 #include <QAction>
 
@@ -95,7 +95,7 @@ TKVRXDBGrid *TK_KvRxDBGridGenelF::popupGrid() const
     return qobject_cast<TKVRXDBGrid *>(m_popupComponent.data());
 }
 
-TKvGenelCmp *TK_KvRxDBGridGenelF::genel(TKVRXDBGrid *grid) const
+KvGenelServices *TK_KvRxDBGridGenelF::genel(TKVRXDBGrid *grid) const
 {
     if (GenelCmp)
         return GenelCmp;
@@ -120,7 +120,7 @@ void TK_KvRxDBGridGenelF::PopupGridPopup(QObject *)
         TabCustomize1->setVisible(grid->Kv_CustomTabOrder() && !grid->ReadOnly());
         const QString caption = (grid->Options() & dgMultiSelect) ? QStringLiteral("Çoklu Seçimi Kaldır")
                                                                    : QStringLiteral("Çoklu Seçim Yap");
-        TKvGenelCmp *g = genel(grid);
+        KvGenelServices *g = genel(grid);
         CokluSecim1->setText(g ? g->_(caption) : caption);
     }
     if (OnMenuPopup)
@@ -160,7 +160,7 @@ void TK_KvRxDBGridGenelF::OrjinalTabloYerleiminiYukle1Click(QObject *)
 
 QString TK_KvRxDBGridGenelF::exportBase() const
 {
-    TKvGenelCmp *g = genel(popupGrid());
+    KvGenelServices *g = genel(popupGrid());
     return g ? g->ProgramDizini() + QStringLiteral("TEMP/Temp") : QString();
 }
 
@@ -214,7 +214,7 @@ void TK_KvRxDBGridGenelF::TabCustomize1Click(QObject *)
 void TK_KvRxDBGridGenelF::TamEkran1Click(QObject *)
 {
     TKVRXDBGrid *grid = popupGrid();
-    TKvGenelCmp *g = genel(grid);
+    KvGenelServices *g = genel(grid);
     if (grid && g)
         g->GridTamEkran(grid);
 }

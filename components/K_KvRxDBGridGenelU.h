@@ -2,6 +2,7 @@
 // TK_KvRxDBGridGenelF: the one form per process that carries what every data grid shares:
 // the BLOB memo panel, the date-and-time entry panel and the grids' popup menu. The panels
 // are lent to the general component's modal panel window; the form itself is never shown.
+#include "KvGenelServices.h"
 #include <QPointer>
 #include <QWidget>
 
@@ -10,7 +11,6 @@
 class QAction;
 class QGroupBox;
 class QMenu;
-class TKvGenelCmp;
 class TKvDBMemo;
 class TKvDBTimeEdit;
 class TsDBDateEdit;
@@ -49,7 +49,7 @@ public:
 
     // ---- what the menu's handlers take from whoever runs the menu -------------------------------
     // The general component for translation, full screen and customisation.
-    QPointer<TKvGenelCmp> GenelCmp;
+    QPointer<KvGenelServices> GenelCmp;
     // The export password; blank exports unprotected text.
     QString ExportPassword;
     // Before a text export: may set or change the password.
@@ -85,7 +85,7 @@ private:
     QAction *addSeparator(const char *name);
     class TKVRXDBGrid *popupGrid() const;
     // The general component of the menu, else the grid's.
-    TKvGenelCmp *genel(class TKVRXDBGrid *grid) const;
+    KvGenelServices *genel(class TKVRXDBGrid *grid) const;
     void loadLayout(const QString &fileName);
     QString exportBase() const;
 

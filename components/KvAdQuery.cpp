@@ -10,7 +10,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
-extern bool KvAdQueryDBIsUnicode;
+bool KvAdQueryDBIsUnicode = false;
 
 namespace {
 

@@ -33,3 +33,8 @@ public:
 private:
     QString m_lastError;
 };
+
+// The unit-wide Unicode switch of the dialect-translating query: while it is on, the SQL
+// Server translation marks string literals as national (N'...') and turns VARCHAR into
+// NVARCHAR. The general component's DBIsUnicode property sets it.
+extern bool KvAdQueryDBIsUnicode;

@@ -5,7 +5,7 @@
 #include "KvAbort.h"
 #include "KvDualListDialog.h"
 #include "KvFormStyle.h"
-#include "KvGenelU.h"
+#include "KvGenelServices.h"
 
 #include <QApplication>
 #include <QCollator>

@@ -2,11 +2,11 @@
 // TKvDualListDialog: the non-visual chooser with two lists. The left list holds what can be
 // chosen, the right list what is chosen; Execute shows TKvDualListBoxF modally and, on OK,
 // takes both lists back from it.
+#include "KvGenelServices.h"
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 
-class TKvGenelCmp;
 
 class TKvDualListDialog : public QObject
 {
@@ -38,7 +38,7 @@ public:
     void SetTitle(const QString &text) { m_title = text; }
 
     // The general component whose translator translates the form; set before Execute.
-    QPointer<TKvGenelCmp> GenelCmp;
+    QPointer<KvGenelServices> GenelCmp;
 
     // Shows the form modally; true exactly when it was closed with OK. Without OK both lists
     // keep their entries.

@@ -8,8 +8,9 @@
 #include "KvCalcEdit.h"
 #include "KvDateEdit.h"
 #include "KvEdit.h"
+#include "KvFilterSource.h"
 #include "KvFilterType.h"
-#include "KvGenelU.h"
+#include "KvTypes.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -53,9 +54,10 @@ QString KvFilterLiteralText(const QString &text);
 QString KvFilterDateText(double date);
 QString KvFilterTimeText(double time, TDatabaseType databaseType);
 
-class TKvFiltreEdit : public TKvBtnEdit
+class TKvFiltreEdit : public TKvBtnEdit, public KvFilterSource
 {
     Q_OBJECT
+    Q_INTERFACES(KvFilterSource)
     Q_PROPERTY(QString F_FieldName MEMBER F_FieldName)
     Q_PROPERTY(TKvFFieldType F_FieldType MEMBER F_FieldType)
     Q_PROPERTY(TFilterType F_FilterType MEMBER F_FilterType)
@@ -90,6 +92,8 @@ public:
     void SetAbout(const QString &) {}
 
     Q_INVOKABLE QString GetFilterCode(const QString &FieldName, const QString &FiltreGrubu) const;
+    QString FilterFragment(const QString &FiltreGrubu) const override { return GetFilterCode(QString(), FiltreGrubu); }
+    void ClearFilter() override { setText(QString()); }
     QString GetTanim() const override;
 
 protected:
@@ -118,9 +122,10 @@ protected:
 
 class TKvFiltreTimeEdit;
 
-class TKvFiltreDateEdit : public TsDateEdit, public TKvFiltreValueFields
+class TKvFiltreDateEdit : public TsDateEdit, public TKvFiltreValueFields, public KvFilterSource
 {
     Q_OBJECT
+    Q_INTERFACES(KvFilterSource)
     Q_PROPERTY(QString F_FieldName MEMBER F_FieldName)
     Q_PROPERTY(TDateFilterType F_FilterType MEMBER F_FilterType)
     Q_PROPERTY(QString About READ About WRITE SetAbout)
@@ -143,15 +148,18 @@ public:
     void SetAbout(const QString &) {}
 
     Q_INVOKABLE QString GetFilterCode(const QString &FieldName, const QString &FiltreGrubu) const;
+    QString FilterFragment(const QString &FiltreGrubu) const override { return GetFilterCode(QString(), FiltreGrubu); }
+    void ClearFilter() override { SetDate(0); }
     Q_INVOKABLE QString GetTanim() const;
 
 private:
     QPointer<QObject> m_timeEdit;
 };
 
-class TKvFiltreCalcEdit : public TKvCalcEdit, public TKvFiltreValueFields
+class TKvFiltreCalcEdit : public TKvCalcEdit, public TKvFiltreValueFields, public KvFilterSource
 {
     Q_OBJECT
+    Q_INTERFACES(KvFilterSource)
     Q_PROPERTY(QString F_FieldName MEMBER F_FieldName)
     Q_PROPERTY(TDateFilterType F_FilterType MEMBER F_FilterType)
     Q_PROPERTY(QString About READ About WRITE SetAbout)
@@ -165,12 +173,15 @@ public:
     void SetAbout(const QString &) {}
 
     Q_INVOKABLE QString GetFilterCode(const QString &FieldName, const QString &FiltreGrubu) const;
+    QString FilterFragment(const QString &FiltreGrubu) const override { return GetFilterCode(QString(), FiltreGrubu); }
+    void ClearFilter() override { SetValue(0); }
     Q_INVOKABLE QString GetTanim() const;
 };
 
-class TKvFiltreTimeEdit : public TKvTimeEdit, public TKvFiltreValueFields
+class TKvFiltreTimeEdit : public TKvTimeEdit, public TKvFiltreValueFields, public KvFilterSource
 {
     Q_OBJECT
+    Q_INTERFACES(KvFilterSource)
     Q_PROPERTY(QString F_FieldName MEMBER F_FieldName)
     Q_PROPERTY(TDateFilterType F_FilterType MEMBER F_FilterType)
     Q_PROPERTY(bool F_Customized MEMBER F_Customized)
@@ -190,6 +201,8 @@ public:
     QString About() const override { return QStringLiteral("s1.02"); }
 
     Q_INVOKABLE QString GetFilterCode(const QString &FieldName, const QString &FiltreGrubu) const;
+    QString FilterFragment(const QString &FiltreGrubu) const override { return GetFilterCode(QString(), FiltreGrubu); }
+    void ClearFilter() override { SetTime(1.0); }
     Q_INVOKABLE QString GetTanim() const;
 
 private:

@@ -1,12 +1,12 @@
 #include "KvPanelFiltreA.h"
 
 #include "KVFormHeader.h"
-#include "KvGenelU.h"
+#include "KvGenelServices.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
-TPanelFiltreA::TPanelFiltreA(QWidget *owner, TKvGenelCmp *genelCmp) : QFrame(owner), m_genelCmp(genelCmp)
+TPanelFiltreA::TPanelFiltreA(QWidget *owner, KvGenelServices *genelCmp) : QFrame(owner), m_genelCmp(genelCmp)
 {
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     if (genelCmp)

@@ -1,11 +1,11 @@
 #pragma once
 // TPanelFiltreA: the small wait panel that the general component shows in the middle of a
 // window while the window runs a long operation (named "PanelFILTRE" on every window).
+#include "KvGenelServices.h"
 #include <QFrame>
 #include <QPointer>
 
 class QLabel;
-class TKvGenelCmp;
 
 class TPanelFiltreA : public QFrame
 {
@@ -13,14 +13,14 @@ class TPanelFiltreA : public QFrame
     Q_PROPERTY(QString Caption MEMBER Caption)
 public:
     // A panel of 300 x 74 with the waiting text's label filling it.
-    TPanelFiltreA(QWidget *owner, TKvGenelCmp *genelCmp);
+    TPanelFiltreA(QWidget *owner, KvGenelServices *genelCmp);
     ~TPanelFiltreA() override;
 
     QLabel *Label() const { return m_label; }
-    TKvGenelCmp *GenelCmp() const { return m_genelCmp; }
+    KvGenelServices *GenelCmp() const { return m_genelCmp; }
     QString Caption;
 
 private:
     QLabel *m_label = nullptr;
-    QPointer<TKvGenelCmp> m_genelCmp;
+    QPointer<KvGenelServices> m_genelCmp;
 };

@@ -7,7 +7,7 @@
 #include "KVFormHeader.h"
 #include "KvAbort.h"
 #include "KvFormStyle.h"
-#include "KvGenelU.h"
+#include "KvGenelServices.h"
 #include "Application.h"
 #include "Machine.h"
 

@@ -7,7 +7,7 @@
 #include "KVRXDBGridEditors.h"
 #include "KvAbort.h"
 #include "KvDataSet.h"
-#include "KvGenelU.h"
+#include "KvGenelServices.h"
 #include "KvListReport.h"
 
 #include <QApplication>

@@ -2,13 +2,13 @@
 // TKv_SecCiktiF: the grid's selected-output dialog. The user picks fields of the grid's data
 // set and their order, and previews a plain list of those fields for all records. Each field
 // that has a column in the grid takes its display width from that column's width.
+#include "KvGenelServices.h"
 #include <QDialog>
 #include <QPointer>
 
 class QListWidget;
 class QPrinter;
 class TKVRXDBGrid;
-class TKvGenelCmp;
 namespace Ui {
 class TKv_SecCiktiF;
 }
@@ -23,7 +23,7 @@ public:
     Ui::TKv_SecCiktiF *ui;
     // Set by the opener before the dialog is shown.
     QPointer<TKVRXDBGrid> Grid;
-    QPointer<TKvGenelCmp> GenelCmp;
+    QPointer<KvGenelServices> GenelCmp;
 
     void FormShow();
     void IncludeBtnClick();

@@ -2,11 +2,11 @@
 // TKvSkinManager: the skin manager with the settings the library's skin dialog needs: the
 // folder of the per-computer skin settings file, skinning on or off when there is no such
 // file, and the general component (computer name, translation).
+#include "KvGenelServices.h"
 #include "sSkinManager.h"
 
 #include <QPointer>
 
-class TKvGenelCmp;
 
 class TKvSkinManager : public TsSkinManager
 {
@@ -19,5 +19,5 @@ public:
 
     QString SkinIniFolder;
     bool DefaultActive = false;
-    QPointer<TKvGenelCmp> GenelCmp;
+    QPointer<KvGenelServices> GenelCmp;
 };

@@ -6,7 +6,6 @@
 
 #include <QtTest>
 
-extern bool KvAdQueryDBIsUnicode;
 
 class TstKvDialect : public QObject
 {

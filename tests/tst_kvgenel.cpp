@@ -2,6 +2,7 @@
 // message boxes with their silent abort.
 #include "Application.h"
 #include "KvAbort.h"
+#include "KvAdQuery.h"
 #include "KvDataSet.h"
 #include "KvGenelU.h"
 #include "TestSupport.h"

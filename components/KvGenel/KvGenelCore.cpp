@@ -1,11 +1,11 @@
 // The general component itself: construction, the hidden window and Assign.
 #include "KvGenelU.h"
 
+#include "KvAdQuery.h"
+
 #include <QCoreApplication>
 
-bool KvAdQueryDBIsUnicode = false;
-
-TKvGenelCmp::TKvGenelCmp(QObject *owner) : QObject(owner)
+TKvGenelCmp::TKvGenelCmp(QObject *owner) : KvGenelServices(owner)
 {
     SoruSor = true;
 }
@@ -35,7 +35,7 @@ bool TKvGenelCmp::event(QEvent *e)
         WndProc(int(e->type()), message->WParam, message->LParam);
         return true;
     }
-    return QObject::event(e);
+    return KvGenelServices::event(e);
 }
 
 qintptr TKvGenelCmp::WndProc(int msg, quintptr wParam, quintptr lParam)

@@ -8,7 +8,7 @@
 #include "KVRXDBGrid.h"
 #include "KVRXDBGridEditors.h"
 #include "KvAdQuery.h"
-#include "KvFiltreEdit.h"
+#include "KvFilterSource.h"
 #include "KvIBQuery.h"
 
 #include <QCoreApplication>
@@ -39,22 +39,6 @@ QList<QObject *> filterComponents(QObject *form)
     if (form)
         collectFilterComponents(form, out);
     return out;
-}
-
-// The fragment a filter component asks for; '' for classes that filter nothing.
-QString fragmentOf(QObject *component, const QString &group)
-{
-    if (auto *text = qobject_cast<TKvFiltreEdit *>(component))
-        return text->GetFilterCode(QString(), group);
-    if (auto *date = qobject_cast<TKvFiltreDateEdit *>(component))
-        return date->GetFilterCode(QString(), group);
-    if (auto *number = qobject_cast<TKvFiltreCalcEdit *>(component))
-        return number->GetFilterCode(QString(), group);
-    if (auto *time = qobject_cast<TKvFiltreTimeEdit *>(component))
-        return time->GetFilterCode(QString(), group);
-    if (auto *grid = qobject_cast<TKVRXDBGrid *>(component))
-        return grid->GetMultiSelectFilter(group);
-    return QString();
 }
 
 // The control's own enabled flag: a control inside a disabled window keeps its own setting.
@@ -98,7 +82,8 @@ QString TKvGenelCmp::FFormSQLKodAktar(QObject *Query, QObject *Form, const QStri
     for (QObject *component : filterComponents(Form)) {
         if (!FiltreGrubuUygun(component, FiltreGrubu))
             continue;
-        const QString fragment = fragmentOf(component, FiltreGrubu);
+        const auto *source = qobject_cast<KvFilterSource *>(component);
+        const QString fragment = source ? source->FilterFragment(FiltreGrubu) : QString();
         if (!fragment.trimmed().isEmpty())
             lines << fragment;
     }
@@ -121,14 +106,8 @@ void TKvGenelCmp::FFormTemizle(QObject *Form, const QString &FiltreGrubu)
     for (QObject *component : filterComponents(Form)) {
         if (!FiltreGrubuUygun(component, FiltreGrubu) || !enabledItself(component))
             continue;
-        if (auto *text = qobject_cast<TKvFiltreEdit *>(component))
-            text->setText(QString());
-        else if (auto *date = qobject_cast<TKvFiltreDateEdit *>(component))
-            date->SetDate(0);
-        else if (auto *time = qobject_cast<TKvFiltreTimeEdit *>(component))
-            time->SetTime(1.0);
-        else if (auto *number = qobject_cast<TKvFiltreCalcEdit *>(component))
-            number->SetValue(0);
+        if (auto *source = qobject_cast<KvFilterSource *>(component))
+            source->ClearFilter();
     }
 }
 

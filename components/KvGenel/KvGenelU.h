@@ -11,46 +11,20 @@
 #include <QWidget>
 
 #include "FileSearch.h"
+#include "KvGenelServices.h"
 #include "KvBalloonHint.h"
 #include "KvDBNavigator.h"
 #include "KvData.h"
 #include "KvFilterType.h"
+#include "KvTypes.h"
 
 class TKvDataSet;
-
-namespace KvTypes {
-Q_NAMESPACE
-enum TDatabaseType : quint8 { dbtFirebird = 0, dbtSQLServer = 1 };
-Q_ENUM_NS(TDatabaseType)
-enum TFiltreDateType : quint8 { dtTimeStamp = 0, dtDateOrTime = 1 };
-Q_ENUM_NS(TFiltreDateType)
-} // namespace KvTypes
-using namespace KvTypes;
-
-// Window message numbers of the library, delivered as custom Qt events of the same number.
-enum KvMessage : int {
-    KV_MSG_FORM_PREPARED = 5120,
-    KV_MSG_FORM_REACTIVATED = 5121,
-    KV_MSG_FORM_SHOWN = 5142,
-    KV_MSG_NOTIFY = 5143,
-    KV_MSG_SKIN_SETTINGS = 5144,
-};
-
-// A posted window message: number and its two parameters.
-class KvWindowMessage : public QEvent
-{
-public:
-    KvWindowMessage(int msg, quintptr wParam, quintptr lParam)
-        : QEvent(QEvent::Type(msg)), WParam(wParam), LParam(lParam) {}
-    quintptr WParam;
-    quintptr LParam;
-};
 
 // A method of the notify-event kind as message 5143 carries it: the object in WParam and
 // the code in LParam. The code is called with the object and the sender.
 using TKvNotifyCode = void (*)(void *object, QObject *sender);
 
-class TKvGenelCmp : public QObject
+class TKvGenelCmp : public KvGenelServices
 {
     Q_OBJECT
     Q_PROPERTY(TDatabaseType DatabaseType MEMBER DatabaseType)
@@ -94,7 +68,7 @@ public:
     void SetDBIsUnicode(bool value);
     TFileSearch *GetFileSearch() const { return m_fileSearch; }
     void SetFileSearch(TFileSearch *fileSearch) { m_fileSearch = fileSearch; }
-    TKvBalloonHint *GetBalloonHint() const { return m_balloonHint; }
+    TKvBalloonHint *GetBalloonHint() const override { return m_balloonHint; }
     void SetBalloonHint(TKvBalloonHint *hint) { m_balloonHint = hint; }
 
     // ---- shared state -----------------------------------------------------------------
@@ -118,7 +92,7 @@ public:
     void Assign(const TKvGenelCmp *source);
 
     // ---- messages -----------------------------------------------------------------------
-    void MesajBilgi(const QString &Msg, quint16 MesajTipi, QWidget *ACtrl = nullptr);
+    void MesajBilgi(const QString &Msg, quint16 MesajTipi, QWidget *ACtrl = nullptr) override;
     void MesajBilgiB(const QString &Msg, QWidget *ACtrl = nullptr);
     void MesajBilgiExit(bool Cond, const QString &Msg, quint16 MesajTipi, QWidget *ACtrl = nullptr);
     void MesajBilgiExitB(bool Cond, const QString &Msg, QWidget *ACtrl = nullptr);
@@ -139,7 +113,7 @@ public:
     QString LangStrDecode(const QString &Text);
     QString EncodeLineBreak(const QString &Text, const QString &Sep);
     QString DecodeLineBreak(const QString &Text, const QString &Sep);
-    void ControlDilYukle(QObject *Form);
+    void ControlDilYukle(QObject *Form) override;
     // Storage: a TKvStorage (value set in memory only) or an ini file (written at once).
     void IlkCalistirmaDilAyarla(QObject *Storage, const QString &Name);
     void IlkCalistirmaDilAyarla(kv::IniFile *Storage, const QString &Name);
@@ -149,15 +123,15 @@ public:
     // The developer switch file and the dumped-window list (below the program folder).
     static QString DilSablonuAnahtarDosyasi();
     static QString DilSablonuPencereListesi();
-    QString _(const QString &text);
+    QString _(const QString &text) override;
 
 
     // ---- folders ------------------------------------------------------------------------
-    QString ProgramDizini();
+    QString ProgramDizini() override;
     QString DataDizini();
-    QString IniDizini();
+    QString IniDizini() override;
     QString FormAyarDizini();
-    QString GridDizini();
+    QString GridDizini() override;
     QString KisayolDizini();
     QString RaporIniDizini();
     QString TempDizini();
@@ -190,13 +164,13 @@ public:
     double GetLastTime();
     int GetWindowsVersion();
     bool IsRemoteSession();
-    QString GetMachine();
+    QString GetMachine() override;
     void WebTo(const QString &URL);
 
 
     // ---- values and texts ---------------------------------------------------------------
-    QString BooleanToStr(bool Value, const QString &TrueText, const QString &FalseText);
-    bool StrToBoolean(const QString &S, const QString &TrueText, const QString &FalseText, bool Default);
+    QString BooleanToStr(bool Value, const QString &TrueText, const QString &FalseText) override;
+    bool StrToBoolean(const QString &S, const QString &TrueText, const QString &FalseText, bool Default) override;
     int BooleanToInt(bool Value, int TrueValue, int FalseValue);
     bool IntToBoolean(int Value, int TrueValue, int FalseValue, bool Default);
     double VarToFloat(const QVariant &V, double Default);
@@ -208,7 +182,7 @@ public:
     double KvFrac(double X);
     double SayiYuvarla(double Value, double Digits, quint8 Mode);
     double KvABS(double Value, int Decimals);
-    QString KvUpperCase(const QString &S);
+    QString KvUpperCase(const QString &S) override;
     QString FUPEng(const QString &S);
     QChar CharFUpEng(QChar C);
     QString NumaraUret(double Value, int Width);
@@ -233,11 +207,11 @@ public:
     QString AccellTemizle(const QString &Text);
     void ActionListEnabled(QObject *ActionList, bool Enabled);
     void ActionVsbEnb(class QAction *Action, bool Value);
-    void ControlsEnabled(QWidget *Container, bool Enabled);
+    void ControlsEnabled(QWidget *Container, bool Enabled) override;
     void PageControlHideAllTabs(class QTabWidget *PageControl, QWidget *Sheet);
     void PageControlChange(class QTabWidget *PageControl);
     void TabSheetOnShow(QWidget *Sheet);
-    void PanelBackground(const QList<QWidget *> &Controls);
+    void PanelBackground(const QList<QWidget *> &Controls) override;
     int ControlGetTopStart(QObject *Owner);
     void ThemeControlRefresh(QObject *Owner);
     void StatusBarRefresh(class QStatusBar *StatusBar);
@@ -245,7 +219,7 @@ public:
 
 
     // ---- panel popups and form tabs ---------------------------------------------------------
-    int PanelFormGoster(QWidget *Panel, const QString &Title, bool KeepSize, bool ShowHeader);
+    int PanelFormGoster(QWidget *Panel, const QString &Title, bool KeepSize, bool ShowHeader) override;
     void PanelPopupGoster(QWidget *Panel, QWidget *Anchor, const QString &Title, bool ShowHeader, bool Activate);
 
 
@@ -378,7 +352,7 @@ public:
     void PickListVeriAktarIB(TKvConnection *Database, const QString &SQL, QObject *Column);
     void PersonelComboYukle(const QList<class QComboBox *> &Combos);
     void ComboBoxAutoDropDownWidht(class QComboBox *Combo);
-    void ComboDropDown(QObject *Sender);
+    void ComboDropDown(QObject *Sender) override;
     void SendDropdownMsg(class QToolButton *Button);
 
 
@@ -593,7 +567,7 @@ public:
     // F2 to the grid's open cell editor, then Alt+Down to the focused control (both posted).
     void GridPickListAutoPopup(class TKVRXDBGrid *Grid);
     // A read-only full-screen copy of the grid, shown modally; Esc closes it.
-    void GridTamEkran(class TKVRXDBGrid *Grid);
+    void GridTamEkran(class TKVRXDBGrid *Grid) override;
     // SortSelector: a QComboBox or a QListWidget whose items are field origins.
     void GridTitleClick(TKvDataSet *DataSet, QWidget *SortSelector, TKvField *Field, class TKvTimer *Timer);
     QString GetOrigin(const QString &Origin);
@@ -668,5 +642,3 @@ private:
     QPointer<TKvBalloonHint> m_balloonHint;
 };
 
-// The unit-wide Unicode switch of the dialect-translating query.
-extern bool KvAdQueryDBIsUnicode;
