@@ -2,15 +2,13 @@
 // The data-aware edits: the field link that binds an edit to one field of a data set (shared
 // with the grid's in-grid editors), the data-aware time edit TKvDBTimeEdit and the
 // data-aware date edit TsDBDateEdit.
-#include "KvData.h"
+#include "KvDataSet.h"
 #include "KvDateEdit.h"
 #include "KvEdit.h"
 
 #include <QKeyEvent>
 #include <QPointer>
 #include <functional>
-
-class TKvDataSet;
 
 // Binds an edit to one field. The edit is read-only exactly while the data set does not
 // edit; the edit shows the field through Show (changes it makes meanwhile are not user
