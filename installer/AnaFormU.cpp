@@ -344,7 +344,7 @@ bool TAnaFormF::GetVersionList()
             text += line + QLatin1String("\r\n");
         QString error;
         if (!kv::writeTextFileAtomic(versionFile, text, kv::IniFile::Encoding::Ansi, &error))
-            throw KvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(versionFile, error).toStdString());
+            throw EKvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(versionFile, error).toStdString());
     } else {
         QFile::remove(versionFile);
         if (HttpCliWebVersion->tag() == 0)

@@ -147,7 +147,7 @@ void TDownloadF::FormShow()
         QFile::remove(StreamFile); // replace a file (or a link) that is already there
         m_stream = std::make_unique<QFile>(StreamFile);
         if (!m_stream->open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            throw KvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(StreamFile, m_stream->errorString()).toStdString());
+            throw EKvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(StreamFile, m_stream->errorString()).toStdString());
         HttpCliDownload->setRcvdStream(m_stream.get());
     }
     HttpCliDownload->setUrl(address);

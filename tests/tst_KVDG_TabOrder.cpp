@@ -196,7 +196,7 @@ void TestTabOrder::saveFailureKeepsTheOrderClean()
     m_grid->SetGenelCmp(m_genel);
     QVERIFY(QDir().mkpath(orderFile())); // a folder where the file should be
     m_grid->SetTabOrder({"1", "A"});
-    QVERIFY_THROWS_EXCEPTION(KvFileError, m_grid->SaveTabOrder());
+    QVERIFY_THROWS_EXCEPTION(EKvFileError, m_grid->SaveTabOrder());
     QVERIFY(!m_grid->TabOrder().contains(QStringLiteral("1")));
     QVERIFY(!m_grid->GetIsCustomTabOrder());
     QVERIFY(QFileInfo(orderFile()).isDir());

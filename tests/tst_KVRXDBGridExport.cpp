@@ -177,7 +177,7 @@ void TestKVRXDBGridExport::noWritableNameFailsAndCleansUp()
     m_grid->SetStatusBar(statusBar);
     for (int n = 1; n <= 100; ++n)
         QVERIFY(QDir().mkpath(stem() + QString::number(n) + QStringLiteral(".txt")));
-    QVERIFY_THROWS_EXCEPTION(KvFileError, m_grid->ExportText(stem(), 1, QString()));
+    QVERIFY_THROWS_EXCEPTION(EKvFileError, m_grid->ExportText(stem(), 1, QString()));
     QVERIFY(m_shell->opened.isEmpty());
     QVERIFY(!statusBar->findChild<TKVProgress *>());
     QVERIFY(!m_data->ControlsDisabled());

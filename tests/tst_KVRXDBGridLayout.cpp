@@ -202,7 +202,7 @@ void TestKVRXDBGridLayout::saveKeepsOtherSectionsAndRemovesTheOldFile()
 void TestKVRXDBGridLayout::saveFailureReachesTheCaller()
 {
     const QString path = m_programDir.filePath(QStringLiteral("missing/folder/L.ini"));
-    QVERIFY_THROWS_EXCEPTION(KvFileError, m_grid->SaveLayout(path));
+    QVERIFY_THROWS_EXCEPTION(EKvFileError, m_grid->SaveLayout(path));
     QVERIFY(!QFile::exists(agr(path)));
 }
 

@@ -217,10 +217,10 @@ void TestKvDateEdit::checkValidDate()
     edit->SetText(text);
     changes.clear();
     if (checked.isEmpty()) {
-        QVERIFY_THROWS_EXCEPTION(KvConvertError, edit->CheckValidDate());
+        QVERIFY_THROWS_EXCEPTION(EKvConvertError, edit->CheckValidDate());
         try {
             edit->CheckValidDate();
-        } catch (const KvConvertError &e) {
+        } catch (const EKvConvertError &e) {
             QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Invalid date"));
         }
     } else {

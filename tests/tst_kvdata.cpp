@@ -331,7 +331,7 @@ private slots:
         q.Edit();
         q.FieldByName(QStringLiteral("ID"))->SetAsInteger(300);
         q.Post();
-        QVERIFY_THROWS_EXCEPTION(KvSilentAbort, q.Refresh());
+        QVERIFY_THROWS_EXCEPTION(EKvSilentAbort, q.Refresh());
         QCOMPARE(q.ParamByName(QStringLiteral("ID")).Value().toLongLong(), 300);
         QCOMPARE(q.FieldByName(QStringLiteral("AD"))->AsString(), QStringLiteral("Elma"));
         // a small key: the parameter takes it and the refresh runs

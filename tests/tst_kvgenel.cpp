@@ -136,14 +136,14 @@ void TestKvGenel::exitVariants()
     ds.DisableControls();
     ds.DisableControls();
     const int before = int(dialogs.shown.size());
-    QVERIFY_THROWS_EXCEPTION(KvSilentAbort, cmp.MesajBilgiExitDs(&ds, true, QString(), 1));
+    QVERIFY_THROWS_EXCEPTION(EKvSilentAbort, cmp.MesajBilgiExitDs(&ds, true, QString(), 1));
     QCOMPARE(int(dialogs.shown.size()), before);
     QCOMPARE(ds.DisableCount(), 1);
 
     // KvAbort enables the controls until none is disabled.
     ds.DisableControls();
     ds.DisableControls();
-    QVERIFY_THROWS_EXCEPTION(KvSilentAbort, cmp.KvAbort(nullptr, nullptr, &ds));
+    QVERIFY_THROWS_EXCEPTION(EKvSilentAbort, cmp.KvAbort(nullptr, nullptr, &ds));
     QVERIFY(!ds.ControlsDisabled());
 }
 

@@ -328,7 +328,7 @@ private slots:
     {
         auto ds = makeDataSet();
         appendName(ds.get(), QStringLiteral("a"));
-        QVERIFY_THROWS_EXCEPTION(KvFileError,
+        QVERIFY_THROWS_EXCEPTION(EKvFileError,
                                  m_genel.JvMemorySaveToFile(ds.get(), file(QStringLiteral("missing/folder.ini"))));
         QCOMPARE(ds->DisableCount(), 0);
 

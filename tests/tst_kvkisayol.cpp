@@ -559,7 +559,7 @@ private slots:
         QAction click("click"), caption("caption");
         int clicks = 0;
         connect(&click, &QAction::triggered, &click, [&] { ++clicks; });
-        QVERIFY_THROWS_EXCEPTION(KvFileError,
+        QVERIFY_THROWS_EXCEPTION(EKvFileError,
                                  g->KisayolCubuguDegistir(&storage, nullptr, &click, &caption, "MENU_TIPI"));
         QCOMPARE(storage.Values("MENU_TIPI").toString(), QString("1"));
         QCOMPARE(caption.text(), QString("caption"));

@@ -390,8 +390,8 @@ private slots:
     {
         QDir().mkpath(sortFile()); // a folder where the file should be
         auto form = filledWindow();
-        QVERIFY_THROWS_EXCEPTION(KvFileError, g->FFormSiralamaKaydet(form.get(), form->combos(), form->checks(), {}));
-        QVERIFY_THROWS_EXCEPTION(KvFileError, g->FFormSiralamaYukle(form.get(), form->combos(), form->checks(), {}));
+        QVERIFY_THROWS_EXCEPTION(EKvFileError, g->FFormSiralamaKaydet(form.get(), form->combos(), form->checks(), {}));
+        QVERIFY_THROWS_EXCEPTION(EKvFileError, g->FFormSiralamaYukle(form.get(), form->combos(), form->checks(), {}));
         QDir().rmdir(sortFile());
     }
 

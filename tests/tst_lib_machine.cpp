@@ -205,7 +205,7 @@ private slots:
         const QString path = dir.filePath("head.txt");
         writeBytes(path, bytes);
         QCOMPARE(g.GetFileHeader(path), code);
-        QVERIFY_THROWS_EXCEPTION(KvFileError, g.GetFileHeader(dir.filePath("absent")));
+        QVERIFY_THROWS_EXCEPTION(EKvFileError, g.GetFileHeader(dir.filePath("absent")));
     }
 
     void pictures_data()

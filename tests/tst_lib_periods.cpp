@@ -146,7 +146,7 @@ private slots:
     void codeThatDoesNotConvert()
     {
         QFETCH(QString, code);
-        QVERIFY_THROWS_EXCEPTION(KvConvertError, g.AnalizGunBulDB(code));
+        QVERIFY_THROWS_EXCEPTION(EKvConvertError, g.AnalizGunBulDB(code));
     }
 
     void wordsAreTranslated()

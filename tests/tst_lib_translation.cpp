@@ -150,7 +150,7 @@ private slots:
         QFile::setPermissions(locked, QFileDevice::Permissions());
         if (QFile(locked).open(QIODevice::ReadOnly))
             QSKIP("running with rights that read any file");
-        QVERIFY_THROWS_EXCEPTION(KvFileError, fs.SetFilename(locked));
+        QVERIFY_THROWS_EXCEPTION(EKvFileError, fs.SetFilename(locked));
         QCOMPARE(fs.GetFilename(), locked);
         fs.Find("A", false, value);
         QCOMPARE(value, QString("1")); // the previous text stays in use

@@ -66,7 +66,7 @@ private slots:
     void turkishFails()
     {
         QFETCH(double, value);
-        QVERIFY_THROWS_EXCEPTION(KvConvertError, g.SayiyiYaziyaCevir(value, 2, "TL", "Kr"));
+        QVERIFY_THROWS_EXCEPTION(EKvConvertError, g.SayiyiYaziyaCevir(value, 2, "TL", "Kr"));
     }
 
     void english_data()

@@ -155,7 +155,7 @@ void TestStorage::failedSaveRaisesAndKeepsMemory()
     declareInstallerItems(store);
     store.SetFileName(dir.filePath(QStringLiteral("blocked/settings.ini")));
     store.SetValues(QStringLiteral("INSTALLTYPE"), 1);
-    QVERIFY_THROWS_EXCEPTION(KvFileError, store.SaveValues());
+    QVERIFY_THROWS_EXCEPTION(EKvFileError, store.SaveValues());
     QCOMPARE(store.Values(QStringLiteral("INSTALLTYPE")).toString(), QStringLiteral("1"));
 }
 

@@ -41,14 +41,14 @@ int codeNumber(const QString &text)
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     if (!ok)
-        throw KvConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text).toStdString());
+        throw EKvConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text).toStdString());
     return value;
 }
 
 const QString &monthName(int month)
 {
     if (month < 1 || month > 12)
-        throw KvConvertError(QStringLiteral("'%1' is not a valid month").arg(month).toStdString());
+        throw EKvConvertError(QStringLiteral("'%1' is not a valid month").arg(month).toStdString());
     return TurkishMonthNames.at(month - 1);
 }
 
@@ -107,7 +107,7 @@ QString TKvGenelCmp::AnalizGunBulDB(const QString &Code)
             day = 1;
         double value = 0;
         if (!kvTryEncodeDate(codeNumber(year), month, day, value))
-            throw KvConvertError(QStringLiteral("Invalid argument to date encode").toStdString());
+            throw EKvConvertError(QStringLiteral("Invalid argument to date encode").toStdString());
         return QLocale().toString(kvValueToDate(value), QStringLiteral("dd.MM.yyyy dddd"));
     }
     case 1:

@@ -125,7 +125,7 @@ static void saveLines(const QString &fileName, const QStringList &lines)
 {
     QString error;
     if (!kv::writeTextFileAtomic(fileName, KvJoinLines(lines), kv::IniFile::Encoding::Utf8, &error))
-        throw KvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, error).toStdString());
+        throw EKvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, error).toStdString());
 }
 
 void TKvGenelCmp::VeritabaniDilDosyasiCikarTek(const QString &FileName, QObject *Form)

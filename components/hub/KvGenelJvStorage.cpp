@@ -74,7 +74,7 @@ void setFieldFromFile(TKvGenelCmp &genel, TKvField *field, const QString &text)
     if (isFloatField(type) || isDateTimeField(type)) {
         double value = 0;
         if (!readNumber(text, value))
-            throw KvConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text).toStdString());
+            throw EKvConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text).toStdString());
         if (isFloatField(type))
             field->SetAsFloat(value);
         else
@@ -131,7 +131,7 @@ void TKvGenelCmp::JvMemorySaveToFile(TKvDataSet *DataSet, const QString &FileNam
     }
     QString error;
     if (!kv::writeTextFileAtomic(FileName, text, encodingFor(text), &error))
-        throw KvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, error).toStdString());
+        throw EKvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, error).toStdString());
 }
 
 void TKvGenelCmp::JvMemoryLoadFromFile(TKvDataSet *DataSet, const QString &FileName)

@@ -345,7 +345,7 @@ void TKvGenelCmp::KisayolCubuguDegistir(TKvStorage *Storage, TKvMenuFormlari *Ho
     Storage->SetValues(ValueName, newValue);
     try {
         Storage->SaveValues();
-    } catch (const KvFileError &) {
+    } catch (const EKvFileError &) {
         Storage->SetValues(ValueName, oldValue);
         throw;
     }

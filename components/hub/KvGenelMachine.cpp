@@ -119,7 +119,7 @@ int TKvGenelCmp::GetFileHeader(const QString &FileName)
 {
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw KvFileError(QStringLiteral("I/O error: cannot open \"%1\"").arg(FileName).toStdString());
+        throw EKvFileError(QStringLiteral("I/O error: cannot open \"%1\"").arg(FileName).toStdString());
     const QByteArray head = file.read(3);
     if (head.startsWith("\xEF\xBB\xBF"))
         return 1;
@@ -141,7 +141,7 @@ void TKvGenelCmp::StringSaveToFile(const QString &Text, const QString &FileName)
 {
     QString error;
     if (!kv::writeTextFileAtomic(FileName, KvJoinLines(KvTextLines(Text)), kv::IniFile::Encoding::Ansi, &error))
-        throw KvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, error).toStdString());
+        throw EKvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, error).toStdString());
 }
 
 void TKvGenelCmp::KvDelay(int MSecs)

@@ -154,7 +154,7 @@ public:
     bool RunCHMFile(const QString &FileName, QObject *Obj, const QStringList &Map);
     int SpoolFile(const QString &FileName, const QString &PrinterName);
     bool FileIsPicture(const QString &FileName);
-    // Throws KvFileError when the file cannot be opened.
+    // Throws EKvFileError when the file cannot be opened.
     int GetFileHeader(const QString &FileName);
     QString FileLoadToString(const QString &FileName, const QString &Name);
     void StringSaveToFile(const QString &Text, const QString &FileName);
@@ -415,12 +415,12 @@ public:
     // since 30.12.1899; PeriodEnd is left alone when there is no label.
     QString AnalizGunBul(double Date, int PeriodType, double &PeriodEnd);
     // The label of a period code as the database function ANALIZGUNBUL returns it; raises
-    // KvConvertError for a code whose numbers or date do not convert.
+    // EKvConvertError for a code whose numbers or date do not convert.
     QString AnalizGunBulDB(const QString &Code);
 
 
     // ---- amounts in words ---------------------------------------------------------------------
-    // Turkish, one joined word per amount; raises KvConvertError for a negative amount and for
+    // Turkish, one joined word per amount; raises EKvConvertError for a negative amount and for
     // one of 10^15 or more.
     QString SayiyiYaziyaCevir(double Value, int Decimals, const QString &Currency, const QString &SubCurrency);
     // English; "ERROR:" for an amount it cannot write.
@@ -442,7 +442,7 @@ public:
 
     // ---- pictures and file attachments ----------------------------------------------------
     // Picture files become JPEG; unknown or missing files give a message and change nothing.
-    // Damaged pictures raise EInvalidGraphic, unreadable files KvFileError.
+    // Damaged pictures raise EInvalidGraphic, unreadable files EKvFileError.
     void ConvertToJPG(const QString &FileName, class TJPEGImage *Jpeg);
     void ConvertToJPG2(const QString &Source, const QString &Dest);
     // Shows the control's picture full size in a small modal window.
@@ -495,7 +495,7 @@ public:
     void FFormSiraComboSirala(class TKvLangComboBox *Combo);
     // The choices of five choosers and their reverse check boxes, kept per key prefix and
     // window class in "FilterSort.Ini" (layout in KvFilterSortFile.h). Missing or null
-    // entries count as no choice. Raise KvFileError when the file cannot be read or written.
+    // entries count as no choice. Raise EKvFileError when the file cannot be read or written.
     void FFormSiralamaKaydet(QObject *Component, const QList<class TKvLangComboBox *> &Combos,
                              const QList<class QCheckBox *> &Checks, const QString &Prefix);
     void FFormSiralamaYukle(QObject *Component, const QList<class TKvLangComboBox *> &Combos,
@@ -537,7 +537,7 @@ public:
     void NavigatorResimAktar(TsDBNavigator *Navigator);
     // Storage is a TKvStorage; the value 1 means the classic menu, 2 the desktop menu.
     void KisayolMenuCaptionAyarla(class TKvStorage *Storage, class QAction *Item, const QString &ValueName);
-    // Switches the menu type and saves the store; throws KvFileError when the store cannot be
+    // Switches the menu type and saves the store; throws EKvFileError when the store cannot be
     // saved, leaving the value in memory as it was.
     void KisayolCubuguDegistir(class TKvStorage *Storage, class TKvMenuFormlari *Holder, class QAction *ClickItem,
                                class QAction *CaptionItem, const QString &ValueName);

@@ -44,7 +44,7 @@ constexpr double EnglishLimit = 1e18;
 int digitOf(QChar c)
 {
     if (c < u'0' || c > u'9')
-        throw KvConvertError(QStringLiteral("'%1' is not a valid integer value").arg(c).toStdString());
+        throw EKvConvertError(QStringLiteral("'%1' is not a valid integer value").arg(c).toStdString());
     return c.unicode() - u'0';
 }
 
@@ -89,7 +89,7 @@ QString turkishWords(TKvGenelCmp &g, const QString &digits)
         QString words = turkishTriple(g, t);
         if (i > 0 && !words.isEmpty()) {
             if (i > TurkishGroupWords.size())
-                throw KvConvertError(QStringLiteral("'%1' is too large to write in words").arg(digits).toStdString());
+                throw EKvConvertError(QStringLiteral("'%1' is too large to write in words").arg(digits).toStdString());
             const bool oneThousand = i == 1 && t.hundreds == 0 && t.tens == 0 && t.units == 1;
             words = oneThousand ? g._(TurkishGroupWords.at(0)) : words + g._(TurkishGroupWords.at(i - 1));
         }
@@ -125,12 +125,12 @@ QString TKvGenelCmp::SayiyiYaziyaCevir(double Value, int Decimals, const QString
                                        const QString &SubCurrency)
 {
     if (!std::isfinite(Value) || Value < 0)
-        throw KvConvertError(QStringLiteral("'%1' is not a valid amount").arg(KvFloatToStr(Value)).toStdString());
+        throw EKvConvertError(QStringLiteral("'%1' is not a valid amount").arg(KvFloatToStr(Value)).toStdString());
     // Both parts come from the amount's decimal text of 15 significant digits, so that the
     // words say what the amount shows.
     const KvDecimal d = KvDecimalOf(Value);
     if (d.pointPos > 15)
-        throw KvConvertError(QStringLiteral("'%1' is not a valid integer value").arg(KvFloatToStr(Value)).toStdString());
+        throw EKvConvertError(QStringLiteral("'%1' is not a valid integer value").arg(KvFloatToStr(Value)).toStdString());
     const QString wholeDigits = d.pointPos > 0 ? d.digits.left(d.pointPos).leftJustified(d.pointPos, u'0')
                                                : QStringLiteral("0");
     const QString fractionDigits = d.pointPos >= 0 ? d.digits.mid(d.pointPos)

@@ -5,14 +5,14 @@
 
 #include <QString>
 
-void KvThrowAbort() { throw KvSilentAbort(); }
+void KvThrowAbort() { throw EKvSilentAbort(); }
 
 bool kvGuard(const std::function<void()> &fn)
 {
     try {
         fn();
         return true;
-    } catch (const KvSilentAbort &) {
+    } catch (const EKvSilentAbort &) {
         return false;
     } catch (const std::exception &e) {
         kv::dialogs::messageBox(nullptr, QString::fromUtf8(e.what()), kv::app::title(),

@@ -3,24 +3,11 @@
 // without showing anything more. Handlers that may abort are run through kvGuard, which
 // swallows the abort and turns any other exception into the system's error message, so no
 // exception ever crosses the Qt event loop.
-#include <exception>
+#include "KvErrors.h"
+
 #include <functional>
-#include <stdexcept>
 
 class QWidget;
-
-class KvSilentAbort : public std::exception
-{
-public:
-    const char *what() const noexcept override { return "silent abort"; }
-};
-
-// An error that the platform would raise for a file it cannot write or read.
-class KvFileError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
 
 [[noreturn]] void KvThrowAbort();
 

@@ -10,19 +10,9 @@
 // gives one of Blowfish's weak keys is drawn again.
 // An empty password never reaches the cipher: it raises EKvCipherError, and so does a text
 // that is not such an envelope or does not decrypt with the password.
+#include "KvErrors.h"
+
 #include <QString>
-#include <stdexcept>
-
-class EKvCipherError : public std::runtime_error
-{
-public:
-    explicit EKvCipherError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString Message() const { return m_message; }
-
-private:
-    QString m_message;
-};
 
 namespace kv::cipher {
 QString blowfishEncrypt(const QString &text, const QString &password);

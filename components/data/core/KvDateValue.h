@@ -2,6 +2,8 @@
 // Date-time values as the library keeps them: a double counting days since 30 December 1899,
 // its fraction the time of day. The time edits use 1.0 for "no time"; the date edits use 0
 // (or less) for "no date".
+#include "KvErrors.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -22,11 +24,3 @@ bool kvTryEncodeTime(int hour, int minute, int second, int msec, double &value);
 // A date; false when the date does not exist.
 bool kvTryEncodeDate(int year, int month, int day, double &value);
 
-#include <stdexcept>
-
-// The platform's conversion error: a text that is not a date, a time or a number.
-class KvConvertError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};

@@ -45,7 +45,7 @@ QByteArray utf8Bytes(const QString &text, int capacity)
 
 [[noreturn]] void fileError(const QString &fileName, const QString &reason)
 {
-    throw KvFileError(QStringLiteral("I/O error: \"%1\". %2").arg(fileName, reason).toStdString());
+    throw EKvFileError(QStringLiteral("I/O error: \"%1\". %2").arg(fileName, reason).toStdString());
 }
 
 QByteArray readAllBytes(const QString &fileName)

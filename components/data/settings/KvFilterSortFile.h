@@ -58,10 +58,10 @@ QByteArray encodeRecord(const SortRecord &record);
 SortRecord decodeRecord(QByteArrayView bytes);
 
 // The file's record whose key equals key as stored; none when there is none. A missing file
-// is created empty first. Raises KvFileError when the file cannot be created or read.
+// is created empty first. Raises EKvFileError when the file cannot be created or read.
 std::optional<SortRecord> findRecord(const QString &fileName, const QString &key);
 // Writes the record over the one with the same stored key, or appends it. Raises
-// KvFileError when the file cannot be written; the old file then stays as it was.
+// EKvFileError when the file cannot be written; the old file then stays as it was.
 void saveRecord(const QString &fileName, const SortRecord &record);
 
 } // namespace kv::sortfile

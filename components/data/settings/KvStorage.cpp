@@ -177,5 +177,5 @@ void TKvStorage::SaveValues()
     }
     QString error;
     if (!m_iniFile->updateFile(&error))
-        throw KvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(m_fileName, error).toStdString());
+        throw EKvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(m_fileName, error).toStdString());
 }

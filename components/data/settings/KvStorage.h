@@ -67,7 +67,7 @@ public:
     void SetValues(const QString &name, const QVariant &value) { m_values.SetValue(name, value); }
 
     Q_INVOKABLE void RestoreValues();
-    // Writes every item into the file. Throws KvFileError when the file cannot be written;
+    // Writes every item into the file. Throws EKvFileError when the file cannot be written;
     // the values in memory keep their contents and the old file stays as it was.
     Q_INVOKABLE void SaveValues();
     void Loaded();

@@ -9,6 +9,8 @@
 //    to 40): the layer trims trailing blanks of CHAR fields;
 //  - text BLOBs come back as bytes: the layer decodes them as UTF-8;
 //  - commit retaining is a commit followed by a new transaction.
+#include "KvErrors.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -26,18 +28,6 @@ class QSqlError;
 class TKvConnection;
 class TKvDataSet;
 class TKvTransaction;
-
-// A database error as the platform raises it; Message() is the driver's text.
-class EDatabaseError : public std::runtime_error
-{
-public:
-    explicit EDatabaseError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString Message() const { return m_message; }
-
-private:
-    QString m_message;
-};
 
 // Field types (the platform's TFieldType, the part this library uses).
 enum TFieldType : int {

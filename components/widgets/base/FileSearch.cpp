@@ -157,7 +157,7 @@ void TFileSearch::SetFilename(const QString &fileName)
     bool ok = false;
     const QString text = kv::readTextFile(fileName, kv::IniFile::Encoding::Utf8, &ok);
     if (!ok)
-        throw KvFileError(QStringLiteral("Cannot open file \"%1\".").arg(fileName).toStdString());
+        throw EKvFileError(QStringLiteral("Cannot open file \"%1\".").arg(fileName).toStdString());
     SetBuffer(KvJoinLines(KvTextLines(text)));
 }
 

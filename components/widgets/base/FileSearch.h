@@ -109,7 +109,7 @@ public:
 
     QString GetFilename() const { return m_filename; }
     // Loads the file (UTF-8). A missing file empties the buffer; an unreadable one throws
-    // KvFileError and keeps the previous text.
+    // EKvFileError and keeps the previous text.
     void SetFilename(const QString &fileName);
     QString GetAbout() const { return QStringLiteral("s1.01"); }
     void SetAbout(const QString &) {}

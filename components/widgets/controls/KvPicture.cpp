@@ -150,7 +150,7 @@ QByteArray readWholeFile(const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw KvFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
+        throw EKvFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
     return file.readAll();
 }
 
@@ -287,7 +287,7 @@ void TKvGraphic::SaveToFile(const QString &fileName) const
     QSaveFile file(fileName);
     const QByteArray data = SaveToStream();
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw KvFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
+        throw EKvFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
 }
 
 void TKvGraphic::Clear()

@@ -1,32 +1,14 @@
 #pragma once
 // Pictures: the graphic kinds the library reads (JPEG over libjpeg, Windows metafile, icon,
 // GIF, bitmap), the image controls that show them and the zlib streams of file attachments.
+#include "KvErrors.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <QWidget>
 
 #include <memory>
-#include <stdexcept>
-
-// A picture that does not load: not of the kind, or damaged.
-class EInvalidGraphic : public std::runtime_error
-{
-public:
-    explicit EInvalidGraphic(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString Message() const { return m_message; }
-
-private:
-    QString m_message;
-};
-
-// Compressed attachment data that does not decompress (damaged or cut short).
-class EKvZlibError : public std::runtime_error
-{
-public:
-    explicit EKvZlibError(const QString &message) : std::runtime_error(message.toStdString()) {}
-};
 
 // A graphic: the encoded data as read or written and the picture it decodes to.
 class TKvGraphic
@@ -40,9 +22,9 @@ public:
     virtual QByteArray SaveToStream() const { return m_data; }
     virtual std::unique_ptr<TKvGraphic> Clone() const = 0;
 
-    // Raises KvFileError when the file cannot be read, EInvalidGraphic when it does not load.
+    // Raises EKvFileError when the file cannot be read, EInvalidGraphic when it does not load.
     void LoadFromFile(const QString &fileName);
-    // Written atomically; raises KvFileError.
+    // Written atomically; raises EKvFileError.
     void SaveToFile(const QString &fileName) const;
 
     bool Empty() const { return m_image.isNull(); }
@@ -163,7 +145,7 @@ public:
     TScaleMode ScaleMode = smNormal;
 
     // Loads the bitmap from a picture file of any kind the library reads (recognised by its
-    // contents); raises KvFileError or EInvalidGraphic and keeps the bitmap then.
+    // contents); raises EKvFileError or EInvalidGraphic and keeps the bitmap then.
     void LoadFromFile(const QString &fileName);
     QSize sizeHint() const override;
 

@@ -260,7 +260,7 @@ void TKvSkinSettingF::SaveSkinSettings()
     ini.writeBool(kSection, QStringLiteral("EXTENDEDBORDERS"), ui->CheckBoxExtendedBorder->isChecked());
     QString error;
     if (!ini.updateFile(&error))
-        throw KvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(ini.fileName(), error).toStdString());
+        throw EKvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(ini.fileName(), error).toStdString());
 }
 
 void TKvSkinSettingF::sBitBtn1Click()

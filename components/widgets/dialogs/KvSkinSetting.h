@@ -30,7 +30,7 @@ public:
 
     void FormShow();
     void FillSkinList();
-    // Writes the dialog's settings to the manager's file; throws KvFileError when it can't.
+    // Writes the dialog's settings to the manager's file; throws EKvFileError when it can't.
     void SaveSkinSettings();
 
     void CheckTemaClick();

@@ -311,7 +311,7 @@ bool TsCustomDateEdit::CheckValidDate()
             SetText(withField(text, u'Y', completed));
         double value = 0;
         if (!parseDate(Text(), value))
-            throw KvConvertError("Invalid date");
+            throw EKvConvertError("Invalid date");
         SetDate(value);
         return true;
     } catch (...) {

@@ -86,7 +86,7 @@ public:
     // Completes a typed day (and month) with the current month and year; never raises.
     void SetTarih();
     // Completes a blank or two-digit year and takes the text as the date. False for a text
-    // without digits; raises KvConvertError("Invalid date") for a text that is no date.
+    // without digits; raises EKvConvertError("Invalid date") for a text that is no date.
     bool CheckValidDate();
 
     bool KeyDegisti() const { return m_keyDegisti; }

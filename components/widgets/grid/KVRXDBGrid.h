@@ -128,7 +128,7 @@ public:
     QString MD5LayoutFileName() const;
     // Path names the ".ini" form; the ".agr" file beside it is the one read and written.
     void LoadLayout(const QString &Path);
-    // Throws KvFileError when the file cannot be written; the old file stays then.
+    // Throws EKvFileError when the file cannot be written; the old file stays then.
     void SaveLayout(const QString &Path);
     void InitLayout();
 
@@ -172,7 +172,7 @@ public:
     // Reads the file: a missing or empty file gives no order and the switch off.
     void LoadTabOrder();
     // Writes TabOrder() as it stands (its first line must be the switch) and reads it back;
-    // throws KvFileError when the file cannot be written.
+    // throws EKvFileError when the file cannot be written.
     void SaveTabOrder();
     // Edits the order in the tab-order dialog and saves it on OK; nothing on a read-only grid.
     void ExecuteTabOrderDialog();

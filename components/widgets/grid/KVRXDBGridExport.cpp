@@ -191,7 +191,7 @@ void createFolderOf(const QString &stem)
 {
     const QString folder = QFileInfo(stem).absolutePath();
     if (!QDir().mkpath(folder))
-        throw KvFileError(QStringLiteral("Cannot create the folder %1").arg(folder).toStdString());
+        throw EKvFileError(QStringLiteral("Cannot create the folder %1").arg(folder).toStdString());
 }
 
 // ---- tab-separated text --------------------------------------------------------------------------
@@ -257,7 +257,7 @@ QString writeNumberedTextFile(const QString &stem, const QString &text)
         if (kv::writeTextFileAtomic(name, text, kv::IniFile::Encoding::Ansi))
             return name;
     }
-    throw KvFileError(QStringLiteral("No export file can be written at %1 (tried %2 names)")
+    throw EKvFileError(QStringLiteral("No export file can be written at %1 (tried %2 names)")
                           .arg(stem).arg(kMaxTextFiles).toStdString());
 }
 
@@ -307,7 +307,7 @@ public:
     explicit Workbook(const QString &fileName) : m_book(workbook_new(QFile::encodeName(fileName).constData()))
     {
         if (!m_book)
-            throw KvFileError(QStringLiteral("Cannot create the workbook %1").arg(fileName).toStdString());
+            throw EKvFileError(QStringLiteral("Cannot create the workbook %1").arg(fileName).toStdString());
         m_sheet = workbook_add_worksheet(m_book, nullptr);
         m_title = workbook_add_format(m_book);
         format_set_bold(m_title);
@@ -390,7 +390,7 @@ public:
         m_book = nullptr;
         const lxw_error error = workbook_close(book);
         if (error != LXW_NO_ERROR)
-            throw KvFileError(QStringLiteral("Cannot write the workbook: %1")
+            throw EKvFileError(QStringLiteral("Cannot write the workbook: %1")
                                   .arg(QString::fromUtf8(lxw_strerror(error))).toStdString());
     }
 
@@ -465,7 +465,7 @@ void exportWorkbook(TKVRXDBGrid *grid, const QString &path)
     QFile::remove(fileName);
     if (!QFile::rename(partName, fileName)) {
         QFile::remove(partName);
-        throw KvFileError(QStringLiteral("Cannot write the workbook %1").arg(fileName).toStdString());
+        throw EKvFileError(QStringLiteral("Cannot write the workbook %1").arg(fileName).toStdString());
     }
     kv::shell::open(fileName);
 }
@@ -544,7 +544,7 @@ void exportHtmlPage(TKVRXDBGrid *grid, const QString &path)
     const QString fileName = path + QStringLiteral(".html");
     QString error;
     if (!kv::writeTextFileAtomic(fileName, lines.join(kLineBreak), kv::IniFile::Encoding::Utf8, &error))
-        throw KvFileError(QStringLiteral("Cannot write %1: %2").arg(fileName, error).toStdString());
+        throw EKvFileError(QStringLiteral("Cannot write %1: %2").arg(fileName, error).toStdString());
     kv::shell::open(fileName);
 }
 

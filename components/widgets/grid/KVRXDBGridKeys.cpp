@@ -197,7 +197,7 @@ void writeLines(const QString &fileName, const QStringList &lines)
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(kv::codepage::encodeAnsi(KvJoinLines(lines))) < 0
         || !file.commit())
-        throw KvFileError(QStringLiteral("Cannot create file \"%1\".").arg(fileName).toStdString());
+        throw EKvFileError(QStringLiteral("Cannot create file \"%1\".").arg(fileName).toStdString());
 }
 
 } // namespace

@@ -439,7 +439,7 @@ bool TKVRXDBGrid::convertOldLayout(const QString &path)
                 writeRecordSection(ini, record, index);
         QString error;
         if (!kv::writeTextFileAtomic(ini.fileName(), ini.toText(), kv::IniFile::Encoding::Utf8, &error))
-            throw KvFileError(error.toStdString());
+            throw EKvFileError(error.toStdString());
     }
     SaveLayout(path);
     return true;
@@ -453,7 +453,7 @@ void TKVRXDBGrid::LoadLayout(const QString &Path)
         // A conversion that can't write its new file keeps the old one for the next load.
         try {
             convertOldLayout(Path);
-        } catch (const KvFileError &) {
+        } catch (const EKvFileError &) {
         }
     }
     bool readable = false;
@@ -534,7 +534,7 @@ void TKVRXDBGrid::SaveLayout(const QString &Path)
     ini.writeInteger(kSelfGrid, QStringLiteral("FIXEDCOLS"), m_fixedCols);
     QString error;
     if (!kv::writeTextFileAtomic(target, ini.toText(), kv::IniFile::Encoding::Utf8, &error))
-        throw KvFileError(QStringLiteral("%1: %2").arg(target, error).toStdString());
+        throw EKvFileError(QStringLiteral("%1: %2").arg(target, error).toStdString());
     if (isOldPath(Path))
         QFile::remove(Path);
 }

@@ -70,7 +70,7 @@ void TKVRXDBGrid::SaveTabOrder()
     // Read back in either case, so that the list never keeps the switch line.
     LoadTabOrder();
     if (!written)
-        throw KvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, error).toStdString());
+        throw EKvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, error).toStdString());
 }
 
 void TKVRXDBGrid::ExecuteTabOrderDialog()
