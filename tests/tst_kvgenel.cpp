@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "KvAbort.h"
 #include "KvAdQuery.h"
+#include "KvBalloonHint.h"
 #include "KvDataSet.h"
 #include "KvGenelU.h"
 #include "TestSupport.h"

@@ -1,136 +1,14 @@
 // Period analysis: the display label of a day, week, month, quarter, half-year or year period,
-// computed from a date or read from the period code of the database function ANALIZGUNBUL.
+// computed from a date or read from the period code of the database function ANALIZGUNBUL
+// (KvPeriods.h); the words go through this component's translation.
 #include "KvGenelU.h"
+#include "KvGenelU_p.h"
 
-#include "KvDateValue.h"
-
-#include <QLocale>
-
-#include <cmath>
-
-namespace {
-
-const QStringList MonthNumberTexts{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"),
-                                   QStringLiteral("04"), QStringLiteral("05"), QStringLiteral("06"),
-                                   QStringLiteral("07"), QStringLiteral("08"), QStringLiteral("09"),
-                                   QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12")};
-
-const QStringList TurkishMonthNames{QStringLiteral("Ocak"),    QStringLiteral("Şubat"),   QStringLiteral("Mart"),
-                                    QStringLiteral("Nisan"),   QStringLiteral("Mayıs"),   QStringLiteral("Haziran"),
-                                    QStringLiteral("Temmuz"),  QStringLiteral("Ağustos"), QStringLiteral("Eylül"),
-                                    QStringLiteral("Ekim"),    QStringLiteral("Kasım"),   QStringLiteral("Aralık")};
-
-// Weekday numbering with Sunday = 1 ... Saturday = 7.
-int sundayFirstDayOfWeek(const QDate &date) { return date.dayOfWeek() % 7 + 1; }
-
-// The Thursday of the Monday-to-Sunday week that holds date: the week belongs to its month.
-QDate weekThursday(const QDate &date) { return date.addDays(4 - date.dayOfWeek()); }
-
-double monthEnd(int year, int month)
-{
-    const QDate first(year, month, 1);
-    return kvDateToValue(first.addDays(first.daysInMonth() - 1));
-}
-
-// The text at 1-based position from, count characters long (shorter near the end).
-QString codePart(const QString &code, int from, int count) { return code.mid(from - 1, count); }
-
-// An integer written in a code; the platform's conversion error when it is none.
-int codeNumber(const QString &text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok)
-        throw EKvConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text).toStdString());
-    return value;
-}
-
-const QString &monthName(int month)
-{
-    if (month < 1 || month > 12)
-        throw EKvConvertError(QStringLiteral("'%1' is not a valid month").arg(month).toStdString());
-    return TurkishMonthNames.at(month - 1);
-}
-
-} // namespace
+#include "KvPeriods.h"
 
 QString TKvGenelCmp::AnalizGunBul(double Date, int PeriodType, double &PeriodEnd)
 {
-    if (!(Date > 0) || !std::isfinite(Date))
-        return QString();
-    const QDate date = kvValueToDate(Date);
-    const int y = date.year();
-    const int m = date.month();
-    const QString year = QString::number(y);
-    switch (PeriodType) {
-    case 0:
-        PeriodEnd = Date;
-        return QLocale().toString(date, QLocale::ShortFormat);
-    case 1: {
-        const QDate thursday = weekThursday(date);
-        PeriodEnd = Date + (7 - sundayFirstDayOfWeek(date)); // the Saturday, time of day kept
-        return QString::number(thursday.year()) + u'-' + MonthNumberTexts.at(thursday.month() - 1) + u'-'
-               + QString::number(date.weekNumber()) + u'.' + _(QStringLiteral("Hafta"));
-    }
-    case 2:
-        PeriodEnd = monthEnd(y, m);
-        return year + u'-' + MonthNumberTexts.at(m - 1);
-    case 3: {
-        const int quarter = (m - 1) / 3 + 1;
-        PeriodEnd = monthEnd(y, quarter * 3);
-        return year + QStringLiteral(" - ") + QString::number(quarter) + u'.' + _(QStringLiteral("Dönem"));
-    }
-    case 4: {
-        const int half = m <= 6 ? 1 : 2;
-        PeriodEnd = monthEnd(y, half * 6);
-        return year + QStringLiteral(" - ") + QString::number(half) + u'.' + _(QStringLiteral("Dönem"));
-    }
-    case 5:
-        PeriodEnd = monthEnd(y, 12);
-        return year;
-    default:
-        return QString();
-    }
+    return kv::periods::label(Date, PeriodType, PeriodEnd, kvTranslatorOf(this));
 }
 
-QString TKvGenelCmp::AnalizGunBulDB(const QString &Code)
-{
-    if (Code.isEmpty())
-        return QString();
-    const QString year = codePart(Code, 2, 4);
-    switch (codeNumber(Code.left(1))) {
-    case 0: {
-        const int month = codeNumber(codePart(Code, 6, 2));
-        bool dayOk = false;
-        int day = codePart(Code, 8, 2).trimmed().toInt(&dayOk);
-        if (!dayOk)
-            day = 1;
-        double value = 0;
-        if (!kvTryEncodeDate(codeNumber(year), month, day, value))
-            throw EKvConvertError(QStringLiteral("Invalid argument to date encode").toStdString());
-        return QLocale().toString(kvValueToDate(value), QStringLiteral("dd.MM.yyyy dddd"));
-    }
-    case 1:
-        return QStringLiteral("%1-%2-%3.%4")
-            .arg(year, _(monthName(codeNumber(codePart(Code, 8, 2)))), codePart(Code, 6, 2),
-                 _(QStringLiteral("Hafta")));
-    case 2:
-        return QStringLiteral("%1-%2").arg(year, _(monthName(codeNumber(codePart(Code, 6, 2)))));
-    case 3: {
-        const int quarter = codeNumber(codePart(Code, 6, 1));
-        if (quarter < 1 || quarter > 4)
-            return QString();
-        return QStringLiteral("%1 - %2").arg(year, _(QString::number(quarter) + QStringLiteral(".Dönem")));
-    }
-    case 4: {
-        const int half = codeNumber(codePart(Code, 6, 1));
-        if (half < 1 || half > 2)
-            return QString();
-        return QStringLiteral("%1 - %2").arg(year, _(QString::number(half) + QStringLiteral(".Dönem")));
-    }
-    case 5:
-        return year;
-    default:
-        return QString();
-    }
-}
+QString TKvGenelCmp::AnalizGunBulDB(const QString &Code) { return kv::periods::labelOfCode(Code, kvTranslatorOf(this)); }

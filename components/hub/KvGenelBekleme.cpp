@@ -8,7 +8,9 @@
 #include <QCoreApplication>
 #include <QLabel>
 
-static const QString PanelName = QStringLiteral("PanelFILTRE");
+namespace {
+const QString PanelName = QStringLiteral("PanelFILTRE");
+} // namespace
 
 void TKvGenelCmp::FFormFiltreBasla(QObject *Form, QObject *ActionList, const QString &Msg)
 {

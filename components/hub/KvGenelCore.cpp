@@ -2,6 +2,7 @@
 #include "KvGenelU.h"
 
 #include "KvAdQuery.h"
+#include "KvBalloonHint.h"
 
 #include <QCoreApplication>
 
@@ -17,6 +18,10 @@ void TKvGenelCmp::SetDBIsUnicode(bool value)
     m_dbIsUnicode = value;
     KvAdQueryDBIsUnicode = value;
 }
+
+TKvBalloonHint *TKvGenelCmp::GetBalloonHint() const { return m_balloonHint; }
+
+void TKvGenelCmp::SetBalloonHint(TKvBalloonHint *hint) { m_balloonHint = hint; }
 
 void TKvGenelCmp::PostMessage(QObject *window, int msg, quintptr wParam, quintptr lParam)
 {

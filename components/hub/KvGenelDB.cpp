@@ -1,5 +1,6 @@
 // Database connections, query creation and data-set helpers of the general component.
 #include "KvGenelU.h"
+#include "KvGenelU_p.h"
 
 #include "Application.h"
 #include "Dialogs.h"
@@ -14,8 +15,6 @@
 
 #include <cmath>
 #include <unistd.h>
-
-void kvSetScreenCursor(int cursor); // KvGenelSQL.cpp
 
 namespace {
 // Opens a query just created for the caller when it has SQL; a query that fails to open is freed.

@@ -67,10 +67,12 @@ void TKvGenelCmp::ControlDilYukle(QObject *Form)
         m_fileSearch->DilDosyasiYukle(Form, false);
 }
 
-static QString languageFileChoice(const QString &path)
+namespace {
+QString languageFileChoice(const QString &path)
 {
     return KvValueOfName(KvFileLines(path), QStringLiteral("LANGUAGEFILE"));
 }
+} // namespace
 
 void TKvGenelCmp::IlkCalistirmaDilAyarla(QObject *Storage, const QString &Name)
 {
@@ -121,12 +123,14 @@ QString TKvGenelCmp::DilSablonuPencereListesi()
     return kv::app::programDir() + QStringLiteral("/Developer/activeform.ini");
 }
 
-static void saveLines(const QString &fileName, const QStringList &lines)
+namespace {
+void saveLines(const QString &fileName, const QStringList &lines)
 {
     QString error;
     if (!kv::writeTextFileAtomic(fileName, KvJoinLines(lines), kv::IniFile::Encoding::Utf8, &error))
         throw EKvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, error).toStdString());
 }
+} // namespace
 
 void TKvGenelCmp::VeritabaniDilDosyasiCikarTek(const QString &FileName, QObject *Form)
 {
@@ -155,6 +159,8 @@ void TKvGenelCmp::VeritabaniDilDosyasiCikarTek(const QString &FileName, QObject 
     saveLines(FileName, list);
 }
 
+namespace {
+
 // Whether an action has a click handler connected.
 struct SignalAccess : QObject {
     static bool connected(const QObject *object, const QMetaMethod &signal)
@@ -164,7 +170,7 @@ struct SignalAccess : QObject {
 };
 
 // The program's main window: the window of the component's owner, else the first main window.
-static QWidget *mainWindowOf(QObject *component)
+QWidget *mainWindowOf(QObject *component)
 {
     for (QObject *o = component; o; o = o->parent())
         if (auto *w = qobject_cast<QWidget *>(o))
@@ -174,6 +180,8 @@ static QWidget *mainWindowOf(QObject *component)
             return w;
     return nullptr;
 }
+
+} // namespace
 
 void TKvGenelCmp::VeritabaniDilDosyasiCikarToplu(const QString &FileName)
 {

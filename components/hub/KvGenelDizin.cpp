@@ -1,51 +1,27 @@
-// The folder layout around the executable. Every path ends with "/".
+// The folder layout around the executable (KvFolders.h). Every path ends with "/". Each
+// folder is built on this component's answer for the folder it lies in.
 #include "KvGenelU.h"
 
-#include "Application.h"
+#include "KvFolders.h"
 
-#include <QDir>
+QString TKvGenelCmp::ProgramDizini() { return kv::folders::programDir(); }
 
-static QString ensured(const QString &path)
-{
-    QDir().mkpath(path); // a failure shows when a file is opened there
-    return path;
-}
+QString TKvGenelCmp::DataDizini() { return kv::folders::dataDir(ProgramDizini()); }
 
-static QString withSlash(QString path)
-{
-    if (!path.endsWith(u'/'))
-        path += u'/';
-    return path;
-}
+QString TKvGenelCmp::IniDizini() { return kv::folders::iniDir(DataDizini()); }
 
-QString TKvGenelCmp::ProgramDizini() { return withSlash(kv::app::programDir()); }
+QString TKvGenelCmp::FormAyarDizini() { return kv::folders::formSettingsDir(IniDizini()); }
 
-QString TKvGenelCmp::DataDizini() { return ensured(ProgramDizini() + QStringLiteral("Settings/")); }
+QString TKvGenelCmp::GridDizini() { return kv::folders::gridDir(IniDizini()); }
 
-QString TKvGenelCmp::IniDizini() { return ensured(withSlash(DataDizini() + QStringLiteral("Ini/"))); }
+QString TKvGenelCmp::KisayolDizini() { return kv::folders::shortCutsDir(IniDizini()); }
 
-QString TKvGenelCmp::FormAyarDizini() { return ensured(IniDizini() + QStringLiteral("FormSetting/")); }
+QString TKvGenelCmp::RaporIniDizini() { return kv::folders::reportIniDir(IniDizini()); }
 
-QString TKvGenelCmp::GridDizini() { return ensured(IniDizini() + QStringLiteral("Grid/")); }
+QString TKvGenelCmp::TempDizini() { return kv::folders::tempDir(ProgramDizini()); }
 
-QString TKvGenelCmp::KisayolDizini() { return ensured(IniDizini() + QStringLiteral("ShortCuts/")); }
+QString TKvGenelCmp::RaporDizini() { return kv::folders::reportsDir(ProgramDizini()); }
 
-QString TKvGenelCmp::RaporIniDizini() { return ensured(IniDizini() + QStringLiteral("Report/")); }
+QString TKvGenelCmp::DefDizaynDizini() { return kv::folders::defaultDesignDir(ProgramDizini()); }
 
-QString TKvGenelCmp::TempDizini()
-{
-    return ensured(ProgramDizini() + QStringLiteral("TEMP/%1/").arg(QStringLiteral("ADMIN")));
-}
-
-QString TKvGenelCmp::RaporDizini() { return ProgramDizini() + QStringLiteral("Reports/"); }
-
-QString TKvGenelCmp::DefDizaynDizini() { return ProgramDizini() + QStringLiteral("DefDesign/"); }
-
-QString TKvGenelCmp::UtilsDizini()
-{
-    QString dir = ProgramDizini();
-    dir.chop(1); // without its trailing "/"
-    const qsizetype slash = dir.lastIndexOf(u'/');
-    const QString parent = slash >= 0 ? dir.left(slash + 1) : QStringLiteral("/");
-    return parent + QStringLiteral("Utils/");
-}
+QString TKvGenelCmp::UtilsDizini() { return kv::folders::utilsDir(ProgramDizini()); }

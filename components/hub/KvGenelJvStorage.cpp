@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QWidget> // KvFormPlacement.h converts its guarded window to a QWidget pointer
 
 namespace {
 

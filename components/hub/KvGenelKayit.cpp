@@ -6,6 +6,7 @@
 #include "KvIBQuery.h"
 
 #include <QRegularExpression>
+#include <QWidget>
 
 #include <memory>
 

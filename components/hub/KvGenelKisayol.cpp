@@ -6,6 +6,8 @@
 #include "CodePage.h"
 #include "IniFile.h"
 #include "KvAbort.h"
+#include "KvDBNavigator.h"
+#include "KvImageList.h"
 #include "KvMenuFormlari.h"
 #include "KvShortCut.h"
 #include "KvStorage.h"
@@ -247,6 +249,14 @@ QIcon treeIcon(const QTreeWidget *tree, int imageIndex, int selectedIndex)
 }
 
 } // namespace
+
+TsDBNavigator *TKvGenelCmp::GetDBNavigator16() const { return DBNavigator16; }
+
+void TKvGenelCmp::SetDBNavigator16(TsDBNavigator *navigator) { DBNavigator16 = navigator; }
+
+TsDBNavigator *TKvGenelCmp::GetDBNavigator32() const { return DBNavigator32; }
+
+void TKvGenelCmp::SetDBNavigator32(TsDBNavigator *navigator) { DBNavigator32 = navigator; }
 
 void TKvGenelCmp::KisayolAktarAnamenu(QWidget *Menu)
 {

@@ -41,12 +41,14 @@ void TKvGenelCmp::ActionVsbEnb(QAction *Action, bool Value)
     Action->setEnabled(Value);
 }
 
+namespace {
 // Controls with a colour of their own: the input fields, lists and memos.
-static bool hasInputColour(QWidget *w)
+bool hasInputColour(QWidget *w)
 {
     return qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QComboBox *>(w)
            || (qobject_cast<QAbstractScrollArea *>(w) != nullptr);
 }
+} // namespace
 
 void TKvGenelCmp::ControlsEnabled(QWidget *Container, bool Enabled)
 {
@@ -99,9 +101,10 @@ void TKvGenelCmp::PanelBackground(const QList<QWidget *> &Controls)
     }
 }
 
+namespace {
 // A control aligned to the top: one that says so ("Align" "alTop"), a menu bar, or a tool
 // bar in the top tool-bar area of a main window.
-static bool alignedTop(QWidget *w)
+bool alignedTop(QWidget *w)
 {
     if (w->property("Align").toString() == QLatin1String("alTop"))
         return true;
@@ -112,6 +115,7 @@ static bool alignedTop(QWidget *w)
             return main->toolBarArea(bar) == Qt::TopToolBarArea;
     return false;
 }
+} // namespace
 
 int TKvGenelCmp::ControlGetTopStart(QObject *Owner)
 {

@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "Dialogs.h"
 #include "KvAbort.h"
+#include "KvBalloonHint.h"
 #include "KvDataSet.h"
 
 #include <QApplication>

@@ -1,6 +1,7 @@
 // SQL execution: one statement with one value, statements that open data sets, scripts, and the
 // commit and rollback rules (Firebird commits retaining, SQL Server ends the transaction).
 #include "KvGenelU.h"
+#include "KvGenelU_p.h"
 
 #include "Application.h"
 #include "IniFile.h"

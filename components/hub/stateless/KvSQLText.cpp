@@ -1,0 +1,271 @@
+// SQL text builders (see KvSQLText.h).
+#include "KvSQLText.h"
+
+#include "KvAdQuery.h"
+#include "KvDataSet.h"
+#include "KvErrors.h"
+#include "KvIBQuery.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <cmath>
+
+namespace {
+
+const QStringList SQLMonthAbbreviations{QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"),
+                                        QStringLiteral("Apr"), QStringLiteral("May"), QStringLiteral("Jun"),
+                                        QStringLiteral("Jul"), QStringLiteral("Aug"), QStringLiteral("Sep"),
+                                        QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dec")};
+
+const QDate kEpoch(1899, 12, 30);
+
+QString quotedStr(const QString &s)
+{
+    return QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+}
+
+// A date-time value (days since 30.12.1899, time as the fraction) split into its parts.
+QDateTime fromDays(double value)
+{
+    double days = std::floor(value);
+    qint64 ms = qint64(std::llround((value - days) * 86400000.0));
+    if (ms >= 86400000) {
+        days += 1;
+        ms -= 86400000;
+    }
+    return QDateTime(kEpoch.addDays(qint64(days)), QTime::fromMSecsSinceStartOfDay(int(ms)));
+}
+
+double toDays(const QDateTime &dt)
+{
+    return double(kEpoch.daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+QString timeSeparator(TDatabaseType database)
+{
+    return database == dbtFirebird ? QStringLiteral(".") : QStringLiteral(":");
+}
+
+// Seconds are truncated, as the platform's time decoding does.
+QString timeText(const QTime &t, const QString &separator)
+{
+    return QString::number(t.hour()) + separator + QString::number(t.minute()) + separator + QString::number(t.second());
+}
+
+} // namespace
+
+namespace kv::sqltext {
+
+QString dateLiteral(TDatabaseType database, TFiltreDateType filterDates, double date, const QString &defaultText,
+                    quint8 mode)
+{
+    if (!(date > 0))
+        return defaultText;
+    const QDateTime dt = fromDays(date);
+    QString result = QStringLiteral("%1.%2.%3")
+                         .arg(dt.date().day())
+                         .arg(SQLMonthAbbreviations.at(dt.date().month() - 1))
+                         .arg(dt.date().year());
+    const bool dateOnly = mode == 2 || (mode == 0 && filterDates == dtDateOrTime);
+    if (!dateOnly)
+        result += QLatin1Char(' ') + timeText(dt.time(), timeSeparator(database));
+    return result;
+}
+
+QString quotedDateLiteral(TDatabaseType database, TFiltreDateType filterDates, double date, quint8 mode)
+{
+    const QString s = dateLiteral(database, filterDates, date, QStringLiteral("NULL"), mode);
+    return s == QLatin1String("NULL") ? s : quotedStr(s);
+}
+
+QString timeLiteral(TDatabaseType database, double time)
+{
+    if (time == 1.0)
+        return QString();
+    return timeText(fromDays(time).time(), timeSeparator(database));
+}
+
+QString quotedTimeLiteral(TDatabaseType database, double time)
+{
+    if (time == 1.0)
+        return QString();
+    return quotedStr(timeLiteral(database, time));
+}
+
+QString fieldTimeLiteral(TDatabaseType database, const TKvField *field)
+{
+    if (field->IsNull())
+        return QStringLiteral("NULL");
+    return timeLiteral(database, toDays(field->AsDateTime()));
+}
+
+QString quotedFieldTimeLiteral(TDatabaseType database, const TKvField *field)
+{
+    if (field->IsNull())
+        return QStringLiteral("NULL");
+    return quotedStr(timeLiteral(database, toDays(field->AsDateTime())));
+}
+
+double parseDate(const QString &text)
+{
+    // The library's own literal forms, read without the locale: day.month.year with the
+    // month as an English abbreviation (or a number), optionally followed by the time with
+    // "." or ":" between hour, minute and second.
+    static const QRegularExpression re(QStringLiteral(
+        "^\\s*(\\d{1,2})\\.([A-Za-z]{3}|\\d{1,2})\\.(\\d{1,4})(?:\\s+(\\d{1,2})[.:](\\d{1,2})(?:[.:](\\d{1,2}))?)?\\s*$"));
+    const auto m = re.match(text);
+    int month = 0;
+    if (m.hasMatch()) {
+        const QString mon = m.captured(2);
+        if (mon.at(0).isDigit()) {
+            month = mon.toInt();
+        } else {
+            for (int i = 0; i < 12; ++i)
+                if (SQLMonthAbbreviations.at(i).compare(mon, Qt::CaseInsensitive) == 0)
+                    month = i + 1;
+        }
+    }
+    const QDate date = m.hasMatch() ? QDate(m.captured(3).toInt(), month, m.captured(1).toInt()) : QDate();
+    const QTime time = !m.hasMatch() || m.captured(4).isEmpty()
+                           ? QTime(0, 0)
+                           : QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    if (!date.isValid() || !time.isValid())
+        throw EDatabaseError(QStringLiteral("'%1' is not a valid date").arg(text));
+    return toDays(QDateTime(date, time));
+}
+
+QString numberLiteral(double value)
+{
+    QString text = QLocale::c().toString(value, 'g', 15);
+    // The platform writes exponents as "E20" / "E-7".
+    static const QRegularExpression exponent(QStringLiteral("e([+-])0*(\\d+)"));
+    const auto m = exponent.match(text);
+    if (m.hasMatch())
+        text.replace(m.capturedStart(), m.capturedLength(),
+                     QStringLiteral("E") + (m.captured(1) == QLatin1String("-") ? QStringLiteral("-") : QString())
+                         + m.captured(2));
+    return text;
+}
+
+QString quotedNumberLiteral(double value)
+{
+    if (value == 0)
+        return QStringLiteral("NULL");
+    return quotedStr(numberLiteral(value));
+}
+
+double parseNumber(const QString &text, double defaultValue)
+{
+    // "." is the only decimal separator; a "," is no thousands separator here ("1,500" is no number).
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double value = c.toDouble(text.trimmed(), &ok);
+    return ok ? value : defaultValue;
+}
+
+QString textOrNull(const QString &text, bool quote)
+{
+    if (text.trimmed().isEmpty() || text.toUpper() == QLatin1String("NULL"))
+        return QStringLiteral("NULL");
+    return quote ? quotedStr(text) : text;
+}
+
+QString filterSuffix(const QString &value, TFilterType filterType)
+{
+    const QString v = quotedStr(value);
+    switch (filterType) {
+    case ftEsit: return QLatin1Char('=') + v;
+    case ftKucuk: return QLatin1Char('<') + v;
+    case ftBuyuk: return QLatin1Char('>') + v;
+    case ftEsitDegil: return QStringLiteral("<>") + v;
+    case ftKucukEsit: return QStringLiteral("<=") + v;
+    case ftBuyukEsit: return QStringLiteral(">=") + v;
+    case ftLike1: return QStringLiteral(" LIKE ") + quotedStr(value + QLatin1Char('%'));
+    case ftNotLike1: return QStringLiteral(" NOT LIKE ") + quotedStr(value + QLatin1Char('%'));
+    case ftLike2: return QStringLiteral(" LIKE ") + quotedStr(QLatin1Char('%') + value + QLatin1Char('%'));
+    case ftNotLike2: return QStringLiteral(" NOT LIKE ") + quotedStr(QLatin1Char('%') + value + QLatin1Char('%'));
+    case ftIsNull: return QStringLiteral(" IS NULL");
+    case ftIsNotNull: return QStringLiteral(" IS NOT NULL");
+    case ftEmpty: return QStringLiteral("=''"); // an empty text (a suffix cannot wrap the field in COALESCE)
+    }
+    return QString();
+}
+
+QString substring(TDatabaseType database, const QString &text, int start, int length, bool quote)
+{
+    const QString s = quote ? quotedStr(text) : text;
+    if (database == dbtFirebird)
+        return QStringLiteral("SUBSTRING(%1 FROM %2 FOR %3)").arg(s).arg(start).arg(length);
+    return QStringLiteral("SUBSTRING(%1,%2,%3)").arg(s).arg(start).arg(length);
+}
+
+QString valueList(TKvDataSet *dataSet, const QString &fieldName, bool quote)
+{
+    QStringList list;
+    QSet<QString> seen;
+    const TBookmark mark = dataSet->GetBookmark();
+    dataSet->DisableControls();
+    try {
+        TKvField *field = dataSet->FieldByName(fieldName);
+        dataSet->First();
+        // Every distinct value goes into the list: a list cut short would filter silently
+        // on part of the selection. Values are told apart exactly, letter case included.
+        while (!dataSet->Eof()) {
+            const QString v = field->AsString();
+            if (!v.isEmpty() && !seen.contains(v)) {
+                seen.insert(v);
+                list << (quote ? quotedStr(v) : v);
+            }
+            dataSet->Next();
+        }
+    } catch (...) {
+        if (dataSet->BookmarkValid(mark))
+            dataSet->GotoBookmark(mark);
+        dataSet->EnableControls();
+        throw;
+    }
+    if (dataSet->BookmarkValid(mark))
+        dataSet->GotoBookmark(mark);
+    dataSet->FreeBookmark(mark);
+    dataSet->EnableControls();
+    if (list.isEmpty())
+        return quote ? QStringLiteral("'-1'") : QStringLiteral("-1");
+    return list.join(QLatin1Char(','));
+}
+
+void appendInsert(QStringList &list, const QString &table, const QStringList &fields, const QStringList &values)
+{
+    list << QStringLiteral("INSERT INTO ") + table + QLatin1Char('(') + fields.join(QLatin1Char(','))
+                + QStringLiteral(") VALUES(") + values.join(QLatin1Char(',')) + QStringLiteral(");");
+}
+
+QString replaceAliases(TDatabaseType database, const QString &text, const QStringList &oldAliases,
+                       const QStringList &newAliases)
+{
+    QString s = text;
+    for (int i = 0; i < oldAliases.size() && i < newAliases.size(); ++i) {
+        if (oldAliases.at(i).isEmpty())
+            continue;
+        // Only the whole alias: "A." must not change "XA." or "B.A.".
+        const QRegularExpression re(QStringLiteral("(?<![\\w$.])") + QRegularExpression::escape(oldAliases.at(i))
+                                    + QStringLiteral("\\."),
+                                    QRegularExpression::UseUnicodePropertiesOption);
+        s.replace(re, newAliases.at(i) + QLatin1Char('.'));
+    }
+    if (database == dbtSQLServer)
+        s.replace(QLatin1String("PTMP_"), QLatin1String("##"));
+    return s;
+}
+
+void replaceAliases(TDatabaseType database, TKvDataSet *query, const QStringList &oldAliases,
+                    const QStringList &newAliases)
+{
+    if (qobject_cast<TKvAdQuery *>(query) || qobject_cast<TKvIBQuery *>(query))
+        query->SetSQLText(replaceAliases(database, query->SQLText(), oldAliases, newAliases));
+}
+
+} // namespace kv::sqltext
