@@ -67,7 +67,7 @@ protected:
 
 } // namespace
 
-TAnaFormF::TAnaFormF(QWidget *parent) : QWidget(parent), ui(new Ui::TAnaFormF)
+TAnaFormF::TAnaFormF(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TAnaFormF>())
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -126,7 +126,6 @@ TAnaFormF::TAnaFormF(QWidget *parent) : QWidget(parent), ui(new Ui::TAnaFormF)
 TAnaFormF::~TAnaFormF()
 {
     FormClose();
-    delete ui;
 }
 
 void TAnaFormF::FormCreate()
@@ -198,7 +197,7 @@ int TAnaFormF::AskInstallType()
 
 bool TAnaFormF::AskControlPanel()
 {
-    TK_KontrolPanelBilgiF dialog(this);
+    TK_KontrolPanelBilgiF dialog(FsAyar, GenelCmp, this);
     return kv::dialogs::execModal(&dialog) == 1;
 }
 
@@ -279,6 +278,8 @@ QList<TInstallerObject *> TAnaFormF::InstallerObjects() const
 void TAnaFormF::ClearPrograms()
 {
     ui->sScrollBox1->hide();
+    // The row list owns the rows: they are taken out of it here, the form's program objects after.
+    qDeleteAll(ui->sScrollBoxContents->findChildren<TInstallerPanel *>(Qt::FindDirectChildrenOnly));
     while (!ProgramList.isEmpty())
         delete ProgramList.takeLast().data();
 }
@@ -427,6 +428,7 @@ void TAnaFormF::ButtonIslemClick()
             download.InstallerObject = object;
             download.OnlyDownload = !downloadDirectory.isEmpty();
             download.DownloadDirectory = downloadDirectory;
+            download.setQuickInstall(ui->CheckBoxHizli->isChecked());
             kv::dialogs::execModal(&download);
             error = download.Error;
             updateInstaller = download.UpdateInstaller;

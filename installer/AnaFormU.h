@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 
 class TKvGenelCmp;
 class TKvStorage;
@@ -25,26 +26,35 @@ extern const char *const ProgramListUrl;
 extern const char *const VersionListUrl;
 
 class TAnaFormF;
-// The program's one general component, owned by the main window.
+// The program's one general component, owned by the main window; null before the main window
+// is made and after it has gone.
 extern QPointer<TKvGenelCmp> GenelCmp;
-// The main window while it exists.
+// The main window while it exists, null otherwise. The dialogs do not use it: the main window
+// hands each what it needs.
 extern QPointer<TAnaFormF> AnaFormF;
 
 class TAnaFormF : public QWidget
 {
     Q_OBJECT
 public:
+    // parent: normally null (the main window is the program's top window); owns the form
+    // when set. The form becomes AnaFormF and makes GenelCmp.
     explicit TAnaFormF(QWidget *parent = nullptr);
     ~TAnaFormF() override;
 
-    Ui::TAnaFormF *ui;
+    // The form's components; the form owns them.
     TKvStorage *FsAyar;
     TFileSearch *FileSearch1;
     kv::HttpClient *HttpCliWebVersion;
     QTimer *TimerProgramYukle;
+    // The program objects of the last refresh, in list order; the form owns them (their rows
+    // belong to the row list). A gone object reads as null.
     QList<QPointer<TInstallerObject>> ProgramList;
 
-    // Event handlers, public so that tests can drive them as a user would.
+    // Event handlers, public so that tests can drive them as a user would. Those that refresh
+    // the lists (TimerProgramYukleTimer, ButtonInstallTypeClick, CheckBoxDownloadClick) throw
+    // EKvFileError when "version.txt" cannot be written; connected to their controls they run
+    // guarded, which reports it.
     void TimerProgramYukleTimer();
     void ButtonInstallTypeClick();
     void ButtonIslemClick();
@@ -53,8 +63,11 @@ public:
     void SpeedButtonConnectCancelClick();
     void Image2Click();
 
+    // The stored install type; a value that is no number or out of range reads as itNone.
     TInstallType GetInstallType() const;
     static QString InstallTypeName(int installType);
+    // The program objects among the form's children, in component order; the form owns them,
+    // so a pointer is good until the next refresh or the form's end.
     QList<TInstallerObject *> InstallerObjects() const;
     bool IsClosing() const { return m_closing; }
 
@@ -78,6 +91,7 @@ private:
     int AskInstallType();
     bool AskControlPanel();
 
+    std::unique_ptr<Ui::TAnaFormF> ui;
     bool m_closing = false;
     bool m_formClosed = false;
 };

@@ -2,7 +2,6 @@
 
 #include "ui_DownloadU.h"
 
-#include "AnaFormU.h"
 #include "Dialogs.h"
 #include "Genel.h"
 #include "HttpClient.h"
@@ -11,7 +10,6 @@
 #include "KvAbort.h"
 #include "Shell.h"
 #include "ZipExtract.h"
-#include "ui_AnaFormU.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,15 +21,29 @@ const QString kControlPanelFailed =
     QStringLiteral("Kurulum dosyası Kontrol Panel den alınamadı. Yüklemek istediğiniz programın sunucu "
                    "bilgisayarda yüklü olduğundan emin olunuz.");
 const QString kCorruptPackage = QStringLiteral("Kur dosyası açılırken hata meydana geldi. Dosya bozulmuş olabilir.");
-} // namespace
 
+// Milliseconds of a steady clock, wrapping as the system's tick count does.
 quint32 TickCount()
 {
     using namespace std::chrono;
     return quint32(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-TDownloadF::TDownloadF(QWidget *parent) : QDialog(parent), ui(new Ui::TDownloadF)
+// A name built from list texts that is safe as one file name in a folder.
+QString plainName(QString name)
+{
+    name.replace(u'/', u'_').replace(u'\\', u'_').remove(QChar(0));
+    return name;
+}
+
+void runSetup(const QString &path, const QString &parameters)
+{
+    kv::shell::makeExecutable(path);
+    kv::shell::executeAndWait(path, parameters);
+}
+} // namespace
+
+TDownloadF::TDownloadF(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TDownloadF>())
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -54,8 +66,8 @@ TDownloadF::TDownloadF(QWidget *parent) : QDialog(parent), ui(new Ui::TDownloadF
     connect(TimerGet, &QTimer::timeout, this, kvGuarded([this] { TimerGetTimer(); }));
     connect(ui->sButton1, &QPushButton::clicked, this, kvGuarded([this] { sButton1Click(); }));
 
-    if (AnaFormF)
-        setWindowTitle(AnaFormF->windowTitle());
+    if (QWidget *opener = parentWidget())
+        setWindowTitle(opener->window()->windowTitle());
     Error = false;
     UpdateInstaller = false;
     FormIlk = true;
@@ -65,7 +77,6 @@ TDownloadF::TDownloadF(QWidget *parent) : QDialog(parent), ui(new Ui::TDownloadF
 TDownloadF::~TDownloadF()
 {
     HttpCliDownload->setRcvdStream(nullptr);
-    delete ui;
 }
 
 void TDownloadF::showEvent(QShowEvent *event)
@@ -90,11 +101,23 @@ void TDownloadF::CloseWindow()
     done(0);
 }
 
+void TDownloadF::CloseWithError()
+{
+    Error = true;
+    CloseWindow();
+}
+
+// The window's work is done: it closes and the client's cancel mark is reset.
+void TDownloadF::Finish()
+{
+    CloseWindow();
+    HttpCliDownload->setTag(0);
+}
+
 void TDownloadF::Fail(const QString &message)
 {
     kv::dialogs::messageBox(this, message, QStringLiteral("Bilgi"), kv::dialogs::MB_OK | kv::dialogs::MB_ICONINFORMATION);
-    Error = true;
-    CloseWindow();
+    CloseWithError();
 }
 
 void TDownloadF::ShowProgramInfo()
@@ -113,18 +136,10 @@ bool TDownloadF::IsControlPanelSource() const
            && InstallerObject->InstallerType == itClient && !OnlyDownload;
 }
 
-// A name built from list texts that is safe as one file name in a folder.
-static QString plainName(QString name)
-{
-    name.replace(u'/', u'_').replace(u'\\', u'_').remove(QChar(0));
-    return name;
-}
-
 void TDownloadF::FormShow()
 {
     if (!InstallerObject) {
-        Error = true;
-        CloseWindow();
+        CloseWithError();
         return;
     }
     ShowProgramInfo();
@@ -200,7 +215,7 @@ void TDownloadF::sButton1Click()
 
 QString TDownloadF::SetupParameters() const
 {
-    if (!AnaFormF || !AnaFormF->ui->CheckBoxHizli->isChecked())
+    if (!m_quickInstall)
         return QString();
     QString parameters = QStringLiteral("/NOCANCEL /SILENT");
     if (FirebirdServerInstalled())
@@ -208,58 +223,91 @@ QString TDownloadF::SetupParameters() const
     return parameters;
 }
 
-static void runSetup(const QString &path, const QString &parameters)
-{
-    kv::shell::makeExecutable(path);
-    kv::shell::executeAndWait(path, parameters);
-}
-
 void TDownloadF::TimerGetTimer()
 {
     TimerGet->stop();
     const bool controlPanel = IsControlPanelSource();
+    ReceiveDocument();
+    if (HttpCliDownload->statusCode() != 200) {
+        DownloadFailed(controlPanel);
+        return;
+    }
+    if (!InstallerObject) { // the program went while the request ran
+        CloseWithError();
+        return;
+    }
+    if (controlPanel)
+        RunControlPanelSetup();
+    else if (OnlyDownload)
+        KeepDownloadedPackage();
+    else
+        InstallPackage();
+}
+
+// Sends the request, waiting in a nested loop, and closes the receiving file.
+void TDownloadF::ReceiveDocument()
+{
     if (!StreamFile.isEmpty())
         HttpCliDownload->get();
     HttpCliDownload->setRcvdStream(nullptr);
     if (m_stream)
         m_stream->close();
     m_stream.reset();
+}
 
-    if (HttpCliDownload->statusCode() != 200) {
-        if (!StreamFile.isEmpty())
-            QFile::remove(StreamFile);
-        if (HttpCliDownload->tag() != 0) {
-            CloseWindow();
-            HttpCliDownload->setTag(0);
-            return;
-        }
-        Fail(controlPanel ? kControlPanelFailed : kDownloadFailed);
+// The partial file goes; a cancelled download closes quietly, any other failure is reported.
+void TDownloadF::DownloadFailed(bool controlPanel)
+{
+    if (!StreamFile.isEmpty())
+        QFile::remove(StreamFile);
+    if (HttpCliDownload->tag() != 0) { // cancelled by the user: Error is already set
+        Finish();
         return;
     }
-    if (!InstallerObject) {
-        Error = true;
+    Fail(controlPanel ? kControlPanelFailed : kDownloadFailed);
+}
+
+// The setup taken from the control panel runs; the row is not refreshed on this path.
+void TDownloadF::RunControlPanelSetup()
+{
+    runSetup(StreamFile, SetupParameters());
+    Finish();
+}
+
+// Download only: the package stays where it was saved; the row says so and can't be ticked again.
+void TDownloadF::KeepDownloadedPackage()
+{
+    if (TInstallerPanel *row = InstallerObject->Panel) {
+        row->CheckProcess->setEnabled(false);
+        row->CheckProcess->setChecked(false);
+        row->CheckProcess->setText(QStringLiteral("İndirildi"));
+    }
+    Finish();
+}
+
+// A portal package: its setups extracted, this program's one run (the installer's own is left
+// to the batch, which updates the installer with it).
+void TDownloadF::InstallPackage()
+{
+    const QString setup = ExtractSetup();
+    if (setup.isEmpty())
+        return;
+    if (InstallerObject->ProgramKodu == QLatin1String("TIS1")) {
+        UpdateInstaller = true;
         CloseWindow();
         return;
     }
-
-    if (controlPanel) {
-        runSetup(StreamFile, SetupParameters());
+    runSetup(setup, SetupParameters());
+    if (!InstallerObject) { // the program went while its setup ran (the main window closed)
         CloseWindow();
-        HttpCliDownload->setTag(0);
         return;
     }
-    if (OnlyDownload) {
-        if (TInstallerPanel *row = InstallerObject->Panel) {
-            row->CheckProcess->setEnabled(false);
-            row->CheckProcess->setChecked(false);
-            row->CheckProcess->setText(QStringLiteral("İndirildi"));
-        }
-        CloseWindow();
-        HttpCliDownload->setTag(0);
-        return;
-    }
+    RefreshProgramRow();
+    Finish();
+}
 
-    // A portal package: empty the setup folder, extract the setups, run this program's one.
+QString TDownloadF::ExtractSetup()
+{
     const QString setupDir = TempDir() + QStringLiteral("setup");
     const QFileInfo setupInfo(setupDir);
     if (setupInfo.isSymLink())
@@ -270,31 +318,21 @@ void TDownloadF::TimerGetTimer()
 
     const kv::zip::Result extracted =
         kv::zip::extractMatching(TempDir() + QStringLiteral("temp.zip"), setupDir, {QStringLiteral("*.exe")});
-    if (!extracted.ok) {
-        Fail(kCorruptPackage);
-        return;
-    }
     const QString setup = setupDir + u'/' + InstallerObject->SetupFileName;
-    if (!IsPlainFileName(InstallerObject->SetupFileName) || !QFileInfo(setup).isFile()) {
+    if (!extracted.ok || !IsPlainFileName(InstallerObject->SetupFileName) || !QFileInfo(setup).isFile()) {
         Fail(kCorruptPackage);
-        return;
+        return QString();
     }
-    if (InstallerObject->ProgramKodu == QLatin1String("TIS1")) {
-        UpdateInstaller = true;
-        CloseWindow();
-        return;
-    }
-    runSetup(setup, SetupParameters());
-    if (!InstallerObject) {
-        CloseWindow();
-        return;
-    }
+    return setup;
+}
+
+// After a setup run: the row shows the versions as they are now.
+void TDownloadF::RefreshProgramRow()
+{
     if (TInstallerPanel *row = InstallerObject->Panel)
         row->CheckProcess->setChecked(false);
     InstallerObject->GetInstalledVersion();
     if (TInstallerPanel *row = InstallerObject->Panel)
         row->LabelInstalled->setText(InstallerObject->InstalledVersion);
     InstallerObject->GetWebVersion();
-    CloseWindow();
-    HttpCliDownload->setTag(0);
 }

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QPointer>
+#include <QString>
 #include <QTimer>
 #include <memory>
 
@@ -15,17 +16,24 @@ namespace Ui {
 class TDownloadF;
 }
 
+// The batch makes the window with the main window as parent, sets InstallerObject,
+// OnlyDownload, DownloadDirectory and the quick-install switch, shows it modally and then
+// reads Error and UpdateInstaller. The window closes itself in every case.
 class TDownloadF : public QDialog
 {
     Q_OBJECT
 public:
+    // parent: the window that opens the download (the main window); it owns the dialog when
+    // set, and its caption becomes the dialog's.
     explicit TDownloadF(QWidget *parent = nullptr);
     ~TDownloadF() override;
 
-    Ui::TDownloadF *ui;
+    // The dialog's components; the dialog owns them.
     kv::HttpClient *HttpCliDownload;
     QTimer *TimerGet;
 
+    // The program to handle; not owned. When it goes while the window is open, the window
+    // closes with Error set (or, after a setup has run, without refreshing the row).
     QPointer<TInstallerObject> InstallerObject;
     bool OnlyDownload = false;
     QString DownloadDirectory;
@@ -38,6 +46,12 @@ public:
     // How often the progress display was redrawn (the first block, then at most every 200 ms).
     int ProgressUpdates = 0;
 
+    // "Hızlı Kurulum Yap" of the opening window: setups then run with "/NOCANCEL /SILENT"
+    // (and the Firebird switch when a Firebird server is installed). Off from creation.
+    void setQuickInstall(bool quick) { m_quickInstall = quick; }
+    bool quickInstall() const { return m_quickInstall; }
+
+    // "İptal Et": while the request runs, asks and on Yes cancels it (Error is then set).
     void sButton1Click();
 
 protected:
@@ -45,20 +59,37 @@ protected:
     void reject() override;
 
 private:
+    // The first showing: program data shown, target file made, request timer started. Throws
+    // EKvFileError when the target file cannot be created.
     void FormShow();
     void ShowProgramInfo();
+    // The timer's one shot: the download, then what the mode asks for.
     void TimerGetTimer();
     void HttpCliDownloadDocBegin();
     void HttpCliDownloadDocData(qint64 received);
     void HttpCliDownloadDocEnd();
     void HttpCliDownloadLocationChange(const QString &url);
+
+    // The steps of TimerGetTimer, in their order.
+    void ReceiveDocument();
+    void DownloadFailed(bool controlPanel);
+    void RunControlPanelSetup();
+    void KeepDownloadedPackage();
+    void InstallPackage();
+    // Empties Temp/setup and extracts the package's setups into it; the path of this program's
+    // setup, or an empty text (after the corrupt-package message) when there is none.
+    QString ExtractSetup();
+    void RefreshProgramRow();
+
     QString SetupParameters() const;
     bool IsControlPanelSource() const;
     void CloseWindow();
+    void CloseWithError();
+    void Finish();
     void Fail(const QString &message);
 
+    std::unique_ptr<Ui::TDownloadF> ui;
     std::unique_ptr<QFile> m_stream;
+    bool m_quickInstall = false;
     bool m_closing = false;
 };
-
-quint32 TickCount();

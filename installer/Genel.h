@@ -8,7 +8,10 @@
 QString ExeDir();
 // ExeDir + "Temp/", created (with missing parents) when it does not exist.
 QString TempDir();
+// The version of uninstall entry Key ("DisplayVersion"), or an empty text when the key, one of
+// its values or its install folder is missing.
 QString GetUninstallVersion(const QString &Key);
+// A Firebird 2.1 server is installed (its uninstall entry gives a version).
 bool FirebirdServerInstalled();
 
 // Fixed-point values with four decimals, as the platform's currency type holds them.

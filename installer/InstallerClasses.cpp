@@ -1,6 +1,5 @@
 #include "InstallerClasses.h"
 
-#include "AnaFormU.h"
 #include "Genel.h"
 #include "KvTextLines.h"
 #include "IniFile.h"
@@ -32,12 +31,6 @@ void TsWebLabel::mouseReleaseEvent(QMouseEvent *event)
 // ---- TInstallerObject --------------------------------------------------------------------
 
 TInstallerObject::TInstallerObject(QObject *owner) : QObject(owner) {}
-
-TInstallerObject::~TInstallerObject()
-{
-    delete Panel;
-    Panel = nullptr;
-}
 
 void TInstallerObject::AssignPrg(const QString &ProgramAdi_, const QString &ProgramKodu_,
                                  const QString &ProgramDizin_, const QString &RegKey_,
@@ -76,39 +69,40 @@ void TInstallerObject::GetWebVersion()
     }
     // The suite's versions are zero-padded, so a plain ordinal comparison orders them.
     UptoDate = QString::compare(InstalledVersion, WebVersion, Qt::CaseSensitive) >= 0;
-    if (!Panel)
+    TInstallerPanel *row = Panel;
+    if (!row)
         return;
 
-    Panel->LabelLatest->setText(WebVersion.isEmpty() ? QStringLiteral("Alınamadı.") : WebVersion);
-    QCheckBox *check = Panel->CheckProcess;
+    row->LabelLatest->setText(WebVersion.isEmpty() ? QStringLiteral("Alınamadı.") : WebVersion);
+    QCheckBox *check = row->CheckProcess;
     check->hide();
-    Panel->LabelGuncel->hide();
-    Panel->WarningImage->hide();
+    row->LabelGuncel->hide();
+    row->WarningImage->hide();
     const int h = check->height();
 
     if (WebVersion.isEmpty())
         return;
     if (Installed && UptoDate) {
         if (CheckPicture)
-            Panel->WarningImage->setPixmap(CheckPicture->pixmap());
-        Panel->WarningImage->show();
+            row->WarningImage->setPixmap(CheckPicture->pixmap());
+        row->WarningImage->show();
     } else if (Installed) {
         check->setText(QStringLiteral("Güncelle"));
         check->setChecked(true);
         check->show();
         check->setGeometry(560, (TInstallerPanel::RowHeight - h) / 2 - 10, 120, 20);
         check->setEnabled(ProgramKodu != QLatin1String("TIS1"));
-        Panel->LabelGuncel->show();
+        row->LabelGuncel->show();
         if (WarningPicture)
-            Panel->WarningImage->setPixmap(WarningPicture->pixmap());
-        Panel->WarningImage->show();
+            row->WarningImage->setPixmap(WarningPicture->pixmap());
+        row->WarningImage->show();
         if (InstallerType == itClient && ProgramKodu != QLatin1String("TIS1")) {
             check->hide();
             check->setChecked(false);
-            Panel->LabelGuncel->setGeometry(560, (TInstallerPanel::RowHeight - h) / 2 - 10, 100,
-                                            TInstallerPanel::RowHeight - 10);
-            Panel->LabelGuncel->setText(QStringLiteral("Programı sunucu bilgisayardan güncelleyebilirsiniz."));
-            Panel->LabelGuncel->URL.clear();
+            row->LabelGuncel->setGeometry(560, (TInstallerPanel::RowHeight - h) / 2 - 10, 100,
+                                          TInstallerPanel::RowHeight - 10);
+            row->LabelGuncel->setText(QStringLiteral("Programı sunucu bilgisayardan güncelleyebilirsiniz."));
+            row->LabelGuncel->URL.clear();
         }
     } else {
         check->setText(QStringLiteral("Yükle"));
@@ -121,17 +115,17 @@ void TInstallerObject::GetWebVersion()
 
 void TInstallerObject::InitPanel(QWidget *Prnt)
 {
-    Panel = new TInstallerPanel();
     GetInstalledVersion();
-    if (Prnt) {
-        Panel->setParent(Prnt);
-        // Rows stack at the top of the list in the order they are made.
-        if (auto *layout = qobject_cast<QVBoxLayout *>(Prnt->layout()))
-            layout->insertWidget(layout->count() - 1, Panel);
-    }
-    Panel->setFixedHeight(TInstallerPanel::RowHeight);
-    Panel->InstallerObject = this;
-    Panel->InitPanel();
+    if (!Prnt)
+        return;
+    auto *row = new TInstallerPanel(Prnt);
+    Panel = row;
+    // Rows stack at the top of the list in the order they are made.
+    if (auto *layout = qobject_cast<QVBoxLayout *>(Prnt->layout()))
+        layout->insertWidget(layout->count() - 1, row);
+    row->setFixedHeight(TInstallerPanel::RowHeight);
+    row->InstallerObject = this;
+    row->InitPanel();
 }
 
 // ---- TInstallerPanel ---------------------------------------------------------------------
@@ -139,11 +133,6 @@ void TInstallerObject::InitPanel(QWidget *Prnt)
 TInstallerPanel::TInstallerPanel(QWidget *parent) : QFrame(parent)
 {
     setFrameShape(QFrame::StyledPanel);
-}
-
-TInstallerPanel::~TInstallerPanel()
-{
-    InstallerObject = nullptr;
 }
 
 void TInstallerPanel::InitPanel()

@@ -1,6 +1,12 @@
 #pragma once
 // One program of the suite as the installer sees it (TInstallerObject) and its row on the
 // main window (TInstallerPanel).
+//
+// Ownership: a row belongs to the widget it is placed in (the main window's row list): the
+// list frees it with itself, or the list's window takes its rows out (TAnaFormF's
+// ClearPrograms); the program object never deletes its row. The program object and its row
+// know each other only through guarded pointers, so either may go first: a gone row reads as
+// a null Panel, a gone object as a null InstallerObject.
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
@@ -28,15 +34,17 @@ class TInstallerObject : public QObject
 {
     Q_OBJECT
 public:
+    // owner: the QObject that frees the object (the main window); may be null.
     explicit TInstallerObject(QObject *owner = nullptr);
-    ~TInstallerObject() override;
 
     QString ProgramAdi;
     QString ProgramKodu;
     QString ProgramDizin;
     QString SetupFileName;
     QString RegKey;
-    TInstallerPanel *Panel = nullptr;
+    // The program's row, made by InitPanel; not owned (its parent widget owns it). Null before
+    // InitPanel and once the row has gone.
+    QPointer<TInstallerPanel> Panel;
     bool Installed = false;
     QString InstalledVersion;
     bool UptoDate = false;
@@ -48,8 +56,15 @@ public:
 
     void AssignPrg(const QString &ProgramAdi_, const QString &ProgramKodu_, const QString &ProgramDizin_,
                    const QString &RegKey_, const QString &SetupFileName_, const QString &KpSetupVar_);
+    // Reads the installed version from the uninstall entry; a missing key, value or folder
+    // reads as not installed.
     void GetInstalledVersion();
+    // Reads the current version and package address from "version.txt" beside the executable
+    // and sets the row's state (when there is a row). A missing entry reads as empty; a
+    // missing file empties WebVersion and leaves DownloadAdres as it was.
     void GetWebVersion();
+    // Makes the program's row at the end of the row list Prnt. Prnt owns the new row (a row
+    // has no other owner); with a null Prnt no row is made and Panel stays null.
     void InitPanel(QWidget *Prnt);
 };
 
@@ -59,9 +74,10 @@ class TInstallerPanel : public QFrame
 public:
     static constexpr int RowHeight = 50;
 
+    // parent: the row list, which owns the row (may be null for a row not yet placed).
     explicit TInstallerPanel(QWidget *parent = nullptr);
-    ~TInstallerPanel() override;
 
+    // The row's controls, made by InitPanel as its children (null before); the row owns them.
     QLabel *LabelProgramAdi = nullptr;
     QLabel *LabelInstalled = nullptr;
     QLabel *LabelLatest = nullptr;
@@ -69,11 +85,14 @@ public:
     TsWebLabel *LabelGuncel = nullptr;
     QCheckBox *CheckProcess = nullptr;
     QLabel *WarningImage = nullptr;
+    // The program the row shows; not owned, null once the program has gone.
     QPointer<TInstallerObject> InstallerObject;
 
+    // Makes the row's controls for InstallerObject; does nothing without one.
     void InitPanel();
 };
 
-// The main window's hidden pictures whose images the rows copy.
+// The main window's hidden pictures whose images the rows copy; not owned, null when the
+// main window has none.
 extern QPointer<QLabel> WarningPicture;
 extern QPointer<QLabel> CheckPicture;

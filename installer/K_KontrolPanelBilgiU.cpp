@@ -2,13 +2,13 @@
 
 #include "ui_K_KontrolPanelBilgiU.h"
 
-#include "AnaFormU.h"
 #include "KvAbort.h"
 #include "KvFormStyle.h"
 #include "KvGenelU.h"
 #include "KvStorage.h"
 
-TK_KontrolPanelBilgiF::TK_KontrolPanelBilgiF(QWidget *parent) : QDialog(parent), ui(new Ui::TK_KontrolPanelBilgiF)
+TK_KontrolPanelBilgiF::TK_KontrolPanelBilgiF(TKvStorage *settings, TKvGenelCmp *genel, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TK_KontrolPanelBilgiF>()), m_settings(settings), m_genel(genel)
 {
     ui->setupUi(this);
     KvFixedDialog(this, QSize(372, 286), 11);
@@ -20,7 +20,7 @@ TK_KontrolPanelBilgiF::TK_KontrolPanelBilgiF(QWidget *parent) : QDialog(parent),
     FormShow();
 }
 
-TK_KontrolPanelBilgiF::~TK_KontrolPanelBilgiF() { delete ui; }
+TK_KontrolPanelBilgiF::~TK_KontrolPanelBilgiF() = default;
 
 void TK_KontrolPanelBilgiF::reject() { done(2); }
 
@@ -35,23 +35,26 @@ void TK_KontrolPanelBilgiF::showEvent(QShowEvent *event)
 
 void TK_KontrolPanelBilgiF::FormShow()
 {
-    if (!AnaFormF)
+    if (QWidget *opener = parentWidget())
+        setWindowTitle(opener->window()->windowTitle());
+    if (!m_settings)
         return;
-    setWindowTitle(AnaFormF->windowTitle());
-    ui->EditIP->setText(AnaFormF->FsAyar->Values(QStringLiteral("KPIP")).toString());
-    ui->EditPORT->setValue(AnaFormF->FsAyar->Values(QStringLiteral("KPGUNCELLEMEPORT")).toString().trimmed().toInt());
+    ui->EditIP->setText(m_settings->Values(QStringLiteral("KPIP")).toString());
+    ui->EditPORT->setValue(m_settings->Values(QStringLiteral("KPGUNCELLEMEPORT")).toString().trimmed().toInt());
 }
 
 void TK_KontrolPanelBilgiF::sButton1Click()
 {
+    if (!m_settings || !m_genel)
+        return;
     const QString ip = ui->EditIP->text().trimmed();
-    GenelCmp->MesajBilgiExit(ip.isEmpty(), QStringLiteral("IP adresini giriniz"), 1, ui->EditIP);
+    m_genel->MesajBilgiExit(ip.isEmpty(), QStringLiteral("IP adresini giriniz"), 1, ui->EditIP);
     const int port = ui->EditPORT->value();
     // A port outside 1-65535 can't be reached: it is refused as a missing one is.
-    GenelCmp->MesajBilgiExit(port < 1 || port > 65535, QStringLiteral("Port numarasını giriniz"), 1, ui->EditPORT);
+    m_genel->MesajBilgiExit(port < 1 || port > 65535, QStringLiteral("Port numarasını giriniz"), 1, ui->EditPORT);
     // The address is kept trimmed: blanks around it would end up inside the client address.
-    AnaFormF->FsAyar->SetValues(QStringLiteral("KPIP"), ip);
-    AnaFormF->FsAyar->SetValues(QStringLiteral("KPGUNCELLEMEPORT"), QString::number(port));
-    AnaFormF->FsAyar->SaveValues();
+    m_settings->SetValues(QStringLiteral("KPIP"), ip);
+    m_settings->SetValues(QStringLiteral("KPGUNCELLEMEPORT"), QString::number(port));
+    m_settings->SaveValues();
     done(1);
 }

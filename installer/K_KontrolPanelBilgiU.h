@@ -1,7 +1,11 @@
 #pragma once
 // The control panel's address and update port, asked on client computers.
 #include <QDialog>
+#include <QPointer>
+#include <memory>
 
+class TKvGenelCmp;
+class TKvStorage;
 namespace Ui {
 class TK_KontrolPanelBilgiF;
 }
@@ -10,13 +14,18 @@ class TK_KontrolPanelBilgiF : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TK_KontrolPanelBilgiF(QWidget *parent = nullptr);
+    // settings: the store holding KPIP and KPGUNCELLEMEPORT, read at once and written by
+    // "Tamam"; genel: the general component that shows the dialog's messages. Neither is
+    // owned; both must outlive the dialog (when one has gone, "Tamam" does nothing).
+    // parent: the opening window; it owns the dialog when set, and its caption becomes the
+    // dialog's.
+    TK_KontrolPanelBilgiF(TKvStorage *settings, TKvGenelCmp *genel, QWidget *parent = nullptr);
     ~TK_KontrolPanelBilgiF() override;
 
-    Ui::TK_KontrolPanelBilgiF *ui;
-
     void FormShow();
-    void sButton1Click(); // "Tamam"
+    // "Tamam": refuses an empty address or a port outside 1-65535 with a message (the dialog
+    // stays open), otherwise stores both, saves the settings file and closes with result 1.
+    void sButton1Click();
 
 public slots:
     void reject() override;
@@ -25,5 +34,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    std::unique_ptr<Ui::TK_KontrolPanelBilgiF> ui;
+    QPointer<TKvStorage> m_settings;
+    QPointer<TKvGenelCmp> m_genel;
     bool m_shown = false;
 };

@@ -2,7 +2,6 @@
 
 #include "ui_K_KurulumTipU.h"
 
-#include "AnaFormU.h"
 #include "Dialogs.h"
 #include "KvAbort.h"
 #include "KvFormStyle.h"
@@ -26,7 +25,7 @@ static void fitCaptions(const QList<QPushButton *> &buttons, QFont font)
     }
 }
 
-TK_KurulumTipF::TK_KurulumTipF(QWidget *parent) : QDialog(parent), ui(new Ui::TK_KurulumTipF)
+TK_KurulumTipF::TK_KurulumTipF(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TK_KurulumTipF>())
 {
     ui->setupUi(this);
     KvFixedDialog(this, QSize(508, 350), 13);
@@ -37,12 +36,12 @@ TK_KurulumTipF::TK_KurulumTipF(QWidget *parent) : QDialog(parent), ui(new Ui::TK
     FormCreate();
 }
 
-TK_KurulumTipF::~TK_KurulumTipF() { delete ui; }
+TK_KurulumTipF::~TK_KurulumTipF() = default;
 
 void TK_KurulumTipF::FormCreate()
 {
-    if (AnaFormF)
-        setWindowTitle(AnaFormF->windowTitle());
+    if (QWidget *opener = parentWidget())
+        setWindowTitle(opener->window()->windowTitle());
     InstallRes = 0;
 }
 

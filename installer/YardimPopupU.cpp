@@ -2,14 +2,13 @@
 
 #include "ui_YardimPopupU.h"
 
-#include "AnaFormU.h"
 #include "InstallerImages.h"
 #include "KvAbort.h"
 #include "KvFormStyle.h"
 
 #include <QAction>
 
-TYardimPopup::TYardimPopup(QWidget *parent) : QDialog(parent), ui(new Ui::TYardimPopup)
+TYardimPopup::TYardimPopup(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TYardimPopup>())
 {
     ui->setupUi(this);
     KvFixedDialog(this, QSize(428, 310), 11);
@@ -23,14 +22,14 @@ TYardimPopup::TYardimPopup(QWidget *parent) : QDialog(parent), ui(new Ui::TYardi
     FormCreate();
 }
 
-TYardimPopup::~TYardimPopup() { delete ui; }
+TYardimPopup::~TYardimPopup() = default;
 
 void TYardimPopup::FormCreate() { Durum = -1; }
 
 void TYardimPopup::FormShow()
 {
-    if (AnaFormF)
-        setWindowTitle(AnaFormF->windowTitle());
+    if (QWidget *opener = parentWidget())
+        setWindowTitle(opener->window()->windowTitle());
 }
 
 void TYardimPopup::showEvent(QShowEvent *event)

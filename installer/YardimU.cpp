@@ -2,14 +2,13 @@
 
 #include "ui_YardimU.h"
 
-#include "AnaFormU.h"
 #include "InstallerImages.h"
 #include "KvAbort.h"
 #include "KvFormStyle.h"
 
 #include <QAction>
 
-TYardimF::TYardimF(QWidget *parent) : QDialog(parent), ui(new Ui::TYardimF)
+TYardimF::TYardimF(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TYardimF>())
 {
     ui->setupUi(this);
     KvFixedDialog(this, QSize(681, 535));
@@ -26,12 +25,12 @@ TYardimF::TYardimF(QWidget *parent) : QDialog(parent), ui(new Ui::TYardimF)
     FormShow();
 }
 
-TYardimF::~TYardimF() { delete ui; }
+TYardimF::~TYardimF() = default;
 
 void TYardimF::FormShow()
 {
-    if (AnaFormF)
-        setWindowTitle(AnaFormF->windowTitle());
+    if (QWidget *opener = parentWidget())
+        setWindowTitle(opener->window()->windowTitle());
 }
 
 void TYardimF::showEvent(QShowEvent *event)

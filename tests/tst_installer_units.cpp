@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <memory>
 
 class TestInstallerUnits : public QObject
 {
@@ -23,6 +24,7 @@ private slots:
     void uninstallVersion();
     void rowState_data();
     void rowState();
+    void rowAndProgramGoInEitherOrder();
 
 private:
     QTemporaryDir m_dir;
@@ -187,6 +189,41 @@ void TestInstallerUnits::rowState()
     QCOMPARE(row->LabelBilgi->isVisible(), code != QLatin1String("TIS1"));
     QCOMPARE(object.DownloadAdres, current.isEmpty() ? QString() : QStringLiteral("http://x/p.zip"));
     kv::app::setProgramDir(m_dir.path());
+}
+
+// The row list owns the rows; a program and its row only hold guarded pointers to each other.
+void TestInstallerUnits::rowAndProgramGoInEitherOrder()
+{
+    {
+        auto list = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(list.get());
+        layout->addStretch();
+        TInstallerObject object;
+        object.InitPanel(list.get());
+        QVERIFY(object.Panel);
+        QCOMPARE(object.Panel->parentWidget(), list.get());
+        QCOMPARE(object.Panel->InstallerObject.data(), &object);
+        list.reset(); // the list frees its row
+        QVERIFY(!object.Panel);
+        object.GetWebVersion(); // without a row, only the versions are read
+    }
+    {
+        QWidget list;
+        auto *layout = new QVBoxLayout(&list);
+        layout->addStretch();
+        auto object = std::make_unique<TInstallerObject>();
+        object->InitPanel(&list);
+        QPointer<TInstallerPanel> row = object->Panel;
+        object.reset(); // the row stays in the list that owns it
+        QVERIFY(row);
+        QVERIFY(!row->InstallerObject);
+        QCOMPARE(list.findChildren<TInstallerPanel *>().size(), 1);
+    }
+    {
+        TInstallerObject object;
+        object.InitPanel(nullptr); // no list, no row
+        QVERIFY(!object.Panel);
+    }
 }
 
 QTEST_MAIN(TestInstallerUnits)

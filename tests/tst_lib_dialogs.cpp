@@ -61,7 +61,7 @@ private slots:
     void everyWindowHasItsHeader()
     {
         TK_KurulumTipF type;
-        TK_KontrolPanelBilgiF panel;
+        TK_KontrolPanelBilgiF panel(main->FsAyar, GenelCmp);
         TYardimPopup popup;
         TYardimF help;
         for (QWidget *w : std::initializer_list<QWidget *>{main.get(), &type, &panel, &popup, &help})
@@ -86,7 +86,7 @@ private slots:
     {
         QFETCH(QString, button);
         QFETCH(int, result);
-        TK_KurulumTipF dialog;
+        TK_KurulumTipF dialog(main.get());
         QCOMPARE(dialog.windowTitle(), main->windowTitle());
         QCOMPARE(dialog.size(), QSize(508, 350));
         dialog.show();
@@ -149,7 +149,7 @@ private slots:
         QFETCH(int, port);
         QFETCH(QString, message);
         ScriptedDialogs dialogs;
-        TK_KontrolPanelBilgiF dialog;
+        TK_KontrolPanelBilgiF dialog(main->FsAyar, GenelCmp);
         dialog.show();
         child<QLineEdit>(&dialog, "EditIP")->setText(ip);
         child<QSpinBox>(&dialog, "EditPORT")->setValue(port);
@@ -162,7 +162,7 @@ private slots:
 
     void controlPanelSaves()
     {
-        TK_KontrolPanelBilgiF dialog;
+        TK_KontrolPanelBilgiF dialog(main->FsAyar, GenelCmp, main.get());
         QCOMPARE(dialog.windowTitle(), main->windowTitle());
         QCOMPARE(child<QLineEdit>(&dialog, "EditIP")->text(), QString("192.168.0.1"));
         QCOMPARE(child<QSpinBox>(&dialog, "EditPORT")->value(), 3056);
@@ -174,12 +174,12 @@ private slots:
         QVERIFY2(saved.contains("KPIP=10.0.0.5\r\n") || saved.contains("KPIP=10.0.0.5\n"), qPrintable(saved));
         QVERIFY(saved.contains("KPGUNCELLEMEPORT=4000"));
 
-        TK_KontrolPanelBilgiF again;
+        TK_KontrolPanelBilgiF again(main->FsAyar, GenelCmp);
         QCOMPARE(child<QLineEdit>(&again, "EditIP")->text(), QString("10.0.0.5"));
         child<QLineEdit>(&again, "EditIP")->setText("1.1.1.1");
         child<QPushButton>(&again, "sButton2")->click();
         QCOMPARE(again.result(), 2);
-        TK_KontrolPanelBilgiF escaped;
+        TK_KontrolPanelBilgiF escaped(main->FsAyar, GenelCmp);
         escaped.reject();
         QCOMPARE(escaped.result(), 2);
         QVERIFY(settingsText().contains("KPIP=10.0.0.5"));
@@ -200,7 +200,7 @@ private slots:
     {
         QFETCH(QString, button);
         QFETCH(int, durum);
-        TYardimPopup popup;
+        TYardimPopup popup(main.get());
         popup.show();
         QCOMPARE(popup.windowTitle(), main->windowTitle());
         if (button.isEmpty())
