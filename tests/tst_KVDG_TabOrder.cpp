@@ -130,7 +130,7 @@ void TestTabOrder::fileName()
         m_grid->SetGenelCmp(m_genel);
     QCOMPARE(m_grid->TabOrderFileName(), expected.isEmpty() ? QString() : m_genel->GridDizini() + expected);
     if (genel)
-        QVERIFY(m_grid->TabOrderFileName().startsWith(QDir(m_rig.programDir().path()).filePath("Settings/Ini/Grid/")));
+        QVERIFY(m_grid->TabOrderFileName().startsWith(m_rig.programDir().filePath("Settings/Ini/Grid/")));
 }
 
 void TestTabOrder::loadTabOrder_data()

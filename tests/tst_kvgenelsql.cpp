@@ -430,14 +430,13 @@ private slots:
 
     void moreHelpers()
     {
-        kvtest::FirebirdDb db(schema() + QStringList{QStringLiteral("CREATE INDEX IX_STOK_AD ON STOK (AD)"),
-                                                     QStringLiteral("CREATE TABLE DETAY (ID INTEGER NOT NULL PRIMARY KEY, "
-                                                                    "STOK_ID INTEGER REFERENCES STOK(ID))"),
-                                                     QStringLiteral("CREATE TABLE USTDETAY (ID INTEGER REFERENCES DETAY(ID))"),
-                                                     QStringLiteral("INSERT INTO DETAY VALUES (1, 1)"),
-                                                     QStringLiteral("INSERT INTO DETAY VALUES (2, 2)"),
-                                                     QStringLiteral("INSERT INTO USTDETAY VALUES (2)")},
-                              TKvPack::IBX);
+        const QStringList details{
+            QStringLiteral("CREATE INDEX IX_STOK_AD ON STOK (AD)"),
+            QStringLiteral("CREATE TABLE DETAY (ID INTEGER NOT NULL PRIMARY KEY, STOK_ID INTEGER REFERENCES STOK(ID))"),
+            QStringLiteral("CREATE TABLE USTDETAY (ID INTEGER REFERENCES DETAY(ID))"),
+            QStringLiteral("INSERT INTO DETAY VALUES (1, 1)"), QStringLiteral("INSERT INTO DETAY VALUES (2, 2)"),
+            QStringLiteral("INSERT INTO USTDETAY VALUES (2)")};
+        kvtest::FirebirdDb db(schema() + details, TKvPack::IBX);
         QVERIFY2(db.ok(), qPrintable(db.error()));
         TKvGenelCmp genel;
 
@@ -607,10 +606,7 @@ private slots:
         TKvGenelCmp genel;
         genel.SetDBIsUnicode(true);
         TKvConnection ms;
-        ms.SetDriverName(QStringLiteral("MSSQL"));
-        ms.SetParam(QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
-        ms.SetParam(QStringLiteral("Port"), QStringLiteral("1"));
-        ms.SetParam(QStringLiteral("LoginTimeout"), QStringLiteral("2"));
+        kvtest::pointAtMissingSqlServer(ms);
         TKvAdQuery msq;
         msq.SetConnection(&ms);
         msq.SetSQLText(QStringLiteral("SELECT FIRST 5 A||B FROM T WHERE #001D#001=:D AND AD STARTING WITH :AD"));
