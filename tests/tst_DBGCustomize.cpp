@@ -1,20 +1,17 @@
 // The grid's customisation dialog over a Firebird table: the entries it shows, ticking,
 // moving columns with their attributes, colours, and what OK and Vazgeç write to the grid.
-#include "Application.h"
 #include "DBGCustomize.h"
+#include "GridFixture.h"
 #include "KVAlphaControl.h"
 #include "KVRXDBGrid.h"
 #include "KVRXDBGridEditors.h"
 #include "KvAdQuery.h"
 #include "KvDataSetModel.h"
-#include "KvFirebird.h"
-#include "KvGenelU.h"
 #include "KvWidgetTestSupport.h"
 #include "TestSupport.h"
 #include "ui_DBGCustomize.h"
 
 #include <QColorDialog>
-#include <QLayout>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
@@ -44,10 +41,8 @@ private:
     static QList<bool> ticks(const TCustomizeForm *form);
     static void click(TsBitBtnKV *button) { button->Click(); }
 
-    std::unique_ptr<kvtest::FirebirdDb> m_db;
-    QTemporaryDir m_programDir;
+    kvtest::GridFixture m_rig;
     KvTestWindow *m_window = nullptr;
-    TKvGenelCmp *m_genel = nullptr;
     TKvAdQuery *m_query = nullptr;
     TKVRXDBGrid *m_grid = nullptr;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
@@ -58,26 +53,21 @@ private:
 
 void TestCustomize::initTestCase()
 {
-    m_db = std::make_unique<kvtest::FirebirdDb>();
-    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
-    QCOMPARE(m_db->exec({QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(20), KOD VARCHAR(20))"),
-                         QStringLiteral("INSERT INTO T VALUES (1, 'Elma', 'K1')")}),
-             QString());
-    kv::app::setProgramDir(m_programDir.path());
+    QVERIFY2(m_rig.createDatabase(
+                 {QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(20), KOD VARCHAR(20))"),
+                  QStringLiteral("INSERT INTO T VALUES (1, 'Elma', 'K1')")}),
+             qPrintable(m_rig.error()));
 }
 
 void TestCustomize::init()
 {
     m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_window = new KvTestWindow;
-    m_genel = new TKvGenelCmp(m_window);
-    m_query = new TKvAdQuery(m_window);
-    m_query->SetConnection(m_db->connection());
+    m_rig.createWindow();
+    m_window = m_rig.window();
+    m_query = m_rig.query();
+    m_grid = m_rig.grid();
     m_query->SetSQLText(QStringLiteral("SELECT ID, AD, KOD FROM T"));
-    m_grid = new TKVRXDBGrid(m_window);
-    m_window->layout()->addWidget(m_grid);
-    m_grid->SetDataSource(m_query);
-    m_grid->SetGenelCmp(m_genel);
+    m_rig.bind();
     m_grid->SetColumns(m_columns);
     m_query->Open();
     QVERIFY(m_window->showActive());
@@ -85,11 +75,8 @@ void TestCustomize::init()
 
 void TestCustomize::cleanup()
 {
-    delete m_window;
-    m_window = nullptr;
+    m_rig.reset();
     m_dialogs.reset();
-    if (m_db->connection()->Transaction()->Active())
-        m_db->connection()->Transaction()->Rollback();
 }
 
 void TestCustomize::runDialog(const std::function<int(TCustomizeForm *)> &script)

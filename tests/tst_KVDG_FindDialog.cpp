@@ -1,19 +1,17 @@
 // The grid's find dialog over a Firebird table: text columns only, upper-case comparison,
 // where forward and backward searches start, stopping, and the not-found message.
-#include "Application.h"
+#include "GridFixture.h"
 #include "KVDG_FindDialogU.h"
 #include "KVRXDBGrid.h"
 #include "KVRXDBGridEditors.h"
 #include "KvAdQuery.h"
 #include "KvBalloonHint.h"
-#include "KvFirebird.h"
-#include "KvGenelU.h"
 #include "KvWidgetTestSupport.h"
+#include "TestServices.h"
 #include "TestSupport.h"
 #include "ui_KVDG_FindDialogU.h"
 
 #include <QAction>
-#include <QLayout>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -44,10 +42,9 @@ private:
     void find(const QString &word, bool forwards);
     TKVDG_FindDialogF *dialog() const { return KVDG_FindDialogF; }
 
-    std::unique_ptr<kvtest::FirebirdDb> m_db;
-    QTemporaryDir m_programDir;
+    kvtest::GridFixture m_rig;
     KvTestWindow *m_window = nullptr;
-    TKvGenelCmp *m_genel = nullptr;
+    kvtest::TestServices *m_genel = nullptr;
     TKvBalloonHint *m_hint = nullptr;
     TKvAdQuery *m_query = nullptr;
     TKVRXDBGrid *m_grid = nullptr;
@@ -56,35 +53,27 @@ private:
 
 void TestFindDialog::initTestCase()
 {
-    m_db = std::make_unique<kvtest::FirebirdDb>();
-    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
     const QStringList schema{
         QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(20), "
                        "NOTLAR BLOB SUB_TYPE TEXT, TARIH DATE, KOD VARCHAR(20))"),
         QStringLiteral("INSERT INTO T VALUES (10, 'Elma', 'kiraz notu', '2020-01-01', 'K10')"),
         QStringLiteral("INSERT INTO T VALUES (20, 'Armut', 'elma notu', '2020-02-02', 'ELMALI')"),
         QStringLiteral("INSERT INTO T VALUES (30, 'Kiraz', 'not', '2020-03-03', 'Elma 2020')")};
-    QCOMPARE(m_db->exec(schema), QString());
-    kv::app::setProgramDir(m_programDir.path());
+    QVERIFY2(m_rig.createDatabase(schema), qPrintable(m_rig.error()));
 }
 
 void TestFindDialog::init()
 {
     m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_window = new KvTestWindow;
+    m_rig.createWindow();
+    m_window = m_rig.window();
     m_window->resize(600, 300);
-    m_genel = new TKvGenelCmp(m_window);
+    m_genel = qobject_cast<kvtest::TestServices *>(m_rig.services());
     m_hint = new TKvBalloonHint(m_window);
     m_genel->SetBalloonHint(m_hint);
-    m_query = new TKvAdQuery(m_window);
-    m_query->SetConnection(m_db->connection());
-    m_query->SetSQLText(QStringLiteral("SELECT ID, AD, NOTLAR, TARIH, KOD FROM T ORDER BY ID"));
-    m_grid = new TKVRXDBGrid(m_window);
-    m_window->layout()->addWidget(m_grid);
-    m_grid->SetDataSource(m_query);
-    m_grid->SetGenelCmp(m_genel);
-    m_query->Open();
-    QVERIFY(m_window->showActive());
+    m_query = m_rig.query();
+    m_grid = m_rig.grid();
+    QVERIFY(m_rig.openGrid(QStringLiteral("SELECT ID, AD, NOTLAR, TARIH, KOD FROM T ORDER BY ID")));
     m_grid->ExecuteFindDialog();
     QVERIFY(dialog());
     QVERIFY(dialog()->isVisible());
@@ -92,12 +81,9 @@ void TestFindDialog::init()
 
 void TestFindDialog::cleanup()
 {
-    delete m_window;
-    m_window = nullptr;
+    m_rig.reset();
     delete KVDG_FindDialogF;
     m_dialogs.reset();
-    if (m_db->connection()->Transaction()->Active())
-        m_db->connection()->Transaction()->Rollback();
 }
 
 void TestFindDialog::goTo(int row, int column)

@@ -1,30 +1,25 @@
 // The grid's custom Enter-key order: its file (name, reading, writing, failures), the
 // tab-order dialog on an offscreen grid, and Enter following an order read from a file.
-#include "Application.h"
+#include "GridFixture.h"
 #include "KVDG_TabOrderU.h"
 #include "KVRXDBGrid.h"
 #include "KVRXDBGridEditors.h"
 #include "KvAbort.h"
 #include "KvAdQuery.h"
 #include "KvFirebird.h"
-#include "KvGenelU.h"
 #include "KvWidgetTestSupport.h"
 #include "TestSupport.h"
 #include "ui_KVDG_TabOrderU.h"
 
 #include <QAction>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QVBoxLayout>
 
 // A window class of its own: the order's file is named after it.
-class TFormCari : public QWidget
+class TFormCari : public KvTestWindow
 {
     Q_OBJECT
-public:
-    TFormCari() { new QVBoxLayout(this); }
 };
 
 class TestTabOrder : public QObject
@@ -61,29 +56,27 @@ private:
     std::unique_ptr<TKVDG_TabOrderF> showDialog(const QStringList &order, bool custom = true);
     static QStringList items(const QListWidget *list);
 
-    QTemporaryDir m_programDir;
+    kvtest::GridFixture m_rig;
     TFormCari *m_window = nullptr;
-    TKvGenelCmp *m_genel = nullptr;
+    KvGenelServices *m_genel = nullptr;
     TKVRXDBGrid *m_grid = nullptr;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
 };
 
 void TestTabOrder::init()
 {
-    kv::app::setProgramDir(m_programDir.path());
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_window = new TFormCari;
-    m_genel = new TKvGenelCmp(m_window);
-    m_grid = new TKVRXDBGrid(m_window);
+    m_rig.createWindow(m_window);
+    m_genel = m_rig.services();
+    m_grid = m_rig.grid();
     m_grid->setObjectName(QStringLiteral("GridCari"));
-    m_window->layout()->addWidget(m_grid);
     QFile::remove(orderFile());
 }
 
 void TestTabOrder::cleanup()
 {
-    delete m_window;
-    m_window = nullptr;
+    m_rig.reset();
     m_dialogs.reset();
 }
 
@@ -137,7 +130,7 @@ void TestTabOrder::fileName()
         m_grid->SetGenelCmp(m_genel);
     QCOMPARE(m_grid->TabOrderFileName(), expected.isEmpty() ? QString() : m_genel->GridDizini() + expected);
     if (genel)
-        QVERIFY(m_grid->TabOrderFileName().startsWith(QDir(m_programDir.path()).filePath("Settings/Ini/Grid/")));
+        QVERIFY(m_grid->TabOrderFileName().startsWith(m_rig.programDir().filePath("Settings/Ini/Grid/")));
 }
 
 void TestTabOrder::loadTabOrder_data()

@@ -1,19 +1,16 @@
 // The data grid on a real Firebird table: cell colours, the multi-select filter, keys, the
 // custom Enter order, editing through the data set, the BLOB memo panel and the date panel.
-#include "Application.h"
+#include "HubFixture.h"
 #include "KVFormHeader.h"
 #include "KVRXDBGrid.h"
 #include "KVRXDBGridEditors.h"
 #include "K_KvRxDBGridGenelU.h"
 #include "KvAdQuery.h"
-#include "KvFirebird.h"
-#include "KvGenelU.h"
 #include "KvTextLines.h"
 #include "KvWidgetTestSupport.h"
 #include "TestSupport.h"
 
 #include <QGroupBox>
-#include <QLayout>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -57,8 +54,8 @@ private:
     void selectRows(const QList<int> &rows);
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = QString());
 
-    std::unique_ptr<kvtest::FirebirdDb> m_db;
-    QTemporaryDir m_programDir;
+    kvtest::HubFixture m_rig;
+    kvtest::FirebirdDb *m_db = nullptr;
     KvTestWindow *m_window = nullptr;
     TKvGenelCmp *m_genel = nullptr;
     TKvAdQuery *m_query = nullptr;
@@ -67,46 +64,33 @@ private:
 
 void TestKVRXDBGrid::initTestCase()
 {
-    m_db = std::make_unique<kvtest::FirebirdDb>();
-    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
     QStringList schema{QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(20), "
                                       "NOTLAR BLOB SUB_TYPE TEXT, ZAMAN TIMESTAMP, KOD VARCHAR(10))")};
     const int ids[] = {2, 5, 7, 9, 12};
     for (int id : ids)
         schema << QStringLiteral("INSERT INTO T VALUES (%1, 'Ad %1', 'Not %1', '2020-01-05 09:05:00', 'K''%1')").arg(id);
-    QCOMPARE(m_db->exec(schema), QString());
-    kv::app::setProgramDir(m_programDir.path());
+    QVERIFY2(m_rig.createDatabase(schema), qPrintable(m_rig.error()));
+    m_db = m_rig.db();
 }
 
 void TestKVRXDBGrid::init()
 {
-    m_window = new KvTestWindow;
+    m_rig.createWindow();
+    m_window = m_rig.window();
     m_window->resize(600, 300);
     m_window->setObjectName(QStringLiteral("ListeF"));
-    m_genel = new TKvGenelCmp(m_window);
-    m_query = new TKvAdQuery(m_window);
+    m_genel = m_rig.genel();
+    m_query = m_rig.query();
     m_query->setObjectName(QStringLiteral("Query1"));
-    m_query->SetConnection(m_db->connection());
-    m_grid = new TKVRXDBGrid(m_window);
+    m_grid = m_rig.grid();
     m_grid->setObjectName(QStringLiteral("Grid1"));
-    m_window->layout()->addWidget(m_grid);
 }
 
-void TestKVRXDBGrid::cleanup()
-{
-    delete m_window;
-    m_window = nullptr;
-    if (m_db->connection()->Transaction()->Active())
-        m_db->connection()->Transaction()->Rollback();
-}
+void TestKVRXDBGrid::cleanup() { m_rig.reset(); }
 
 void TestKVRXDBGrid::openGrid(const QString &sql)
 {
-    m_query->SetSQLText(sql);
-    m_grid->SetDataSource(m_query);
-    m_grid->SetGenelCmp(m_genel);
-    m_query->Open();
-    QVERIFY(m_window->showActive());
+    QVERIFY(m_rig.openGrid(sql));
     QVERIFY(kvFocus(m_grid));
 }
 

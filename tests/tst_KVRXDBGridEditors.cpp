@@ -1,18 +1,15 @@
 // The grid's in-grid editors on a real Firebird table: placement over the focused cell, the
 // editor chosen by field type and settings, write-back, the keys handed back to the grid, and
 // the detail grid collection.
-#include "Application.h"
+#include "GridFixture.h"
 #include "KVRXDBGrid.h"
 #include "KVRXDBGridEditors.h"
 #include "KvAdQuery.h"
 #include "KvDateValue.h"
-#include "KvFirebird.h"
-#include "KvGenelU.h"
 #include "KvWidgetTestSupport.h"
 #include "TestSupport.h"
 
 #include <QAbstractItemView>
-#include <QLayout>
 #include <QTest>
 
 class TestKVRXDBGridEditors : public QObject
@@ -45,53 +42,38 @@ private:
     int columnOf(const QString &field) const { return m_grid->Model()->ColumnOfField(field); }
     QRect cellRect(int row, const QString &field) const;
 
-    std::unique_ptr<kvtest::FirebirdDb> m_db;
-    QTemporaryDir m_programDir;
+    kvtest::GridFixture m_rig;
+    kvtest::FirebirdDb *m_db = nullptr;
     KvTestWindow *m_window = nullptr;
-    TKvGenelCmp *m_genel = nullptr;
     TKvAdQuery *m_query = nullptr;
     TKVRXDBGrid *m_grid = nullptr;
 };
 
 void TestKVRXDBGridEditors::initTestCase()
 {
-    m_db = std::make_unique<kvtest::FirebirdDb>();
-    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
     QStringList schema{QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, TARIH DATE, ZAMAN TIMESTAMP, "
                                       "SAAT TIME, BAYRAK SMALLINT, EVET BOOLEAN, DURUM VARCHAR(1))")};
     for (int id = 1; id <= 3; ++id)
         schema << QStringLiteral("INSERT INTO T VALUES (%1, '2020-01-0%1', '2020-01-05 09:05:00', '10:30:00', 0, FALSE, 'A')")
                       .arg(id);
-    QCOMPARE(m_db->exec(schema), QString());
-    kv::app::setProgramDir(m_programDir.path());
+    QVERIFY2(m_rig.createDatabase(schema), qPrintable(m_rig.error()));
+    m_db = m_rig.db();
 }
 
 void TestKVRXDBGridEditors::init()
 {
-    m_window = new KvTestWindow;
+    m_rig.createWindow();
+    m_window = m_rig.window();
     m_window->resize(700, 300);
-    m_genel = new TKvGenelCmp(m_window);
-    m_query = new TKvAdQuery(m_window);
-    m_query->SetConnection(m_db->connection());
-    m_grid = new TKVRXDBGrid(m_window);
-    m_window->layout()->addWidget(m_grid);
+    m_query = m_rig.query();
+    m_grid = m_rig.grid();
 }
 
-void TestKVRXDBGridEditors::cleanup()
-{
-    delete m_window;
-    m_window = nullptr;
-    if (m_db->connection()->Transaction()->Active())
-        m_db->connection()->Transaction()->Rollback();
-}
+void TestKVRXDBGridEditors::cleanup() { m_rig.reset(); }
 
 void TestKVRXDBGridEditors::openGrid()
 {
-    m_query->SetSQLText(QStringLiteral("SELECT ID, TARIH, ZAMAN, SAAT, BAYRAK, EVET, DURUM FROM T ORDER BY ID"));
-    m_grid->SetDataSource(m_query);
-    m_grid->SetGenelCmp(m_genel);
-    m_query->Open();
-    QVERIFY(m_window->showActive());
+    QVERIFY(m_rig.openGrid(QStringLiteral("SELECT ID, TARIH, ZAMAN, SAAT, BAYRAK, EVET, DURUM FROM T ORDER BY ID")));
     QVERIFY(kvFocus(m_grid));
 }
 

@@ -1,14 +1,13 @@
 // Grid layout files on real files: names, the ".agr" format, loading hand-made and damaged
 // files, the conversion of older binary files and the designed layout kept by InitLayout.
-#include "Application.h"
 #include "CodePage.h"
+#include "GridFixture.h"
 #include "KVRXDBGrid.h"
 #include "KVRXDBGridEditors.h"
 #include "KVRXDBGridLayout.h"
 #include "IniFile.h"
 #include "KvAbort.h"
 #include "KvDataSet.h"
-#include "KvGenelU.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -16,13 +15,11 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QVBoxLayout>
 
 using kv::gridlayout::OldLayoutRecord;
 
-class TFormCari : public QWidget
+class TFormCari : public KvTestWindow
 {
     Q_OBJECT
 };
@@ -32,7 +29,6 @@ class TestKVRXDBGridLayout : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
     void colourTexts_data();
@@ -60,9 +56,9 @@ private:
     QString agr(const QString &iniPath) const { return iniPath.left(iniPath.size() - 4) + QStringLiteral(".agr"); }
     static QList<TKvGridColumn> designed();
 
-    QTemporaryDir m_programDir;
+    kvtest::GridFixture m_rig;
     TFormCari *m_window = nullptr;
-    TKvGenelCmp *m_genel = nullptr;
+    KvGenelServices *m_genel = nullptr;
     TKvDataSet *m_data = nullptr;
     TKVRXDBGrid *m_grid = nullptr;
 };
@@ -79,21 +75,18 @@ QList<TKvGridColumn> TestKVRXDBGridLayout::designed()
     return columns;
 }
 
-void TestKVRXDBGridLayout::initTestCase() { kv::app::setProgramDir(m_programDir.path()); }
-
 void TestKVRXDBGridLayout::init()
 {
     m_window = new TFormCari;
-    auto *layout = new QVBoxLayout(m_window);
-    m_genel = new TKvGenelCmp(m_window);
+    m_rig.createWindow(m_window);
+    m_genel = m_rig.services();
     m_data = new TKvDataSet(m_window);
     m_data->AddField(QStringLiteral("ID"), ftInteger);
     m_data->AddField(QStringLiteral("AD"), ftString, 20);
     m_data->AddField(QStringLiteral("KOD"), ftString, 10);
     m_data->CreateDataSet();
-    m_grid = new TKVRXDBGrid(m_window);
+    m_grid = m_rig.grid();
     m_grid->setObjectName(QStringLiteral("GridCari"));
-    layout->addWidget(m_grid);
     m_grid->SetDataSource(m_data);
     m_grid->SetColumns(designed());
     m_grid->SetGenelCmp(m_genel);
@@ -101,11 +94,7 @@ void TestKVRXDBGridLayout::init()
     QDir(m_genel->GridDizini()).removeRecursively();
 }
 
-void TestKVRXDBGridLayout::cleanup()
-{
-    delete m_window;
-    m_window = nullptr;
-}
+void TestKVRXDBGridLayout::cleanup() { m_rig.reset(); }
 
 QString TestKVRXDBGridLayout::summary() const
 {
@@ -201,7 +190,7 @@ void TestKVRXDBGridLayout::saveKeepsOtherSectionsAndRemovesTheOldFile()
 
 void TestKVRXDBGridLayout::saveFailureReachesTheCaller()
 {
-    const QString path = m_programDir.filePath(QStringLiteral("missing/folder/L.ini"));
+    const QString path = m_rig.programDir().filePath(QStringLiteral("missing/folder/L.ini"));
     QVERIFY_THROWS_EXCEPTION(EKvFileError, m_grid->SaveLayout(path));
     QVERIFY(!QFile::exists(agr(path)));
 }

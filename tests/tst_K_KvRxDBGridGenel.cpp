@@ -1,10 +1,9 @@
 // The grids' shared popup menu: which entries a grid is offered, the multi-select toggle, the
 // layout files it saves and loads, and the export password event.
-#include "Application.h"
+#include "GridFixture.h"
 #include "KVRXDBGrid.h"
 #include "KVRXDBGridEditors.h"
 #include "KvDataSet.h"
-#include "KvGenelU.h"
 #include "K_KvRxDBGridGenelU.h"
 
 #include <QAction>
@@ -12,13 +11,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include "TestSupport.h"
 
 #include <QTest>
 #include <QVBoxLayout>
 
-class TFormCari : public QWidget
+class TFormCari : public KvTestWindow
 {
     Q_OBJECT
 };
@@ -28,7 +26,6 @@ class TestGridPopupMenu : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { kv::app::setProgramDir(m_programDir.path()); }
     void init();
     void cleanup();
     void entriesInMenuOrder();
@@ -46,9 +43,9 @@ private slots:
     void escapeInTheMemoClosesItsWindow();
 
 private:
-    QTemporaryDir m_programDir;
+    kvtest::GridFixture m_rig;
     TFormCari *m_window = nullptr;
-    TKvGenelCmp *m_genel = nullptr;
+    KvGenelServices *m_genel = nullptr;
     TKVRXDBGrid *m_grid = nullptr;
     TK_KvRxDBGridGenelF *m_form = nullptr;
 };
@@ -56,15 +53,14 @@ private:
 void TestGridPopupMenu::init()
 {
     m_window = new TFormCari;
-    new QVBoxLayout(m_window);
-    m_genel = new TKvGenelCmp(m_window);
+    m_rig.createWindow(m_window);
+    m_genel = m_rig.services();
     auto *data = new TKvDataSet(m_window);
     data->AddField(QStringLiteral("ID"), ftInteger);
     data->AddField(QStringLiteral("AD"), ftString, 20);
     data->CreateDataSet();
-    m_grid = new TKVRXDBGrid(m_window);
+    m_grid = m_rig.grid();
     m_grid->setObjectName(QStringLiteral("GridCari"));
-    m_window->layout()->addWidget(m_grid);
     m_grid->SetDataSource(data);
     TKvGridColumn id;
     id.FieldName = QStringLiteral("ID");
@@ -77,11 +73,7 @@ void TestGridPopupMenu::init()
     m_form->SetPopupComponent(m_grid);
 }
 
-void TestGridPopupMenu::cleanup()
-{
-    delete m_window;
-    m_window = nullptr;
-}
+void TestGridPopupMenu::cleanup() { m_rig.reset(); }
 
 void TestGridPopupMenu::entriesInMenuOrder()
 {

@@ -43,15 +43,14 @@ private:
 
 void TestKvDBEdit::initTestCase()
 {
-    m_db = std::make_unique<kvtest::FirebirdDb>();
+    m_db = std::make_unique<kvtest::FirebirdDb>(
+        QStringList{QStringLiteral("CREATE TABLE OLAY (ID INTEGER NOT NULL PRIMARY KEY, ZAMAN TIMESTAMP)"),
+                    QStringLiteral("INSERT INTO OLAY VALUES (1, '2020-01-05 09:05:00')"),
+                    QStringLiteral("INSERT INTO OLAY VALUES (2, NULL)"),
+                    QStringLiteral("INSERT INTO OLAY VALUES (3, '1899-12-31 00:00:00')"),
+                    QStringLiteral("INSERT INTO OLAY VALUES (4, '2021-06-30 23:59:58')"),
+                    QStringLiteral("INSERT INTO OLAY VALUES (5, '2020-01-05 09:05:00')")});
     QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
-    QCOMPARE(m_db->exec({QStringLiteral("CREATE TABLE OLAY (ID INTEGER NOT NULL PRIMARY KEY, ZAMAN TIMESTAMP)"),
-                         QStringLiteral("INSERT INTO OLAY VALUES (1, '2020-01-05 09:05:00')"),
-                         QStringLiteral("INSERT INTO OLAY VALUES (2, NULL)"),
-                         QStringLiteral("INSERT INTO OLAY VALUES (3, '1899-12-31 00:00:00')"),
-                         QStringLiteral("INSERT INTO OLAY VALUES (4, '2021-06-30 23:59:58')"),
-                         QStringLiteral("INSERT INTO OLAY VALUES (5, '2020-01-05 09:05:00')")}),
-             QString());
 }
 
 void TestKvDBEdit::init()

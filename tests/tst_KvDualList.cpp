@@ -2,7 +2,6 @@
 // rule, sorted lists, OK and Cancel.
 #include "KvDualListBoxU.h"
 #include "KvDualListDialog.h"
-#include "KvGenelU.h"
 #include "TestSupport.h"
 #include "ui_KvDualListBoxU.h"
 

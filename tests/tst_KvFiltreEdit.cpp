@@ -466,21 +466,19 @@ void TestKvFiltreEdit::fragmentsOnFirebird()
     QFETCH(QString, fragment);
     QFETCH(QList<int>, ids);
     if (!m_db) {
-        m_db = std::make_unique<kvtest::FirebirdDb>();
+        m_db = std::make_unique<kvtest::FirebirdDb>(QStringList{
+            QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, KODU VARCHAR(20), SAYI INTEGER, "
+                           "TARIH TIMESTAMP, GUN DATE, SAAT TIME, TUTAR NUMERIC(15,2))"),
+            QStringLiteral("INSERT INTO T VALUES (1, 'ABC', 10, '2012-03-01 08:00:00', '2012-03-01', "
+                           "'08:00:00', 12.5)"),
+            QStringLiteral("INSERT INTO T VALUES (2, 'O''Brien', 20, '2012-03-01 17:30:00', '2012-03-02', "
+                           "'09:15:00', 3)"),
+            QStringLiteral("INSERT INTO T VALUES (3, 'A#001B', 30, '2012-03-02 09:00:00', '2012-03-03', "
+                           "'10:00:00', 100)"),
+            QStringLiteral("INSERT INTO T VALUES (4, 'x#004 #004y', 40, '2012-02-28 10:00:00', '2012-02-28', "
+                           "'07:00:00', 0)"),
+            QStringLiteral("INSERT INTO T (ID, KODU, SAYI) VALUES (5, '', 5)")});
         QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
-        const QString created = m_db->exec(
-            {QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, KODU VARCHAR(20), SAYI INTEGER, "
-                            "TARIH TIMESTAMP, GUN DATE, SAAT TIME, TUTAR NUMERIC(15,2))"),
-             QStringLiteral("INSERT INTO T VALUES (1, 'ABC', 10, '2012-03-01 08:00:00', '2012-03-01', "
-                            "'08:00:00', 12.5)"),
-             QStringLiteral("INSERT INTO T VALUES (2, 'O''Brien', 20, '2012-03-01 17:30:00', '2012-03-02', "
-                            "'09:15:00', 3)"),
-             QStringLiteral("INSERT INTO T VALUES (3, 'A#001B', 30, '2012-03-02 09:00:00', '2012-03-03', "
-                            "'10:00:00', 100)"),
-             QStringLiteral("INSERT INTO T VALUES (4, 'x#004 #004y', 40, '2012-02-28 10:00:00', '2012-02-28', "
-                            "'07:00:00', 0)"),
-             QStringLiteral("INSERT INTO T (ID, KODU, SAYI) VALUES (5, '', 5)")});
-        QCOMPARE(created, QString());
     }
     const QString sql = QStringLiteral("SELECT ID FROM T WHERE 1=1") + fragment + QStringLiteral(" ORDER BY ID");
     auto run = [&](TKvDataSet &query) {

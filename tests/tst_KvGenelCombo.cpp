@@ -61,12 +61,10 @@ private:
 
 void TestKvGenelCombo::initTestCase()
 {
-    m_anyDac = std::make_unique<kvtest::FirebirdDb>(TKvPack::AnyDAC);
-    m_ibx = std::make_unique<kvtest::FirebirdDb>(TKvPack::IBX);
+    m_anyDac = std::make_unique<kvtest::FirebirdDb>(Schema, TKvPack::AnyDAC);
+    m_ibx = std::make_unique<kvtest::FirebirdDb>(Schema, TKvPack::IBX);
     QVERIFY2(m_anyDac->ok(), qPrintable(m_anyDac->error()));
     QVERIFY2(m_ibx->ok(), qPrintable(m_ibx->error()));
-    QCOMPARE(m_anyDac->exec(Schema), QString());
-    QCOMPARE(m_ibx->exec(Schema), QString());
 }
 
 void TestKvGenelCombo::comboWithBlankAndValues_data()

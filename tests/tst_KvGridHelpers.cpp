@@ -1,15 +1,13 @@
 // The grid and field helpers of the general component: columns by field name, grid sizing on
 // a real Firebird table, the pick-list keys, the full-screen grid, title clicks in a sort
 // selector, the point below the current cell, number precision and choice fields.
-#include "Application.h"
+#include "HubFixture.h"
 #include "KVRXDBGrid.h"
 #include "KVRXDBGridEditors.h"
 #include "KvAdQuery.h"
 #include "KvCalcEdit.h"
 #include "KvDataSet.h"
 #include "KvDualListBoxU.h"
-#include "KvFirebird.h"
-#include "KvGenelU.h"
 #include "KvTimer.h"
 #include "KvWidgetTestSupport.h"
 #include "TestSupport.h"
@@ -74,21 +72,22 @@ class TestKvGridHelpers : public QObject
 private slots:
     void initTestCase()
     {
-        m_db = std::make_unique<kvtest::FirebirdDb>(QStringList{
-            QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(20))"),
-            QStringLiteral("CREATE TABLE BOS (ID INTEGER NOT NULL PRIMARY KEY)"),
-            QStringLiteral("INSERT INTO T VALUES (1, 'A')"), QStringLiteral("INSERT INTO T VALUES (2, 'B')"),
-            QStringLiteral("INSERT INTO T VALUES (3, 'C')")});
-        QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
-        kv::app::setProgramDir(m_programDir.path());
+        QVERIFY2(m_rig.createDatabase(
+                     {QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(20))"),
+                      QStringLiteral("CREATE TABLE BOS (ID INTEGER NOT NULL PRIMARY KEY)"),
+                      QStringLiteral("INSERT INTO T VALUES (1, 'A')"), QStringLiteral("INSERT INTO T VALUES (2, 'B')"),
+                      QStringLiteral("INSERT INTO T VALUES (3, 'C')")}),
+                 qPrintable(m_rig.error()));
+        m_db = m_rig.db();
     }
 
     void init()
     {
         m_dialogs = new ScriptedDialogs;
-        m_window = new KvTestWindow;
+        m_rig.createWindow(nullptr, kvtest::HubFixture::Data::None);
+        m_window = m_rig.window();
         m_window->resize(500, 400);
-        m_genel = new TKvGenelCmp(m_window);
+        m_genel = m_rig.genel();
         m_memory = new TKvDataSet(m_window);
         m_memory->AddField("ID", ftInteger);
         m_memory->AddField("AD", ftString, 40);
@@ -102,16 +101,13 @@ private slots:
             m_memory->Post();
         }
         m_memory->First();
-        m_grid = new TKVRXDBGrid(m_window);
-        m_window->layout()->addWidget(m_grid);
+        m_grid = m_rig.grid();
         m_grid->SetDataSource(m_memory);
     }
     void cleanup()
     {
-        delete m_window;
+        m_rig.reset();
         delete m_dialogs;
-        if (m_db->connection()->Transaction()->Active())
-            m_db->connection()->Transaction()->Rollback();
     }
 
     void findIndex_data()
@@ -538,8 +534,8 @@ private slots:
     }
 
 private:
-    std::unique_ptr<kvtest::FirebirdDb> m_db;
-    QTemporaryDir m_programDir;
+    kvtest::HubFixture m_rig;
+    kvtest::FirebirdDb *m_db = nullptr;
     ScriptedDialogs *m_dialogs = nullptr;
     KvTestWindow *m_window = nullptr;
     TKvGenelCmp *m_genel = nullptr;

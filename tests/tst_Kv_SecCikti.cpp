@@ -1,10 +1,9 @@
 // The grid's selected-output dialog over a memory data set: the field lists and their buttons,
 // the display widths taken from the grid's columns, and the list the preview prints.
-#include "Application.h"
+#include "GridFixture.h"
 #include "KVRXDBGrid.h"
 #include "KVRXDBGridEditors.h"
 #include "KvDataSet.h"
-#include "KvGenelU.h"
 #include "KvListReport.h"
 #include "KvWidgetTestSupport.h"
 #include "Kv_SecCiktiU.h"
@@ -15,9 +14,7 @@
 #include <QFontMetrics>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -42,9 +39,9 @@ private:
     static QStringList items(const QListWidget *list);
     static void select(QListWidget *list, const QStringList &names);
 
-    QTemporaryDir m_programDir;
+    kvtest::GridFixture m_rig;
     KvTestWindow *m_window = nullptr;
-    TKvGenelCmp *m_genel = nullptr;
+    KvGenelServices *m_genel = nullptr;
     TKvDataSet *m_data = nullptr;
     TKVRXDBGrid *m_grid = nullptr;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
@@ -52,10 +49,10 @@ private:
 
 void TestSecCikti::init()
 {
-    kv::app::setProgramDir(m_programDir.path());
     m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_window = new KvTestWindow;
-    m_genel = new TKvGenelCmp(m_window);
+    m_rig.createWindow();
+    m_window = m_rig.window();
+    m_genel = m_rig.services();
     m_data = new TKvDataSet(m_window);
     m_data->AddField("KOD", ftString, 10);
     m_data->AddField("AD", ftString, 40);
@@ -70,8 +67,7 @@ void TestSecCikti::init()
         m_data->Post();
     }
     m_data->First();
-    m_grid = new TKVRXDBGrid(m_window);
-    m_window->layout()->addWidget(m_grid);
+    m_grid = m_rig.grid();
     m_grid->SetDataSource(m_data);
     TKvGridColumn kod{"KOD", "Kod", QColor(), true};
     kod.Width = 100;
@@ -83,8 +79,7 @@ void TestSecCikti::init()
 
 void TestSecCikti::cleanup()
 {
-    delete m_window;
-    m_window = nullptr;
+    m_rig.reset();
     m_dialogs.reset();
 }
 
@@ -198,7 +193,7 @@ void TestSecCikti::previewListsChosenFieldsInOrder()
     QStringList fields;
     QList<QStringList> rows;
     bool disabled = false;
-    QString pdf = m_programDir.filePath("liste.pdf");
+    QString pdf = m_rig.programDir().filePath("liste.pdf");
     m_dialogs->onModal("QPrintPreviewDialog", [&](QDialog *preview) {
         const auto *report = preview->parentWidget()->findChild<TKvListReport *>();
         title = report->Title();

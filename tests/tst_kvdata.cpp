@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <memory>
+
 class TstKvData : public QObject
 {
     Q_OBJECT
@@ -29,13 +31,27 @@ private:
         return kvtest::countRows(c, QStringLiteral("STOK"), where);
     }
 
+    // Every test starts on a fresh database with the stock table and a query on it.
+    std::unique_ptr<kvtest::FirebirdDb> m_db;
+    std::unique_ptr<TKvAdQuery> m_query;
+
 private slots:
+    void init()
+    {
+        m_db = std::make_unique<kvtest::FirebirdDb>(schema());
+        QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
+        m_query = std::make_unique<TKvAdQuery>();
+        m_query->SetConnection(m_db->connection());
+    }
+    void cleanup()
+    {
+        m_query.reset();
+        m_db.reset();
+    }
+
     void openAndNavigate()
     {
-        kvtest::FirebirdDb db(schema());
-        QVERIFY2(db.ok(), qPrintable(db.error()));
-        TKvAdQuery q;
-        q.SetConnection(db.connection());
+        TKvAdQuery &q = *m_query;
         q.SetSQLText(QStringLiteral("SELECT ID, KOD, AD, FIYAT, TARIH, NOTLAR FROM STOK ORDER BY ID"));
         int scrolls = 0;
         q.AfterScroll = [&](TKvDataSet *) { ++scrolls; };
@@ -103,10 +119,8 @@ private slots:
 
     void editPostCancelDelete()
     {
-        kvtest::FirebirdDb db(schema());
-        QVERIFY2(db.ok(), qPrintable(db.error()));
-        TKvAdQuery q;
-        q.SetConnection(db.connection());
+        kvtest::FirebirdDb &db = *m_db;
+        TKvAdQuery &q = *m_query;
         q.SetSQLText(QStringLiteral("SELECT * FROM STOK ORDER BY ID"));
         q.Open();
         QSignalSpy states(&q, &TKvDataSet::StateChanged);
@@ -173,8 +187,7 @@ private slots:
 
     void transactions()
     {
-        kvtest::FirebirdDb db(schema());
-        QVERIFY2(db.ok(), qPrintable(db.error()));
+        kvtest::FirebirdDb &db = *m_db;
         TKvTransaction *t = db.connection()->Transaction();
         t->StartTransaction();
         QVERIFY(t->Active());
@@ -191,10 +204,8 @@ private slots:
 
     void cachedUpdates()
     {
-        kvtest::FirebirdDb db(schema());
-        QVERIFY2(db.ok(), qPrintable(db.error()));
-        TKvAdQuery q;
-        q.SetConnection(db.connection());
+        kvtest::FirebirdDb &db = *m_db;
+        TKvAdQuery &q = *m_query;
         q.SetCachedUpdates(true);
         q.SetSQLText(QStringLiteral("SELECT ID, AD FROM STOK ORDER BY ID"));
         q.Open();
@@ -246,10 +257,8 @@ private slots:
 
     void parameters()
     {
-        kvtest::FirebirdDb db(schema());
-        QVERIFY2(db.ok(), qPrintable(db.error()));
-        TKvAdQuery q;
-        q.SetConnection(db.connection());
+        kvtest::FirebirdDb &db = *m_db;
+        TKvAdQuery &q = *m_query;
         q.SetSQLText(QStringLiteral("SELECT ID, AD FROM STOK WHERE ID>=:ID AND AD<>':X' AND ID<=:ID2 ORDER BY ID"));
         QCOMPARE(q.ParamCount(), 2);
         q.ParamByName(QStringLiteral("ID")).SetValue(2);
@@ -319,10 +328,8 @@ private slots:
 
     void keyRefresh()
     {
-        kvtest::FirebirdDb db(schema());
-        QVERIFY2(db.ok(), qPrintable(db.error()));
-        TKvAdQuery q;
-        q.SetConnection(db.connection());
+        kvtest::FirebirdDb &db = *m_db;
+        TKvAdQuery &q = *m_query;
         q.SetSQLText(QStringLiteral("SELECT ID, AD FROM STOK WHERE ID=:ID"));
         q.ParamByName(QStringLiteral("ID")).SetValue(1);
         q.Open();

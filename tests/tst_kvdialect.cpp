@@ -1,7 +1,6 @@
 // Dialect markers and the Firebird-to-SQL-Server rewrite: pure functions over text.
 #include "KvAdQuery.h"
 #include "KvSqlScript.h"
-#include "KvGenelU.h"
 #include "KvSQLMarkers.h"
 
 #include <QtTest>
@@ -172,12 +171,11 @@ private slots:
         QFETCH(bool, unicode);
         QFETCH(QString, in);
         QFETCH(QString, out);
-        TKvGenelCmp genel;
-        genel.SetDBIsUnicode(unicode);
+        KvAdQueryDBIsUnicode = unicode; // what the general component's DBIsUnicode sets
         const QString once = TKvAdQuery::TranslateSQL(driver, in);
         QCOMPARE(once, out);
         QCOMPARE(TKvAdQuery::TranslateSQL(driver, once), once); // translating twice changes nothing more
-        genel.SetDBIsUnicode(false);
+        KvAdQueryDBIsUnicode = false;
     }
 
     void sqlServerScriptStatements()

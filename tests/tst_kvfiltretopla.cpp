@@ -1,15 +1,13 @@
 // The filter collection: which components take part, the fragments gathered as text or into a
 // query (run on a real Firebird table), clearing, the audit tab and columns, and the "Ctrl+F"
 // action.
-#include "Application.h"
+#include "HubFixture.h"
 #include "KVRXDBGrid.h"
 #include "KVRXDBGridEditors.h"
 #include "KvAdQuery.h"
 #include "KvDataSet.h"
 #include "KvDateValue.h"
-#include "KvFirebird.h"
 #include "KvFiltreEdit.h"
-#include "KvGenelU.h"
 #include "KvIBQuery.h"
 
 #include <QAction>
@@ -17,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -88,14 +85,13 @@ class TestKvFiltreTopla : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<TKvGenelCmp> g;
-    std::unique_ptr<kvtest::FirebirdDb> m_db;
+    kvtest::HubFixture m_rig;
+    TKvGenelCmp *g = nullptr;
 
     kvtest::FirebirdDb *database()
     {
-        if (!m_db) {
-            m_db = std::make_unique<kvtest::FirebirdDb>(QStringList{
+        if (!m_rig.db()) {
+            m_rig.createDatabase({
                 QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, KODU VARCHAR(20), SAYI INTEGER, "
                                "GUN DATE)"),
                 QStringLiteral("INSERT INTO T VALUES (1, 'ABC', 10, '2012-03-01')"),
@@ -103,18 +99,13 @@ class TestKvFiltreTopla : public QObject
                 QStringLiteral("INSERT INTO T VALUES (3, 'XAB', 30, '2012-03-03')"),
                 QStringLiteral("INSERT INTO T VALUES (4, 'O''Brien', 5, '2012-02-28')")});
         }
-        return m_db.get();
+        return m_rig.db();
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-        kv::app::setProgramDir(m_dir.path());
-    }
-    void cleanupTestCase() { kv::app::setProgramDir(QString()); }
-    void init() { g = std::make_unique<TKvGenelCmp>(); }
-    void cleanup() { g.reset(); }
+    void initTestCase() { QVERIFY(m_rig.programDir().isValid()); }
+    void init() { g = m_rig.createGenel(); }
+    void cleanup() { m_rig.reset(); }
 
     // ---- membership ---------------------------------------------------------------------
 

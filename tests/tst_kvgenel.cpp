@@ -71,6 +71,7 @@ void TestKvGenel::assignCopiesWhatItShould()
 {
     TKvGenelCmp a, b;
     a.SetDBIsUnicode(true);
+    QVERIFY(KvAdQueryDBIsUnicode); // the query's unit-wide switch follows the property
     b.SetDBIsUnicode(false);
     QVERIFY(!KvAdQueryDBIsUnicode);
     a.DatabaseType = dbtSQLServer;

@@ -228,8 +228,8 @@ private slots:
         QCOMPARE(count(db.connection()), 3);
 
         // two connections
-        kvtest::FirebirdDb db2;
-        QCOMPARE(db2.exec(schema()), QString());
+        kvtest::FirebirdDb db2(schema());
+        QVERIFY2(db2.ok(), qPrintable(db2.error()));
         QStringList s1{QStringLiteral("DELETE FROM STOK WHERE ID=5")};
         QStringList s2{QStringLiteral("DELETE FROM STOK WHERE ID=2")};
         genel.TrsCommitB(db.connection(), {}, {&s1}, db2.connection(), &s2);
@@ -430,16 +430,14 @@ private slots:
 
     void moreHelpers()
     {
-        kvtest::FirebirdDb db(TKvPack::IBX);
+        const QStringList details{
+            QStringLiteral("CREATE INDEX IX_STOK_AD ON STOK (AD)"),
+            QStringLiteral("CREATE TABLE DETAY (ID INTEGER NOT NULL PRIMARY KEY, STOK_ID INTEGER REFERENCES STOK(ID))"),
+            QStringLiteral("CREATE TABLE USTDETAY (ID INTEGER REFERENCES DETAY(ID))"),
+            QStringLiteral("INSERT INTO DETAY VALUES (1, 1)"), QStringLiteral("INSERT INTO DETAY VALUES (2, 2)"),
+            QStringLiteral("INSERT INTO USTDETAY VALUES (2)")};
+        kvtest::FirebirdDb db(schema() + details, TKvPack::IBX);
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        QCOMPARE(db.exec(schema() + QStringList{QStringLiteral("CREATE INDEX IX_STOK_AD ON STOK (AD)"),
-                                                QStringLiteral("CREATE TABLE DETAY (ID INTEGER NOT NULL PRIMARY KEY, "
-                                                               "STOK_ID INTEGER REFERENCES STOK(ID))"),
-                                                QStringLiteral("CREATE TABLE USTDETAY (ID INTEGER REFERENCES DETAY(ID))"),
-                                                QStringLiteral("INSERT INTO DETAY VALUES (1, 1)"),
-                                                QStringLiteral("INSERT INTO DETAY VALUES (2, 2)"),
-                                                QStringLiteral("INSERT INTO USTDETAY VALUES (2)")}),
-                 QString());
         TKvGenelCmp genel;
 
         // the Firebird-only query creation and parameter filling
@@ -608,10 +606,7 @@ private slots:
         TKvGenelCmp genel;
         genel.SetDBIsUnicode(true);
         TKvConnection ms;
-        ms.SetDriverName(QStringLiteral("MSSQL"));
-        ms.SetParam(QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
-        ms.SetParam(QStringLiteral("Port"), QStringLiteral("1"));
-        ms.SetParam(QStringLiteral("LoginTimeout"), QStringLiteral("2"));
+        kvtest::pointAtMissingSqlServer(ms);
         TKvAdQuery msq;
         msq.SetConnection(&ms);
         msq.SetSQLText(QStringLiteral("SELECT FIRST 5 A||B FROM T WHERE #001D#001=:D AND AD STARTING WITH :AD"));

@@ -148,9 +148,8 @@ private slots:
     {
         QFETCH(QString, generator);
         QFETCH(bool, withProcedure);
-        kvtest::FirebirdDb bare;
+        kvtest::FirebirdDb bare({QStringLiteral("CREATE GENERATOR GEN_STOK")});
         QVERIFY2(bare.ok(), qPrintable(bare.error()));
-        QCOMPARE(bare.exec({QStringLiteral("CREATE GENERATOR GEN_STOK")}), QString());
         TKvConnection *c = withProcedure ? m_db->connection() : bare.connection();
         TKvGenelCmp genel;
         QCOMPARE(genel.NewKoduFB(c, 1, generator), -1);

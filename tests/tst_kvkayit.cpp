@@ -1,12 +1,12 @@
 // Record navigation of a record card (along a list or by the neighbouring key) and the record
 // counts, on real embedded Firebird databases; the SQL Server forms through the text the
 // library sends (the sqldebug.txt switch).
-#include "Application.h"
 #include "KvAdQuery.h"
 #include "KvDataSet.h"
 #include "KvFirebird.h"
 #include "KvGenelU.h"
 #include "KvIBQuery.h"
+#include "TestProgramDir.h"
 #include "TestSupport.h"
 
 #include <QtTest>
@@ -63,11 +63,12 @@ class TstKvKayit : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_programDir;
+    kvtest::TestProgramDir m_programDir;
     ScriptedDialogs m_dialogs;
     std::unique_ptr<kvtest::FirebirdDb> m_db;   // the dialect-translating pack
     std::unique_ptr<kvtest::FirebirdDb> m_ibDb; // the Firebird-only pack
     QWidget m_window;
+    Buttons m_buttons;
     QWidget *m_priorCtrl = nullptr;
     QWidget *m_nextCtrl = nullptr;
 
@@ -82,20 +83,54 @@ class TstKvKayit : public QObject
         QFile::remove(dumpFile());
     }
 
-    std::unique_ptr<TKvAdQuery> card(qint64 key)
+    // A record card of table opened on the record with key.
+    std::unique_ptr<TKvAdQuery> card(qint64 key, const QString &table = QStringLiteral("STOK"))
     {
         auto query = std::make_unique<TKvAdQuery>();
         query->SetConnection(m_db->connection());
-        query->SetSQLText(QStringLiteral("SELECT * FROM STOK WHERE ID=:ID"));
+        query->SetSQLText(QStringLiteral("SELECT * FROM %1 WHERE ID=:ID").arg(table));
         TKvGenelCmp genel;
         genel.DataSetAcInt(query.get(), {key});
         return query;
     }
 
+    // Opens list on the stock keys in the given order.
+    void openList(TKvAdQuery &list, const QString &order = QStringLiteral("ID"))
+    {
+        list.SetConnection(m_db->connection());
+        list.SetSQLText(QStringLiteral("SELECT ID FROM STOK ORDER BY ") + order);
+        list.Open();
+    }
+
+    // Presses button (one of m_buttons, or none of them) on the record card cardDs: along list
+    // when there is one, otherwise to the neighbouring key of table that meets where.
+    void press(TKvDataSet *list, TKvDataSet *cardDs, QObject *button, const QString &table = QStringLiteral("STOK"),
+               const QString &where = QString())
+    {
+        Buttons &b = m_buttons;
+        TKvGenelCmp genel;
+        genel.DsPriorNext(list, cardDs, button, &b.first, &b.last, &b.prior, &b.next, m_priorCtrl, m_nextCtrl, table,
+                          QStringLiteral("ID"), where);
+    }
+
+    // A Firebird-only query or data set on sql, its parameter G (when it has one) set to 'A'.
+    std::unique_ptr<TKvDataSet> firebirdOnly(bool query, const QString &sql)
+    {
+        std::unique_ptr<TKvDataSet> ds;
+        if (query)
+            ds = std::make_unique<TKvIBQuery>();
+        else
+            ds = std::make_unique<TKvIBDataSet>();
+        ds->SetConnection(m_ibDb->connection());
+        ds->SetSQLText(sql);
+        if (TKvParam *g = ds->Params().FindParam(QStringLiteral("G")))
+            g->SetAsString(QStringLiteral("A"));
+        return ds;
+    }
+
 private slots:
     void initTestCase()
     {
-        kv::app::setProgramDir(m_programDir.path());
         m_db = std::make_unique<kvtest::FirebirdDb>(schema());
         QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
         m_ibDb = std::make_unique<kvtest::FirebirdDb>(schema(), TKvPack::IBX);
@@ -107,7 +142,6 @@ private slots:
     {
         m_db.reset();
         m_ibDb.reset();
-        kv::app::setProgramDir(QString());
     }
     void init()
     {
@@ -147,10 +181,7 @@ private slots:
         QFETCH(int, expected);
         QFETCH(QString, message);
         auto cardDs = card(start);
-        Buttons b;
-        TKvGenelCmp genel;
-        genel.DsPriorNext(nullptr, cardDs.get(), b.byName(button), &b.first, &b.last, &b.prior, &b.next, m_priorCtrl,
-                          m_nextCtrl, QStringLiteral("STOK"), QStringLiteral("ID"), where);
+        press(nullptr, cardDs.get(), m_buttons.byName(button), QStringLiteral("STOK"), where);
         QCOMPARE(cardDs->FieldByName(QStringLiteral("ID"))->AsInteger(), expected);
         QCOMPARE(m_dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
     }
@@ -180,10 +211,7 @@ private slots:
         QFETCH(QString, statement);
         auto cardDs = card(start);
         debugSwitch(true);
-        Buttons b;
-        TKvGenelCmp genel;
-        genel.DsPriorNext(nullptr, cardDs.get(), b.byName(button), &b.first, &b.last, &b.prior, &b.next, m_priorCtrl,
-                          m_nextCtrl, QStringLiteral("STOK"), QStringLiteral("ID"), where);
+        press(nullptr, cardDs.get(), m_buttons.byName(button), QStringLiteral("STOK"), where);
         QCOMPARE(readText(dumpFile()), statement);
         // SQL Server receives the same statement through the dialect rewrite: FIRST 1 is TOP 1.
         QString sqlServer = statement;
@@ -193,14 +221,8 @@ private slots:
 
     void queryModeEmptyTable()
     {
-        auto cardDs = std::make_unique<TKvAdQuery>();
-        cardDs->SetConnection(m_db->connection());
-        cardDs->SetSQLText(QStringLiteral("SELECT * FROM BOS WHERE ID=:ID"));
-        TKvGenelCmp genel;
-        genel.DataSetAcInt(cardDs.get(), {1});
-        Buttons b;
-        genel.DsPriorNext(nullptr, cardDs.get(), &b.last, &b.first, &b.last, &b.prior, &b.next, m_priorCtrl,
-                          m_nextCtrl, QStringLiteral("BOS"), QStringLiteral("ID"), QString());
+        auto cardDs = card(1, QStringLiteral("BOS"));
+        press(nullptr, cardDs.get(), &m_buttons.last, QStringLiteral("BOS"));
         QCOMPARE(m_dialogs.texts(), QStringList{Last});
         QVERIFY(cardDs->IsEmpty());
     }
@@ -212,15 +234,11 @@ private slots:
         cardDs.SetSelectSQL(QStringLiteral("SELECT * FROM STOK WHERE ID=:ID"));
         TKvGenelCmp genel;
         genel.DataSetAcIntIB(&cardDs, {20});
-        Buttons b;
-        genel.DsPriorNext(nullptr, &cardDs, &b.next, &b.first, &b.last, &b.prior, &b.next, m_priorCtrl, m_nextCtrl,
-                          QStringLiteral("STOK"), QStringLiteral("ID"), QString());
+        press(nullptr, &cardDs, &m_buttons.next);
         QCOMPARE(cardDs.FieldByName(QStringLiteral("ID"))->AsInteger(), 30);
-        genel.DsPriorNext(nullptr, &cardDs, &b.last, &b.first, &b.last, &b.prior, &b.next, m_priorCtrl, m_nextCtrl,
-                          QStringLiteral("STOK"), QStringLiteral("ID"), QString());
+        press(nullptr, &cardDs, &m_buttons.last);
         QCOMPARE(cardDs.FieldByName(QStringLiteral("ID"))->AsInteger(), 40);
-        genel.DsPriorNext(nullptr, &cardDs, &b.next, &b.first, &b.last, &b.prior, &b.next, m_priorCtrl, m_nextCtrl,
-                          QStringLiteral("STOK"), QStringLiteral("ID"), QString());
+        press(nullptr, &cardDs, &m_buttons.next);
         QCOMPARE(cardDs.FieldByName(QStringLiteral("ID"))->AsInteger(), 40);
         QCOMPARE(m_dialogs.texts(), QStringList{Last});
         // the work of the key statement is not committed: the transaction stays as it was
@@ -234,11 +252,7 @@ private slots:
         cardDs.SetSQLText(QStringLiteral("SELECT * FROM STOK WHERE ID=:ID"));
         TKvGenelCmp genel;
         genel.DataSetAcIntIB(&cardDs, {20});
-        Buttons b;
-        QVERIFY_THROWS_EXCEPTION(EDatabaseError,
-                                 genel.DsPriorNext(nullptr, &cardDs, &b.next, &b.first, &b.last, &b.prior, &b.next,
-                                                   m_priorCtrl, m_nextCtrl, QStringLiteral("STOK"),
-                                                   QStringLiteral("ID"), QString()));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, press(nullptr, &cardDs, &m_buttons.next));
     }
 
     void cardBeingEditedRefusesEveryButton_data()
@@ -264,13 +278,8 @@ private slots:
             cardDs->Edit();
         QObject owner;
         TKvAdQuery list(&owner);
-        list.SetConnection(m_db->connection());
-        list.SetSQLText(QStringLiteral("SELECT ID FROM STOK ORDER BY ID"));
-        list.Open();
-        Buttons b;
-        TKvGenelCmp genel;
-        genel.DsPriorNext(withList ? &list : nullptr, cardDs.get(), b.byName(button), &b.first, &b.last, &b.prior,
-                          &b.next, m_priorCtrl, m_nextCtrl, QStringLiteral("STOK"), QStringLiteral("ID"), QString());
+        openList(list);
+        press(withList ? &list : nullptr, cardDs.get(), m_buttons.byName(button));
         QCOMPARE(m_dialogs.texts(), QStringList{Finish});
         QCOMPARE(cardDs->State(), inserting ? dsInsert : dsEdit);
         QCOMPARE(list.RecNo(), 1);
@@ -283,33 +292,29 @@ private slots:
     {
         QObject owner;
         TKvAdQuery list(&owner);
-        list.SetConnection(m_db->connection());
-        list.SetSQLText(QStringLiteral("SELECT ID FROM STOK ORDER BY ID"));
-        list.Open();
+        openList(list);
         auto cardDs = card(10);
-        Buttons b;
-        TKvGenelCmp genel;
-        const auto press = [&](QObject *button) {
+        Buttons &b = m_buttons;
+        const auto step = [&](QObject *button) {
             m_dialogs.shown.clear();
-            genel.DsPriorNext(&list, cardDs.get(), button, &b.first, &b.last, &b.prior, &b.next, m_priorCtrl,
-                              m_nextCtrl, QStringLiteral("NOSUCHTABLE"), QStringLiteral("ID"), QString());
+            press(&list, cardDs.get(), button, QStringLiteral("NOSUCHTABLE"));
             return cardDs->FieldByName(QStringLiteral("ID"))->AsInteger();
         };
-        QCOMPARE(press(&b.prior), 10); // a list just opened is at its beginning
+        QCOMPARE(step(&b.prior), 10); // a list just opened is at its beginning
         QCOMPARE(m_dialogs.texts(), QStringList{First});
-        QCOMPARE(press(&b.next), 20);
+        QCOMPARE(step(&b.next), 20);
         QCOMPARE(m_dialogs.texts(), QStringList());
-        QCOMPARE(press(&b.next), 30);
-        QCOMPARE(press(&b.prior), 20);
-        QCOMPARE(press(&b.last), 40);
+        QCOMPARE(step(&b.next), 30);
+        QCOMPARE(step(&b.prior), 20);
+        QCOMPARE(step(&b.last), 40);
         QCOMPARE(list.RecNo(), 4);
-        QCOMPARE(press(&b.next), 40);
+        QCOMPARE(step(&b.next), 40);
         QCOMPARE(m_dialogs.texts(), QStringList{Last});
-        QCOMPARE(press(&b.first), 10);
+        QCOMPARE(step(&b.first), 10);
         QCOMPARE(list.RecNo(), 1);
         // none of the four buttons: nothing happens along a list
-        QCOMPARE(press(&b.next), 20);
-        QCOMPARE(press(&b.other), 20);
+        QCOMPARE(step(&b.next), 20);
+        QCOMPARE(step(&b.other), 20);
         QCOMPARE(m_dialogs.texts(), QStringList());
         QCOMPARE(list.RecNo(), 2);
     }
@@ -317,14 +322,9 @@ private slots:
     void listWithoutOwnerIsNotUsed()
     {
         TKvAdQuery list;
-        list.SetConnection(m_db->connection());
-        list.SetSQLText(QStringLiteral("SELECT ID FROM STOK ORDER BY ID DESC"));
-        list.Open();
+        openList(list, QStringLiteral("ID DESC"));
         auto cardDs = card(20);
-        Buttons b;
-        TKvGenelCmp genel;
-        genel.DsPriorNext(&list, cardDs.get(), &b.next, &b.first, &b.last, &b.prior, &b.next, m_priorCtrl, m_nextCtrl,
-                          QStringLiteral("STOK"), QStringLiteral("ID"), QString());
+        press(&list, cardDs.get(), &m_buttons.next);
         QCOMPARE(cardDs->FieldByName(QStringLiteral("ID"))->AsInteger(), 30); // by key, not along the list
         QCOMPARE(list.RecNo(), 1);
     }
@@ -381,10 +381,7 @@ private slots:
         QFETCH(QString, statement);
         debugSwitch(true);
         TKvConnection ms;
-        ms.SetDriverName(QStringLiteral("MSSQL"));
-        ms.SetParam(QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
-        ms.SetParam(QStringLiteral("Port"), QStringLiteral("1"));
-        ms.SetParam(QStringLiteral("LoginTimeout"), QStringLiteral("2"));
+        kvtest::pointAtMissingSqlServer(ms);
         TKvAdQuery query;
         query.SetConnection(&ms);
         // the host's query as it stands after its own rewrite for SQL Server
@@ -452,15 +449,7 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(QString, table);
         QFETCH(int, expected);
-        std::unique_ptr<TKvDataSet> ds;
-        if (query)
-            ds = std::make_unique<TKvIBQuery>();
-        else
-            ds = std::make_unique<TKvIBDataSet>();
-        ds->SetConnection(m_ibDb->connection());
-        ds->SetSQLLines(lines);
-        if (TKvParam *g = ds->Params().FindParam(QStringLiteral("G")))
-            g->SetAsString(QStringLiteral("A"));
+        const auto ds = firebirdOnly(query, lines.join(u'\n'));
         TKvGenelCmp genel;
         QCOMPARE(genel.KayitSayisiAlIB1(ds.get(), table, QStringLiteral("*")), expected);
         QCOMPARE(QCoreApplication::instance()->findChildren<TKvIBQuery *>().size(), 0);
@@ -531,15 +520,7 @@ private slots:
         QFETCH(bool, query);
         QFETCH(QString, sql);
         QFETCH(qint64, expected);
-        std::unique_ptr<TKvDataSet> ds;
-        if (query)
-            ds = std::make_unique<TKvIBQuery>();
-        else
-            ds = std::make_unique<TKvIBDataSet>();
-        ds->SetConnection(m_ibDb->connection());
-        ds->SetSQLText(sql);
-        if (TKvParam *g = ds->Params().FindParam(QStringLiteral("G")))
-            g->SetAsString(QStringLiteral("A"));
+        const auto ds = firebirdOnly(query, sql);
         TKvGenelCmp genel;
         QCOMPARE(genel.KayitSayisiAlIB3(ds.get(), QStringLiteral("A.ID")), expected);
         QCOMPARE(genel.findChildren<TKvIBQuery *>().size(), 0);

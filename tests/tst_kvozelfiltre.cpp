@@ -1,19 +1,16 @@
 // Custom filter pages: the boxes and edits added per field, "FilterCustField.ini" and
 // "FilterCustCriter.ini" on real files, and the fragments of the edits on a real Firebird table.
-#include "Application.h"
+#include "HubFixture.h"
 #include "IniFile.h"
 #include "KvAdQuery.h"
 #include "KvDataSet.h"
 #include "KvDateValue.h"
-#include "KvFirebird.h"
 #include "KvFiltreEdit.h"
-#include "KvGenelU.h"
 #include "KvLangComboBox.h"
 #include "sGroupBox.h"
 
 #include <QFile>
 #include <QScrollArea>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -114,9 +111,8 @@ class TestKvOzelFiltre : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    kvtest::HubFixture m_rig;
     TKvGenelCmp *g = nullptr;
-    std::unique_ptr<kvtest::FirebirdDb> m_db;
     int m_keys = 0;
 
     QString fieldFile() const { return g->IniDizini() + QStringLiteral("FilterCustField.ini"); }
@@ -138,22 +134,17 @@ class TestKvOzelFiltre : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-        kv::app::setProgramDir(m_dir.path());
-    }
-    void cleanupTestCase() { kv::app::setProgramDir(QString()); }
+    void initTestCase() { QVERIFY(m_rig.programDir().isValid()); }
     void init()
     {
-        g = new TKvGenelCmp;
+        g = m_rig.createGenel();
         g->DBCollate = QStringLiteral("PXW_TURK");
     }
     void cleanup()
     {
-        delete g;
-        QFile::remove(m_dir.filePath(QStringLiteral("Settings/Ini/FilterCustField.ini")));
-        QFile::remove(m_dir.filePath(QStringLiteral("Settings/Ini/FilterCustCriter.ini")));
+        m_rig.reset();
+        QFile::remove(m_rig.programDir().filePath(QStringLiteral("Settings/Ini/FilterCustField.ini")));
+        QFile::remove(m_rig.programDir().filePath(QStringLiteral("Settings/Ini/FilterCustCriter.ini")));
     }
 
     // ---- boxes and edits ------------------------------------------------------------------
@@ -492,10 +483,8 @@ private slots:
         QFETCH(QString, edit);
         QFETCH(QVariant, value);
         QFETCH(QList<int>, ids);
-        if (!m_db) {
-            m_db = std::make_unique<kvtest::FirebirdDb>();
-            QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
-            const QString created = m_db->exec(
+        if (!m_rig.db()) {
+            const bool created = m_rig.createDatabase(
                 {QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, KODU VARCHAR(20), ADET SMALLINT, "
                                 "SAYI INTEGER, FIYAT DOUBLE PRECISION, GUN DATE, SAAT TIME, TARIH TIMESTAMP)"),
                  QStringLiteral("INSERT INTO T VALUES (1, 'ABC', 1, 10, 12.5, '2012-03-01', '08:00:00', "
@@ -506,7 +495,7 @@ private slots:
                                 "'2012-03-02 09:00:00')"),
                  QStringLiteral("INSERT INTO T VALUES (4, 'GHI', 4, 5, 0, '2012-02-28', '07:00:00', "
                                 "'2012-02-28 10:00:00')")});
-            QCOMPARE(created, QString());
+            QVERIFY2(created, qPrintable(m_rig.error()));
         }
         // The page of a window with every field of the table, filled as a user would.
         g->DBCollate.clear(); // the test database has no character set of its own
@@ -539,7 +528,7 @@ private slots:
             }
 
         TKvAdQuery query;
-        query.SetConnection(m_db->connection());
+        query.SetConnection(m_rig.db()->connection());
         query.SetSQLText(QStringLiteral("SELECT ID FROM T WHERE 1=1") + fragments + QStringLiteral(" ORDER BY ID"));
         query.Open();
         QList<int> found;

@@ -83,6 +83,27 @@ struct CommandRecorder {
     ~CommandRecorder() { kv::syscmd::setRunner({}); }
 };
 
+// A function-library copy in the making: a server folder (with its "UDF" folder unless told
+// otherwise, holding the installed build when one is given), the service manager stand-in on it,
+// the recorded service commands, and a new build of the library ("build 2") in a source folder.
+struct UdfCopy {
+    QTemporaryDir root, source;
+    ScriptedServer server;
+    CommandRecorder commands;
+    const QString library; // the new build
+    explicit UdfCopy(const QByteArray &installedBuild = QByteArray(), bool withUdfFolder = true)
+        : server(root.path()), library(source.filePath("KvUdf.so"))
+    {
+        if (withUdfFolder)
+            QDir(root.path()).mkdir("UDF");
+        if (!installedBuild.isEmpty())
+            writeFile(installed(), installedBuild);
+        writeFile(library, "build 2");
+    }
+    // The library of that name in the server's "UDF" folder.
+    QString installed(const QString &name = QStringLiteral("KvUdf.so")) const { return root.filePath("UDF/" + name); }
+};
+
 const QString kRestartQuestion = QStringLiteral(
     "Dikkat : Programı kullanmaya devam edebilmeniz için\r\nFirebird veritabanının kapatılıp yeniden açılması "
     "gerekiyor.\r\nFirebird veritabanına bağlı tüm işlemler kapatılacaktır.\r\nDevam etmek istiyor musunuz?");
@@ -234,85 +255,59 @@ private slots:
 
     void udfCopiedWhenMissing()
     {
-        QTemporaryDir root, source;
-        QDir(root.path()).mkdir("UDF");
-        ScriptedServer server(root.path());
-        CommandRecorder commands;
-        const QString a = source.filePath("KvUdf.so"), b = source.filePath("KvUdf2.so");
-        writeFile(a, "build 2");
-        writeFile(b, "helper");
-        QVERIFY(kvGuard([&] { m_genel->FirebirdUDFKopyala({a, b}, "masterkey"); }));
-        QCOMPARE(readFile(root.filePath("UDF/KvUdf.so")), QByteArray("build 2"));
-        QCOMPARE(readFile(root.filePath("UDF/KvUdf2.so")), QByteArray("helper"));
-        QVERIFY(commands.commands.isEmpty());
+        UdfCopy udf;
+        const QString helper = udf.source.filePath("KvUdf2.so");
+        writeFile(helper, "helper");
+        QVERIFY(kvGuard([&] { m_genel->FirebirdUDFKopyala({udf.library, helper}, "masterkey"); }));
+        QCOMPARE(readFile(udf.installed()), QByteArray("build 2"));
+        QCOMPARE(readFile(udf.installed("KvUdf2.so")), QByteArray("helper"));
+        QVERIFY(udf.commands.commands.isEmpty());
         QVERIFY(m_dialogs->shown.isEmpty());
     }
 
     void udfReplacedAfterTheQuestion()
     {
-        QTemporaryDir root, source;
-        QDir(root.path()).mkdir("UDF");
-        writeFile(root.filePath("UDF/KvUdf.so"), "build 1");
-        ScriptedServer server(root.path());
-        CommandRecorder commands;
-        const QString a = source.filePath("KvUdf.so");
-        writeFile(a, "build 2");
+        UdfCopy udf("build 1");
         m_dialogs->answers << IDYES;
-        QVERIFY(kvGuard([&] { m_genel->FirebirdUDFKopyala({a}, "masterkey"); }));
+        QVERIFY(kvGuard([&] { m_genel->FirebirdUDFKopyala({udf.library}, "masterkey"); }));
         QCOMPARE(m_dialogs->texts(), QStringList{kRestartQuestion});
-        QCOMPARE(commands.commands, (QStringList{"NET STOP FirebirdGuardianDefaultInstance",
-                                                 "NET START FirebirdGuardianDefaultInstance"}));
-        QCOMPARE(readFile(root.filePath("UDF/KvUdf.so")), QByteArray("build 2"));
+        QCOMPARE(udf.commands.commands, (QStringList{"NET STOP FirebirdGuardianDefaultInstance",
+                                                     "NET START FirebirdGuardianDefaultInstance"}));
+        QCOMPARE(readFile(udf.installed()), QByteArray("build 2"));
     }
 
     void udfRestartRefused()
     {
-        QTemporaryDir root, source;
-        QDir(root.path()).mkdir("UDF");
-        writeFile(root.filePath("UDF/KvUdf.so"), "build 1");
-        ScriptedServer server(root.path());
-        CommandRecorder commands;
-        const QString a = source.filePath("KvUdf.so");
-        writeFile(a, "build 2");
+        UdfCopy udf("build 1");
         m_dialogs->answers << IDNO;
-        QVERIFY(!kvGuard([&] { m_genel->FirebirdUDFKopyala({a}, "masterkey"); }));
+        QVERIFY(!kvGuard([&] { m_genel->FirebirdUDFKopyala({udf.library}, "masterkey"); }));
         QCOMPARE(m_dialogs->shown.size(), 1); // the question, nothing more
-        QVERIFY(commands.commands.isEmpty());
-        QCOMPARE(readFile(root.filePath("UDF/KvUdf.so")), QByteArray("build 1"));
+        QVERIFY(udf.commands.commands.isEmpty());
+        QCOMPARE(readFile(udf.installed()), QByteArray("build 1"));
     }
 
     void udfAlreadyInPlace()
     {
-        QTemporaryDir root, source;
-        QDir(root.path()).mkdir("UDF");
-        writeFile(root.filePath("UDF/KvUdf.so"), "build 2");
-        ScriptedServer server(root.path());
-        CommandRecorder commands;
-        const QString a = source.filePath("KvUdf.so");
-        writeFile(a, "build 2");
-        QVERIFY(kvGuard([&] { m_genel->FirebirdUDFKopyala({a}, "masterkey"); }));
+        UdfCopy udf("build 2");
+        QVERIFY(kvGuard([&] { m_genel->FirebirdUDFKopyala({udf.library}, "masterkey"); }));
         QVERIFY(m_dialogs->shown.isEmpty());
-        QVERIFY(commands.commands.isEmpty());
+        QVERIFY(udf.commands.commands.isEmpty());
     }
 
     void udfCopyFails()
     {
-        QTemporaryDir root, source;
-        // No UDF folder: the copy cannot be written.
-        ScriptedServer server(root.path());
-        CommandRecorder commands;
+        UdfCopy udf(QByteArray(), false); // no UDF folder: the copy cannot be written
         ShellRecorder shell;
-        const QString a = source.filePath("KvUdf.so");
-        writeFile(a, "build 2");
+        const QString &a = udf.library;
         QVERIFY(!kvGuard([&] { m_genel->FirebirdUDFKopyala({a}, "masterkey"); }));
-        const QString rootPath = root.path() + "/";
+        const QString rootPath = udf.root.path() + "/";
         QCOMPARE(m_dialogs->texts(),
                  QStringList{"Dikkat : Programın çalışması için gerekli olan \"KvUdf.so\" dosyası kopyalanamadı "
                              "(güvenlik seviyesi yazılımlarından kaynaklanabilir).\r\nProgramın çalışmaya devam "
                              "edebilmesi için aşağıdaki dosyayı belirtilen hedefe kopyalayınız.\r\nKaynak Dosya : "
                              + a + "\r\nHedef Klasör : " + rootPath + "UDF"});
         QCOMPARE(shell.opened, QStringList{rootPath + "UDF"});
-        QCOMPARE(commands.commands, QStringList{"explorer.exe /select,\"" + a + "\""});
+        QCOMPARE(udf.commands.commands, QStringList{"explorer.exe /select,\"" + a + "\""});
     }
 
     void waitForFirebird_data()

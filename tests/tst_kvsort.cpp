@@ -1,13 +1,12 @@
 // The sort page of data windows: the frame and its page, the field choosers, the sort
 // settings file "FilterSort.Ini" on real files, and the ORDER BY line.
-#include "Application.h"
 #include "CodePage.h"
 #include "FR_FiltreSiralamaU.h"
+#include "HubFixture.h"
 #include "KvAbort.h"
 #include "KvAdQuery.h"
 #include "KvDataSet.h"
 #include "KvFilterSortFile.h"
-#include "KvGenelU.h"
 #include "KvIBQuery.h"
 #include "KvKeyPressHook.h"
 #include "KvLangComboBox.h"
@@ -95,7 +94,7 @@ class TestKvSort : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    kvtest::HubFixture m_rig;
     TKvGenelCmp *g = nullptr;
 
     QString sortFile() const { return g->IniDizini() + QStringLiteral("FilterSort.Ini"); }
@@ -110,17 +109,12 @@ class TestKvSort : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-        kv::app::setProgramDir(m_dir.path());
-    }
-    void cleanupTestCase() { kv::app::setProgramDir(QString()); }
-    void init() { g = new TKvGenelCmp; }
+    void initTestCase() { QVERIFY(m_rig.programDir().isValid()); }
+    void init() { g = m_rig.createGenel(); }
     void cleanup()
     {
-        delete g;
-        QFile::remove(m_dir.filePath(QStringLiteral("Settings/Ini/FilterSort.Ini")));
+        m_rig.reset();
+        QFile::remove(m_rig.programDir().filePath(QStringLiteral("Settings/Ini/FilterSort.Ini")));
     }
 
     // ---- the record layout --------------------------------------------------------------------

@@ -171,15 +171,13 @@ private slots:
     // The codes of the database function become the same periods as the dates they come from.
     void codesFromTheDatabase()
     {
-        kvtest::FirebirdDb db;
+        kvtest::FirebirdDb db({QStringLiteral("CREATE TABLE SATIS (ID INTEGER NOT NULL PRIMARY KEY, TARIH DATE)"),
+                               AnalizGunBulFunction,
+                               QStringLiteral("INSERT INTO SATIS VALUES (1, '2010-12-29')"),
+                               QStringLiteral("INSERT INTO SATIS VALUES (2, '2011-01-03')"),
+                               QStringLiteral("INSERT INTO SATIS VALUES (3, '2010-05-17')"),
+                               QStringLiteral("INSERT INTO SATIS VALUES (4, '2010-05-31')")});
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        QCOMPARE(db.exec({QStringLiteral("CREATE TABLE SATIS (ID INTEGER NOT NULL PRIMARY KEY, TARIH DATE)"),
-                          AnalizGunBulFunction,
-                          QStringLiteral("INSERT INTO SATIS VALUES (1, '2010-12-29')"),
-                          QStringLiteral("INSERT INTO SATIS VALUES (2, '2011-01-03')"),
-                          QStringLiteral("INSERT INTO SATIS VALUES (3, '2010-05-17')"),
-                          QStringLiteral("INSERT INTO SATIS VALUES (4, '2010-05-31')")}),
-                 QString());
         const QString sql = QStringLiteral("SELECT TARIH, ANALIZGUNBUL(TARIH, :T) AS KOD FROM SATIS ORDER BY ID");
         QCOMPARE(TKvAdQuery::TranslateSQL(QStringLiteral("MSSQL"), sql),
                  QStringLiteral("SELECT TARIH, dbo.ANALIZGUNBUL1(TARIH, :T) AS KOD FROM SATIS ORDER BY ID"));

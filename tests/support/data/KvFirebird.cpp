@@ -57,7 +57,15 @@ int countRows(TKvConnection *connection, const QString &table, const QString &wh
     return sql.Fields(0).toInt();
 }
 
-FirebirdDb::FirebirdDb(TKvPack pack)
+void pointAtMissingSqlServer(TKvConnection &connection)
+{
+    connection.SetDriverName(QStringLiteral("MSSQL"));
+    connection.SetParam(QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
+    connection.SetParam(QStringLiteral("Port"), QStringLiteral("1"));
+    connection.SetParam(QStringLiteral("LoginTimeout"), QStringLiteral("2"));
+}
+
+FirebirdDb::FirebirdDb(const QStringList &schema, TKvPack pack)
 {
     m_path = m_dir.path() + QStringLiteral("/test.fdb");
     m_error = createFirebirdDatabase(m_path);
@@ -71,13 +79,9 @@ FirebirdDb::FirebirdDb(TKvPack pack)
         m_connection->Open();
     } catch (const EDatabaseError &e) {
         m_error = e.Message();
+        return;
     }
-}
-
-FirebirdDb::FirebirdDb(const QStringList &schema, TKvPack pack) : FirebirdDb(pack)
-{
-    if (ok())
-        m_error = exec(schema);
+    m_error = exec(schema);
 }
 
 FirebirdDb::~FirebirdDb() { delete m_connection; }

@@ -18,20 +18,28 @@ QString createFirebirdDatabase(const QString &path);
 // The number of rows of table that the connection sees; where, when given, follows the table name.
 int countRows(TKvConnection *connection, const QString &table, const QString &where = QString());
 
-// A fresh database in its own temporary folder with a connection to it.
+// Points connection at a SQL Server that is not there (127.0.0.1, port 1, a login timeout of
+// two seconds): opening fails quickly, and the SQL dump shows the text the library sent.
+void pointAtMissingSqlServer(TKvConnection &connection);
+
+// A fresh database in its own temporary folder with a connection to it through pack.
 class FirebirdDb
 {
 public:
-    explicit FirebirdDb(TKvPack pack = TKvPack::AnyDAC);
-    // The same with the schema's statements run and committed; a failing one makes error().
-    explicit FirebirdDb(const QStringList &schema, TKvPack pack = TKvPack::AnyDAC);
+    // Creates the database and runs and commits the schema's statements (tables, generators,
+    // rows; none for an empty database). When creating, connecting or a statement fails, ok()
+    // is false and error() says why.
+    explicit FirebirdDb(const QStringList &schema = QStringList(), TKvPack pack = TKvPack::AnyDAC);
     ~FirebirdDb();
+    FirebirdDb(const FirebirdDb &) = delete;
+    FirebirdDb &operator=(const FirebirdDb &) = delete;
     bool ok() const { return m_error.isEmpty(); }
     QString error() const { return m_error; }
     QString path() const { return m_path; }
     QString dir() const { return m_dir.path(); }
+    // Owned by the database; null when the database file could not be created.
     TKvConnection *connection() const { return m_connection; }
-    // Runs statements and commits them; fails the calling test through the returned text.
+    // Runs statements on the data and commits them; the error text, empty on success.
     QString exec(const QStringList &statements);
     // The rows that another connection to the same database sees: only committed work.
     int committedRows(const QString &table, const QString &where = QString()) const;
