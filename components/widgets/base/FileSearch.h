@@ -132,10 +132,3 @@ private:
 
     QString m_filename;
 };
-
-// The components a window owns, in component order: every descendant object, except those
-// inside another window or inside a frame (a frame owns its own components).
-QList<QObject *> KvOwnedComponents(QObject *owner);
-// Whether an object is a frame: its class (or a base) is named "TFrame", or it carries the
-// property "kvFrame" set to true.
-bool KvIsFrame(const QObject *object);

@@ -5,6 +5,7 @@
 #include "KvDataSet.h"
 #include "KvDateEdit.h"
 #include "KvEdit.h"
+#include "KvTimeEdit.h"
 
 #include <QKeyEvent>
 #include <QPointer>

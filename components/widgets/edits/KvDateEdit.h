@@ -16,7 +16,12 @@ Q_NAMESPACE
 enum TYearDigits : quint8 { dyDefault = 0, dyFour = 1, dyTwo = 2 };
 Q_ENUM_NS(TYearDigits)
 } // namespace KvDateEditTypes
-using namespace KvDateEditTypes;
+// The enumeration keeps the global names the library's users write (dyFour, ...); the
+// namespace exists only so that Qt's meta-object system knows it.
+using KvDateEditTypes::TYearDigits;
+using KvDateEditTypes::dyDefault;
+using KvDateEditTypes::dyFour;
+using KvDateEditTypes::dyTwo;
 
 class TsCustomDateEdit;
 

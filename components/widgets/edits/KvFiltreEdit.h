@@ -5,11 +5,13 @@
 // Parts that differ between Firebird and SQL Server are written as dialect markers or chosen
 // by the control's database type. Typed text never leaves its SQL literal: apostrophes are
 // doubled and typed dialect markers are split so the queries do not take them as markers.
+#include "KvBtnEdit.h"
 #include "KvCalcEdit.h"
 #include "KvDateEdit.h"
 #include "KvEdit.h"
 #include "KvFilterSource.h"
 #include "KvFilterType.h"
+#include "KvTimeEdit.h"
 #include "KvTypes.h"
 
 #include <QLabel>
@@ -32,7 +34,23 @@ Q_ENUM_NS(TDateFilterType)
 enum TKVFSQLUpperType : quint8 { sutYok = 0, sutVT, sutSART, sutVTSART };
 Q_ENUM_NS(TKVFSQLUpperType)
 } // namespace KvFiltreTypes
-using namespace KvFiltreTypes;
+// The enumerations keep the global names the library's users write (dftEsit, sutVTSART, ...);
+// the namespace exists only so that Qt's meta-object system knows them.
+using KvFiltreTypes::TDateFilterType;
+using KvFiltreTypes::dftEsit;
+using KvFiltreTypes::dftKucuk;
+using KvFiltreTypes::dftBuyuk;
+using KvFiltreTypes::dftEsitDegil;
+using KvFiltreTypes::dftKucukEsit;
+using KvFiltreTypes::dftBuyukEsit;
+using KvFiltreTypes::dftIsNull;
+using KvFiltreTypes::dftIsNotNull;
+using KvFiltreTypes::dftEmpty;
+using KvFiltreTypes::TKVFSQLUpperType;
+using KvFiltreTypes::sutYok;
+using KvFiltreTypes::sutVT;
+using KvFiltreTypes::sutSART;
+using KvFiltreTypes::sutVTSART;
 
 extern const QStringList StringFilterTemplates;  // by TFilterType, placeholders v1..v4
 extern const QStringList NumericFilterTemplates; // by TFilterType 0..9, two "%s"
