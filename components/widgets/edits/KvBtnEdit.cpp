@@ -4,6 +4,21 @@
 #include <QGuiApplication>
 #include <QToolButton>
 
+namespace {
+
+// Removes every CR and LF.
+QString withoutLineBreaks(const QString &text)
+{
+    if (!text.contains(u'\r') && !text.contains(u'\n'))
+        return text;
+    QString result = text;
+    result.remove(u'\r');
+    result.remove(u'\n');
+    return result;
+}
+
+} // namespace
+
 TKvBtnEdit::TKvBtnEdit(QWidget *parent) : TKvCustomEdit(parent)
 {
     Button()->setCursor(Qt::PointingHandCursor);
@@ -25,7 +40,7 @@ void TKvBtnEdit::KeyPress(QChar &key)
 void TKvBtnEdit::Change()
 {
     const QString current = text();
-    const QString stripped = StripLineBreaks(current);
+    const QString stripped = withoutLineBreaks(current);
     if (stripped != current) {
         SetText(stripped); // the change this causes raises the change event
         return;
@@ -48,6 +63,6 @@ void TKvBtnEdit::PasteText()
     const int start = SelStart();
     const QString before = current.left(start) + clip;
     const QString after = current.mid(start + SelLength());
-    SetText(StripLineBreaks(before + after));
-    setCursorPosition(start + int(StripLineBreaks(clip).size()));
+    SetText(withoutLineBreaks(before + after));
+    setCursorPosition(start + int(withoutLineBreaks(clip).size()));
 }

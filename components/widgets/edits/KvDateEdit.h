@@ -30,7 +30,9 @@ class TsPopupCalendar : public QWidget
 {
     Q_OBJECT
 public:
+    // Owned by edit (its parent), which must not be null.
     explicit TsPopupCalendar(TsCustomDateEdit *edit);
+    // The calendar, a child of the popup; never null.
     QCalendarWidget *Calendar() const { return m_calendar; }
     // '+' and '-' move one day, 'T' and 't' go to today; true when the key was one of them.
     bool CalendarKey(QChar key);
@@ -96,6 +98,7 @@ public:
 
     bool KeyDegisti() const { return m_keyDegisti; }
     bool CalendarOpen() const;
+    // The popup calendar, owned by the edit; null until the calendar was first dropped down.
     TsPopupCalendar *PopupCalendar() const { return m_popup; }
     void DropDown();
     void CloseUp(bool accept);

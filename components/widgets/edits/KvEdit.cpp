@@ -110,16 +110,6 @@ QString kvQtInputMask(const QString &editMask)
     return qt + u';' + parts.blank;
 }
 
-QString StripLineBreaks(const QString &text)
-{
-    if (!text.contains(u'\r') && !text.contains(u'\n'))
-        return text;
-    QString result = text;
-    result.remove(u'\r');
-    result.remove(u'\n');
-    return result;
-}
-
 // ---- TKvCustomEdit ------------------------------------------------------------------------
 
 TKvCustomEdit::TKvCustomEdit(QWidget *parent) : QLineEdit(parent)

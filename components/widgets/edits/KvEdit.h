@@ -37,9 +37,6 @@ constexpr char16_t Escape = 27;
 // required digit and '9' an optional one, Qt's are the other way round.
 QString kvQtInputMask(const QString &editMask);
 
-// Removes every CR and LF.
-QString StripLineBreaks(const QString &text);
-
 class TKvCustomEdit : public QLineEdit
 {
     Q_OBJECT

@@ -64,14 +64,6 @@ bool IsNumeric(const QString &text);
 QString BuildFilterCode(const QString &Field, const QString &Text, QChar Separator, const QString &Collate,
                         TKvFFieldType FieldType, TFilterType FilterType, TKVFSQLUpperType UpperType);
 
-// Typed text as the content of an SQL string literal: apostrophes doubled and dialect
-// markers ("#001".."#005") and fragment delimiters ("!001!".."!005!") split by a
-// concatenation, so that no query component resolves them.
-QString KvFilterLiteralText(const QString &text);
-// Date and time texts of the filter literals: 5.Mar.2012 and 10.5.0 (Firebird) or 10:5:0.
-QString KvFilterDateText(double date);
-QString KvFilterTimeText(double time, TDatabaseType databaseType);
-
 class TKvFiltreEdit : public TKvBtnEdit, public KvFilterSource
 {
     Q_OBJECT
@@ -102,6 +94,8 @@ public:
     TKVFSQLUpperType F_UpperType = sutVTSART;
     QString F_FiltreGrubu;
 
+    // The label and the synchronised edit are not owned; each reads null when none is set or
+    // it has gone away.
     QLabel *GetLabel() const { return m_label; }
     void SetLabel(QLabel *label) { m_label = label; }
     TKvFiltreEdit *SyncEdit() const { return m_syncEdit; }
@@ -160,6 +154,7 @@ public:
     QString F_KvRaporText;
     TDatabaseType F_DatabaseType = dbtFirebird;
 
+    // The time edit of the same field; not owned, null when none is set or it has gone away.
     TKvFiltreTimeEdit *TimeEdit() const;
     void SetTimeEdit(TKvFiltreTimeEdit *edit);
     QString About() const { return QStringLiteral("s1.02"); }
@@ -214,6 +209,7 @@ public:
     TFiltreDateType F_FieldType = dtTimeStamp;
     TDatabaseType F_DatabaseType = dbtFirebird;
 
+    // The date edit of the same field; not owned, null when none is set or it has gone away.
     TKvFiltreDateEdit *DateEdit() const { return m_dateEdit; }
     void SetDateEdit(TKvFiltreDateEdit *edit) { m_dateEdit = edit; }
     QString About() const override { return QStringLiteral("s1.02"); }
