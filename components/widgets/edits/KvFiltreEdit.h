@@ -16,6 +16,8 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QString>
+#include <QStringList>
 
 namespace KvFiltreTypes {
 Q_NAMESPACE
