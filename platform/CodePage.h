@@ -6,7 +6,7 @@
 
 namespace kv::codepage {
 
-// Name of the system code page as Qt's converters know it.
+// Name of the system code page as Qt's converters know it: a string constant, never null.
 const char *ansiName();
 
 QString decodeAnsi(QByteArrayView bytes);

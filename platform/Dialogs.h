@@ -32,9 +32,11 @@ public:
     virtual QString saveFile(QWidget *parent, const QString &fileName, const QString &defaultExt) = 0;
 };
 
-// Shows a message box; returns the Windows answer code (IDOK for a plain box).
+// Shows a message box over parent (null: no parent window); returns the Windows answer code
+// (IDOK for a plain box).
 int messageBox(QWidget *parent, const QString &text, const QString &caption, int style);
-// Shows a dialog modally and returns its result (the dialog's exec()).
+// Shows a dialog modally and returns its result (the dialog's exec()). The dialog must not be
+// null and is not taken: the caller owns it before and after.
 int execModal(QDialog *dialog);
 // The folder picker; returns an empty text when cancelled.
 QString selectDirectory(QWidget *parent, const QString &title);
@@ -44,8 +46,10 @@ QString openFile(QWidget *parent, const QString &title, const QString &filter);
 // (given without its dot). Returns an empty text when cancelled.
 QString saveFile(QWidget *parent, const QString &fileName, const QString &defaultExt);
 
-// Replaces the real windows (nullptr restores them). The handler is not owned.
+// Replaces the real windows (nullptr restores them). The handler is not owned and must live
+// until it is replaced.
 void setHandler(Handler *handler);
+// The handler set with setHandler, not owned; null while the real windows are used.
 Handler *handler();
 
 } // namespace kv::dialogs

@@ -20,7 +20,8 @@ private:
 };
 
 // The product version of the Firebird client library in use ("3.0.11.33637"); empty when the
-// library does not say. Tests may set the answer (nullptr restores the library's).
+// library does not say. Tests may set the answer, which is copied (nullptr restores the
+// library's).
 QString clientVersion();
 void setClientVersionOverride(const QString *version);
 

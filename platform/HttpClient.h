@@ -39,7 +39,8 @@ public:
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
 
-    // Where the body goes; not owned. Null discards the body.
+    // Where the body goes; not owned (guarded: it reads null once the device is gone). Null
+    // discards the body.
     void setRcvdStream(QIODevice *device) { m_stream = device; }
     QIODevice *rcvdStream() const { return m_stream; }
 

@@ -66,7 +66,8 @@ private:
     QList<IniSection> m_sections;
 };
 
-// Reads a text file in the given encoding: a UTF-8 preamble always means UTF-8.
+// Reads a text file in the given encoding: a UTF-8 preamble always means UTF-8. A file that
+// cannot be opened gives an empty text; *ok, when ok is given, tells whether it was read.
 QString readTextFile(const QString &fileName, IniFile::Encoding encoding, bool *ok = nullptr);
 // Writes text atomically; UTF-8 gets the preamble, Ansi goes through the system code page.
 bool writeTextFileAtomic(const QString &fileName, const QString &text, IniFile::Encoding encoding,

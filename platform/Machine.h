@@ -24,7 +24,8 @@ struct WindowsVersion {
     QString csdVersion; // the service-pack text
 };
 WindowsVersion windowsVersion();
-void setWindowsVersionOverride(const WindowsVersion *version); // nullptr restores the default
+// Tests may set the answer, which is copied; nullptr restores the default.
+void setWindowsVersionOverride(const WindowsVersion *version);
 
 // The library's Windows version code (0 unknown, 1 95, 2 98, 3 98 SE, 4 NT 4, 5 Me,
 // 6 2000, 7 XP, 8 Server 2003, 9 Vista, 10 7, 11 8).

@@ -1,7 +1,9 @@
 // The button edit and the time edit: mask translation, time texts and values, typing,
 // pasting and leaving the edits.
+#include "KvBtnEdit.h"
 #include "KvDateValue.h"
 #include "KvEdit.h"
+#include "KvTimeEdit.h"
 #include "KvWidgetTestSupport.h"
 
 #include <QClipboard>

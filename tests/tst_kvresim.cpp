@@ -6,7 +6,11 @@
 #include "KvAdQuery.h"
 #include "KvFirebird.h"
 #include "KvGenelU.h"
-#include "KvPicture.h"
+#include "KvGraphic.h"
+#include "KvImage.h"
+#include "KvImage32.h"
+#include "KvJpegImage.h"
+#include "KvZlib.h"
 #include "TestSupport.h"
 
 #include <QBuffer>

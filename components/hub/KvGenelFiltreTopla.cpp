@@ -3,13 +3,13 @@
 // action that clicks the window's filter button.
 #include "KvGenelU.h"
 
-#include "FileSearch.h"
 #include "KVFormHeader.h"
 #include "KVRXDBGrid.h"
 #include "KVRXDBGridEditors.h"
 #include "KvAdQuery.h"
 #include "KvFilterSource.h"
 #include "KvIBQuery.h"
+#include "KvOwnedComponents.h"
 
 #include <QCoreApplication>
 #include <QMetaProperty>

@@ -5,7 +5,11 @@
 #include "Dialogs.h"
 #include "KvAbort.h"
 #include "KvDataSet.h"
-#include "KvPicture.h"
+#include "KvGraphic.h"
+#include "KvImage.h"
+#include "KvImage32.h"
+#include "KvJpegImage.h"
+#include "KvZlib.h"
 #include "Shell.h"
 
 #include <QApplication>

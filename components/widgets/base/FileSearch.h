@@ -78,7 +78,7 @@ struct RTranslatedObject {
 };
 
 // The recording of a window's texts before translation, kept on the window under the
-// name "TranslatedObject1".
+// name "TranslatedObject1" and owned by it.
 class TFormTrsObject : public QObject
 {
     Q_OBJECT
@@ -105,6 +105,8 @@ public:
     // 1 leaves fonts' character sets alone. Qt fonts have no character set: any other value
     // is recorded on the widget as the property "LngFontCharSet".
     int LngFontCharSet = 1;
+    // The recording that takes the texts being translated (owned by its window); null
+    // outside a recorded translation.
     QPointer<TFormTrsObject> CurrentTrsObject;
 
     QString GetFilename() const { return m_filename; }
@@ -115,8 +117,14 @@ public:
     void SetAbout(const QString &) {}
     Q_INVOKABLE QString GetTanim() const;
 
+    // Translates the window Owner and its components (not owned; null does nothing). With
+    // Track, a window records the original texts in its child "TranslatedObject1", which
+    // the window owns.
     Q_INVOKABLE void DilDosyasiYukle(QObject *Owner, bool Track);
+    // Puts back the texts Owner's recording holds (not owned; nothing without a window or a
+    // recording). Objects gone since are skipped, and failures of single texts are ignored.
     Q_INVOKABLE void ReLoadOrginal(QObject *Owner);
+    // Gives Instance's font properties the language file's font (not owned; null does nothing).
     Q_INVOKABLE void SetFontsNameCharset(QObject *Instance);
 
     // The escaping of language-file keys and values for window texts.
@@ -132,10 +140,3 @@ private:
 
     QString m_filename;
 };
-
-// The components a window owns, in component order: every descendant object, except those
-// inside another window or inside a frame (a frame owns its own components).
-QList<QObject *> KvOwnedComponents(QObject *owner);
-// Whether an object is a frame: its class (or a base) is named "TFrame", or it carries the
-// property "kvFrame" set to true.
-bool KvIsFrame(const QObject *object);

@@ -14,3 +14,5 @@ void TKvBalloonHint::ActivateHint(QWidget *Control, const QString &Text, const Q
     QToolTip::showText(Control->mapToGlobal(QPoint(Control->width() / 2, Control->height())), html, Control,
                        QRect(), VisibleTime);
 }
+
+QWidget *TKvBalloonHint::LastControl() const { return m_lastControl; }

@@ -99,6 +99,8 @@ TJvFormPlacement::TJvFormPlacement(QWidget *form) : QObject(form), m_form(form)
         form->installEventFilter(this);
 }
 
+QWidget *TJvFormPlacement::Form() const { return m_form; }
+
 QString TJvFormPlacement::AppStoragePath() const
 {
     if (!m_path.isEmpty() || !m_form)

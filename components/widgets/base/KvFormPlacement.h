@@ -20,6 +20,7 @@ public:
     // Where the file lies: flCustom takes FileName unchanged.
     enum TFileLocation { flCustom = 0, flExeFile = 1 };
 
+    // owner, when given, owns the storage (QObject parent).
     explicit TJvAppIniFileStorage(QObject *owner = nullptr);
     ~TJvAppIniFileStorage() override;
 
@@ -32,7 +33,8 @@ public:
 
     // Reads the file again (a missing file gives an empty storage).
     void Reload();
-    // Writes the storage to its file; false (with the reason) when that failed.
+    // Writes the storage to its file atomically; false when it has no file name or the write
+    // failed (the old file stays), with the reason in *error when error is given.
     bool Flush(QString *error = nullptr);
 
     QString ReadString(const QString &section, const QString &key, const QString &def = QString()) const;
@@ -51,10 +53,14 @@ class TJvFormPlacement : public QObject
 {
     Q_OBJECT
 public:
-    // The window is the placement's owner.
+    // The window owns the placement (its QObject parent) and is watched for show and close;
+    // a null window gives a placement that does nothing.
     explicit TJvFormPlacement(QWidget *form);
 
-    QWidget *Form() const { return m_form; }
+    // The placed window; null once it has gone away.
+    QWidget *Form() const;
+    // The storage the placement reads and writes; not owned, null when none is set or it has
+    // gone away (the placement then neither restores nor saves).
     TJvAppIniFileStorage *AppStorage() const { return m_storage; }
     void SetAppStorage(TJvAppIniFileStorage *storage) { m_storage = storage; }
     // The section of the storage; the window's class name when empty.
@@ -65,6 +71,8 @@ public:
     void SetActive(bool active) { m_active = active; }
     bool Restored() const { return m_restored; }
 
+    // Write the window's place into the storage and flush it (a failed flush keeps the old
+    // file and is not reported), or read it back; both do nothing without window or storage.
     void SaveFormPlacement();
     void RestoreFormPlacement();
 

@@ -11,7 +11,8 @@ class QKeyEvent;
 
 using TKvKeyPressEvent = std::function<void(QObject *sender, QChar &key)>;
 
-// Gives control the handler, replacing one given before; an empty handler removes it.
+// Gives control the handler, replacing one given before; an empty handler removes it. The
+// handler lives in a hook object owned by control; a null control does nothing.
 void KvSetKeyPressHandler(QWidget *control, TKvKeyPressEvent handler);
 
 // The character of a key event as the key-press step sees it: Enter, Backspace and Esc as

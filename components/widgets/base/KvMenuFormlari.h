@@ -15,6 +15,7 @@ class TKvMenuFormlari : public QObject
 public:
     explicit TKvMenuFormlari(QObject *owner = nullptr) : QObject(owner) {}
 
+    // Each window is not owned; null when none was given or it has gone away.
     QWidget *KlasikMenuFormu() const { return m_klasik; }
     void SetKlasikMenuFormu(QWidget *form) { m_klasik = form; }
     QWidget *MasaustuMenuFormu() const { return m_masaustu; }

@@ -17,8 +17,10 @@ public:
     // Milliseconds of a monotonic clock, wrapping at 32 bits; tests may replace it.
     std::function<quint32()> TickCount;
 
+    // The attached action, not owned; null when none is attached or it has gone away.
     QAction *Action() const { return m_action; }
-    // Takes the action's caption, hint, enabled and visible state, not its icon.
+    // Takes the action's caption, hint, enabled and visible state, not its icon, and follows
+    // its changes; the action is not owned, null detaches it.
     void SetAction(QAction *action);
 
     // A click as the user makes it: accepted only 500 ms or more after the last accepted one.

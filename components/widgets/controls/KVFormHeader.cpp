@@ -9,7 +9,8 @@ QColor KvColorFromBGR(quint32 bgr)
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
-QString StripAmpersands(const QString &text)
+// The text without any "&".
+static QString stripAmpersands(const QString &text)
 {
     QString s = text;
     return s.remove(u'&');
@@ -139,7 +140,7 @@ void TKVFormHeader::SetMenuItem(QAction *item)
     m_menuRemoveLink = connect(item, &QObject::destroyed, this, [this] { m_menuItem = nullptr; update(); });
     const QVariant index = item->property("ImageIndex");
     SetImageIndex(index.isValid() ? index.toInt() : -1);
-    SetTitle(StripAmpersands(item->text()));
+    SetTitle(stripAmpersands(item->text()));
 }
 
 void TKVFormHeader::SetImages(const QList<QPixmap> &images)

@@ -46,6 +46,7 @@ public:
     int GetImageIndex() const { return m_imageIndex; }
     void SetImageIndex(int index);
     // When set, gives the title (its text without "&") and the icon (its "ImageIndex" property).
+    // Not owned; null when none is set or it has gone away.
     QAction *MenuItem() const { return m_menuItem; }
     void SetMenuItem(QAction *item);
     // Convenience for windows that draw from a fixed set of pictures: the header keeps them
@@ -55,7 +56,7 @@ public:
     void SetAbout(const QString &) {}
 
     // Copies the title colour and the gradient colours of another header; with ImageAktar
-    // also its image list and image index.
+    // also its image list and image index. AHeader is not kept; null does nothing.
     Q_INVOKABLE void AssignComponent(TKVFormHeader *AHeader, bool ImageAktar);
     Q_INVOKABLE QString GetTanim() const;
     // The icon index that painting uses (the menu item's when one is set).
@@ -89,9 +90,8 @@ private:
 QColor KvColorFromBGR(quint32 bgr);
 
 // A window's header: the component named "KvFormHeader1", the name compared without regard
-// to case. Null when the window has none.
+// to case; owned by the window. Null when the window has none or form is null.
 TKVFormHeader *KvFindFormHeader(QObject *form);
-// A component of a window by name (findChild semantics, searching all descendants).
+// A component of a window by name (findChild semantics, searching all descendants); owned by
+// its parent. Null when there is none or owner is null.
 QObject *KvFindComponent(QObject *owner, const QString &name, Qt::CaseSensitivity cs = Qt::CaseSensitive);
-// The text without any "&".
-QString StripAmpersands(const QString &text);

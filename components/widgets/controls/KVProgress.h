@@ -13,7 +13,14 @@ Q_ENUM_NS(TOreiention)
 enum TBorderStyle : quint8 { bsNone = 0, bsSingle = 1 };
 Q_ENUM_NS(TBorderStyle)
 } // namespace KvProgressTypes
-using namespace KvProgressTypes;
+// The enumerations keep the global names the library's users write (kvVertical, bsSingle, ...);
+// the namespace exists only so that Qt's meta-object system knows them.
+using KvProgressTypes::TOreiention;
+using KvProgressTypes::kvHorizontal;
+using KvProgressTypes::kvVertical;
+using KvProgressTypes::TBorderStyle;
+using KvProgressTypes::bsNone;
+using KvProgressTypes::bsSingle;
 
 // The platform's Round: to the nearest integer, halves to the even neighbour.
 qint64 kvRound(double value);

@@ -63,8 +63,9 @@ class TsDBNavigator : public QWidget
 public:
     explicit TsDBNavigator(QWidget *parent = nullptr);
 
-    // The components the navigator owns, in creation order: its buttons.
+    // The components the navigator owns, in creation order: its buttons (owned by the navigator).
     QList<QObject *> Components() const;
+    // The button of index, a child of the navigator; never null.
     TsNavButton *Button(TNavigateBtn index) const { return m_buttons[index]; }
 
     QStringList Hints() const { return m_hints; }
@@ -85,7 +86,7 @@ public:
     bool ConfirmDelete() const { return m_confirmDelete; }
     void SetConfirmDelete(bool confirm) { m_confirmDelete = confirm; }
 
-    // The data set the buttons work on; not owned.
+    // The data set the buttons work on; not owned, null when none is set or it has gone away.
     TKvDataSet *DataSet() const;
     void SetDataSet(TKvDataSet *dataSet);
 

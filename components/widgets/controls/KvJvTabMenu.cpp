@@ -15,7 +15,9 @@ QString KvTabCaption(const QString &title, int maxCaptionLength)
     return title.left(maxCaptionLength - 3) + QStringLiteral("...");
 }
 
-QString KvTabText(const QString &caption)
+// The tab bar's text for a caption: the header paints its title as it stands, so an "&" in
+// it is shown, not taken as an accelerator.
+static QString literalTabText(const QString &caption)
 {
     QString text = caption;
     return text.replace(u'&', QLatin1String("&&"));
@@ -78,7 +80,7 @@ void TFormTabBar::UpdateTabCaption(QWidget *form)
 {
     const int index = IndexOfForm(form);
     if (TKVFormHeader *header = KvFindFormHeader(form); header && index >= 0)
-        setTabText(index, KvTabText(KvTabCaption(header->GetTitle(), MaxCaptionLength)));
+        setTabText(index, literalTabText(KvTabCaption(header->GetTitle(), MaxCaptionLength)));
 }
 
 void TFormTabBar::UpdateTabImage(QWidget *form)

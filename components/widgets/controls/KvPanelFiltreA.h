@@ -12,11 +12,14 @@ class TPanelFiltreA : public QFrame
     Q_OBJECT
     Q_PROPERTY(QString Caption MEMBER Caption)
 public:
-    // A panel of 300 x 74 with the waiting text's label filling it.
+    // A panel of 300 x 74 with the waiting text's label filling it, owned by owner (its
+    // parent); the general component is not owned.
     TPanelFiltreA(QWidget *owner, KvGenelServices *genelCmp);
     ~TPanelFiltreA() override;
 
+    // The panel's own label (a child of the panel); never null.
     QLabel *Label() const { return m_label; }
+    // Not owned; null when none was given or it has gone away.
     KvGenelServices *GenelCmp() const { return m_genelCmp; }
     QString Caption;
 

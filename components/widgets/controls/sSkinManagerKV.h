@@ -19,5 +19,6 @@ public:
 
     QString SkinIniFolder;
     bool DefaultActive = false;
+    // Not owned; null when none is set or it has gone away.
     QPointer<KvGenelServices> GenelCmp;
 };

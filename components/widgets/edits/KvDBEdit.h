@@ -5,6 +5,7 @@
 #include "KvDataSet.h"
 #include "KvDateEdit.h"
 #include "KvEdit.h"
+#include "KvTimeEdit.h"
 
 #include <QKeyEvent>
 #include <QPointer>
@@ -18,6 +19,7 @@ class TKvEditDataLink : public TKvFieldDataLink
 {
     Q_OBJECT
 public:
+    // Owned by edit (its QObject parent), which must not be null.
     explicit TKvEditDataLink(TKvCustomEdit *edit);
 
     // Shows the field's value in the edit; the field is null when there is none.
@@ -64,6 +66,7 @@ public:
 
     QString DataField() const { return m_link->FieldName(); }
     void SetDataField(const QString &name) { m_link->SetFieldName(name); }
+    // The data set is not owned; null when none is set or it has gone away.
     TKvDataSet *DataSource() const { return m_link->DataSet(); }
     void SetDataSource(TKvDataSet *dataSet) { m_link->SetDataSet(dataSet); }
     bool ReadOnly() const { return m_link->ReadOnly(); }
@@ -72,6 +75,7 @@ public:
         m_link->SetReadOnly(readOnly);
         m_link->UpdateEditState();
     }
+    // The edit's own link (a child of the edit); never null.
     TKvEditDataLink *DataLink() const { return m_link; }
 
 protected:

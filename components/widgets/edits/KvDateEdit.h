@@ -16,7 +16,12 @@ Q_NAMESPACE
 enum TYearDigits : quint8 { dyDefault = 0, dyFour = 1, dyTwo = 2 };
 Q_ENUM_NS(TYearDigits)
 } // namespace KvDateEditTypes
-using namespace KvDateEditTypes;
+// The enumeration keeps the global names the library's users write (dyFour, ...); the
+// namespace exists only so that Qt's meta-object system knows it.
+using KvDateEditTypes::TYearDigits;
+using KvDateEditTypes::dyDefault;
+using KvDateEditTypes::dyFour;
+using KvDateEditTypes::dyTwo;
 
 class TsCustomDateEdit;
 
@@ -25,7 +30,9 @@ class TsPopupCalendar : public QWidget
 {
     Q_OBJECT
 public:
+    // Owned by edit (its parent), which must not be null.
     explicit TsPopupCalendar(TsCustomDateEdit *edit);
+    // The calendar, a child of the popup; never null.
     QCalendarWidget *Calendar() const { return m_calendar; }
     // '+' and '-' move one day, 'T' and 't' go to today; true when the key was one of them.
     bool CalendarKey(QChar key);
@@ -91,6 +98,7 @@ public:
 
     bool KeyDegisti() const { return m_keyDegisti; }
     bool CalendarOpen() const;
+    // The popup calendar, owned by the edit; null until the calendar was first dropped down.
     TsPopupCalendar *PopupCalendar() const { return m_popup; }
     void DropDown();
     void CloseUp(bool accept);

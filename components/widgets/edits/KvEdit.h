@@ -1,7 +1,8 @@
 #pragma once
-// The library's small edits: the edit base all of them share (key-press step, change, enter
-// and exit events, an optional button, edit masks in the platform's notation), the button
-// edit TKvBtnEdit and the time edit TKvTimeEdit.
+// TKvCustomEdit: the edit base all the library's small edits share (key-press step, change,
+// enter and exit events, an optional button, edit masks in the platform's notation), with the
+// enumerations and key codes of those edits. The button edit is TKvBtnEdit (KvBtnEdit.h), the
+// time edit TKvTimeEdit (KvTimeEdit.h).
 #include <QLineEdit>
 #include <functional>
 
@@ -36,9 +37,6 @@ constexpr char16_t Escape = 27;
 // required digit and '9' an optional one, Qt's are the other way round.
 QString kvQtInputMask(const QString &editMask);
 
-// Removes every CR and LF.
-QString StripLineBreaks(const QString &text);
-
 class TKvCustomEdit : public QLineEdit
 {
     Q_OBJECT
@@ -69,6 +67,7 @@ public:
     // The button's width when it is shown, else 0.
     Q_INVOKABLE int ButtonWidth() const;
     void SetButtonWidth(int width);
+    // The edit's button, a child of the edit made with it: never null, hidden unless ShowButton.
     QToolButton *Button() const { return m_button; }
 
     // The key-press event: sees every character key and may change it or swallow it (0).
@@ -107,80 +106,4 @@ private:
     QChar m_blank = u'_';
     QToolButton *m_button = nullptr;
     int m_buttonWidth = 21;
-};
-
-// A single-line edit with a button; its text never holds a line break, it swallows Enter
-// and pastes through PasteText.
-class TKvBtnEdit : public TKvCustomEdit
-{
-    Q_OBJECT
-    Q_PROPERTY(QString About READ About WRITE SetAbout)
-
-public:
-    explicit TKvBtnEdit(QWidget *parent = nullptr);
-
-    QString About() const { return QStringLiteral("s1.04"); }
-    void SetAbout(const QString &) {}
-    Q_INVOKABLE virtual QString GetTanim() const;
-
-    // Replaces the selection by the clipboard's text without its line breaks.
-    void PasteText();
-
-protected:
-    void KeyPress(QChar &key) override;
-    void Change() override;
-    void PasteRequest() override;
-};
-
-// Pure time-text operations of the time edit. A text has the hours at characters 1-2, the
-// separator at 3, the minutes at 4-5 and, with KtfSSDDSS, the separator at 6 and the seconds
-// at 7-8; blanks are spaces.
-QString KvBlankTimeText(TKvTimeFormat format, QChar separator);
-// Completes half-typed fields and bounds them (a lone digit gets a 0 on its free side, an
-// hour above 23 or a minute or second above 59 becomes 00, blank hours blank everything).
-QString KvNormalizeTimeText(const QString &text, TKvTimeFormat format, QChar separator);
-// The time value of a text, read from its normalised copy; 1.0 when the hours are blank.
-double KvTimeTextToValue(const QString &text, TKvTimeFormat format, QChar separator);
-// The text of a time value: its time of day with two digits each; blank fields for 1.0.
-QString KvTimeValueToText(double value, TKvTimeFormat format, QChar separator);
-
-// A masked edit for a time of day; the value 1.0 means "no time".
-class TKvTimeEdit : public TKvCustomEdit
-{
-    Q_OBJECT
-    Q_PROPERTY(QChar TimeSeperator READ TimeSeperator WRITE SetTimeSeperator)
-    Q_PROPERTY(QChar MaskChar READ MaskChar WRITE SetMaskChar)
-    Q_PROPERTY(TKvTimeFormat TimeFormat READ TimeFormat WRITE SetTimeFormat)
-    Q_PROPERTY(QString About READ About WRITE SetAbout)
-    Q_PROPERTY(double Time READ GetTime WRITE SetTime)
-
-public:
-    explicit TKvTimeEdit(QWidget *parent = nullptr);
-
-    QChar TimeSeperator() const { return m_separator; }
-    void SetTimeSeperator(QChar separator);
-    QChar MaskChar() const { return m_maskChar; }
-    void SetMaskChar(QChar maskChar);
-    TKvTimeFormat TimeFormat() const { return m_format; }
-    void SetTimeFormat(TKvTimeFormat format);
-
-    virtual QString About() const { return QStringLiteral("s1.03"); }
-    void SetAbout(const QString &) {}
-    Q_INVOKABLE QString GetTanim() const;
-
-    // Never raises: a half-typed text is read as it would be normalised.
-    double GetTime() const;
-    void SetTime(double value);
-
-    void UpdateTimeMask();
-    void NormalizeTime();
-
-protected:
-    void KeyPress(QChar &key) override;
-    void DoExit() override;
-
-private:
-    QChar m_separator = u':';
-    QChar m_maskChar = u'_';
-    TKvTimeFormat m_format = KtfSSDD;
 };

@@ -34,6 +34,33 @@ const QStringList SQLMonthNames{QStringLiteral("Jan"), QStringLiteral("Feb"), QS
 
 namespace {
 
+// Typed text as the content of an SQL string literal: apostrophes doubled and dialect
+// markers ("#001".."#005") and fragment delimiters ("!001!".."!005!") split by a
+// concatenation, so that no query component resolves them.
+QString filterLiteralText(const QString &text)
+{
+    static const QRegularExpression marker(QStringLiteral("([#!])(00[1-5])"));
+    QString literal = text;
+    literal.replace(QLatin1Char('\''), QLatin1String("''"));
+    literal.replace(marker, QStringLiteral("\\1'||'\\2"));
+    return literal;
+}
+
+// Date and time texts of the filter literals: 5.Mar.2012 and 10.5.0 (Firebird) or 10:5:0.
+QString filterDateText(double date)
+{
+    const QDate d = kvValueToDate(date);
+    return QStringLiteral("%1.%2.%3").arg(d.day()).arg(SQLMonthNames.at(d.month() - 1)).arg(d.year());
+}
+
+QString filterTimeText(double time, TDatabaseType databaseType)
+{
+    const QTime t = kvValueToTime(time);
+    const QChar separator = databaseType == dbtFirebird ? QLatin1Char('.') : QLatin1Char(':');
+    return QString::number(t.hour()) + separator + QString::number(t.minute()) + separator
+           + QString::number(t.second());
+}
+
 const QStringList ComparisonOperators{QStringLiteral("="),  QStringLiteral("<"),  QStringLiteral(">"),
                                       QStringLiteral("<>"), QStringLiteral("<="), QStringLiteral(">=")};
 
@@ -70,7 +97,7 @@ QString formatTwo(const QString &pattern, const QString &first, const QString &s
 
 QString quotedLiteral(const QString &text)
 {
-    return QLatin1Char('\'') + KvFilterLiteralText(text) + QLatin1Char('\'');
+    return QLatin1Char('\'') + filterLiteralText(text) + QLatin1Char('\'');
 }
 
 // A number typed into an integer filter: digits, an optional sign and decimals.
@@ -102,7 +129,7 @@ QString valueCondition(const QString &field, const QString &value, TKvFFieldType
     }
     const bool blankAfter = upperType == sutSART || upperType == sutVTSART;
     return fillTemplate(StringFilterTemplates.at(filterType), {{QStringLiteral("v1"), field},
-                                                               {QStringLiteral("v2"), KvFilterLiteralText(value)},
+                                                               {QStringLiteral("v2"), filterLiteralText(value)},
                                                                {QStringLiteral("v3"), QString()},
                                                                {QStringLiteral("v4"), blankAfter ? QStringLiteral(" ") : QString()}});
 }
@@ -152,29 +179,6 @@ bool IsNumeric(const QString &text)
     static const QRegularExpression number(
         QStringLiteral("^ *[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]*)([eE][+-]?[0-9]+)?$"));
     return number.match(text).hasMatch();
-}
-
-QString KvFilterLiteralText(const QString &text)
-{
-    static const QRegularExpression marker(QStringLiteral("([#!])(00[1-5])"));
-    QString literal = text;
-    literal.replace(QLatin1Char('\''), QLatin1String("''"));
-    literal.replace(marker, QStringLiteral("\\1'||'\\2"));
-    return literal;
-}
-
-QString KvFilterDateText(double date)
-{
-    const QDate d = kvValueToDate(date);
-    return QStringLiteral("%1.%2.%3").arg(d.day()).arg(SQLMonthNames.at(d.month() - 1)).arg(d.year());
-}
-
-QString KvFilterTimeText(double time, TDatabaseType databaseType)
-{
-    const QTime t = kvValueToTime(time);
-    const QChar separator = databaseType == dbtFirebird ? QLatin1Char('.') : QLatin1Char(':');
-    return QString::number(t.hour()) + separator + QString::number(t.minute()) + separator
-           + QString::number(t.second());
 }
 
 QString BuildFilterCode(const QString &Field, const QString &Text, QChar Separator, const QString &Collate,
@@ -227,7 +231,7 @@ QString TKvFiltreEdit::GetFilterCode(const QString &FieldName, const QString &Fi
         }
         const QString collate = F_Collate.trimmed().isEmpty() ? QString() : QStringLiteral(" COLLATE ") + F_Collate;
         return QLatin1Char(' ') + fillTemplate(F_SQLCode, {{QStringLiteral("%c"), collate},
-                                                           {QStringLiteral("%v"), KvFilterLiteralText(typed)}},
+                                                           {QStringLiteral("%v"), filterLiteralText(typed)}},
                                                Qt::CaseInsensitive);
     }
     return BuildFilterCode(fieldOf(FieldName, F_FieldName), typed, F_Ayirac, F_Collate, F_FieldType, F_FilterType,
@@ -291,10 +295,10 @@ QString TKvFiltreDateEdit::GetFilterCode(const QString &FieldName, const QString
     const double date = Date();
     if (date <= 0)
         return QString();
-    const QString dateText = KvFilterDateText(date);
+    const QString dateText = filterDateText(date);
     if (timeGiven)
         return QStringLiteral(" AND ") + field + QLatin1Char(' ') + comparisonOf(F_FilterType) + QLatin1Char('\'')
-               + dateText + QLatin1Char(' ') + KvFilterTimeText(timeEdit->GetTime(), F_DatabaseType)
+               + dateText + QLatin1Char(' ') + filterTimeText(timeEdit->GetTime(), F_DatabaseType)
                + QLatin1Char('\'');
     return QStringLiteral(" AND ") + field + comparisonOf(F_FilterType) + QLatin1Char('\'') + dateText
            + QLatin1Char('\'');
@@ -345,5 +349,5 @@ QString TKvFiltreTimeEdit::GetFilterCode(const QString &FieldName, const QString
     if (time == 1.0)
         return QString();
     return QStringLiteral(" AND ") + field + comparisonOf(F_FilterType) + QLatin1Char('\'')
-           + KvFilterTimeText(time, F_DatabaseType) + QLatin1Char('\'');
+           + filterTimeText(time, F_DatabaseType) + QLatin1Char('\'');
 }

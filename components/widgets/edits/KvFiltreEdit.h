@@ -5,15 +5,19 @@
 // Parts that differ between Firebird and SQL Server are written as dialect markers or chosen
 // by the control's database type. Typed text never leaves its SQL literal: apostrophes are
 // doubled and typed dialect markers are split so the queries do not take them as markers.
+#include "KvBtnEdit.h"
 #include "KvCalcEdit.h"
 #include "KvDateEdit.h"
 #include "KvEdit.h"
 #include "KvFilterSource.h"
 #include "KvFilterType.h"
+#include "KvTimeEdit.h"
 #include "KvTypes.h"
 
 #include <QLabel>
 #include <QPointer>
+#include <QString>
+#include <QStringList>
 
 namespace KvFiltreTypes {
 Q_NAMESPACE
@@ -32,7 +36,23 @@ Q_ENUM_NS(TDateFilterType)
 enum TKVFSQLUpperType : quint8 { sutYok = 0, sutVT, sutSART, sutVTSART };
 Q_ENUM_NS(TKVFSQLUpperType)
 } // namespace KvFiltreTypes
-using namespace KvFiltreTypes;
+// The enumerations keep the global names the library's users write (dftEsit, sutVTSART, ...);
+// the namespace exists only so that Qt's meta-object system knows them.
+using KvFiltreTypes::TDateFilterType;
+using KvFiltreTypes::dftEsit;
+using KvFiltreTypes::dftKucuk;
+using KvFiltreTypes::dftBuyuk;
+using KvFiltreTypes::dftEsitDegil;
+using KvFiltreTypes::dftKucukEsit;
+using KvFiltreTypes::dftBuyukEsit;
+using KvFiltreTypes::dftIsNull;
+using KvFiltreTypes::dftIsNotNull;
+using KvFiltreTypes::dftEmpty;
+using KvFiltreTypes::TKVFSQLUpperType;
+using KvFiltreTypes::sutYok;
+using KvFiltreTypes::sutVT;
+using KvFiltreTypes::sutSART;
+using KvFiltreTypes::sutVTSART;
 
 extern const QStringList StringFilterTemplates;  // by TFilterType, placeholders v1..v4
 extern const QStringList NumericFilterTemplates; // by TFilterType 0..9, two "%s"
@@ -45,14 +65,6 @@ bool IsNumeric(const QString &text);
 // The condition fragment of a text filter on Field (see TKvFiltreEdit).
 QString BuildFilterCode(const QString &Field, const QString &Text, QChar Separator, const QString &Collate,
                         TKvFFieldType FieldType, TFilterType FilterType, TKVFSQLUpperType UpperType);
-
-// Typed text as the content of an SQL string literal: apostrophes doubled and dialect
-// markers ("#001".."#005") and fragment delimiters ("!001!".."!005!") split by a
-// concatenation, so that no query component resolves them.
-QString KvFilterLiteralText(const QString &text);
-// Date and time texts of the filter literals: 5.Mar.2012 and 10.5.0 (Firebird) or 10:5:0.
-QString KvFilterDateText(double date);
-QString KvFilterTimeText(double time, TDatabaseType databaseType);
 
 class TKvFiltreEdit : public TKvBtnEdit, public KvFilterSource
 {
@@ -84,6 +96,8 @@ public:
     TKVFSQLUpperType F_UpperType = sutVTSART;
     QString F_FiltreGrubu;
 
+    // The label and the synchronised edit are not owned; each reads null when none is set or
+    // it has gone away.
     QLabel *GetLabel() const { return m_label; }
     void SetLabel(QLabel *label) { m_label = label; }
     TKvFiltreEdit *SyncEdit() const { return m_syncEdit; }
@@ -142,6 +156,7 @@ public:
     QString F_KvRaporText;
     TDatabaseType F_DatabaseType = dbtFirebird;
 
+    // The time edit of the same field; not owned, null when none is set or it has gone away.
     TKvFiltreTimeEdit *TimeEdit() const;
     void SetTimeEdit(TKvFiltreTimeEdit *edit);
     QString About() const { return QStringLiteral("s1.02"); }
@@ -196,6 +211,7 @@ public:
     TFiltreDateType F_FieldType = dtTimeStamp;
     TDatabaseType F_DatabaseType = dbtFirebird;
 
+    // The date edit of the same field; not owned, null when none is set or it has gone away.
     TKvFiltreDateEdit *DateEdit() const { return m_dateEdit; }
     void SetDateEdit(TKvFiltreDateEdit *edit) { m_dateEdit = edit; }
     QString About() const override { return QStringLiteral("s1.02"); }

@@ -1,30 +1,10 @@
 #pragma once
-// TsComboBox: the library's skinned combo box. TKvLangComboBox: a combo box with a hidden
-// list FieldList that its users keep parallel to the shown items (display names shown,
-// field names or codes behind them).
-#include <QComboBox>
+// TKvLangComboBox: a combo box with a hidden list FieldList that its users keep parallel to
+// the shown items (display names shown, field names or codes behind them).
+#include "sComboBox.h"
+
+#include <QString>
 #include <QStringList>
-
-#include <functional>
-
-#include "KvAbort.h"
-
-class TsComboBox : public QComboBox
-{
-    Q_OBJECT
-public:
-    explicit TsComboBox(QWidget *parent = nullptr) : QComboBox(parent) {}
-
-    // The drop-down event: runs right before the list opens.
-    std::function<void(QObject *sender)> OnDropDown;
-
-    void showPopup() override
-    {
-        if (OnDropDown)
-            kvGuard([this] { OnDropDown(this); });
-        QComboBox::showPopup();
-    }
-};
 
 class TKvLangComboBox : public TsComboBox
 {

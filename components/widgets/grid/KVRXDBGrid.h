@@ -189,10 +189,10 @@ public:
     void ExecuteSelectedOutputDialog();
 
     // ---- in-grid editors ------------------------------------------------------------------------------
-    TKvDGDateEdit *DateEditor() const { return m_dateEditor; }
-    TKvDGTimeEdit *TimeEditor() const { return m_timeEditor; }
-    TKvDGCheckBox *CheckEditor() const { return m_checkEditor; }
-    TKvDGComboBox *ComboEditor() const { return m_comboEditor; }
+    TKvDGDateEdit *DateEditor() const;
+    TKvDGTimeEdit *TimeEditor() const;
+    TKvDGCheckBox *CheckEditor() const;
+    TKvDGComboBox *ComboEditor() const;
     void HideEditors();
     // Lays the editor that the focused cell's field asks for over that cell (date, time, check
     // box or combo box); nothing while the grid cannot edit.

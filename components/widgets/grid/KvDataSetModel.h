@@ -3,6 +3,8 @@
 // column (a field name and a title). Cells show the field's display text and edit its text;
 // a write puts the data set into edit state. Fields are looked up by name on every use,
 // because a data set frees its fields when it closes.
+#include "KvDataSet.h"
+
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QFont>
@@ -11,7 +13,6 @@
 
 #include <functional>
 
-class TKvDataSet;
 class TKvField;
 
 // One column of a grid.

@@ -1,0 +1,12 @@
+#pragma once
+// The components of a window as the platform's Components list gives them.
+#include <QList>
+#include <QObject>
+
+// The components a window owns, in component order: every descendant object, except those
+// inside another window or inside a frame (a frame owns its own components).
+// The list does not own them: each stays the child of its parent. Empty for a null owner.
+QList<QObject *> KvOwnedComponents(QObject *owner);
+// Whether an object is a frame: its class (or a base) is named "TFrame", or it carries the
+// property "kvFrame" set to true.
+bool KvIsFrame(const QObject *object);
