@@ -14,7 +14,7 @@
 #include "KvGenelServices.h"
 #include "KvBalloonHint.h"
 #include "KvDBNavigator.h"
-#include "KvData.h"
+#include "KvField.h"
 #include "KvFilterType.h"
 #include "KvTypes.h"
 

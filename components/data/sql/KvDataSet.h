@@ -3,7 +3,7 @@
 // edit states, bookmarks, locate, a disable-controls counter, parameters, the events that the
 // library hooks and a cached-update log. Without SQL it is a memory data set (AddField, then
 // CreateDataSet).
-#include "KvData.h"
+#include "KvField.h"
 
 #include <QObject>
 #include <QPointer>

@@ -7,7 +7,7 @@
 #include "KVProgress.h"
 #include "KvAbort.h"
 #include "KvCipher.h"
-#include "KvData.h"
+#include "KvField.h"
 #include "KvDataSet.h"
 
 #include "IniFile.h"

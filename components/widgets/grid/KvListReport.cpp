@@ -1,6 +1,6 @@
 #include "KvListReport.h"
 
-#include "KvData.h"
+#include "KvField.h"
 #include "KvDataSet.h"
 
 #include <QFontMetrics>

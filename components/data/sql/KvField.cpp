@@ -1,4 +1,4 @@
-#include "KvData.h"
+#include "KvField.h"
 
 #include "KvDataSet.h"
 
