@@ -14,11 +14,14 @@
 #include "KvGenelServices.h"
 #include "KvBalloonHint.h"
 #include "KvDBNavigator.h"
-#include "KvField.h"
+#include "KvConnection.h"
+#include "KvFieldType.h"
 #include "KvFilterType.h"
 #include "KvTypes.h"
 
 class TKvDataSet;
+class TKvField;
+class TKvParam;
 
 // A method of the notify-event kind as message 5143 carries it: the object in WParam and
 // the code in LParam. The code is called with the object and the sender.
