@@ -1,7 +1,8 @@
 #pragma once
 // Texts as lists of lines, read and written the way the platform's string lists do it:
 // lines end with CR LF, a lone CR or a lone LF, and the line end of the last line ends no
-// further line; "name=value" lines are looked up by their name.
+// further line (LineSplit::AsStringList of platform/LineSplit.h); "name=value" lines are
+// looked up by their name.
 #include <QString>
 #include <QStringList>
 

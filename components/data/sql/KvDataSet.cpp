@@ -4,6 +4,7 @@
 
 #include "KvAbort.h"
 #include "KvSqlStatementText.h"
+#include "LineSplit.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -88,11 +89,8 @@ void TKvDataSet::SetSQLText(const QString &sql)
 
 QStringList TKvDataSet::SQLLines() const
 {
-    if (m_sql.isEmpty())
-        return {};
-    QString text = m_sql;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    return text.split(QLatin1Char('\n'));
+    // The lines SetSQLLines joined with LF come back as they were.
+    return kv::splitLines(m_sql, kv::LineSplit::KeepLoneCrAndTrailingEmptyLine);
 }
 
 void TKvDataSet::SetParamCheck(bool check)
