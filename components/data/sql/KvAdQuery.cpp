@@ -516,9 +516,8 @@ void TKvAdQuery::KeyRefreshHandler()
     if (key.trimmed().isEmpty())
         return;
     const qint64 value = FieldByName(key)->AsLargeInt();
-    QString sql = SQLText();
-    sql.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '))
-        .replace(QLatin1Char('\r'), QLatin1Char(' '));
+    // The statement on one line: every line break becomes a blank.
+    const QString sql = kv::splitLines(SQLText(), kv::LineSplit::KeepTrailingEmptyLine).join(QLatin1Char(' '));
     const QString marker = key + QStringLiteral("=:");
     const qsizetype at = sql.indexOf(marker);
     if (at < 0)
