@@ -73,6 +73,8 @@ public:
     void SetTransaction(TKvTransaction *transaction) { m_transaction = transaction; }
     QString SQLText() const { return m_sql; }
     void SetSQLText(const QString &sql); // closes the data set, keeps values of named parameters
+    // The SQL text's lines, cut where SetSQLLines joins them: at LF (with a CR before it);
+    // no SQL text gives no lines.
     QStringList SQLLines() const;
     void SetSQLLines(const QStringList &lines) { SetSQLText(lines.join(QLatin1Char('\n'))); }
     // Whether ":NAME" in the SQL text makes parameters (off for PSQL bodies by default).
