@@ -1,9 +1,9 @@
 #include "IniFile.h"
 
 #include "CodePage.h"
+#include "LineSplit.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace kv {
@@ -17,7 +17,7 @@ QList<IniSection> parseIniText(const QString &text)
 {
     QList<IniSection> sections;
     IniSection *current = nullptr;
-    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    const QStringList lines = splitLines(text, LineSplit::KeepTrailingEmptyLine);
     for (const QString &raw : lines) {
         const QString line = raw.trimmed();
         if (line.isEmpty())

@@ -53,8 +53,8 @@ public:
     void clear();
 
     QString toText() const;
-    // Writes the whole file (temporary file + rename). On failure the old file is untouched
-    // and the reason is given in error.
+    // Writes the whole file (temporary file + rename). On failure it returns false, the old
+    // file is untouched and the reason is given in error (the caller's; may be null).
     bool updateFile(QString *error = nullptr) const;
 
 private:
@@ -70,6 +70,8 @@ private:
 // cannot be opened gives an empty text; *ok, when ok is given, tells whether it was read.
 QString readTextFile(const QString &fileName, IniFile::Encoding encoding, bool *ok = nullptr);
 // Writes text atomically; UTF-8 gets the preamble, Ansi goes through the system code page.
+// On failure it returns false, the old file stays as it was and the reason is given in error
+// (the caller's; may be null).
 bool writeTextFileAtomic(const QString &fileName, const QString &text, IniFile::Encoding encoding,
                          QString *error = nullptr);
 

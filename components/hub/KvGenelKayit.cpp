@@ -4,6 +4,7 @@
 #include "KvAdQuery.h"
 #include "KvDataSet.h"
 #include "KvIBQuery.h"
+#include "LineSplit.h"
 
 #include <QRegularExpression>
 #include <QWidget>
@@ -31,15 +32,6 @@ void copyParams(TKvDataSet *source, TKvDataSet *target)
             to->SetValue(from.Value());
         }
     }
-}
-
-QStringList splitLines(const QString &text)
-{
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    QStringList lines = text.split(lineBreak);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
 }
 
 // "WHERE " before a bare condition; nothing before one that already begins with WHERE.
@@ -231,7 +223,7 @@ int TKvGenelCmp::KayitSayisiAlIB2(TKvIBSQL *IBSQL, const QString &TableName, con
 
 void TKvGenelCmp::KayitSayisiAlBase(const QString &SQL, const QString &CountField, QString &Text)
 {
-    QStringList lines = splitLines(SQL);
+    QStringList lines = kv::splitLines(SQL, kv::LineSplit::AsStringList);
     if (lines.isEmpty()) {
         Text.clear();
         return;

@@ -18,7 +18,8 @@
 // - Date-time values are days since 30.12.1899 with the time as the fraction (time 1.0 is no
 //   time).
 #include "FileSearch.h"      // whole: programs set up the component's TFileSearch through this header
-#include "KvData.h"          // TFieldType and TKvParam, taken and given by value or reference
+#include "KvConnection.h"    // TKvConnection, held by a guarded pointer
+#include "KvFieldType.h"     // TFieldType, taken by value
 #include "KvFilterType.h"    // TFilterType
 #include "KvGenelServices.h" // the base class
 #include "KvTypes.h"         // TDatabaseType, TFiltreDateType, the window messages
@@ -67,6 +68,8 @@ struct TKvGridColumn;
 namespace kv {
 class IniFile;
 }
+class TKvField;
+class TKvParam;
 
 // A method of the notify-event kind as message 5143 carries it: the object in WParam and
 // the code in LParam. The code is called with the object and the sender.

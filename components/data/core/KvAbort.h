@@ -9,6 +9,7 @@
 
 class QWidget;
 
+// Ends the calling handler silently: always throws EKvSilentAbort.
 [[noreturn]] void KvThrowAbort();
 
 // Runs fn; a silent abort ends it quietly, any other exception is shown as an error message.

@@ -15,9 +15,13 @@
 #include <QString>
 
 namespace kv::cipher {
+// Raises EKvCipherError for an empty password.
 QString blowfishEncrypt(const QString &text, const QString &password);
+// Raises EKvCipherError for an empty password, a text that is not an envelope, or one that
+// does not decrypt with the password.
 QString blowfishDecrypt(const QString &base64, const QString &password);
-// The same envelope with a given 8-byte salt and 8-byte IV (for reproducible texts).
+// The same envelope with a given 8-byte salt and 8-byte IV (for reproducible texts). Raises
+// EKvCipherError for an empty password or a salt or IV of another size.
 QString blowfishEncryptWith(const QString &text, const QString &password, const QByteArray &salt,
                             const QByteArray &iv);
 } // namespace kv::cipher

@@ -1,18 +1,11 @@
 #include "KvTextLines.h"
 
 #include "IniFile.h"
-
-#include <QRegularExpression>
+#include "LineSplit.h"
 
 QStringList KvTextLines(const QString &text)
 {
-    if (text.isEmpty())
-        return {};
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = text.split(lineBreak);
-    if (lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    return kv::splitLines(text, kv::LineSplit::AsStringList);
 }
 
 QStringList KvFileLines(const QString &fileName)

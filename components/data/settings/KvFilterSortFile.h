@@ -54,7 +54,7 @@ QByteArray encodeShortString(const QString &text, int capacity);
 QString decodeShortString(QByteArrayView bytes, int capacity);
 
 QByteArray encodeRecord(const SortRecord &record);
-// bytes must hold RecordSize bytes.
+// bytes must hold RecordSize bytes (checked by an assertion only).
 SortRecord decodeRecord(QByteArrayView bytes);
 
 // The file's record whose key equals key as stored; none when there is none. A missing file

@@ -26,15 +26,18 @@ public:
     static QString EnDeCrypt(const QString &text);
 };
 
+// The items of a store. Items are owned by the list and never removed, so a reference or
+// pointer to one stays valid as long as the list.
 class TStoredValues
 {
 public:
     TStoredValue &Add();
     int Count() const { return int(m_items.size()); }
+    // index is 0 .. Count() - 1 (not checked).
     TStoredValue &Items(int index) { return *m_items[index]; }
     const TStoredValue &Items(int index) const { return *m_items[index]; }
-    int IndexOfName(const QString &name) const;
-    TStoredValue *FindItem(const QString &name);
+    int IndexOfName(const QString &name) const; // without regard to case; -1 when missing
+    TStoredValue *FindItem(const QString &name); // null when missing
     QVariant GetValue(const QString &name) const;
     void SetValue(const QString &name, const QVariant &value);
 
@@ -51,13 +54,18 @@ class TKvStorage : public QObject
 public:
     static constexpr const char *kSection = "KvStored";
 
+    // owner is the Qt parent and owns the store.
     explicit TKvStorage(QObject *owner = nullptr);
     ~TKvStorage() override;
 
-    // Declares an item as the form description would (before Loaded).
+    // Declares an item as the form description would (before Loaded); the item is owned by
+    // the store.
     TStoredValue &AddStoredValue(const QString &name, const QString &value, bool encode = false);
     TStoredValues &StoredValues() { return m_values; }
 
+    // Turning the store on, giving it another file name, Loaded and RestoreValues read the
+    // file's values into the items. A missing or unreadable file reads as empty: the items
+    // keep their values.
     bool GetActive() const { return m_active; }
     void SetActive(bool active);
     QString GetFileName() const { return m_fileName; }

@@ -5,6 +5,7 @@
 #include "KvAbort.h"
 #include "KvSQLMarkers.h"
 #include "KvSqlScript.h"
+#include "LineSplit.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,15 +27,6 @@ qsizetype matchingParen(const QString &s, qsizetype start)
             return i;
     }
     return -1;
-}
-
-QStringList splitLines(const QString &s)
-{
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    QStringList lines = s.split(lineBreak);
-    if (!lines.isEmpty() && lines.last().isEmpty() && (s.endsWith(QLatin1Char('\n')) || s.endsWith(QLatin1Char('\r'))))
-        lines.removeLast();
-    return lines;
 }
 
 QString joinLines(const QStringList &lines)
@@ -173,7 +165,7 @@ QString rowCountSource(const QString &select)
 // INSERT ... SELECT; "#3GEN_ID(" uses the variable @GEN_VALUE3.
 void rewriteInsertGenerators(QString &s)
 {
-    QStringList lines = splitLines(s);
+    QStringList lines = kv::splitLines(s, kv::LineSplit::AsStringList);
     if (!s.startsWith(QLatin1String("DECLARE")))
         lines.prepend(QStringLiteral("DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT"));
     int rowCounter = 0;
@@ -334,7 +326,7 @@ void rewriteDocumentNumbers(QString &s)
 {
     if (!s.contains(QLatin1String("DECLARE @GM_FISNO")))
         s = QStringLiteral("DECLARE @GM_FISNO BIGINT;\n\n") + s;
-    QStringList lines = splitLines(s);
+    QStringList lines = kv::splitLines(s, kv::LineSplit::AsStringList);
     static const QString call = QStringLiteral("GM_FISNOURET(");
     for (int li = int(lines.size()) - 1; li >= 0; --li) {
         qsizetype from = 0;
@@ -524,9 +516,8 @@ void TKvAdQuery::KeyRefreshHandler()
     if (key.trimmed().isEmpty())
         return;
     const qint64 value = FieldByName(key)->AsLargeInt();
-    QString sql = SQLText();
-    sql.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '))
-        .replace(QLatin1Char('\r'), QLatin1Char(' '));
+    // The statement on one line: every line break becomes a blank.
+    const QString sql = kv::splitLines(SQLText(), kv::LineSplit::KeepTrailingEmptyLine).join(QLatin1Char(' '));
     const QString marker = key + QStringLiteral("=:");
     const qsizetype at = sql.indexOf(marker);
     if (at < 0)

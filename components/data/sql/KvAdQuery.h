@@ -10,6 +10,7 @@ class TKvAdQuery : public TKvDataSet
     Q_OBJECT
     Q_PROPERTY(QString GetLastError READ GetLastError)
 public:
+    // owner is the Qt parent and owns the query.
     explicit TKvAdQuery(QObject *owner = nullptr);
 
     // The message of the last error reported by the execute, post or update error events.
@@ -18,14 +19,18 @@ public:
     QString GetPrimaryKey() const;
     int ApplyUpdates(int maxErrors = -1) override;
 
-    // The rewrite of Firebird-dialect SQL for a driver, shared with the script runner.
+    // The rewrite of Firebird-dialect SQL for a driver, shared with the script runner. Raises
+    // EDatabaseError for a generator call "#xGEN_ID(" whose x is not a digit.
     static QString TranslateSQL(const QString &Driver, const QString &S);
     // One statement of a translated SQL Server script, to be sent on its own: the translation
     // declares the generator and document-number variables once at the script's start, and a
     // variable lives for one batch only, so a statement that uses one gets its declaration.
     static QString DeclareSqlServerVariables(const QString &statement);
 
-    // The handlers the query places into its events at creation.
+    // The handlers the query places into its events at creation. TranslateHandler raises as
+    // TranslateSQL. KeyRefreshHandler raises EDatabaseError for a key value that is no
+    // number; when the key's parameter must change its type it reopens the query and ends
+    // the refresh silently (KvThrowAbort).
     void TranslateHandler();
     void KeyRefreshHandler();
     void ErrorCapture(const EDatabaseError &error) { m_lastError = error.Message(); }

@@ -2,11 +2,34 @@
 // The library's data set: a statement's rows buffered in memory with fields, a current record,
 // edit states, bookmarks, locate, a disable-controls counter, parameters, the events that the
 // library hooks and a cached-update log. Without SQL it is a memory data set (AddField, then
-// CreateDataSet).
-#include "KvData.h"
+// CreateDataSet). The two query components (KvAdQuery.h, KvIBQuery.h) build on it.
+//
+// A data set, its fields, its parameters and its field links are one family: this header
+// brings them all. The data set's sources are KvDataSet.cpp (statement, navigation, editing,
+// cached updates), KvDataSetFields.cpp (fields, and the field's access to its value) and
+// KvDataSetLinks.cpp (the field links).
+//
+// The data set is where the quirks of the Qt drivers are met:
+//  - Firebird (QIBASE) reports no row count: a data set fetches all rows when it opens;
+//  - CHAR values come back padded with blanks (by bytes, so a UTF-8 CHAR(10) carries up
+//    to 40): the data set trims trailing blanks of CHAR fields;
+//  - text BLOBs come back as bytes: the data set decodes them as UTF-8.
+//
+// Failures: an operation on a closed data set, a database error (with the driver's text) and
+// a refused change raise EDatabaseError; every event handler may raise too, which ends the
+// operation there. Pointers to fields are owned by the data set (see each declaration for
+// how long they stay valid); connections, transactions and links are never owned by it.
+#include "KvConnection.h"
+#include "KvErrors.h"
+#include "KvField.h"
+#include "KvFieldDataLink.h"
+#include "KvFieldType.h"
+#include "KvParams.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QStringList>
 #include <QVariant>
 
@@ -16,12 +39,21 @@
 class QSqlQuery;
 class QSqlRecord;
 
+enum TDataSetState : int { dsInactive = 0, dsBrowse = 1, dsEdit = 2, dsInsert = 3, dsSetKey = 4 };
+enum TUpdateKind : int { ukModify = 0, ukInsert = 1, ukDelete = 2 };
+enum TUpdateStatus : int { usUnmodified = 0, usModified = 1, usInserted = 2, usDeleted = 3 };
+// What an error handler asks for: fail (raise), abort (silently) or go on.
+enum TDataAction : int { daFail = 0, daAbort = 1, daRetry = 2, daContinue = 3 };
+enum TLocateOption : int { loCaseInsensitive = 1, loPartialKey = 2 };
+using TLocateOptions = int;
+
 using TBookmark = qint64; // 0 is no bookmark
 
 class TKvDataSet : public QObject
 {
     Q_OBJECT
 public:
+    // parent is the Qt parent and owns the data set; the data set owns its fields.
     explicit TKvDataSet(QObject *parent = nullptr);
     ~TKvDataSet() override;
 
@@ -32,13 +64,17 @@ public:
     int DisableCount() const { return m_disableCount; }
 
     // ---- connection and statement ---------------------------------------------------------------
+    // The connection is not owned: the data set forgets one that is deleted (null then).
     TKvConnection *Connection() const { return m_connection; }
-    void SetConnection(TKvConnection *connection);
-    // The transaction the data set works in; the connection's when none was set.
+    void SetConnection(TKvConnection *connection); // closes the data set when it changes
+    // The transaction the data set works in; the connection's when none was set, null when
+    // there is neither. Not owned; a deleted one is forgotten.
     TKvTransaction *Transaction() const;
     void SetTransaction(TKvTransaction *transaction) { m_transaction = transaction; }
     QString SQLText() const { return m_sql; }
     void SetSQLText(const QString &sql); // closes the data set, keeps values of named parameters
+    // The SQL text's lines, cut where SetSQLLines joins them: at LF (with a CR before it);
+    // no SQL text gives no lines.
     QStringList SQLLines() const;
     void SetSQLLines(const QStringList &lines) { SetSQLText(lines.join(QLatin1Char('\n'))); }
     // Whether ":NAME" in the SQL text makes parameters (off for PSQL bodies by default).
@@ -46,6 +82,7 @@ public:
     void SetParamCheck(bool check);
     TKvParams &Params() { return m_params; }
     const TKvParams &Params() const { return m_params; }
+    // Raises EDatabaseError when there is no such parameter.
     TKvParam &ParamByName(const QString &name) { return m_params.ParamByName(name); }
     int ParamCount() const { return m_params.Count(); }
 
@@ -56,32 +93,44 @@ public:
 
     // ---- open and close ---------------------------------------------------------------------------
     bool Active() const { return m_state != dsInactive; }
-    void SetActive(bool active);
+    void SetActive(bool active); // as Open and Close
+    // Runs the statement and reads all its rows. Raises EDatabaseError when no connection is
+    // assigned, the statement fails or returns no result set, or a persistent data field has
+    // no column; the data set then stays closed. Opening an open data set does nothing.
     void Open();
-    void Close();
+    void Close(); // deletes the fields made for this opening; pointers to them dangle after
     // Memory data set: opens the fields added with AddField without a statement.
     void CreateDataSet();
-    // Runs the statement without a result set; raises EDatabaseError.
+    // Runs the statement without a result set. Raises EDatabaseError when it fails, unless
+    // OnExecuteError asks for a silent abort (KvAbort.h).
     void ExecSQL();
     int RowsAffected() const { return m_rowsAffected; }
-    // Reads the rows again and keeps the position on the same key where it can.
+    // Reads the rows again and keeps the position on the same key where it can; the field
+    // objects stay. Raises as Open.
     virtual void Refresh();
 
     // ---- fields --------------------------------------------------------------------------------------
+    // Every field pointer below is owned by the data set. A field made for one opening stays
+    // valid until the data set closes; a persistent one until it is replaced or removed, or
+    // the data set goes.
     int FieldCount() const { return int(m_fields.size()); }
-    TKvField *Fields(int index) const { return m_fields.value(index); }
+    TKvField *Fields(int index) const { return m_fields.value(index); } // null out of range
     QList<TKvField *> FieldList() const { return m_fields; }
-    TKvField *FindField(const QString &name) const;
+    TKvField *FindField(const QString &name) const; // without regard to case; null when missing
     TKvField *FieldByName(const QString &name) const; // raises EDatabaseError when missing
-    // A persistent field (kept over close and open); on an open data set it takes the place of
-    // the field of the same name.
+    // A persistent field (kept over close and open). A field of the same name is replaced:
+    // the new one takes its place, settings and column, and the old one is deleted.
     TKvField *AddField(const QString &name, TFieldType type, int size = 0);
-    // Replaces a field by a new one of another type (same name, index, settings and handlers).
+    // Replaces a field of this data set by a new one of another type (same name, index,
+    // settings and handlers; values converted) and deletes the old one. Null, and nothing
+    // changes, when field is not one of this data set's.
     TKvField *ReplaceField(TKvField *field, TFieldType type);
-    void RemoveField(TKvField *field);
+    void RemoveField(TKvField *field); // deletes it when it is one of this data set's
     QStringList FieldNames() const;
 
     // ---- navigation ----------------------------------------------------------------------------------
+    // Moving raises EDatabaseError on a closed data set; a pending edit is posted first (and
+    // may fail as Post does).
     TDataSetState State() const { return m_state; }
     int RecordCount() const { return int(m_ids.size()); }
     int RecNo() const { return m_ids.empty() ? 0 : m_cursor + 1; } // 1-based; 0 when empty
@@ -100,15 +149,23 @@ public:
     bool BookmarkValid(TBookmark bookmark) const;
     void GotoBookmark(TBookmark bookmark); // raises EDatabaseError for an invalid bookmark
     void FreeBookmark(TBookmark) {}
-    // Moves to the first record whose fields (names separated by ";") equal the values.
+    // Moves to the first record whose fields (names separated by ";") equal the values; false
+    // when none does. Locate and Lookup raise EDatabaseError for a field name that is missing.
     bool Locate(const QString &keyFields, const QVariantList &values, TLocateOptions options = 0);
     bool Locate(const QString &keyField, const QVariant &value, TLocateOptions options = 0)
     {
         return Locate(keyField, QVariantList{value}, options);
     }
+    // The result fields' values (one value, or a list for several names) of the first record
+    // that matches, without moving; null when none matches.
     QVariant Lookup(const QString &keyFields, const QVariantList &values, const QString &resultFields);
 
     // ---- editing ---------------------------------------------------------------------------------------
+    // These raise EDatabaseError on a closed or read-only data set, for a required field
+    // without a value (Post), on an empty data set (Delete) and when the server refuses the
+    // change; the error events
+    // (OnPostError, OnDeleteError) may retry instead or end it silently. Without cached
+    // updates Post and Delete write to the database at once.
     void Edit();
     void Insert();
     void Append();
@@ -119,7 +176,7 @@ public:
     bool CanModify() const { return !m_readOnly; }
     bool ReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool value) { m_readOnly = value; }
-    // Calls the field links' UpdateData (controls write their pending values).
+    // Calls the field links' UpdateData (controls write their pending values; they may raise).
     void UpdateRecord();
     // The table that posts and applied updates write; from the fields' origin when empty.
     QString UpdateTableName() const;
@@ -130,18 +187,19 @@ public:
 
     // ---- cached updates ----------------------------------------------------------------------------------
     bool CachedUpdates() const { return m_cachedUpdates; }
-    void SetCachedUpdates(bool value);
+    void SetCachedUpdates(bool value); // raises EDatabaseError while updates are pending
     bool UpdatesPending() const;
     int ChangeCount() const { return int(m_changes.size()); }
     TUpdateStatus UpdateStatus() const;
-    // Writes the pending changes to the database; returns the number of failed changes.
-    // maxErrors < 0 means no limit; reaching it stops the run.
+    // Writes the pending changes to the database; returns the number of failed changes (a
+    // failed change raises nothing; OnUpdateError may ask for a retry). maxErrors < 0 means no
+    // limit; reaching it stops the run.
     virtual int ApplyUpdates(int maxErrors = -1);
     void CommitUpdates();  // merges the applied changes and clears the change log
     void CancelUpdates();  // discards every pending change
     void RevertRecord();   // discards the pending change of the current record
 
-    // ---- events --------------------------------------------------------------------------------------------
+    // ---- events (each gets this data set) ------------------------------------------------------------------
     using TDataSetNotifyEvent = std::function<void(TKvDataSet *)>;
     using TDataSetErrorEvent = std::function<void(TKvDataSet *, const EDatabaseError &, TDataAction &)>;
     using TUpdateErrorEvent =
@@ -156,17 +214,23 @@ public:
     TUpdateErrorEvent OnUpdateError;
 
     // ---- for fields and links -------------------------------------------------------------------------------
+    // field is one of this data set's (not checked); a null field reads as null.
     QVariant FieldValue(const TKvField *field) const;
     QVariant FieldOldValue(const TKvField *field) const;
+    // As TKvField::SetValue: raises EDatabaseError outside edit and insert state or for a
+    // read-only field.
     void SetFieldValue(TKvField *field, const QVariant &value);
     // The record that fields read while a grid draws or shows it (0-based; -1 is the current
     // record). The record being edited always reads from the edit buffer.
     int DisplayRecord() const { return m_displayRecord; }
     void SetDisplayRecord(int index) { m_displayRecord = index; }
+    // Links are not owned; the data set forgets one that is deleted. The link's SetDataSet
+    // calls these.
     void AttachLink(TKvFieldDataLink *link);
     void DetachLink(TKvFieldDataLink *link);
+    // The field's place in the field list; -1 when it is not one of this data set's.
     int FieldIndex(const TKvField *field) const { return int(m_fields.indexOf(const_cast<TKvField *>(field))); }
-    void MoveField(TKvField *field, int index);
+    void MoveField(TKvField *field, int index); // to index, bounded; nothing for a stranger
 
 signals:
     void ActiveChanged();

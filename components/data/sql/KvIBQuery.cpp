@@ -4,6 +4,7 @@
 #include "IniFile.h"
 #include "KvSQLMarkers.h"
 #include "KvSqlScript.h"
+#include "KvSqlStatementText.h"
 
 #include <QFile>
 #include <QSqlError>

@@ -9,9 +9,11 @@ class TKvIBQuery : public TKvDataSet
 {
     Q_OBJECT
 public:
+    // owner is the Qt parent and owns the query.
     explicit TKvIBQuery(QObject *owner = nullptr);
     ~TKvIBQuery() override;
 
+    // The connection, as Connection(): not owned, null when none is set.
     TKvConnection *Database() const { return Connection(); }
     void SetDatabase(TKvConnection *database) { SetConnection(database); }
 
@@ -26,28 +28,34 @@ class TKvIBDataSet : public TKvDataSet
 {
     Q_OBJECT
 public:
-    explicit TKvIBDataSet(QObject *owner = nullptr) : TKvDataSet(owner) {}
+    explicit TKvIBDataSet(QObject *owner = nullptr) : TKvDataSet(owner) {} // owner: the Qt parent
     QString SelectSQL() const { return SQLText(); }
     void SetSelectSQL(const QString &sql) { SetSQLText(sql); }
+    // The connection, as Connection(): not owned, null when none is set.
     TKvConnection *Database() const { return Connection(); }
     void SetDatabase(TKvConnection *database) { SetConnection(database); }
 };
 
-// One statement run in a transaction; a select keeps its first row.
+// One statement run in a transaction; a select keeps its first row (CHAR values without their
+// trailing blanks, as the data set reads them).
 class TKvIBSQL : public QObject
 {
     Q_OBJECT
 public:
-    explicit TKvIBSQL(QObject *owner = nullptr) : QObject(owner) {}
+    explicit TKvIBSQL(QObject *owner = nullptr) : QObject(owner) {} // owner: the Qt parent
 
+    // The connection is not owned; a deleted one is forgotten (null then).
     TKvConnection *Database() const { return m_database; }
     void SetDatabase(TKvConnection *database) { m_database = database; }
+    // The transaction set, else the connection's; null when there is neither. Not owned.
     TKvTransaction *Transaction() const;
     void SetTransaction(TKvTransaction *transaction) { m_transaction = transaction; }
     QString SQL() const { return m_sql; }
     void SetSQL(const QString &sql) { Close(); m_sql = sql; }
 
-    void ExecQuery(); // raises EDatabaseError
+    // Opens the connection and runs the statement. Raises EDatabaseError when no database is
+    // set, the connection does not open or the statement fails; the statement is closed then.
+    void ExecQuery();
     void Close();
     bool Open() const { return m_open; }
     int FieldCount() const { return int(m_names.size()); }

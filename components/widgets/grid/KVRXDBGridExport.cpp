@@ -7,10 +7,11 @@
 #include "KVProgress.h"
 #include "KvAbort.h"
 #include "KvCipher.h"
-#include "KvData.h"
 #include "KvDataSet.h"
+#include "KvField.h"
 
 #include "IniFile.h"
+#include "LineSplit.h"
 #include "Shell.h"
 
 #include <QCoreApplication>
@@ -216,14 +217,13 @@ QString textHeader(const TKVRXDBGrid *grid, const QList<ExportColumn> &columns)
 
 QString textRow(const QList<ExportColumn> &columns, const QString &password)
 {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     QString line;
     for (const ExportColumn &c : columns) {
         const QString cell = cellText(c, CellMode::Text);
         line += QLatin1Char('\t') + (password.isEmpty() ? cell : kv::cipher::blowfishEncrypt(cell, password));
     }
     line.remove(0, 1);
-    line.replace(lineBreak, QStringLiteral(" "));
+    line = kv::splitLines(line, kv::LineSplit::KeepTrailingEmptyLine).join(QLatin1Char(' '));
     line.remove(QLatin1Char('"'));
     return line;
 }

@@ -1,7 +1,7 @@
 #include "KvListReport.h"
 
-#include "KvData.h"
 #include "KvDataSet.h"
+#include "KvField.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -2,7 +2,7 @@
 // Real Firebird databases for tests: one fresh database file per test, created through the
 // embedded engine (no server process). The first use gives the test process its own lock and
 // temporary folders, so parallel test runs never share engine state.
-#include "KvData.h"
+#include "KvConnection.h"
 
 #include <QString>
 #include <QTemporaryDir>

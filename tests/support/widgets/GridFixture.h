@@ -11,7 +11,7 @@
 //
 // The services are a TestServices here; the hub's fixture (HubFixture) gives the window the
 // general component instead.
-#include "KvData.h"
+#include "KvConnection.h"
 #include "KvFirebird.h"
 #include "KvWidgetTestSupport.h"
 #include "TestProgramDir.h"

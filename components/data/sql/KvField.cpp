@@ -1,0 +1,286 @@
+// The field's conversions and texts; its value access is in KvDataSetFields.cpp.
+#include "KvField.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+bool TKvField::IsNull() const { return Value().isNull(); }
+
+QString TKvField::AsString() const
+{
+    const QVariant v = Value();
+    if (v.isNull())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(v.toByteArray());
+    case QMetaType::Double: {
+        // The platform's general number text: up to 15 significant digits.
+        return QLocale::c().toString(v.toDouble(), 'g', 15);
+    }
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return v.toString();
+    }
+}
+
+void TKvField::SetAsString(const QString &value)
+{
+    if (value.isEmpty() && DataType() != ftString && DataType() != ftWideString && !IsBlob()) {
+        SetValue(QVariant());
+        return;
+    }
+    if (IsNumeric()) {
+        bool ok = false;
+        const double d = QLocale::c().toDouble(value.trimmed(), &ok);
+        if (!ok)
+            throw EDatabaseError(QStringLiteral("'%1' is not a valid value for field '%2'").arg(value, m_fieldName));
+        SetValue(d);
+        return;
+    }
+    if (IsDateTime()) {
+        QDateTime dt = QDateTime::fromString(value.trimmed(), QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+        if (!dt.isValid())
+            dt = QDateTime(QDate::fromString(value.trimmed(), QStringLiteral("dd.MM.yyyy")), QTime(0, 0));
+        if (!dt.isValid())
+            dt = QDateTime::fromString(value.trimmed(), Qt::ISODate);
+        if (!dt.isValid() && m_dataType == ftTime) {
+            const QTime t = QTime::fromString(value.trimmed(), QStringLiteral("HH:mm:ss"));
+            if (t.isValid())
+                dt = QDateTime(QDate(1899, 12, 30), t);
+        }
+        if (!dt.isValid())
+            throw EDatabaseError(QStringLiteral("'%1' is not a valid date and time").arg(value));
+        SetValue(dt);
+        return;
+    }
+    SetValue(value);
+}
+
+int TKvField::AsInteger() const { return int(AsLargeInt()); }
+
+qint64 TKvField::AsLargeInt() const
+{
+    const QVariant v = Value();
+    if (v.isNull())
+        return 0;
+    if (v.typeId() == QMetaType::Double)
+        return qint64(std::llround(v.toDouble()));
+    bool ok = false;
+    const qint64 n = v.toLongLong(&ok);
+    if (ok)
+        return n;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    if (ok)
+        return qint64(std::llround(d));
+    throw EDatabaseError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
+}
+
+double TKvField::AsFloat() const
+{
+    const QVariant v = Value();
+    if (v.isNull())
+        return 0;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (ok)
+        return d;
+    throw EDatabaseError(QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
+}
+
+QDateTime TKvField::AsDateTime() const
+{
+    const QVariant v = Value();
+    switch (v.typeId()) {
+    case QMetaType::QDateTime:
+        return v.toDateTime();
+    case QMetaType::QDate:
+        return QDateTime(v.toDate(), QTime(0, 0));
+    case QMetaType::QTime:
+        return QDateTime(QDate(1899, 12, 30), v.toTime());
+    default:
+        return v.isNull() ? QDateTime() : v.toDateTime();
+    }
+}
+
+bool TKvField::AsBoolean() const
+{
+    const QVariant v = Value();
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed().toUpper();
+        return s == QLatin1String("TRUE") || s == QLatin1String("T") || s == QLatin1String("1")
+               || s == QLatin1String("Y");
+    }
+    return v.toBool();
+}
+
+bool TKvField::IsNumeric() const
+{
+    switch (m_dataType) {
+    case ftSmallint: case ftInteger: case ftLargeint: case ftFloat: case ftBCD:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TKvField::IsDateTime() const
+{
+    return m_dataType == ftDate || m_dataType == ftTime || m_dataType == ftDateTime || m_dataType == ftTimeStamp;
+}
+
+namespace {
+// Delphi-style FormatFloat for the formats the library uses: optional grouping ("#,##0"),
+// fixed decimals ("0.00") and optional decimals ("0.##").
+QString formatFloat(double value, const QString &format)
+{
+    const QString fmt = format.section(QLatin1Char(';'), 0, 0);
+    const int dot = int(fmt.indexOf(QLatin1Char('.')));
+    const QString decimals = dot >= 0 ? fmt.mid(dot + 1) : QString();
+    int fixed = 0, optional = 0;
+    for (QChar c : decimals) {
+        if (c == QLatin1Char('0'))
+            ++fixed;
+        else if (c == QLatin1Char('#'))
+            ++optional;
+    }
+    QString text = QLocale::c().toString(value, 'f', fixed + optional);
+    if (optional > 0) {
+        int keep = int(text.size());
+        const int point = int(text.indexOf(QLatin1Char('.')));
+        while (keep > point + 1 + fixed && text.at(keep - 1) == QLatin1Char('0'))
+            --keep;
+        if (keep == point + 1)
+            keep = point;
+        text.truncate(keep);
+    }
+    const QLocale locale;
+    QString intPart = text.section(QLatin1Char('.'), 0, 0);
+    const QString fracPart = text.contains(QLatin1Char('.')) ? text.section(QLatin1Char('.'), 1) : QString();
+    if (fmt.contains(QLatin1Char(','))) {
+        const bool negative = intPart.startsWith(QLatin1Char('-'));
+        if (negative)
+            intPart.remove(0, 1);
+        for (int i = int(intPart.size()) - 3; i > 0; i -= 3)
+            intPart.insert(i, locale.groupSeparator());
+        if (negative)
+            intPart.prepend(QLatin1Char('-'));
+    }
+    return fracPart.isEmpty() ? intPart : intPart + locale.decimalPoint() + fracPart;
+}
+
+// Delphi date format letters: d, m (month; minutes after h), y, h, n (minutes), s.
+QString formatDateTime(const QDateTime &value, const QString &format)
+{
+    QString qt = format;
+    qt.replace(QLatin1String("nn"), QLatin1String("mm_MIN_"));
+    qt.replace(QLatin1String("mm"), QLatin1String("MM"));
+    qt.replace(QLatin1String("MM_MIN_"), QLatin1String("mm"));
+    qt.replace(QLatin1String("hh"), QLatin1String("HH"));
+    return value.toString(qt);
+}
+} // namespace
+
+QString TKvField::DisplayText() const
+{
+    if (OnGetText)
+        return OnGetText(const_cast<TKvField *>(this), true);
+    const QVariant v = Value();
+    if (v.isNull())
+        return QString();
+    if (!m_displayFormat.isEmpty()) {
+        if (IsNumeric())
+            return formatFloat(AsFloat(), m_displayFormat);
+        if (IsDateTime())
+            return formatDateTime(AsDateTime(), m_displayFormat);
+    }
+    if (m_dataType == ftBlob)
+        return QStringLiteral("(BLOB)");
+    return AsString();
+}
+
+QString TKvField::Text() const
+{
+    if (OnGetText)
+        return OnGetText(const_cast<TKvField *>(this), false);
+    return AsString();
+}
+
+void TKvField::SetText(const QString &text)
+{
+    if (OnSetText)
+        OnSetText(this, text);
+    else
+        SetAsString(text);
+}
+
+QVariant TKvField::Convert(const QVariant &value) const
+{
+    if (value.isNull() || !value.isValid())
+        return QVariant();
+    switch (m_dataType) {
+    case ftString: case ftWideString: case ftMemo: case ftWideMemo:
+        return value.typeId() == QMetaType::QByteArray ? QString::fromUtf8(value.toByteArray()) : value.toString();
+    case ftSmallint: case ftInteger: {
+        if (value.typeId() == QMetaType::Double)
+            return int(std::lround(value.toDouble()));
+        return value.toInt();
+    }
+    case ftLargeint:
+        if (value.typeId() == QMetaType::Double)
+            return qlonglong(std::llround(value.toDouble()));
+        return value.toLongLong();
+    case ftFloat: case ftBCD:
+        return value.toDouble();
+    case ftBoolean:
+        return value.toBool();
+    case ftDate:
+        if (value.typeId() == QMetaType::QDateTime)
+            return value.toDateTime().date();
+        return value.toDate();
+    case ftTime:
+        if (value.typeId() == QMetaType::QDateTime)
+            return value.toDateTime().time();
+        return value.toTime();
+    case ftDateTime: case ftTimeStamp:
+        if (value.typeId() == QMetaType::QDate)
+            return QDateTime(value.toDate(), QTime(0, 0));
+        return value.toDateTime();
+    case ftBlob:
+        return value.toByteArray();
+    default:
+        return value;
+    }
+}
+
+void TKvField::AssignSettings(const TKvField *source)
+{
+    m_size = source->m_size;
+    m_precision = source->m_precision;
+    m_origin = source->m_origin;
+    m_sqlTypeName = source->m_sqlTypeName;
+    m_displayLabel = source->m_displayLabel;
+    m_displayFormat = source->m_displayFormat;
+    m_editFormat = source->m_editFormat;
+    m_editMask = source->m_editMask;
+    m_displayWidth = source->m_displayWidth;
+    m_readOnly = source->m_readOnly;
+    m_required = source->m_required;
+    m_visible = source->m_visible;
+    m_transliterate = source->m_transliterate;
+    m_inKey = source->m_inKey;
+    m_fieldKind = source->m_fieldKind;
+    m_nativeType = source->m_nativeType;
+    OnGetText = source->OnGetText;
+    OnSetText = source->OnSetText;
+    OnValidate = source->OnValidate;
+    OnChange = source->OnChange;
+}
