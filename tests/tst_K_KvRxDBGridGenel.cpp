@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "KVRXDBGrid.h"
 #include "KVRXDBGridEditors.h"
+#include "KvDBMemo.h"
 #include "KvDataSet.h"
 #include "KvGenelU.h"
 #include "K_KvRxDBGridGenelU.h"

@@ -69,6 +69,8 @@ public:
     // Opens PopupGrid for component (not owned) at the global position pos.
     void PopupFor(QWidget *component, const QPoint &pos);
 
+    // The menu's handlers. Sender is the menu or the entry that fired (not owned). The layout
+    // and export handlers pass on the EKvFileError of a file the grid cannot write.
     void PopupGridPopup(QObject *Sender);
     void TabloYerleiminiKaydet1Click(QObject *Sender);
     void KayitliTabloYerlesiminiYukle1Click(QObject *Sender);

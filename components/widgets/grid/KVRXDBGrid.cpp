@@ -6,6 +6,7 @@
 #include "KVRXDBGrid.h"
 
 #include "KVRXDBGridEditors.h"
+#include "KvDataSetModel_p.h"
 #include "KvAbort.h"
 #include "KvDataSet.h"
 #include "KvGenelServices.h"

@@ -263,7 +263,7 @@ public:
     void SetTitleButtons(bool value);
 
 signals:
-    // After a layout was loaded or customised.
+    // After a layout was loaded or customised; grid is this grid.
     void OnCustomize(TKVRXDBGrid *grid);
     // The focus left a column (after the editors were hidden).
     void ColExited();
@@ -381,6 +381,7 @@ class TDetailGrids : public QObject
 {
     Q_OBJECT
 public:
+    // owner (the grid) owns the collection.
     explicit TDetailGrids(TKVRXDBGrid *owner);
 
     int Count() const { return int(m_items.size()); }
