@@ -40,7 +40,8 @@ bool containsText(const QListWidget *list, const QString &text)
 } // namespace
 
 TKVDG_TabOrderF::TKVDG_TabOrderF(QWidget *parent)
-    : QDialog(parent), Kapat(new QAction(QStringLiteral("Kapat"), this)), ui(std::make_unique<Ui::TKVDG_TabOrderF>())
+    : QDialog(parent), Kapat(new QAction(QStringLiteral("Kapat"), this)),
+      ui(std::make_unique<Ui::TKVDG_TabOrderF>())
 {
     ui->setupUi(this);
     setFixedSize(size());
