@@ -7,12 +7,15 @@
 #include "KVRXDBGridEditors.h"
 #include "KvAdQuery.h"
 #include "KvDataSetModel.h"
+#include "KvFormControls.h"
 #include "KvWidgetTestSupport.h"
 #include "TestSupport.h"
-#include "ui_DBGCustomize.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -50,6 +53,25 @@ private:
                                          {"AD", "Adı", QColor(), false},
                                          {"KOD", "Kodu", QColor(Qt::green), true}};
 };
+
+namespace {
+
+// The customisation dialog's controls, found by their component names.
+struct CustomizeControls {
+    explicit CustomizeControls(const QObject *shown) : form(shown) {}
+    const QObject *form;
+    QListWidget *CheckListBox1 = kvControl<QListWidget>(form, "CheckListBox1");
+    QCheckBox *CheckBox1 = kvControl<QCheckBox>(form, "CheckBox1");
+    TsBitBtnKV *BitBtn1 = kvControl<TsBitBtnKV>(form, "BitBtn1");
+    TsBitBtnKV *BitBtn2 = kvControl<TsBitBtnKV>(form, "BitBtn2");
+    TsBitBtnKV *BitBtn3 = kvControl<TsBitBtnKV>(form, "BitBtn3");
+    TsBitBtnKV *BitBtn4 = kvControl<TsBitBtnKV>(form, "BitBtn4");
+    TsBitBtnKV *BitBtn6 = kvControl<TsBitBtnKV>(form, "BitBtn6");
+};
+
+CustomizeControls controls(const QObject *form) { return CustomizeControls(form); }
+
+} // namespace
 
 void TestCustomize::initTestCase()
 {
@@ -96,16 +118,16 @@ void TestCustomize::runDialog(const std::function<int(TCustomizeForm *)> &script
 QStringList TestCustomize::entries(const TCustomizeForm *form)
 {
     QStringList texts;
-    for (int i = 0; i < form->ui->CheckListBox1->count(); ++i)
-        texts << form->ui->CheckListBox1->item(i)->text();
+    for (int i = 0; i < controls(form).CheckListBox1->count(); ++i)
+        texts << controls(form).CheckListBox1->item(i)->text();
     return texts;
 }
 
 QList<bool> TestCustomize::ticks(const TCustomizeForm *form)
 {
     QList<bool> states;
-    for (int i = 0; i < form->ui->CheckListBox1->count(); ++i)
-        states << (form->ui->CheckListBox1->item(i)->checkState() == Qt::Checked);
+    for (int i = 0; i < controls(form).CheckListBox1->count(); ++i)
+        states << (controls(form).CheckListBox1->item(i)->checkState() == Qt::Checked);
     return states;
 }
 
@@ -118,12 +140,12 @@ void TestCustomize::showListsTheColumns()
             QCOMPARE(entries(form), (QStringList{"No-ID", "Adı-AD", "Kodu-KOD"}));
             QCOMPARE(ticks(form), (QList<bool>{true, false, true}));
             QCOMPARE(form->FieldNames, (QStringList{"ID", "AD", "KOD"}));
-            QCOMPARE(form->ui->CheckListBox1->currentRow(), 2);
-            QVERIFY(form->ui->BitBtn3->isEnabled());
-            QVERIFY(form->ui->CheckBox1->isChecked());
-            QCOMPARE(form->ui->CheckBox1->text(), QStringLiteral("Hepsini Kaldır"));
+            QCOMPARE(controls(form).CheckListBox1->currentRow(), 2);
+            QVERIFY(controls(form).BitBtn3->isEnabled());
+            QVERIFY(controls(form).CheckBox1->isChecked());
+            QCOMPARE(controls(form).CheckBox1->text(), QStringLiteral("Hepsini Kaldır"));
             QCOMPARE(form->findChild<QLabel *>(QStringLiteral("StatusPanel1"))->text(), QStringLiteral("3"));
-            QCOMPARE(form->ui->RxDBGrid1->height(), 1);
+            QCOMPARE(form->WorkingGrid()->height(), 1);
         }();
         return int(QDialog::Rejected);
     });
@@ -133,12 +155,12 @@ void TestCustomize::tickAllOrNone()
 {
     runDialog([&](TCustomizeForm *form) {
         [&] {
-            form->ui->CheckBox1->click();
+            controls(form).CheckBox1->click();
             QCOMPARE(ticks(form), (QList<bool>{false, false, false}));
-            QCOMPARE(form->ui->CheckBox1->text(), QStringLiteral("Hepsini İşaretle"));
-            form->ui->CheckBox1->click();
+            QCOMPARE(controls(form).CheckBox1->text(), QStringLiteral("Hepsini İşaretle"));
+            controls(form).CheckBox1->click();
             QCOMPARE(ticks(form), (QList<bool>{true, true, true}));
-            QCOMPARE(form->ui->CheckBox1->text(), QStringLiteral("Hepsini Kaldır"));
+            QCOMPARE(controls(form).CheckBox1->text(), QStringLiteral("Hepsini Kaldır"));
         }();
         return int(QDialog::Rejected);
     });
@@ -148,8 +170,8 @@ void TestCustomize::noTickedEntryKeepsTheDialogOpen()
 {
     QSignalSpy customized(m_grid, &TKVRXDBGrid::OnCustomize);
     runDialog([&](TCustomizeForm *form) {
-        form->ui->CheckBox1->click();
-        click(form->ui->BitBtn1);
+        controls(form).CheckBox1->click();
+        click(controls(form).BitBtn1);
         [&] {
             QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("En az bir tane alan seçmelisiniz")});
             QCOMPARE(m_dialogs->shown.value(0).caption, QStringLiteral("Bilgi"));
@@ -185,13 +207,13 @@ void TestCustomize::move()
     QFETCH(QStringList, order);
     QFETCH(int, selected);
     runDialog([&](TCustomizeForm *form) {
-        form->ui->CheckListBox1->setCurrentRow(row);
-        click(up ? form->ui->BitBtn3 : form->ui->BitBtn4);
+        controls(form).CheckListBox1->setCurrentRow(row);
+        click(up ? controls(form).BitBtn3 : controls(form).BitBtn4);
         [&] {
             QCOMPARE(form->FieldNames, order);
-            QCOMPARE(form->ui->CheckListBox1->currentRow(), selected);
+            QCOMPARE(controls(form).CheckListBox1->currentRow(), selected);
         }();
-        click(form->ui->BitBtn1);
+        click(controls(form).BitBtn1);
         return -1;
     });
     // Each column keeps its own title, colour and visibility.
@@ -217,9 +239,9 @@ void TestCustomize::colourOfTheSelectedColumn()
         return int(QDialog::Accepted);
     });
     runDialog([&](TCustomizeForm *form) {
-        form->ui->CheckListBox1->setCurrentRow(2);
-        click(form->ui->BitBtn6);
-        click(form->ui->BitBtn1);
+        controls(form).CheckListBox1->setCurrentRow(2);
+        click(controls(form).BitBtn6);
+        click(controls(form).BitBtn1);
         return -1;
     });
     QCOMPARE(offered, QColor(Qt::green));
@@ -231,9 +253,9 @@ void TestCustomize::okWritesTheColumnsAndFiresOnCustomize()
 {
     QSignalSpy customized(m_grid, &TKVRXDBGrid::OnCustomize);
     runDialog([&](TCustomizeForm *form) {
-        form->ui->CheckListBox1->item(1)->setCheckState(Qt::Checked);
-        form->ui->CheckListBox1->item(0)->setCheckState(Qt::Unchecked);
-        click(form->ui->BitBtn1);
+        controls(form).CheckListBox1->item(1)->setCheckState(Qt::Checked);
+        controls(form).CheckListBox1->item(0)->setCheckState(Qt::Unchecked);
+        click(controls(form).BitBtn1);
         return -1;
     });
     QCOMPARE(customized.count(), 1);
@@ -252,10 +274,10 @@ void TestCustomize::cancelChangesNothing()
 {
     QSignalSpy customized(m_grid, &TKVRXDBGrid::OnCustomize);
     runDialog([&](TCustomizeForm *form) {
-        form->ui->CheckBox1->click();
-        form->ui->CheckListBox1->setCurrentRow(0);
-        click(form->ui->BitBtn4);
-        click(form->ui->BitBtn2);
+        controls(form).CheckBox1->click();
+        controls(form).CheckListBox1->setCurrentRow(0);
+        click(controls(form).BitBtn4);
+        click(controls(form).BitBtn2);
         return -1;
     });
     QCOMPARE(customized.count(), 0);

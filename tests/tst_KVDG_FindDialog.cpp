@@ -1,15 +1,16 @@
 // The grid's find dialog over a Firebird table: text columns only, upper-case comparison,
 // where forward and backward searches start, stopping, and the not-found message.
 #include "GridFixture.h"
+#include "KVAlphaControl.h"
 #include "KVDG_FindDialogU.h"
 #include "KVRXDBGrid.h"
 #include "KVRXDBGridEditors.h"
 #include "KvAdQuery.h"
 #include "KvBalloonHint.h"
+#include "KvFormControls.h"
 #include "KvWidgetTestSupport.h"
 #include "TestServices.h"
 #include "TestSupport.h"
-#include "ui_KVDG_FindDialogU.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -93,9 +94,25 @@ void TestFindDialog::goTo(int row, int column)
     QCOMPARE(m_grid->SelectedIndex(), column);
 }
 
+namespace {
+
+// The find dialog's controls, found by their component names.
+struct FindControls {
+    explicit FindControls(const QObject *shown) : form(shown) {}
+    const QObject *form;
+    QLineEdit *EditFIND = kvControl<QLineEdit>(form, "EditFIND");
+    TsBitBtnKV *sBitBtnKV1 = kvControl<TsBitBtnKV>(form, "sBitBtnKV1");
+    TsBitBtnKV *sBitBtnKV2 = kvControl<TsBitBtnKV>(form, "sBitBtnKV2");
+    TsBitBtnKV *sBitBtnKV3 = kvControl<TsBitBtnKV>(form, "sBitBtnKV3");
+};
+
+FindControls controls(const QObject *form) { return FindControls(form); }
+
+} // namespace
+
 void TestFindDialog::find(const QString &word, bool forwards)
 {
-    dialog()->ui->EditFIND->setText(word);
+    controls(dialog()).EditFIND->setText(word);
     dialog()->FindNextExecute(forwards ? dialog()->FindNext : dialog()->FindPrior);
 }
 
@@ -104,9 +121,9 @@ void TestFindDialog::showPreparesANewSearch()
     QCOMPARE(dialog()->windowTitle(), QStringLiteral("Metin Ara"));
     QVERIFY(dialog()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(!dialog()->isModal());
-    QCOMPARE(dialog()->ui->sBitBtnKV3->text(), QStringLiteral("Sonrakini Bul"));
-    QCOMPARE(dialog()->ui->sBitBtnKV1->text(), QStringLiteral("Öncekini Bul"));
-    QCOMPARE(dialog()->ui->sBitBtnKV2->text(), QStringLiteral("Kapat"));
+    QCOMPARE(controls(dialog()).sBitBtnKV3->text(), QStringLiteral("Sonrakini Bul"));
+    QCOMPARE(controls(dialog()).sBitBtnKV1->text(), QStringLiteral("Öncekini Bul"));
+    QCOMPARE(controls(dialog()).sBitBtnKV2->text(), QStringLiteral("Kapat"));
     QCOMPARE(dialog()->FindNext->shortcut(), QKeySequence(Qt::Key_F3));
     QCOMPARE(dialog()->FindPrior->shortcut(), QKeySequence(Qt::Key_F2));
     QVERIFY(dialog()->NewSearch);
@@ -115,7 +132,7 @@ void TestFindDialog::showPreparesANewSearch()
     dialog()->hide();
     m_grid->ExecuteFindDialog(); // the same instance, emptied
     QVERIFY(dialog()->NewSearch);
-    QVERIFY(dialog()->ui->EditFIND->text().isEmpty());
+    QVERIFY(controls(dialog()).EditFIND->text().isEmpty());
     QVERIFY(!dialog()->FindNext->isEnabled());
 }
 
@@ -133,11 +150,11 @@ void TestFindDialog::blankTextCannotBeSearched()
 {
     QFETCH(QString, text);
     QFETCH(bool, enabled);
-    dialog()->ui->EditFIND->setText(QStringLiteral("x"));
-    dialog()->ui->EditFIND->setText(text);
+    controls(dialog()).EditFIND->setText(QStringLiteral("x"));
+    controls(dialog()).EditFIND->setText(text);
     QCOMPARE(dialog()->FindNext->isEnabled(), enabled);
     QCOMPARE(dialog()->FindPrior->isEnabled(), enabled);
-    QCOMPARE(dialog()->ui->sBitBtnKV3->isEnabled(), enabled);
+    QCOMPARE(controls(dialog()).sBitBtnKV3->isEnabled(), enabled);
 }
 
 void TestFindDialog::search_data()
@@ -183,7 +200,7 @@ void TestFindDialog::nextSearchesContinueRightOfTheMatch()
     int scrolls = 0;
     m_query->AfterScroll = [&](TKvDataSet *) { ++scrolls; };
     goTo(2, 0);
-    dialog()->ui->EditFIND->setText(QStringLiteral("ELMA"));
+    controls(dialog()).EditFIND->setText(QStringLiteral("ELMA"));
     const QList<QPair<int, int>> expected{{0, 1}, {1, 4}, {2, 4}};
     for (const auto &[row, column] : expected) {
         scrolls = 0;
@@ -213,8 +230,8 @@ void TestFindDialog::notFoundReportsAndKeepsTheRecord()
 
 void TestFindDialog::enterSearchesForwards()
 {
-    dialog()->ui->EditFIND->setText(QStringLiteral("kiraz"));
-    QTest::keyClick(dialog()->ui->EditFIND, Qt::Key_Return);
+    controls(dialog()).EditFIND->setText(QStringLiteral("kiraz"));
+    QTest::keyClick(controls(dialog()).EditFIND, Qt::Key_Return);
     QCOMPARE(m_query->RecNo(), 3);
     QCOMPARE(m_grid->SelectedIndex(), 1);
     QCOMPARE(dialog()->Timer1->interval(), 10);
@@ -226,7 +243,7 @@ void TestFindDialog::stopReturnsToTheStartingRecord()
     goTo(1, 0);
     QString captionWhileSearching;
     QTimer::singleShot(0, this, [&] {
-        captionWhileSearching = dialog()->ui->sBitBtnKV2->text();
+        captionWhileSearching = controls(dialog()).sBitBtnKV2->text();
         dialog()->Kapat->trigger(); // only asks the search to stop
         dialog()->FindNextExecute(dialog()->FindNext); // ignored while one runs
     });

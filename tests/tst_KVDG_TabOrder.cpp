@@ -1,18 +1,22 @@
 // The grid's custom Enter-key order: its file (name, reading, writing, failures), the
 // tab-order dialog on an offscreen grid, and Enter following an order read from a file.
 #include "GridFixture.h"
+#include "KVAlphaControl.h"
 #include "KVDG_TabOrderU.h"
 #include "KVRXDBGrid.h"
 #include "KVRXDBGridEditors.h"
 #include "KvAbort.h"
 #include "KvAdQuery.h"
 #include "KvFirebird.h"
+#include "KvFormControls.h"
 #include "KvWidgetTestSupport.h"
 #include "TestSupport.h"
-#include "ui_KVDG_TabOrderU.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -206,6 +210,27 @@ void TestTabOrder::saveWithoutGeneralComponentKeepsTheOrder()
     QVERIFY(!QFile::exists(orderFile()));
 }
 
+namespace {
+
+// The tab-order dialog's controls, found by their component names.
+struct TabOrderControls {
+    explicit TabOrderControls(const QObject *shown) : form(shown) {}
+    const QObject *form;
+    QCheckBox *CheckCUST = kvControl<QCheckBox>(form, "CheckCUST");
+    QListWidget *ListKaynak = kvControl<QListWidget>(form, "ListKaynak");
+    QListWidget *ListHedef = kvControl<QListWidget>(form, "ListHedef");
+    QPushButton *IncBtn = kvControl<QPushButton>(form, "IncBtn");
+    QPushButton *IncAllBtn = kvControl<QPushButton>(form, "IncAllBtn");
+    QPushButton *ExclBtn = kvControl<QPushButton>(form, "ExclBtn");
+    QPushButton *ExclAllBtn = kvControl<QPushButton>(form, "ExclAllBtn");
+    TsBitBtnKV *BtnMoveUp = kvControl<TsBitBtnKV>(form, "BtnMoveUp");
+    TsBitBtnKV *BtnMoveDown = kvControl<TsBitBtnKV>(form, "BtnMoveDown");
+};
+
+TabOrderControls controls(const QObject *form) { return TabOrderControls(form); }
+
+} // namespace
+
 void TestTabOrder::dialogListsVisibleColumnsNotInTheOrder_data()
 {
     QTest::addColumn<QStringList>("order");
@@ -222,9 +247,9 @@ void TestTabOrder::dialogListsVisibleColumnsNotInTheOrder()
     QFETCH(QStringList, available);
     setColumns({"A", "B", "C"}, {"GIZLI"});
     auto dialog = showDialog(order);
-    QCOMPARE(items(dialog->ui->ListKaynak), available);
-    QCOMPARE(items(dialog->ui->ListHedef), order);
-    QVERIFY(dialog->ui->CheckCUST->isChecked());
+    QCOMPARE(items(controls(dialog.get()).ListKaynak), available);
+    QCOMPARE(items(controls(dialog.get()).ListHedef), order);
+    QVERIFY(controls(dialog.get()).CheckCUST->isChecked());
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Tab Sıralaması"));
 }
 
@@ -232,19 +257,19 @@ void TestTabOrder::switchedOffDisablesTheGroup()
 {
     setColumns({"A", "B", "C"});
     auto dialog = showDialog({"A", "B"}, false);
-    Ui::TKVDG_TabOrderF *ui = dialog->ui;
-    QVERIFY(!ui->CheckCUST->isChecked());
-    ui->ListKaynak->setCurrentRow(0);
-    ui->ListHedef->setCurrentRow(0);
-    for (QWidget *w : QList<QWidget *>{ui->ListKaynak, ui->ListHedef, ui->IncBtn, ui->IncAllBtn, ui->ExclBtn,
-                                       ui->ExclAllBtn, ui->BtnMoveUp, ui->BtnMoveDown})
+    const TabOrderControls ui = controls(dialog.get());
+    QVERIFY(!ui.CheckCUST->isChecked());
+    ui.ListKaynak->setCurrentRow(0);
+    ui.ListHedef->setCurrentRow(0);
+    for (QWidget *w : QList<QWidget *>{ui.ListKaynak, ui.ListHedef, ui.IncBtn, ui.IncAllBtn, ui.ExclBtn,
+                                       ui.ExclAllBtn, ui.BtnMoveUp, ui.BtnMoveDown})
         QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
-    ui->CheckCUST->click();
-    QVERIFY(ui->ListKaynak->isEnabled());
-    QVERIFY(ui->IncAllBtn->isEnabled());
-    QVERIFY(ui->ExclAllBtn->isEnabled());
-    QVERIFY(ui->BtnMoveDown->isEnabled());
-    QVERIFY(!ui->BtnMoveUp->isEnabled());
+    ui.CheckCUST->click();
+    QVERIFY(ui.ListKaynak->isEnabled());
+    QVERIFY(ui.IncAllBtn->isEnabled());
+    QVERIFY(ui.ExclAllBtn->isEnabled());
+    QVERIFY(ui.BtnMoveDown->isEnabled());
+    QVERIFY(!ui.BtnMoveUp->isEnabled());
 }
 
 void TestTabOrder::transfer_data()
@@ -266,65 +291,65 @@ void TestTabOrder::transfer()
     QFETCH(int, selectedAfter);
     setColumns({"X", "A", "B", "C", "D"});
     auto dialog = showDialog({"X"});
-    Ui::TKVDG_TabOrderF *ui = dialog->ui;
-    ui->ListKaynak->clearSelection();
-    QVERIFY(!ui->IncBtn->isEnabled());
+    const TabOrderControls ui = controls(dialog.get());
+    ui.ListKaynak->clearSelection();
+    QVERIFY(!ui.IncBtn->isEnabled());
     for (int row : selected)
-        ui->ListKaynak->item(row)->setSelected(true);
-    QCOMPARE(ui->IncBtn->isEnabled(), !selected.isEmpty());
+        ui.ListKaynak->item(row)->setSelected(true);
+    QCOMPARE(ui.IncBtn->isEnabled(), !selected.isEmpty());
     dialog->IncBtnClick();
-    QCOMPARE(items(ui->ListKaynak), source);
-    QCOMPARE(items(ui->ListHedef), target);
-    QCOMPARE(ui->ListKaynak->selectedItems().size(), 1);
-    QCOMPARE(ui->ListKaynak->row(ui->ListKaynak->selectedItems().first()), selectedAfter);
+    QCOMPARE(items(ui.ListKaynak), source);
+    QCOMPARE(items(ui.ListHedef), target);
+    QCOMPARE(ui.ListKaynak->selectedItems().size(), 1);
+    QCOMPARE(ui.ListKaynak->row(ui.ListKaynak->selectedItems().first()), selectedAfter);
 
     // and back with "<": the first selected entry of the order goes to the end of the fields
-    ui->ListHedef->clearSelection();
-    ui->ListHedef->item(0)->setSelected(true);
-    QVERIFY(ui->ExclBtn->isEnabled());
-    ui->ExclBtn->click();
-    QCOMPARE(items(ui->ListKaynak), source + QStringList{"X"});
-    QCOMPARE(items(ui->ListHedef), target.mid(1));
+    ui.ListHedef->clearSelection();
+    ui.ListHedef->item(0)->setSelected(true);
+    QVERIFY(ui.ExclBtn->isEnabled());
+    ui.ExclBtn->click();
+    QCOMPARE(items(ui.ListKaynak), source + QStringList{"X"});
+    QCOMPARE(items(ui.ListHedef), target.mid(1));
 }
 
 void TestTabOrder::transferAll()
 {
     setColumns({"A", "B", "C"});
     auto dialog = showDialog({"B"});
-    Ui::TKVDG_TabOrderF *ui = dialog->ui;
-    ui->IncAllBtn->click();
-    QCOMPARE(items(ui->ListHedef), (QStringList{"B", "A", "C"}));
-    QCOMPARE(ui->ListKaynak->count(), 0);
-    QVERIFY(!ui->IncBtn->isEnabled());
-    QVERIFY(!ui->IncAllBtn->isEnabled());
-    ui->ExclAllBtn->click();
-    QCOMPARE(items(ui->ListKaynak), (QStringList{"B", "A", "C"}));
-    QCOMPARE(ui->ListHedef->count(), 0);
-    QVERIFY(!ui->ExclBtn->isEnabled());
-    QVERIFY(!ui->ExclAllBtn->isEnabled());
-    QVERIFY(!ui->BtnMoveUp->isEnabled());
-    QVERIFY(!ui->BtnMoveDown->isEnabled());
+    const TabOrderControls ui = controls(dialog.get());
+    ui.IncAllBtn->click();
+    QCOMPARE(items(ui.ListHedef), (QStringList{"B", "A", "C"}));
+    QCOMPARE(ui.ListKaynak->count(), 0);
+    QVERIFY(!ui.IncBtn->isEnabled());
+    QVERIFY(!ui.IncAllBtn->isEnabled());
+    ui.ExclAllBtn->click();
+    QCOMPARE(items(ui.ListKaynak), (QStringList{"B", "A", "C"}));
+    QCOMPARE(ui.ListHedef->count(), 0);
+    QVERIFY(!ui.ExclBtn->isEnabled());
+    QVERIFY(!ui.ExclAllBtn->isEnabled());
+    QVERIFY(!ui.BtnMoveUp->isEnabled());
+    QVERIFY(!ui.BtnMoveDown->isEnabled());
 }
 
 void TestTabOrder::moveUpAndDown()
 {
     setColumns({"A", "B", "C"});
     auto dialog = showDialog({"A", "B", "C"});
-    Ui::TKVDG_TabOrderF *ui = dialog->ui;
-    ui->ListHedef->setCurrentRow(0);
-    QVERIFY(!ui->BtnMoveUp->isEnabled()); // the first entry is not moved up
-    QVERIFY(ui->BtnMoveDown->isEnabled());
-    dialog->BtnMoveUpClick(ui->BtnMoveDown);
-    QCOMPARE(items(ui->ListHedef), (QStringList{"B", "A", "C"}));
-    QCOMPARE(ui->ListHedef->currentRow(), 1);
-    dialog->BtnMoveUpClick(ui->BtnMoveDown);
-    QCOMPARE(items(ui->ListHedef), (QStringList{"B", "C", "A"}));
-    QVERIFY(!ui->BtnMoveDown->isEnabled()); // nor the last one down
-    QVERIFY(ui->BtnMoveUp->isEnabled());
-    dialog->BtnMoveUpClick(ui->BtnMoveDown); // not offered: nothing moves
-    QCOMPARE(items(ui->ListHedef), (QStringList{"B", "C", "A"}));
-    ui->BtnMoveUp->click();
-    QCOMPARE(items(ui->ListHedef), (QStringList{"B", "A", "C"}));
+    const TabOrderControls ui = controls(dialog.get());
+    ui.ListHedef->setCurrentRow(0);
+    QVERIFY(!ui.BtnMoveUp->isEnabled()); // the first entry is not moved up
+    QVERIFY(ui.BtnMoveDown->isEnabled());
+    dialog->BtnMoveUpClick(ui.BtnMoveDown);
+    QCOMPARE(items(ui.ListHedef), (QStringList{"B", "A", "C"}));
+    QCOMPARE(ui.ListHedef->currentRow(), 1);
+    dialog->BtnMoveUpClick(ui.BtnMoveDown);
+    QCOMPARE(items(ui.ListHedef), (QStringList{"B", "C", "A"}));
+    QVERIFY(!ui.BtnMoveDown->isEnabled()); // nor the last one down
+    QVERIFY(ui.BtnMoveUp->isEnabled());
+    dialog->BtnMoveUpClick(ui.BtnMoveDown); // not offered: nothing moves
+    QCOMPARE(items(ui.ListHedef), (QStringList{"B", "C", "A"}));
+    ui.BtnMoveUp->click();
+    QCOMPARE(items(ui.ListHedef), (QStringList{"B", "A", "C"}));
 }
 
 void TestTabOrder::okSavesTheOrder()
@@ -338,11 +363,11 @@ void TestTabOrder::okSavesTheOrder()
         auto *dialog = qobject_cast<TKVDG_TabOrderF *>(d);
         seen = dialog && dialog == KVDG_TabOrderF;
         dialog->show();
-        Ui::TKVDG_TabOrderF *ui = dialog->ui;
-        seen = seen && items(ui->ListHedef) == QStringList{"A", "C"} && items(ui->ListKaynak) == QStringList{"B"}
-               && ui->CheckCUST->isChecked();
-        ui->IncAllBtn->click();
-        ui->CheckCUST->click();
+        const TabOrderControls ui = controls(dialog);
+        seen = seen && items(ui.ListHedef) == QStringList{"A", "C"} && items(ui.ListKaynak) == QStringList{"B"}
+               && ui.CheckCUST->isChecked();
+        ui.IncAllBtn->click();
+        ui.CheckCUST->click();
         return int(QDialog::Accepted);
     });
     m_grid->ExecuteTabOrderDialog();
@@ -364,7 +389,7 @@ void TestTabOrder::escapeStoresNothing()
         auto *dialog = qobject_cast<TKVDG_TabOrderF *>(d);
         QObject::connect(dialog->Kapat, &QAction::triggered, [&closedByKapat] { closedByKapat = true; });
         QTimer::singleShot(0, dialog, [dialog] {
-            dialog->ui->IncAllBtn->click();
+            controls(dialog).IncAllBtn->click();
             dialog->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(dialog));
             QTest::keyClick(dialog, Qt::Key_Escape);

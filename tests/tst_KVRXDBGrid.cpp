@@ -6,6 +6,7 @@
 #include "KVRXDBGridEditors.h"
 #include "K_KvRxDBGridGenelU.h"
 #include "KvAdQuery.h"
+#include "KvDBMemo.h"
 #include "KvTextLines.h"
 #include "KvWidgetTestSupport.h"
 #include "TestSupport.h"

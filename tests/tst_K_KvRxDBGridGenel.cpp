@@ -3,6 +3,7 @@
 #include "GridFixture.h"
 #include "KVRXDBGrid.h"
 #include "KVRXDBGridEditors.h"
+#include "KvDBMemo.h"
 #include "KvDataSet.h"
 #include "K_KvRxDBGridGenelU.h"
 

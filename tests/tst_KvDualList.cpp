@@ -1,10 +1,12 @@
 // The dual list dialog: texts on show, moving entries by buttons, keys and drops, the button
 // rule, sorted lists, OK and Cancel.
+#include "KVFormHeader.h"
 #include "KvDualListBoxU.h"
 #include "KvDualListDialog.h"
+#include "KvFormControls.h"
 #include "TestSupport.h"
-#include "ui_KvDualListBoxU.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -32,6 +34,25 @@ QStringList selected(const QListWidget *list)
             texts << list->item(i)->text();
     return texts;
 }
+
+// The dual list form's controls, found by their component names.
+struct DualListControls {
+    explicit DualListControls(const QObject *shown) : form(shown) {}
+    const QObject *form;
+    TKVFormHeader *KVFormHeader1 = kvControl<TKVFormHeader>(form, "KVFormHeader1");
+    QLabel *Label1 = kvControl<QLabel>(form, "Label1");
+    QLabel *Label2 = kvControl<QLabel>(form, "Label2");
+    QListWidget *ListBox1 = kvControl<QListWidget>(form, "ListBox1");
+    QListWidget *ListBox2 = kvControl<QListWidget>(form, "ListBox2");
+    QPushButton *IncBtn = kvControl<QPushButton>(form, "IncBtn");
+    QPushButton *IncAllBtn = kvControl<QPushButton>(form, "IncAllBtn");
+    QPushButton *ExclBtn = kvControl<QPushButton>(form, "ExclBtn");
+    QPushButton *ExclAllBtn = kvControl<QPushButton>(form, "ExclAllBtn");
+    QPushButton *OkBtn = kvControl<QPushButton>(form, "OkBtn");
+    QPushButton *CancelBtn = kvControl<QPushButton>(form, "CancelBtn");
+};
+
+DualListControls controls(const QObject *form) { return DualListControls(form); }
 } // namespace
 
 class TestKvDualList : public QObject
@@ -59,12 +80,12 @@ private slots:
         m_dialogs->onModal("TKvDualListBoxF", [](QDialog *d) {
             auto *form = static_cast<TKvDualListBoxF *>(d);
             form->show();
-            EXPECT(form->ui->OkBtn->text() == "Tamam");
-            EXPECT(form->ui->CancelBtn->text() == "Iptal");
-            EXPECT(form->ui->Label1->text().isEmpty() && form->ui->Label2->text().isEmpty());
-            EXPECT(form->ui->KVFormHeader1->GetTitle().isEmpty());
-            EXPECT(!form->ui->IncBtn->isEnabled() && !form->ui->IncAllBtn->isEnabled());
-            EXPECT(!form->ui->ExclBtn->isEnabled() && !form->ui->ExclAllBtn->isEnabled());
+            EXPECT(controls(form).OkBtn->text() == "Tamam");
+            EXPECT(controls(form).CancelBtn->text() == "Iptal");
+            EXPECT(controls(form).Label1->text().isEmpty() && controls(form).Label2->text().isEmpty());
+            EXPECT(controls(form).KVFormHeader1->GetTitle().isEmpty());
+            EXPECT(!controls(form).IncBtn->isEnabled() && !controls(form).IncAllBtn->isEnabled());
+            EXPECT(!controls(form).ExclBtn->isEnabled() && !controls(form).ExclAllBtn->isEnabled());
             return int(QDialog::Rejected);
         });
         QVERIFY(!plain.Execute());
@@ -80,13 +101,13 @@ private slots:
         m_dialogs->onModal("TKvDualListBoxF", [](QDialog *d) {
             auto *form = static_cast<TKvDualListBoxF *>(d);
             form->show();
-            EXPECT(form->ui->KVFormHeader1->GetTitle() == "Seçimler");
-            EXPECT(form->ui->Label1->text() == "Serbest" && form->ui->Label2->text() == "Seçili");
-            EXPECT(form->ui->OkBtn->text() == "OK" && form->ui->CancelBtn->text() == "Iptal");
+            EXPECT(controls(form).KVFormHeader1->GetTitle() == "Seçimler");
+            EXPECT(controls(form).Label1->text() == "Serbest" && controls(form).Label2->text() == "Seçili");
+            EXPECT(controls(form).OkBtn->text() == "OK" && controls(form).CancelBtn->text() == "Iptal");
             EXPECT(form->Entries(1) == QStringList({"Armut", "Elma", "kiraz"}));
             EXPECT(form->Entries(2) == QStringList({"Muz"}));
-            EXPECT(!form->ui->IncBtn->isEnabled() && form->ui->IncAllBtn->isEnabled());
-            EXPECT(!form->ui->ExclBtn->isEnabled() && form->ui->ExclAllBtn->isEnabled());
+            EXPECT(!controls(form).IncBtn->isEnabled() && controls(form).IncAllBtn->isEnabled());
+            EXPECT(!controls(form).ExclBtn->isEnabled() && controls(form).ExclAllBtn->isEnabled());
             return int(QDialog::Rejected);
         });
         QVERIFY(!m_component->Execute());
@@ -98,15 +119,15 @@ private slots:
         m_dialogs->onModal("TKvDualListBoxF", [](QDialog *d) {
             auto *form = static_cast<TKvDualListBoxF *>(d);
             form->show();
-            selectEntries(form->ui->ListBox1, {"kiraz"});
-            EXPECT(form->ui->IncBtn->isEnabled());
-            form->ui->IncBtn->click();
-            selectEntries(form->ui->ListBox1, {"Armut"});
-            form->ui->IncBtn->click();
+            selectEntries(controls(form).ListBox1, {"kiraz"});
+            EXPECT(controls(form).IncBtn->isEnabled());
+            controls(form).IncBtn->click();
+            selectEntries(controls(form).ListBox1, {"Armut"});
+            controls(form).IncBtn->click();
             EXPECT(form->Entries(2) == QStringList({"Armut", "kiraz", "Muz"}));
             // The entry at the place of the first moved one is selected.
-            EXPECT(selected(form->ui->ListBox1) == QStringList({"Elma"}));
-            form->ui->OkBtn->click();
+            EXPECT(selected(controls(form).ListBox1) == QStringList({"Elma"}));
+            controls(form).OkBtn->click();
             return form->result();
         });
         QVERIFY(m_component->Execute());
@@ -120,18 +141,18 @@ private slots:
         m_dialogs->onModal("TKvDualListBoxF", [](QDialog *d) {
             auto *form = static_cast<TKvDualListBoxF *>(d);
             form->show();
-            form->ui->IncAllBtn->click();
+            controls(form).IncAllBtn->click();
             EXPECT(form->Entries(1).isEmpty());
-            EXPECT(!form->ui->IncAllBtn->isEnabled() && !form->ui->IncBtn->isEnabled());
+            EXPECT(!controls(form).IncAllBtn->isEnabled() && !controls(form).IncBtn->isEnabled());
             EXPECT(form->Entries(2) == QStringList({"Armut", "Elma", "kiraz", "Muz"}));
-            selectEntries(form->ui->ListBox2, {"Muz", "Elma"});
-            form->ui->ExclBtn->click();
+            selectEntries(controls(form).ListBox2, {"Muz", "Elma"});
+            controls(form).ExclBtn->click();
             EXPECT(form->Entries(1) == QStringList({"Elma", "Muz"}));
             // The first moved entry stood second: the entry now second is selected.
-            EXPECT(selected(form->ui->ListBox2) == QStringList({"kiraz"}));
-            form->ui->ExclAllBtn->click();
-            EXPECT(form->Entries(2).isEmpty() && !form->ui->ExclAllBtn->isEnabled());
-            form->ui->OkBtn->click();
+            EXPECT(selected(controls(form).ListBox2) == QStringList({"kiraz"}));
+            controls(form).ExclAllBtn->click();
+            EXPECT(form->Entries(2).isEmpty() && !controls(form).ExclAllBtn->isEnabled());
+            controls(form).OkBtn->click();
             return form->result();
         });
         QVERIFY(m_component->Execute());
@@ -145,9 +166,9 @@ private slots:
         m_dialogs->onModal("TKvDualListBoxF", [](QDialog *d) {
             auto *form = static_cast<TKvDualListBoxF *>(d);
             form->show();
-            selectEntries(form->ui->ListBox1, {"kiraz"});
-            form->ui->IncBtn->click();
-            EXPECT(selected(form->ui->ListBox1) == QStringList({"Elma"}));
+            selectEntries(controls(form).ListBox1, {"kiraz"});
+            controls(form).IncBtn->click();
+            EXPECT(selected(controls(form).ListBox1) == QStringList({"Elma"}));
             return int(QDialog::Rejected);
         });
         m_component->Execute();
@@ -167,17 +188,17 @@ private slots:
             auto *form = static_cast<TKvDualListBoxF *>(d);
             form->show();
             if (select)
-                selectEntries(form->ui->ListBox2, {"Muz"});
-            QTest::keyClick(form->ui->ListBox2, Qt::Key_Space);
+                selectEntries(controls(form).ListBox2, {"Muz"});
+            QTest::keyClick(controls(form).ListBox2, Qt::Key_Space);
             EXPECT(form->Entries(1).contains("Muz") == select);
             EXPECT(form->Entries(2).isEmpty() == select);
             EXPECT(form->isVisible());
             // Other keys pass: a letter is no move.
             const int left = int(form->Entries(1).size());
-            QTest::keyClick(form->ui->ListBox1, Qt::Key_A);
+            QTest::keyClick(controls(form).ListBox1, Qt::Key_A);
             EXPECT(form->Entries(1).size() == left);
-            selectEntries(form->ui->ListBox1, {"Elma"});
-            QTest::keyClick(form->ui->ListBox1, Qt::Key_Space);
+            selectEntries(controls(form).ListBox1, {"Elma"});
+            QTest::keyClick(controls(form).ListBox1, Qt::Key_Space);
             EXPECT(!form->Entries(1).contains("Elma"));
             return int(QDialog::Rejected);
         });
@@ -190,8 +211,8 @@ private slots:
         m_dialogs->onModal("TKvDualListBoxF", [](QDialog *d) {
             auto *form = static_cast<TKvDualListBoxF *>(d);
             form->show();
-            QListWidget *left = form->ui->ListBox1;
-            QListWidget *right = form->ui->ListBox2;
+            QListWidget *left = controls(form).ListBox1;
+            QListWidget *right = controls(form).ListBox2;
             EXPECT(form->ListBox1DragOver(right) && !form->ListBox1DragOver(left));
             EXPECT(form->ListBox2DragOver(left) && !form->ListBox2DragOver(right));
             selectEntries(left, {"Armut", "Elma"});
@@ -218,11 +239,11 @@ private slots:
         m_dialogs->onModal("TKvDualListBoxF", [escape](QDialog *d) {
             auto *form = static_cast<TKvDualListBoxF *>(d);
             form->show();
-            form->ui->IncAllBtn->click();
+            controls(form).IncAllBtn->click();
             if (escape)
                 QTest::keyClick(form, Qt::Key_Escape);
             else
-                form->ui->CancelBtn->click();
+                controls(form).CancelBtn->click();
             return form->result();
         });
         QVERIFY(!m_component->Execute());

@@ -4,16 +4,18 @@
 #include "KVRXDBGrid.h"
 #include "KVRXDBGridEditors.h"
 #include "KvDataSet.h"
+#include "KvFormControls.h"
 #include "KvListReport.h"
 #include "KvWidgetTestSupport.h"
 #include "Kv_SecCiktiU.h"
 #include "TestSupport.h"
-#include "ui_Kv_SecCiktiU.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QListWidget>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -107,41 +109,60 @@ void TestSecCikti::select(QListWidget *list, const QStringList &names)
         list->item(i)->setSelected(names.contains(list->item(i)->text()));
 }
 
+namespace {
+
+// The selected-output dialog's controls, found by their component names.
+struct SecCiktiControls {
+    explicit SecCiktiControls(const QObject *shown) : form(shown) {}
+    const QObject *form;
+    QListWidget *SrcList = kvControl<QListWidget>(form, "SrcList");
+    QListWidget *DstList = kvControl<QListWidget>(form, "DstList");
+    QPushButton *IncludeBtn = kvControl<QPushButton>(form, "IncludeBtn");
+    QPushButton *ExcludeBtn = kvControl<QPushButton>(form, "ExcludeBtn");
+    QPushButton *IncAllBtn = kvControl<QPushButton>(form, "IncAllBtn");
+    QPushButton *ExAllBtn = kvControl<QPushButton>(form, "ExAllBtn");
+    QPushButton *BitBtn2 = kvControl<QPushButton>(form, "BitBtn2");
+};
+
+SecCiktiControls controls(const QObject *form) { return SecCiktiControls(form); }
+
+} // namespace
+
 void TestSecCikti::showListsFieldsSortedAndSetsWidths()
 {
     m_data->FieldByName("TUTAR")->SetDisplayWidth(7);
     const auto dialog = showDialog();
-    QCOMPARE(items(dialog->ui->SrcList), (QStringList{"AD", "BOLGE", "KOD", "TUTAR"}));
-    QVERIFY(items(dialog->ui->DstList).isEmpty());
+    QCOMPARE(items(controls(dialog.get()).SrcList), (QStringList{"AD", "BOLGE", "KOD", "TUTAR"}));
+    QVERIFY(items(controls(dialog.get()).DstList).isEmpty());
     const int cw = QFontMetrics(m_grid->font()).averageCharWidth();
     QCOMPARE(m_data->FieldByName("KOD")->DisplayWidth(), (100 + cw / 2 - 3) / cw);
     QCOMPARE(m_data->FieldByName("AD")->DisplayWidth(), (40 + cw / 2 - 3) / cw);
     QCOMPARE(m_data->FieldByName("TUTAR")->DisplayWidth(), 7);
-    QVERIFY(dialog->ui->IncludeBtn->isEnabled());
-    QVERIFY(!dialog->ui->ExcludeBtn->isEnabled());
-    QVERIFY(!dialog->ui->ExAllBtn->isEnabled());
+    QVERIFY(controls(dialog.get()).IncludeBtn->isEnabled());
+    QVERIFY(!controls(dialog.get()).ExcludeBtn->isEnabled());
+    QVERIFY(!controls(dialog.get()).ExAllBtn->isEnabled());
 }
 
 void TestSecCikti::includeKeepsThePositionAndButtonStates()
 {
     const auto dialog = showDialog();
-    QListWidget *src = dialog->ui->SrcList;
+    QListWidget *src = controls(dialog.get()).SrcList;
     src->setCurrentRow(1, QItemSelectionModel::ClearAndSelect); // BOLGE
-    dialog->ui->IncludeBtn->click();
-    QCOMPARE(items(dialog->ui->DstList), QStringList{"BOLGE"});
+    controls(dialog.get()).IncludeBtn->click();
+    QCOMPARE(items(controls(dialog.get()).DstList), QStringList{"BOLGE"});
     QCOMPARE(src->currentItem()->text(), QStringLiteral("KOD"));
-    QVERIFY(dialog->ui->ExcludeBtn->isEnabled());
+    QVERIFY(controls(dialog.get()).ExcludeBtn->isEnabled());
 
     src->setCurrentRow(2, QItemSelectionModel::ClearAndSelect); // TUTAR, the last one
-    dialog->ui->IncludeBtn->click();
+    controls(dialog.get()).IncludeBtn->click();
     QCOMPARE(src->currentItem()->text(), QStringLiteral("KOD"));
 
     select(src, {"AD", "KOD"});
-    dialog->ui->IncludeBtn->click();
+    controls(dialog.get()).IncludeBtn->click();
     QCOMPARE(src->count(), 0);
-    QVERIFY(!dialog->ui->IncludeBtn->isEnabled());
-    QVERIFY(!dialog->ui->IncAllBtn->isEnabled());
-    QCOMPARE(items(dialog->ui->DstList), (QStringList{"BOLGE", "TUTAR", "AD", "KOD"}));
+    QVERIFY(!controls(dialog.get()).IncludeBtn->isEnabled());
+    QVERIFY(!controls(dialog.get()).IncAllBtn->isEnabled());
+    QCOMPARE(items(controls(dialog.get()).DstList), (QStringList{"BOLGE", "TUTAR", "AD", "KOD"}));
 }
 
 void TestSecCikti::excludeSortsBackAndTargetKeepsArrivalOrder()
@@ -149,33 +170,33 @@ void TestSecCikti::excludeSortsBackAndTargetKeepsArrivalOrder()
     const auto dialog = showDialog();
     const QStringList order{"TUTAR", "AD", "KOD"};
     for (const QString &name : order) {
-        select(dialog->ui->SrcList, {name});
-        dialog->ui->IncludeBtn->click();
+        select(controls(dialog.get()).SrcList, {name});
+        controls(dialog.get()).IncludeBtn->click();
     }
-    QCOMPARE(items(dialog->ui->DstList), (QStringList{"TUTAR", "AD", "KOD"}));
-    select(dialog->ui->DstList, {"TUTAR"});
-    dialog->ui->ExcludeBtn->click();
-    QCOMPARE(items(dialog->ui->SrcList), (QStringList{"BOLGE", "TUTAR"}));
-    dialog->ui->ExAllBtn->click();
-    QCOMPARE(items(dialog->ui->SrcList), (QStringList{"AD", "BOLGE", "KOD", "TUTAR"}));
-    QVERIFY(!dialog->ui->ExcludeBtn->isEnabled());
-    QVERIFY(!dialog->ui->ExAllBtn->isEnabled());
+    QCOMPARE(items(controls(dialog.get()).DstList), (QStringList{"TUTAR", "AD", "KOD"}));
+    select(controls(dialog.get()).DstList, {"TUTAR"});
+    controls(dialog.get()).ExcludeBtn->click();
+    QCOMPARE(items(controls(dialog.get()).SrcList), (QStringList{"BOLGE", "TUTAR"}));
+    controls(dialog.get()).ExAllBtn->click();
+    QCOMPARE(items(controls(dialog.get()).SrcList), (QStringList{"AD", "BOLGE", "KOD", "TUTAR"}));
+    QVERIFY(!controls(dialog.get()).ExcludeBtn->isEnabled());
+    QVERIFY(!controls(dialog.get()).ExAllBtn->isEnabled());
 }
 
 void TestSecCikti::includeAllTakesSelectedEntriesWithTheFirst()
 {
     const auto dialog = showDialog();
-    select(dialog->ui->SrcList, {"KOD", "TUTAR"});
-    dialog->ui->IncAllBtn->click();
-    QCOMPARE(items(dialog->ui->DstList), (QStringList{"AD", "KOD", "TUTAR", "BOLGE"}));
-    QVERIFY(!dialog->ui->IncAllBtn->isEnabled());
-    QVERIFY(dialog->ui->ExAllBtn->isEnabled());
+    select(controls(dialog.get()).SrcList, {"KOD", "TUTAR"});
+    controls(dialog.get()).IncAllBtn->click();
+    QCOMPARE(items(controls(dialog.get()).DstList), (QStringList{"AD", "KOD", "TUTAR", "BOLGE"}));
+    QVERIFY(!controls(dialog.get()).IncAllBtn->isEnabled());
+    QVERIFY(controls(dialog.get()).ExAllBtn->isEnabled());
 }
 
 void TestSecCikti::previewWithoutFieldsShowsMessage()
 {
     const auto dialog = showDialog();
-    dialog->ui->BitBtn2->click();
+    controls(dialog.get()).BitBtn2->click();
     QCOMPARE(m_dialogs->texts(), QStringList{"Seçili çıktı için en az 1 alan seçilmelidir"});
     QVERIFY(m_dialogs->modalShown.isEmpty());
 }
@@ -186,8 +207,8 @@ void TestSecCikti::previewListsChosenFieldsInOrder()
     const auto dialog = showDialog();
     const QStringList order{"TUTAR", "BOLGE", "AD"};
     for (const QString &name : order) {
-        select(dialog->ui->SrcList, {name});
-        dialog->ui->IncludeBtn->click();
+        select(controls(dialog.get()).SrcList, {name});
+        controls(dialog.get()).IncludeBtn->click();
     }
     QString title;
     QStringList fields;
@@ -206,7 +227,7 @@ void TestSecCikti::previewListsChosenFieldsInOrder()
         report->Print(&printer);
         return int(QDialog::Accepted);
     });
-    dialog->ui->BitBtn2->click();
+    controls(dialog.get()).BitBtn2->click();
     QCOMPARE(title, QStringLiteral("Liste"));
     QCOMPARE(fields, (QStringList{"TUTAR", "BOLGE", "AD"}));
     QCOMPARE(rows, (QList<QStringList>{{"10", "Ege", "Ali"}, {"20", "Marmara", "Veli"}, {"30", "Akdeniz", "Ayşe"}}));

@@ -1,5 +1,6 @@
 // The installer's whole road, in-process, against a real portal and control panel on
 // 127.0.0.1 serving real ZIP packages whose setups run as real processes.
+#include "KvFormControls.h"
 #include "AnaFormU.h"
 #include "Application.h"
 #include "DownloadU.h"
@@ -28,16 +29,6 @@
 using namespace kv::dialogs;
 
 namespace {
-// A control of a window by its object name; a missing one ends the run with its name.
-template <typename T>
-T *child(QObject *parent, const char *name)
-{
-    T *found = parent->findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
-
 struct Program {
     QString name;
     QString code;
@@ -164,7 +155,7 @@ std::unique_ptr<TAnaFormF> TestInstallerRoad::start(bool waitReady)
     form->show();
     if (waitReady) {
         TAnaFormF *f = form.get();
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(f, "ButtonIslem")->isVisible() || m_terminated, 10000); }();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(kvControl<QPushButton>(f, "ButtonIslem")->isVisible() || m_terminated, 10000); }();
     }
     return form;
 }
@@ -209,7 +200,7 @@ void TestInstallerRoad::firstRunAsksInstallTypeAndWritesSettings()
     QCOMPARE(ini.readString(QStringLiteral("Portal"), QStringLiteral("URL")), m_portal->url());
 
     QCOMPARE(form->windowTitle(), QStringLiteral("KORVANTU Tamvik Installer s1.02.01f"));
-    QCOMPARE(child<QPushButton>(form.get(), "ButtonInstallType")->text(), QStringLiteral("Sunucu Kurulumu"));
+    QCOMPARE(kvControl<QPushButton>(form.get(), "ButtonInstallType")->text(), QStringLiteral("Sunucu Kurulumu"));
     QCOMPARE(form->InstallerObjects().size(), 4);
     QCOMPARE(row(*form, "MUH1")->Panel->CheckProcess->text(), QStringLiteral("Güncelle"));
     QVERIFY(row(*form, "MUH1")->Panel->CheckProcess->isChecked());
@@ -219,7 +210,7 @@ void TestInstallerRoad::firstRunAsksInstallTypeAndWritesSettings()
     QVERIFY(row(*form, "TIS1")->UptoDate);
     QCOMPARE(row(*form, "TOK7")->Panel->LabelInstalled->text(), QStringLiteral("3.00.00"));
     QVERIFY(QFileInfo(path(QStringLiteral("app/version.txt"))).isFile());
-    QVERIFY(child<QFrame>(form.get(), "PanelWait")->isHidden());
+    QVERIFY(kvControl<QFrame>(form.get(), "PanelWait")->isHidden());
 }
 
 void TestInstallerRoad::firstRunClientCancelledAsksAgain()
@@ -250,8 +241,8 @@ void TestInstallerRoad::batchInstallsTickedPrograms()
     QVERIFY(QFile::link(path(QStringLiteral("elsewhere")), path(QStringLiteral("app/Temp/setup"))));
     auto form = start();
     row(*form, "STK1")->Panel->CheckProcess->setChecked(true);
-    child<QCheckBox>(form.get(), "CheckBoxHizli")->setChecked(true);
-    child<QPushButton>(form.get(), "ButtonIslem")->click();
+    kvControl<QCheckBox>(form.get(), "CheckBoxHizli")->setChecked(true);
+    kvControl<QPushButton>(form.get(), "ButtonIslem")->click();
     QCOMPARE(readFile(path(QStringLiteral("elsewhere/keep.txt"))), QByteArray("keep"));
     QVERIFY(!QFileInfo(path(QStringLiteral("app/Temp/setup"))).isSymLink());
 
@@ -270,7 +261,7 @@ void TestInstallerRoad::batchInstallsTickedPrograms()
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("app/Temp/setup/readme.txt"))));
 
     // With nothing ticked, the batch says so.
-    child<QPushButton>(form.get(), "ButtonIslem")->click();
+    kvControl<QPushButton>(form.get(), "ButtonIslem")->click();
     QCOMPARE(m_dialogs->texts(),
              QStringList{"Yapılacak herhangi bir yükleme veya güncelleme işlemi bulunamadı."});
 }
@@ -285,7 +276,7 @@ void TestInstallerRoad::failingPackageStopsTheBatch()
     auto form = start();
     row(*form, "STK1")->Panel->CheckProcess->setChecked(true);
     row(*form, "BRD1")->Panel->CheckProcess->setChecked(true);
-    child<QPushButton>(form.get(), "ButtonIslem")->click();
+    kvControl<QPushButton>(form.get(), "ButtonIslem")->click();
 
     QCOMPARE(m_dialogs->texts(), QStringList{"Kurulum dosyası indirilemedi. Daha sonra tekrar deneyiniz."});
     QVERIFY(row(*form, "MUH1")->UptoDate);
@@ -300,16 +291,16 @@ void TestInstallerRoad::downloadOnlySavesPackages()
     auto form = start();
     QDir().mkpath(path(QStringLiteral("indir")));
     m_dialogs->directory = path(QStringLiteral("indir"));
-    child<QCheckBox>(form.get(), "CheckBoxDownload")->click();
-    QCOMPARE(child<QPushButton>(form.get(), "ButtonIslem")->text(), QStringLiteral("İndir"));
-    QVERIFY(child<QCheckBox>(form.get(), "CheckBoxHizli")->isHidden());
+    kvControl<QCheckBox>(form.get(), "CheckBoxDownload")->click();
+    QCOMPARE(kvControl<QPushButton>(form.get(), "ButtonIslem")->text(), QStringLiteral("İndir"));
+    QVERIFY(kvControl<QCheckBox>(form.get(), "CheckBoxHizli")->isHidden());
     for (TInstallerObject *object : form->InstallerObjects()) {
         QCOMPARE(object->Panel->CheckProcess->text(), QStringLiteral("İndir"));
         QVERIFY(!object->Panel->CheckProcess->isChecked());
     }
     row(*form, "TIS1")->Panel->CheckProcess->setChecked(true);
     row(*form, "STK1")->Panel->CheckProcess->setChecked(true);
-    child<QPushButton>(form.get(), "ButtonIslem")->click();
+    kvControl<QPushButton>(form.get(), "ButtonIslem")->click();
 
     QVERIFY(form->isVisible()); // the installer's own package does not update it here
     for (const char *code : {"TIS1", "STK1"}) {
@@ -325,14 +316,14 @@ void TestInstallerRoad::downloadOnlySavesPackages()
     // A cancelled folder picker ends the click silently.
     m_dialogs->directory.clear();
     row(*form, "MUH1")->Panel->CheckProcess->setChecked(true);
-    child<QPushButton>(form.get(), "ButtonIslem")->click();
+    kvControl<QPushButton>(form.get(), "ButtonIslem")->click();
     QVERIFY(m_dialogs->shown.isEmpty());
 
     // Leaving download-only mode refreshes the rows.
     const int before = int(m_portal->requests().size());
-    child<QCheckBox>(form.get(), "CheckBoxDownload")->click();
-    QTRY_VERIFY(child<QPushButton>(form.get(), "ButtonIslem")->isVisible());
-    QCOMPARE(child<QPushButton>(form.get(), "ButtonIslem")->text(), QStringLiteral("İşleme Başla"));
+    kvControl<QCheckBox>(form.get(), "CheckBoxDownload")->click();
+    QTRY_VERIFY(kvControl<QPushButton>(form.get(), "ButtonIslem")->isVisible());
+    QCOMPARE(kvControl<QPushButton>(form.get(), "ButtonIslem")->text(), QStringLiteral("İşleme Başla"));
     QCOMPARE(int(m_portal->requests().size()), before + 2);
 }
 
@@ -346,10 +337,10 @@ void TestInstallerRoad::clientInstallTakesSetupFromControlPanel()
                       .toUtf8());
     auto form = start();
     QVERIFY(!row(*form, "TOK7")); // control-panel programs are not offered on clients
-    QCOMPARE(child<QPushButton>(form.get(), "ButtonInstallType")->text(), QStringLiteral("İstemci Kurulumu"));
+    QCOMPARE(kvControl<QPushButton>(form.get(), "ButtonInstallType")->text(), QStringLiteral("İstemci Kurulumu"));
     QVERIFY(!row(*form, "MUH1")->Panel->CheckProcess->isChecked()); // updated from the server
     row(*form, "STK1")->Panel->CheckProcess->setChecked(true);
-    child<QPushButton>(form.get(), "ButtonIslem")->click();
+    kvControl<QPushButton>(form.get(), "ButtonIslem")->click();
 
     QCOMPARE(m_controlPanel->requests(), QStringList{"/stok.exe"});
     QVERIFY(!m_portal->requests().contains(QStringLiteral("/paket/STK1.zip")));
@@ -361,7 +352,7 @@ void TestInstallerRoad::clientInstallTakesSetupFromControlPanel()
     // A control panel that does not have the setup.
     m_controlPanel->removeRoute(QStringLiteral("/stok.exe"));
     row(*form, "STK1")->Panel->CheckProcess->setChecked(true);
-    child<QPushButton>(form.get(), "ButtonIslem")->click();
+    kvControl<QPushButton>(form.get(), "ButtonIslem")->click();
     QCOMPARE(m_dialogs->texts().value(0).left(46), QStringLiteral("Kurulum dosyası Kontrol Panel den alınamadı. Y"));
 }
 
@@ -375,8 +366,8 @@ void TestInstallerRoad::selfUpdateStartsNewSetupAndCloses()
     QCheckBox *own = row(*form, "TIS1")->Panel->CheckProcess;
     QVERIFY(own->isChecked());
     QVERIFY(!own->isEnabled());
-    child<QCheckBox>(form.get(), "CheckBoxHizli")->setChecked(true);
-    child<QPushButton>(form.get(), "ButtonIslem")->click();
+    kvControl<QCheckBox>(form.get(), "CheckBoxHizli")->setChecked(true);
+    kvControl<QPushButton>(form.get(), "ButtonIslem")->click();
 
     // Rows before the installer's row are installed first, then the installer updates itself.
     QCOMPARE(m_dialogs->modalShown, (QStringList{"TDownloadF", "TDownloadF"}));
@@ -397,7 +388,7 @@ void TestInstallerRoad::selfUpdateThatCannotStartIsReported()
     QVERIFY(makeZip(path(QStringLiteral("bad.zip")), {{"setup.exe", QByteArray("\x01\x02 not a program", 16)}}));
     m_portal->setBody(QStringLiteral("/paket/TIS1.zip"), readFile(path(QStringLiteral("bad.zip"))));
     auto form = start();
-    child<QPushButton>(form.get(), "ButtonIslem")->click();
+    kvControl<QPushButton>(form.get(), "ButtonIslem")->click();
     QCOMPARE(m_dialogs->texts().size(), 2);
     QVERIFY(m_dialogs->texts().at(1).startsWith(QStringLiteral("Tamvik Installer kurulum dosyası başlatılamadı")));
     QVERIFY(!form->IsClosing());
@@ -424,7 +415,7 @@ void TestInstallerRoad::cancelAfterDownloadFinishedIsNoError()
         QTRY_VERIFY_WITH_TIMEOUT(!form->findChild<kv::HttpClient *>(QStringLiteral("HttpCliDownload"))->isBusy(), 5000);
     };
     m_dialogs->answers = {IDYES};
-    child<QPushButton>(form.get(), "ButtonIslem")->click();
+    kvControl<QPushButton>(form.get(), "ButtonIslem")->click();
     QCOMPARE(m_dialogs->texts(), QStringList{"İptal etmek istiyor musunuz."});
     QVERIFY(row(*form, "STK1")->Installed);
 }
@@ -442,7 +433,7 @@ void TestInstallerRoad::hostileListValuesStayInTheirFolders()
     auto form = start();
     row(*form, "MUH1")->Panel->CheckProcess->setChecked(false);
     row(*form, "STK1")->Panel->CheckProcess->setChecked(true);
-    child<QPushButton>(form.get(), "ButtonIslem")->click();
+    kvControl<QPushButton>(form.get(), "ButtonIslem")->click();
     QCOMPARE(m_dialogs->texts(), QStringList{"Kurulum dosyası indirilemedi. Daha sonra tekrar deneyiniz."});
 
     // The right address, but a SETUP name that would leave the setup folder.
@@ -454,7 +445,7 @@ void TestInstallerRoad::hostileListValuesStayInTheirFolders()
     row(*form, "STK1")->GetWebVersion();
     row(*form, "STK1")->Panel->CheckProcess->setChecked(true);
     m_dialogs->shown.clear();
-    child<QPushButton>(form.get(), "ButtonIslem")->click();
+    kvControl<QPushButton>(form.get(), "ButtonIslem")->click();
     QCOMPARE(m_dialogs->texts(), QStringList{"Kur dosyası açılırken hata meydana geldi. Dosya bozulmuş olabilir."});
     QVERIFY(setupLog().isEmpty());
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("escape.exe"))));
@@ -514,7 +505,7 @@ void TestInstallerRoad::listFailures()
                   + "\r\n[KvStored]\r\nINSTALLTYPE=1\r\n");
     writeFile(path(QStringLiteral("app/version.txt")), "SURUM_MUH1=old\r\n");
     auto form = start();
-    QTRY_VERIFY(m_terminated || child<QPushButton>(form.get(), "ButtonIslem")->isVisible());
+    QTRY_VERIFY(m_terminated || kvControl<QPushButton>(form.get(), "ButtonIslem")->isVisible());
     QCOMPARE(m_dialogs->texts(), QStringList{"Sunucuya bağlanılamadı. Daha sonra tekrar deneyiniz."});
     QCOMPARE(m_terminated, terminated);
     QCOMPARE(QFileInfo::exists(path(QStringLiteral("app/version.txt"))), programListFails);
@@ -549,9 +540,9 @@ void TestInstallerRoad::cancelWhileFetchingShowsNothing()
     auto form = start(false);
     bool waitShown = false, buttonEnabled = true;
     whenFetching(form.get(), 1, [&] {
-        waitShown = child<QFrame>(form.get(), "PanelWait")->isVisible();
-        buttonEnabled = child<QPushButton>(form.get(), "ButtonInstallType")->isEnabled();
-        child<QPushButton>(form.get(), "SpeedButtonConnectCancel")->click();
+        waitShown = kvControl<QFrame>(form.get(), "PanelWait")->isVisible();
+        buttonEnabled = kvControl<QPushButton>(form.get(), "ButtonInstallType")->isEnabled();
+        kvControl<QPushButton>(form.get(), "SpeedButtonConnectCancel")->click();
     });
     QTRY_VERIFY(form->IsClosing());
     QVERIFY(waitShown);
@@ -587,8 +578,8 @@ void TestInstallerRoad::installTypeButtonRefreshes()
         static_cast<TK_KurulumTipF *>(d)->InstallRes = 3;
         return 0;
     });
-    child<QPushButton>(form.get(), "ButtonInstallType")->click();
-    QCOMPARE(child<QPushButton>(form.get(), "ButtonInstallType")->text(), QStringLiteral("Sunucu - İstemci Kurulumu"));
+    kvControl<QPushButton>(form.get(), "ButtonInstallType")->click();
+    QCOMPARE(kvControl<QPushButton>(form.get(), "ButtonInstallType")->text(), QStringLiteral("Sunucu - İstemci Kurulumu"));
     const kv::IniFile ini(path(QStringLiteral("app/settings.ini")), kv::IniFile::Encoding::Utf8);
     QCOMPARE(ini.readString(QStringLiteral("KvStored"), QStringLiteral("INSTALLTYPE")), QStringLiteral("3"));
     QCOMPARE(m_portal->requests().size(), 4);
@@ -599,7 +590,7 @@ void TestInstallerRoad::installTypeButtonRefreshes()
         return 0;
     });
     m_dialogs->onModal(QStringLiteral("TK_KontrolPanelBilgiF"), [](QDialog *) { return 2; });
-    child<QPushButton>(form.get(), "ButtonInstallType")->click();
+    kvControl<QPushButton>(form.get(), "ButtonInstallType")->click();
     QCOMPARE(form->GetInstallType(), itServerClient);
     QCOMPARE(m_portal->requests().size(), 4);
 
@@ -616,9 +607,9 @@ void TestInstallerRoad::wheelScrollsRowsBy24()
                       QStringLiteral("1.00"), QString()});
     publish(suite);
     auto form = start();
-    QScrollBar *bar = child<QScrollArea>(form.get(), "sScrollBox1")->verticalScrollBar();
+    QScrollBar *bar = kvControl<QScrollArea>(form.get(), "sScrollBox1")->verticalScrollBar();
     QTRY_VERIFY(bar->maximum() > 100);
-    QWidget *rows = child<QScrollArea>(form.get(), "sScrollBox1")->viewport();
+    QWidget *rows = kvControl<QScrollArea>(form.get(), "sScrollBox1")->viewport();
     auto wheel = [&](int delta) {
         const QPointF at(rows->width() / 2.0, rows->height() / 2.0);
         QWheelEvent event(at, rows->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
@@ -652,13 +643,13 @@ void TestInstallerRoad::downloadWindowShowsRedirectAndUnknownLength()
     m_dialogs->onModal(QStringLiteral("TDownloadF"), [&](QDialog *d) {
         const int result = d->exec();
         auto *download = static_cast<TDownloadF *>(d);
-        link = child<QLabel>(download, "LabelLink")->text();
-        size = child<QLabel>(download, "LabelDosyaBoyutu")->text();
-        progress = child<QProgressBar>(download, "Progress")->value();
-        maximum = child<QProgressBar>(download, "Progress")->maximum();
+        link = kvControl<QLabel>(download, "LabelLink")->text();
+        size = kvControl<QLabel>(download, "LabelDosyaBoyutu")->text();
+        progress = kvControl<QProgressBar>(download, "Progress")->value();
+        maximum = kvControl<QProgressBar>(download, "Progress")->maximum();
         return result;
     });
-    child<QPushButton>(form.get(), "ButtonIslem")->click();
+    kvControl<QPushButton>(form.get(), "ButtonIslem")->click();
     QVERIFY(m_dialogs->shown.isEmpty());
     QCOMPARE(link, m_portal->url(QStringLiteral("/elsewhere/STK1.zip")));
     QCOMPARE(size, QString()); // no length announced: nothing to show

@@ -1,20 +1,49 @@
 // The skin settings of a computer: the settings file, the skin manager and the dialog.
 #include "Application.h"
 #include "CodePage.h"
+#include "KvFormControls.h"
 #include "KvGenelU.h"
 #include "KvSkinSetting.h"
 #include "Machine.h"
 #include "TestSupport.h"
-#include "ui_KvSkinSetting.h"
+#include "sDirectoryEdit.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QMainWindow>
+#include <QPushButton>
+#include <QSlider>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kv::dialogs;
+
+namespace {
+
+// The skin dialog's controls, found by their component names.
+struct SkinControls {
+    explicit SkinControls(const QObject *shown) : form(shown) {}
+    const QObject *form;
+    TsDirectoryEdit *DirEditTEMA = kvControl<TsDirectoryEdit>(form, "DirEditTEMA");
+    QCheckBox *CheckTema = kvControl<QCheckBox>(form, "CheckTema");
+    QComboBox *ComboTEMA = kvControl<QComboBox>(form, "ComboTEMA");
+    QSlider *sTrackBar1 = kvControl<QSlider>(form, "sTrackBar1");
+    QLabel *sLabel1 = kvControl<QLabel>(form, "sLabel1");
+    QSlider *sTrackBar2 = kvControl<QSlider>(form, "sTrackBar2");
+    QLabel *sLabel2 = kvControl<QLabel>(form, "sLabel2");
+    QCheckBox *CheckAnimation = kvControl<QCheckBox>(form, "CheckAnimation");
+    QCheckBox *CheckBoxExtendedBorder = kvControl<QCheckBox>(form, "CheckBoxExtendedBorder");
+    QPushButton *sBitBtn1 = kvControl<QPushButton>(form, "sBitBtn1");
+    QPushButton *sBitBtn2 = kvControl<QPushButton>(form, "sBitBtn2");
+};
+
+SkinControls controls(const QObject *form) { return SkinControls(form); }
+
+} // namespace
 
 class TestKvSkin : public QObject
 {
@@ -187,16 +216,16 @@ private slots:
         form.SkinManager = m_manager;
         form.show();
         QCOMPARE(form.windowTitle(), QStringLiteral("Muhasebe"));
-        QCOMPARE(form.ui->DirEditTEMA->text(), m_folder->path());
-        QVERIFY(!form.ui->CheckTema->isChecked());
-        QCOMPARE(form.ui->ComboTEMA->currentText(), QStringLiteral("Topaz (internal)"));
-        QCOMPARE(form.ui->sTrackBar1->value(), 72);
-        QCOMPARE(form.ui->sLabel1->text(), QStringLiteral("72"));
-        QCOMPARE(form.ui->sTrackBar2->value(), -36);
-        QCOMPARE(form.ui->sLabel2->text(), QStringLiteral("-36"));
-        QVERIFY(!form.ui->CheckAnimation->isChecked());
-        QVERIFY(form.ui->CheckBoxExtendedBorder->isChecked());
-        QVERIFY(form.ui->DirEditTEMA->isReadOnly());
+        QCOMPARE(controls(&form).DirEditTEMA->text(), m_folder->path());
+        QVERIFY(!controls(&form).CheckTema->isChecked());
+        QCOMPARE(controls(&form).ComboTEMA->currentText(), QStringLiteral("Topaz (internal)"));
+        QCOMPARE(controls(&form).sTrackBar1->value(), 72);
+        QCOMPARE(controls(&form).sLabel1->text(), QStringLiteral("72"));
+        QCOMPARE(controls(&form).sTrackBar2->value(), -36);
+        QCOMPARE(controls(&form).sLabel2->text(), QStringLiteral("-36"));
+        QVERIFY(!controls(&form).CheckAnimation->isChecked());
+        QVERIFY(controls(&form).CheckBoxExtendedBorder->isChecked());
+        QVERIFY(controls(&form).DirEditTEMA->isReadOnly());
         QCOMPARE(form.size(), QSize(398, 300));
     }
 
@@ -205,26 +234,26 @@ private slots:
         TKvSkinSettingF form;
         form.SkinManager = m_manager;
         form.show();
-        form.ui->CheckTema->click();
-        QCOMPARE(m_manager->Active(), form.ui->CheckTema->isChecked());
-        form.ui->CheckAnimation->setChecked(true);
-        form.ui->CheckAnimation->click();
+        controls(&form).CheckTema->click();
+        QCOMPARE(m_manager->Active(), controls(&form).CheckTema->isChecked());
+        controls(&form).CheckAnimation->setChecked(true);
+        controls(&form).CheckAnimation->click();
         for (auto *effect : {&m_manager->AnimEffects.FormShow, &m_manager->AnimEffects.FormHide,
                              &m_manager->AnimEffects.DialogShow, &m_manager->AnimEffects.DialogHide})
             QVERIFY(!effect->Active);
         QVERIFY(m_manager->AnimEffects.SkinChanging.Active);
-        form.ui->CheckBoxExtendedBorder->click();
-        QCOMPARE(m_manager->ExtendedBorders(), form.ui->CheckBoxExtendedBorder->isChecked());
-        form.ui->sTrackBar1->setValue(90);
+        controls(&form).CheckBoxExtendedBorder->click();
+        QCOMPARE(m_manager->ExtendedBorders(), controls(&form).CheckBoxExtendedBorder->isChecked());
+        controls(&form).sTrackBar1->setValue(90);
         form.sTrackBar1MouseUp();
         QCOMPARE(m_manager->HueOffset(), 90);
-        QCOMPARE(form.ui->sLabel1->text(), QStringLiteral("90"));
+        QCOMPARE(controls(&form).sLabel1->text(), QStringLiteral("90"));
         QVERIFY(m_manager->AnimEffects.SkinChanging.Active);
         // A release with the mouse reaches the same handler.
-        form.ui->sTrackBar2->setValue(50);
-        QTest::mouseRelease(form.ui->sTrackBar2, Qt::LeftButton);
+        controls(&form).sTrackBar2->setValue(50);
+        QTest::mouseRelease(controls(&form).sTrackBar2, Qt::LeftButton);
         QTRY_COMPARE(m_manager->Saturation(), 50);
-        QCOMPARE(form.ui->sLabel2->text(), QStringLiteral("50"));
+        QCOMPARE(controls(&form).sLabel2->text(), QStringLiteral("50"));
     }
 
     void folderPickerRefillsTheList()
@@ -235,11 +264,11 @@ private slots:
         form.SkinManager = m_manager;
         form.show();
         m_dialogs->directory = skins.path();
-        form.ui->DirEditTEMA->ButtonClick();
+        controls(&form).DirEditTEMA->ButtonClick();
         QCOMPARE(m_manager->SkinDirectory(), skins.path());
-        QCOMPARE(form.ui->DirEditTEMA->text(), skins.path());
-        QCOMPARE(form.ui->ComboTEMA->count(), TsSkinManager::InternalSkins().size() + 1);
-        QCOMPARE(form.ui->ComboTEMA->itemText(form.ui->ComboTEMA->count() - 1), QStringLiteral("Neon"));
+        QCOMPARE(controls(&form).DirEditTEMA->text(), skins.path());
+        QCOMPARE(controls(&form).ComboTEMA->count(), TsSkinManager::InternalSkins().size() + 1);
+        QCOMPARE(controls(&form).ComboTEMA->itemText(controls(&form).ComboTEMA->count() - 1), QStringLiteral("Neon"));
     }
 
     void saveWritesTheKeysInOrder_data()
@@ -256,14 +285,14 @@ private slots:
         m_dialogs->onModal("TKvSkinSettingF", [escape](QDialog *d) {
             auto *form = static_cast<TKvSkinSettingF *>(d);
             form->show();
-            form->ui->CheckTema->setChecked(true);
-            form->ui->sTrackBar1->setValue(36);
-            form->ui->sTrackBar2->setValue(-72);
-            form->ui->CheckAnimation->setChecked(true);
+            controls(form).CheckTema->setChecked(true);
+            controls(form).sTrackBar1->setValue(36);
+            controls(form).sTrackBar2->setValue(-72);
+            controls(form).CheckAnimation->setChecked(true);
             if (escape)
                 QTest::keyClick(form, Qt::Key_Escape);
             else
-                form->ui->sBitBtn1->click();
+                controls(form).sBitBtn1->click();
             return form->result();
         });
         ShowSkinSettings(m_manager);
@@ -281,7 +310,7 @@ private slots:
         m_dialogs->onModal("TKvSkinSettingF", [](QDialog *d) {
             auto *form = static_cast<TKvSkinSettingF *>(d);
             form->show();
-            form->ui->sBitBtn1->click();
+            controls(form).sBitBtn1->click();
             return form->result();
         });
         ShowSkinSettings(m_manager);
@@ -297,13 +326,13 @@ private slots:
         m_dialogs->onModal("TKvSkinSettingF", [](QDialog *d) {
             auto *form = static_cast<TKvSkinSettingF *>(d);
             form->show();
-            for (int i = 1; i < form->ui->ComboTEMA->count(); ++i) {
-                form->ui->ComboTEMA->setCurrentIndex(i);
+            for (int i = 1; i < controls(form).ComboTEMA->count(); ++i) {
+                controls(form).ComboTEMA->setCurrentIndex(i);
                 form->ComboTEMAChange();
             }
-            form->ui->sTrackBar1->setValue(200);
+            controls(form).sTrackBar1->setValue(200);
             form->sTrackBar1MouseUp();
-            form->ui->sBitBtn2->click();
+            controls(form).sBitBtn2->click();
             return form->result();
         });
         ShowSkinSettings(m_manager);

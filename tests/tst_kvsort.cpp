@@ -7,11 +7,11 @@
 #include "KvAdQuery.h"
 #include "KvDataSet.h"
 #include "KvFilterSortFile.h"
+#include "KvFormControls.h"
 #include "KvIBQuery.h"
 #include "KvKeyPressHook.h"
 #include "KvLangComboBox.h"
 #include "TestSupport.h"
-#include "ui_FR_FiltreSiralamaU.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -482,8 +482,8 @@ private slots:
         QCOMPARE(frame->findChild<QCheckBox *>(QStringLiteral("CheckTERS4"))->geometry(), QRect(178, 103, 60, 21));
         QCOMPARE(frame->findChild<QCheckBox *>(QStringLiteral("CheckTERS4"))->text(), QStringLiteral("Ters"));
 
-        QCOMPARE(frame->ui->Label16->text(), QStringLiteral("Sıralanacak Alanlar"));
-        QVERIFY(frame->ui->Label16->font().bold());
+        QCOMPARE(kvControl<QLabel>(frame, "Label16")->text(), QStringLiteral("Sıralanacak Alanlar"));
+        QVERIFY(kvControl<QLabel>(frame, "Label16")->font().bold());
         QCOMPARE(frame->height(), 162);
         for (int i = 0; i < 5; ++i) {
             QCOMPARE(frame->Combos().at(i)->currentIndex(), -1);

@@ -316,7 +316,7 @@ private slots:
         TKVAbout about;
         about.GenelCmp = &genel;
         TAboutF form;
-        form.AboutComponent = &about;
+        form.GenelCmp = about.GenelCmp; // what TKVAbout::Execute hands the box
         auto *panel = child<QLabel>(&form, "PanelTeam");
         auto *team = child<QLabel>(&form, "LabelTeam");
         auto *ok = child<QPushButton>(&form, "ButtonTamam");

@@ -1,8 +1,6 @@
 // Lending a hidden panel to a modal dialog or to a drop-down popup.
 #include "KvGenelU.h"
 
-#include "ui_K_PanelPopupFormU.h"
-
 #include "Dialogs.h"
 #include "K_PanelPopupFormU.h"
 #include "KVFormHeader.h"
@@ -95,7 +93,7 @@ void TKvGenelCmp::PanelPopupGoster(QWidget *Panel, QWidget *Anchor, const QStrin
     K_PanelPopupFormF = popup;
     // Lives until its panel is given back, and no longer than the general component.
     connect(this, &QObject::destroyed, popup, [popup] { delete popup; });
-    TKVFormHeader *header = popup->ui->KVFormHeader1;
+    TKVFormHeader *header = popup->Header();
     header->setVisible(ShowHeader);
 
     QWidget *owner = Panel->window();

@@ -2,9 +2,8 @@
 
 #include "ui_AboutU.h"
 
-#include "KVAbout.h"
-#include "KvFormStyle.h"
 #include "KvAbort.h"
+#include "KvFormStyle.h"
 #include "KvGenelServices.h"
 #include "Shell.h"
 
@@ -16,6 +15,8 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -47,7 +48,7 @@ QPixmap bannerPicture(QSize size, const QString &text, int textPixels)
 
 } // namespace
 
-TAboutF::TAboutF(QWidget *parent) : QDialog(parent), ui(new Ui::TAboutF)
+TAboutF::TAboutF(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TAboutF>())
 {
     ui->setupUi(this);
     KvFixedDialog(this, QSize(531, 570), 13);
@@ -93,7 +94,25 @@ TAboutF::TAboutF(QWidget *parent) : QDialog(parent), ui(new Ui::TAboutF)
     m_fade->setEndValue(1.0);
 }
 
-TAboutF::~TAboutF() { delete ui; }
+TAboutF::~TAboutF() = default;
+
+void TAboutF::SetProgram(const QString &Name, const QString &Version)
+{
+    ui->LabelTitle->setText(Name);
+    ui->LabelVersion->setText(Version);
+}
+
+void TAboutF::SetWarning(const QString &Text)
+{
+    if (!Text.isEmpty())
+        ui->PanelUyari->setText(Text);
+}
+
+void TAboutF::AddTeamLines(const QStringList &Lines)
+{
+    for (const QString &line : Lines)
+        ui->MemoTeam->appendPlainText(line);
+}
 
 void TAboutF::showEvent(QShowEvent *event)
 {
@@ -128,9 +147,7 @@ void TAboutF::KapatExecute() { close(); }
 
 QString TAboutF::translate(const QString &text) const
 {
-    if (AboutComponent && AboutComponent->GenelCmp)
-        return AboutComponent->GenelCmp->_(text);
-    return text;
+    return GenelCmp ? GenelCmp->_(text) : text;
 }
 
 QStringList TAboutF::TeamLines() const { return ui->MemoTeam->toPlainText().split(u'\n'); }

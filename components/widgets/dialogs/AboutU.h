@@ -1,12 +1,18 @@
 #pragma once
-// TAboutF: the about box window that TKVAbout shows.
+// TAboutF: the about box window that TKVAbout shows. The component hands it what it shows
+// (the program's name and version, the warning, the staff lines) and the general component
+// that translates it; the form knows nothing of the component.
+#include "KvGenelServices.h"
+
 #include <QDialog>
 #include <QPointer>
+#include <QStringList>
+
+#include <memory>
 
 class QLabel;
 class QTimer;
 class QPropertyAnimation;
-class TKVAbout;
 namespace Ui {
 class TAboutF;
 }
@@ -18,18 +24,27 @@ public:
     explicit TAboutF(QWidget *parent = nullptr);
     ~TAboutF() override;
 
-    Ui::TAboutF *ui;
+    // The staff timer and the Esc action; owned by the form.
     QTimer *TimerTeam;
     QAction *Kapat;
     int TeamIndex = 0;
-    QPointer<TKVAbout> AboutComponent;
+    // Translates the texts the form changes while it is shown; not owned. Without one they
+    // stay as written.
+    QPointer<KvGenelServices> GenelCmp;
+
+    // The program's name (the title) and version.
+    void SetProgram(const QString &Name, const QString &Version);
+    // The rights notice; an empty text keeps the form's own.
+    void SetWarning(const QString &Text);
+    // Appends lines to the form's own staff lines.
+    void AddTeamLines(const QStringList &Lines);
 
     void FormShow();
     void KapatExecute();
     void LabelTeamClick();
     void TimerTeamTimer();
-    void sLabel1Click(QLabel *sender); // a web address
-    void sLabel8Click(QLabel *sender); // a support e-mail address
+    void sLabel1Click(QLabel *sender); // a web address (sender: the form's label)
+    void sLabel8Click(QLabel *sender); // a support e-mail address (sender: the form's label)
     // The staff lines: the design-time lines and the program's own.
     QStringList TeamLines() const;
 
@@ -41,5 +56,6 @@ private:
     QString translate(const QString &text) const;
     void showNormalView();
 
+    std::unique_ptr<Ui::TAboutF> ui;
     QPropertyAnimation *m_fade = nullptr;
 };

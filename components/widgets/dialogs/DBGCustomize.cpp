@@ -4,7 +4,6 @@
 
 #include "Dialogs.h"
 #include "KVRXDBGrid.h"
-#include "KVRXDBGridEditors.h"
 #include "KvAbort.h"
 #include "KvDataSetModel.h"
 #include "KvGenelServices.h"
@@ -15,13 +14,15 @@
 #include <QMainWindow>
 #include <QShowEvent>
 
+#include <memory>
+
 namespace {
 
 QString entryText(const TKvGridColumn &column) { return column.Title + QLatin1Char('-') + column.FieldName; }
 
 } // namespace
 
-TCustomizeForm::TCustomizeForm(QWidget *parent) : QDialog(parent), ui(new Ui::TCustomizeForm)
+TCustomizeForm::TCustomizeForm(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TCustomizeForm>())
 {
     ui->setupUi(this);
     setFixedSize(size());
@@ -50,7 +51,9 @@ TCustomizeForm::TCustomizeForm(QWidget *parent) : QDialog(parent), ui(new Ui::TC
     connect(ui->BitBtn6, &TsBitBtnKV::OnClick, this, kvGuarded([this] { BitBtn6Click(); }));
 }
 
-TCustomizeForm::~TCustomizeForm() { delete ui; }
+TCustomizeForm::~TCustomizeForm() = default;
+
+TKVRXDBGrid *TCustomizeForm::WorkingGrid() const { return ui->RxDBGrid1; }
 
 void TCustomizeForm::showEvent(QShowEvent *event)
 {
@@ -202,4 +205,28 @@ void TCustomizeForm::centreOnMainForm()
             move(widget->frameGeometry().center() - rect().center());
             return;
         }
+}
+
+// ---- the grid's entry -------------------------------------------------------------------------
+
+void TKVRXDBGrid::ExecuteCustomizeDialog()
+{
+    TKvDataSet *ds = DataSource();
+    if (!ds || !ds->Active())
+        return;
+    auto dialog = std::make_unique<TCustomizeForm>();
+    dialog->Grid = this;
+    dialog->GenelCmp = m_genelCmp;
+    TKVRXDBGrid *working = dialog->WorkingGrid();
+    QPalette palette = working->palette();
+    palette.setColor(QPalette::Base, this->palette().color(QPalette::Base));
+    working->setPalette(palette);
+    const QPointer<TKVRXDBGrid> self(this);
+    if (kv::dialogs::execModal(dialog.get()) != QDialog::Accepted || !self)
+        return;
+    emit OnCustomize(this);
+    // The user's choice is kept: the layout is saved at once (a grid held by no window has no file).
+    const QString layout = LayoutFileName();
+    if (!layout.isEmpty())
+        SaveLayout(layout);
 }

@@ -2,10 +2,15 @@
 // TCustomizeForm: the customisation dialog of the data grid. The user chooses which columns
 // are shown, their order and their colours. The dialog edits a working copy of the grid's
 // columns (held by the hidden grid RxDBGrid1) and writes it back to the grid on OK only.
+// The grid opens it through TKVRXDBGrid::ExecuteCustomizeDialog, implemented with the dialog
+// (DBGCustomize.cpp).
 #include "KvGenelServices.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QStringList>
+
+#include <memory>
 
 class QLabel;
 class TKVRXDBGrid;
@@ -20,12 +25,16 @@ public:
     explicit TCustomizeForm(QWidget *parent = nullptr);
     ~TCustomizeForm() override;
 
-    Ui::TCustomizeForm *ui;
-    // The grid customised and its general component; set by the opener before showing.
+    // The grid customised and its general component; set by the opener before showing. Not
+    // owned; each is null without one or once it was destroyed.
     QPointer<TKVRXDBGrid> Grid;
     QPointer<KvGenelServices> GenelCmp;
     // The field name of every working column, in entry order.
     QStringList FieldNames;
+
+    // The hidden grid that holds the working copy of the columns (RxDBGrid1); owned by the
+    // form, never null.
+    TKVRXDBGrid *WorkingGrid() const;
 
     void FormShow();
     void FormActivate();
@@ -47,6 +56,7 @@ private:
     // Every working column takes its field name from FieldNames and its visibility from its tick.
     void applyEntries();
     void centreOnMainForm();
+    std::unique_ptr<Ui::TCustomizeForm> ui;
     QLabel *m_totalCaption = nullptr;
     QLabel *m_total = nullptr;
 };

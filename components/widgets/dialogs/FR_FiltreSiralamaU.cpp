@@ -2,7 +2,8 @@
 
 #include "ui_FR_FiltreSiralamaU.h"
 
-TFR_FiltreSiralama::TFR_FiltreSiralama(QWidget *parent) : QFrame(parent), ui(new Ui::TFR_FiltreSiralama)
+TFR_FiltreSiralama::TFR_FiltreSiralama(QWidget *parent)
+    : QFrame(parent), ui(std::make_unique<Ui::TFR_FiltreSiralama>())
 {
     ui->setupUi(this);
     for (TKvLangComboBox *combo : Combos()) { // black text
@@ -13,10 +14,7 @@ TFR_FiltreSiralama::TFR_FiltreSiralama(QWidget *parent) : QFrame(parent), ui(new
     }
 }
 
-TFR_FiltreSiralama::~TFR_FiltreSiralama()
-{
-    delete ui;
-}
+TFR_FiltreSiralama::~TFR_FiltreSiralama() = default;
 
 std::array<TKvLangComboBox *, 5> TFR_FiltreSiralama::Combos() const
 {

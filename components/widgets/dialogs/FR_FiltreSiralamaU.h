@@ -6,6 +6,7 @@
 #include <QFrame>
 
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class TKvLangComboBox;
@@ -20,9 +21,10 @@ public:
     explicit TFR_FiltreSiralama(QWidget *parent = nullptr);
     ~TFR_FiltreSiralama() override;
 
-    Ui::TFR_FiltreSiralama *ui;
-
-    // ComboSIRA1..5 and CheckTERS1..5 in order.
+    // ComboSIRA1..5 and CheckTERS1..5 in order; owned by the frame.
     std::array<TKvLangComboBox *, 5> Combos() const;
     std::array<QCheckBox *, 5> Checks() const;
+
+private:
+    std::unique_ptr<Ui::TFR_FiltreSiralama> ui;
 };

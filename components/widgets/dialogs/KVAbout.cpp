@@ -1,7 +1,5 @@
 #include "KVAbout.h"
 
-#include "ui_AboutU.h"
-
 #include "AboutU.h"
 #include "Dialogs.h"
 #include "KvGenelServices.h"
@@ -9,14 +7,11 @@
 void TKVAbout::Execute()
 {
     TAboutF form(nullptr);
-    form.AboutComponent = this;
-    form.ui->LabelTitle->setText(ProgramName);
-    form.ui->LabelVersion->setText(ProgramVersion);
-    if (!UyariMetni.isEmpty())
-        form.ui->PanelUyari->setText(UyariMetni);
+    form.GenelCmp = GenelCmp;
+    form.SetProgram(ProgramName, ProgramVersion);
+    form.SetWarning(UyariMetni);
     form.setWindowTitle(Caption);
-    for (const QString &line : std::as_const(m_team))
-        form.ui->MemoTeam->appendPlainText(line);
+    form.AddTeamLines(m_team);
     if (GenelCmp)
         GenelCmp->ControlDilYukle(&form);
     kv::dialogs::execModal(&form);

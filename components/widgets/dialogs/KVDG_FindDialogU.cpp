@@ -3,7 +3,6 @@
 #include "ui_KVDG_FindDialogU.h"
 
 #include "KVRXDBGrid.h"
-#include "KVRXDBGridEditors.h"
 #include "KvAbort.h"
 #include "KvDataSet.h"
 #include "KvDataSetModel.h"
@@ -43,10 +42,10 @@ QMainWindow *mainForm()
 } // namespace
 
 TKVDG_FindDialogF::TKVDG_FindDialogF(QWidget *parent)
-    : QDialog(parent), ui(new Ui::TKVDG_FindDialogF),
-      FindNext(new QAction(QStringLiteral("Sonrakini Bul"), this)),
+    : QDialog(parent), FindNext(new QAction(QStringLiteral("Sonrakini Bul"), this)),
       FindPrior(new QAction(QStringLiteral("Öncekini Bul"), this)),
-      Kapat(new QAction(QStringLiteral("Kapat"), this)), Timer1(new QTimer(this))
+      Kapat(new QAction(QStringLiteral("Kapat"), this)), Timer1(new QTimer(this)),
+      ui(std::make_unique<Ui::TKVDG_FindDialogF>())
 {
     ui->setupUi(this);
     setFixedSize(size());
@@ -82,7 +81,7 @@ TKVDG_FindDialogF::TKVDG_FindDialogF(QWidget *parent)
     ui->EditFIND->installEventFilter(this);
 }
 
-TKVDG_FindDialogF::~TKVDG_FindDialogF() { delete ui; }
+TKVDG_FindDialogF::~TKVDG_FindDialogF() = default;
 
 TKVDG_FindDialogF *TKVDG_FindDialogF::Shared()
 {
@@ -326,4 +325,29 @@ void TKVDG_FindDialogF::centreOnMainForm()
 {
     if (QMainWindow *main = mainForm())
         move(main->frameGeometry().center() - rect().center());
+}
+
+// ---- the grid's entry -------------------------------------------------------------------------
+
+void TKVRXDBGrid::ExecuteFindDialog()
+{
+    TKvDataSet *ds = DataSource();
+    if (!ds || !ds->Active())
+        return;
+    TKVDG_FindDialogF *dialog = TKVDG_FindDialogF::Shared();
+    dialog->Grid = this;
+    if (dialog->isVisible())
+        dialog->FormShow();
+    else
+        dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+void TKVRXDBGrid::closeFindDialog()
+{
+    if (KVDG_FindDialogF && KVDG_FindDialogF->isVisible() && KVDG_FindDialogF->Grid == this) {
+        KVDG_FindDialogF->StopRequested = true;
+        KVDG_FindDialogF->close();
+    }
 }

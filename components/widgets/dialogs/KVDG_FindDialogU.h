@@ -2,9 +2,12 @@
 // TKVDG_FindDialogF: the find dialog of the data grid. It searches the text cells of the grid
 // for a word, forwards or backwards through columns and records, and moves the grid to the
 // first cell that contains it. One shared, modeless instance stays on top while the user keeps
-// working in the grid; closing only hides it.
+// working in the grid; closing only hides it. The grid opens it through
+// TKVRXDBGrid::ExecuteFindDialog, implemented with the dialog (KVDG_FindDialogU.cpp).
 #include <QDialog>
 #include <QPointer>
+
+#include <memory>
 
 class QAction;
 class QTimer;
@@ -21,16 +24,18 @@ public:
     explicit TKVDG_FindDialogF(QWidget *parent = nullptr);
     ~TKVDG_FindDialogF() override;
 
-    // The shared instance, created on first use and deleted when the application quits.
+    // The shared instance, created on first use; never null. The application owns it: it is
+    // deleted when the application quits.
     static TKVDG_FindDialogF *Shared();
 
-    Ui::TKVDG_FindDialogF *ui;
+    // The dialog's actions and its timer; owned by the dialog.
     QAction *FindNext;
     QAction *FindPrior;
     QAction *Kapat;
     QTimer *Timer1;
 
-    // The grid searched; the caller sets it every time it shows the dialog.
+    // The grid searched (not owned; null once destroyed); the caller sets it every time it
+    // shows the dialog.
     QPointer<TKVRXDBGrid> Grid;
     // The next forward search starts at the first record.
     bool NewSearch = true;
@@ -63,7 +68,10 @@ private:
     bool searchForwards(const QString &needle, int &foundColumn);
     bool searchBackwards(const QString &needle, int &foundColumn);
     void centreOnMainForm();
+
+    std::unique_ptr<Ui::TKVDG_FindDialogF> ui;
 };
 
-// The shared find dialog; null before its first use.
+// The shared find dialog (see TKVDG_FindDialogF::Shared); null before its first use and after
+// the application quit.
 extern QPointer<TKVDG_FindDialogF> KVDG_FindDialogF;

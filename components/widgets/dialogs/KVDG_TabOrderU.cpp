@@ -2,8 +2,8 @@
 
 #include "ui_KVDG_TabOrderU.h"
 
+#include "Dialogs.h"
 #include "KVRXDBGrid.h"
-#include "KVRXDBGridEditors.h"
 #include "KvAbort.h"
 #include "KvGenelServices.h"
 
@@ -14,6 +14,8 @@
 #include <QMainWindow>
 #include <QShowEvent>
 #include <QStyle>
+
+#include <memory>
 
 QPointer<TKVDG_TabOrderF> KVDG_TabOrderF;
 
@@ -38,7 +40,8 @@ bool containsText(const QListWidget *list, const QString &text)
 } // namespace
 
 TKVDG_TabOrderF::TKVDG_TabOrderF(QWidget *parent)
-    : QDialog(parent), ui(new Ui::TKVDG_TabOrderF), Kapat(new QAction(QStringLiteral("Kapat"), this))
+    : QDialog(parent), Kapat(new QAction(QStringLiteral("Kapat"), this)),
+      ui(std::make_unique<Ui::TKVDG_TabOrderF>())
 {
     ui->setupUi(this);
     setFixedSize(size());
@@ -67,7 +70,7 @@ TKVDG_TabOrderF::TKVDG_TabOrderF(QWidget *parent)
     connect(ui->sBitBtnKV2, &TsBitBtnKV::OnClick, this, &QDialog::reject);
 }
 
-TKVDG_TabOrderF::~TKVDG_TabOrderF() { delete ui; }
+TKVDG_TabOrderF::~TKVDG_TabOrderF() = default;
 
 QStringList TKVDG_TabOrderF::OrderedFields() const
 {
@@ -82,6 +85,8 @@ void TKVDG_TabOrderF::SetOrderedFields(const QStringList &fields)
     ui->ListHedef->clear();
     ui->ListHedef->addItems(fields);
 }
+
+bool TKVDG_TabOrderF::CustomOrder() const { return ui->CheckCUST->isChecked(); }
 
 void TKVDG_TabOrderF::showEvent(QShowEvent *event)
 {
@@ -211,3 +216,21 @@ void TKVDG_TabOrderF::BtnMoveUpClick(QObject *Sender)
 }
 
 void TKVDG_TabOrderF::KapatExecute() { reject(); }
+
+// ---- the grid's entry -------------------------------------------------------------------------
+
+void TKVRXDBGrid::ExecuteTabOrderDialog()
+{
+    if (m_readOnly)
+        return;
+    auto dialog = std::make_unique<TKVDG_TabOrderF>();
+    KVDG_TabOrderF = dialog.get();
+    dialog->Grid = this;
+    dialog->SetOrderedFields(m_tabOrder);
+    const QPointer<TKVRXDBGrid> self(this);
+    const int result = kv::dialogs::execModal(dialog.get());
+    if (self && result == QDialog::Accepted) {
+        m_tabOrder = QStringList{tabOrderSwitchLine(dialog->CustomOrder())} + dialog->OrderedFields();
+        SaveTabOrder();
+    }
+}

@@ -1,11 +1,15 @@
 #pragma once
 // TKVDG_TabOrderF: the tab-order dialog of the data grid. The user picks the fields to which
 // Enter moves the cursor in the grid, and their order, and switches the custom order on or
-// off. The caller fills ListHedef with the current order, shows the dialog modally and, after
-// OK, reads CheckCUST and the items of ListHedef.
+// off. The caller fills ListHedef with the current order (SetOrderedFields), shows the dialog
+// modally and, after OK, reads the switch CheckCUST (CustomOrder) and the items of ListHedef
+// (OrderedFields). The grid opens it through TKVRXDBGrid::ExecuteTabOrderDialog, implemented
+// with the dialog (KVDG_TabOrderU.cpp).
 #include <QDialog>
 #include <QPointer>
 #include <QStringList>
+
+#include <memory>
 
 class QAction;
 class QListWidget;
@@ -21,14 +25,16 @@ public:
     explicit TKVDG_TabOrderF(QWidget *parent = nullptr);
     ~TKVDG_TabOrderF() override;
 
-    Ui::TKVDG_TabOrderF *ui;
+    // Esc; owned by the dialog.
     QAction *Kapat;
-    // The grid being edited; set before the dialog is shown.
+    // The grid being edited (not owned; null once destroyed); set before the dialog is shown.
     QPointer<TKVRXDBGrid> Grid;
 
     // The ordered field names (the items of ListHedef).
     QStringList OrderedFields() const;
     void SetOrderedFields(const QStringList &fields);
+    // Whether the custom order is switched on (CheckCUST).
+    bool CustomOrder() const;
 
     void FormShow();
     void CheckCUSTClick();
@@ -38,7 +44,7 @@ public:
     void IncAllBtnClick();
     void ExclBtnClick();
     void ExclAllBtnClick();
-    // Up and down share this handler; the button pressed decides the direction.
+    // Up and down share this handler; the button pressed (Sender) decides the direction.
     void BtnMoveUpClick(QObject *Sender);
     void KapatExecute();
 
@@ -53,7 +59,9 @@ private:
     // The field names of the grid's visible columns in the order the grid shows them.
     QStringList visibleFieldNames() const;
     void centreOnMainForm();
+
+    std::unique_ptr<Ui::TKVDG_TabOrderF> ui;
 };
 
-// The tab-order dialog while it is open.
+// The tab-order dialog while the grid shows it; null otherwise.
 extern QPointer<TKVDG_TabOrderF> KVDG_TabOrderF;

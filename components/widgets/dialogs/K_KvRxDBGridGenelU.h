@@ -2,7 +2,10 @@
 // TK_KvRxDBGridGenelF: the one form per process that carries what every data grid shares:
 // the BLOB memo panel, the date-and-time entry panel and the grids' popup menu. The panels
 // are lent to the general component's modal panel window; the form itself is never shown.
+// The grid opens the panels through TKVRXDBGrid::ShowBlobPanel and ShowDateTimePanel, which
+// are implemented with the form (K_KvRxDBGridGenelU.cpp).
 #include "KvGenelServices.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -12,6 +15,7 @@ class QAction;
 class QGroupBox;
 class QMenu;
 class TKvDBMemo;
+class TKVRXDBGrid;
 class TKvDBTimeEdit;
 class TsDBDateEdit;
 
@@ -19,9 +23,11 @@ class TK_KvRxDBGridGenelF : public QWidget
 {
     Q_OBJECT
 public:
+    // owner, when given, owns the form.
     explicit TK_KvRxDBGridGenelF(QWidget *owner = nullptr);
     ~TK_KvRxDBGridGenelF() override;
 
+    // The panels, their controls and the menu; owned by the form (a panel lent out comes back).
     QWidget *PanelBLOB;
     TKvDBMemo *MemoBLOB;
     QGroupBox *GroupDATE;
@@ -29,7 +35,7 @@ public:
     TKvDBTimeEdit *KvDBTimeEdit1;
     QMenu *PopupGrid;
 
-    // ---- popup menu entries, in menu order ----------------------------------------------------
+    // ---- popup menu entries, in menu order; owned by the menu -----------------------------------
     QAction *TabloYerleiminiKaydet1;
     QAction *KayitliTabloYerlesiminiYukle1;
     QAction *N9;
@@ -48,7 +54,7 @@ public:
     QAction *AlanAl1;
 
     // ---- what the menu's handlers take from whoever runs the menu -------------------------------
-    // The general component for translation, full screen and customisation.
+    // The general component for translation, full screen and customisation; not owned.
     QPointer<KvGenelServices> GenelCmp;
     // The export password; blank exports unprotected text.
     QString ExportPassword;
@@ -57,12 +63,14 @@ public:
     // After every popup, with PopupGrid as Sender.
     std::function<void(QObject *Sender)> OnMenuPopup;
 
-    // The component the menu was opened on.
+    // The component the menu was opened on; not owned, null once it was destroyed.
     QWidget *PopupComponent() const { return m_popupComponent; }
     void SetPopupComponent(QWidget *component) { m_popupComponent = component; }
-    // Opens PopupGrid for component at the global position pos.
+    // Opens PopupGrid for component (not owned) at the global position pos.
     void PopupFor(QWidget *component, const QPoint &pos);
 
+    // The menu's handlers. Sender is the menu or the entry that fired (not owned). The layout
+    // and export handlers pass on the EKvFileError of a file the grid cannot write.
     void PopupGridPopup(QObject *Sender);
     void TabloYerleiminiKaydet1Click(QObject *Sender);
     void KayitliTabloYerlesiminiYukle1Click(QObject *Sender);
@@ -83,9 +91,9 @@ protected:
 private:
     QAction *addEntry(const char *name, const QString &caption, void (TK_KvRxDBGridGenelF::*handler)(QObject *));
     QAction *addSeparator(const char *name);
-    class TKVRXDBGrid *popupGrid() const;
+    TKVRXDBGrid *popupGrid() const;
     // The general component of the menu, else the grid's.
-    KvGenelServices *genel(class TKVRXDBGrid *grid) const;
+    KvGenelServices *genel(TKVRXDBGrid *grid) const;
     void loadLayout(const QString &fileName);
     QString exportBase() const;
 
@@ -95,5 +103,5 @@ private:
 // The shared form while it exists; cleared when it is destroyed.
 extern QPointer<TK_KvRxDBGridGenelF> K_KvRxDBGridGenelF;
 
-// The shared form, created (owned by owner) when there is none yet.
+// The shared form, never null: created (owned by owner) when there is none yet.
 TK_KvRxDBGridGenelF *KvRxDBGridGenelForm(QWidget *owner);

@@ -8,9 +8,12 @@
 #include <QAction>
 #include <QCloseEvent>
 
+#include <memory>
+
 QPointer<TK_PanelPopupFormF> K_PanelPopupFormF;
 
-TK_PanelPopupFormF::TK_PanelPopupFormF(QWidget *parent) : QWidget(parent), ui(new Ui::TK_PanelPopupFormF)
+TK_PanelPopupFormF::TK_PanelPopupFormF(QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TK_PanelPopupFormF>())
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
@@ -26,8 +29,9 @@ TK_PanelPopupFormF::TK_PanelPopupFormF(QWidget *parent) : QWidget(parent), ui(ne
 TK_PanelPopupFormF::~TK_PanelPopupFormF()
 {
     FormClose(); // never take a borrowed panel down with the popup
-    delete ui;
 }
+
+TKVFormHeader *TK_PanelPopupFormF::Header() const { return ui->KVFormHeader1; }
 
 void TK_PanelPopupFormF::TakePanel(QWidget *panel)
 {

@@ -5,7 +5,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class QAction;
+class TKVFormHeader;
 namespace Ui {
 class TK_PanelPopupFormF;
 }
@@ -17,11 +20,16 @@ public:
     explicit TK_PanelPopupFormF(QWidget *parent = nullptr);
     ~TK_PanelPopupFormF() override;
 
-    Ui::TK_PanelPopupFormF *ui;
+    // Esc; owned by the popup.
     QAction *Kapat;
 
-    // Takes the panel over; its parent is remembered for the return.
+    // The popup's header KVFormHeader1 (title and its visibility); owned by the popup.
+    TKVFormHeader *Header() const;
+
+    // Takes the panel over (the popup becomes its parent until it gives it back); its parent
+    // is remembered for the return.
     void TakePanel(QWidget *panel);
+    // The panel taken over; null before TakePanel or once it was destroyed.
     QWidget *Panel() const { return m_panel; }
     bool GivenBack() const { return m_givenBack; }
 
@@ -33,13 +41,14 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    std::unique_ptr<Ui::TK_PanelPopupFormF> ui;
     QPointer<QWidget> m_panel;
     QPointer<QWidget> m_panelParent;
     bool m_hadParent = false;
     bool m_givenBack = false;
 };
 
-// The newest popup while it exists.
+// The newest popup while it exists; it frees itself when it closes.
 extern QPointer<TK_PanelPopupFormF> K_PanelPopupFormF;
 
 // Where a popup of the given size opens under an anchor whose client origin on the screen is

@@ -2,8 +2,8 @@
 
 #include "ui_KvDualListBoxU.h"
 
+#include "Application.h"
 #include "KvAbort.h"
-#include "KvDualListDialog.h"
 #include "KvFormStyle.h"
 #include "KvGenelServices.h"
 
@@ -14,7 +14,7 @@
 #include <QMainWindow>
 #include <QScreen>
 
-#include "Application.h"
+#include <memory>
 
 namespace {
 // The caption of the application's main window (its first main window, or its title).
@@ -58,7 +58,7 @@ int firstSelected(const QListWidget *list)
 }
 } // namespace
 
-TKvDualListBoxF::TKvDualListBoxF(QWidget *parent) : QDialog(parent), ui(new Ui::TKvDualListBoxF)
+TKvDualListBoxF::TKvDualListBoxF(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TKvDualListBoxF>())
 {
     ui->setupUi(this);
     KvFixedDialog(this, QSize(419, 320));
@@ -92,7 +92,7 @@ TKvDualListBoxF::TKvDualListBoxF(QWidget *parent) : QDialog(parent), ui(new Ui::
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
 }
 
-TKvDualListBoxF::~TKvDualListBoxF() { delete ui; }
+TKvDualListBoxF::~TKvDualListBoxF() = default;
 
 QStringList TKvDualListBoxF::Entries(int list) const
 {
@@ -113,16 +113,16 @@ void TKvDualListBoxF::showEvent(QShowEvent *event)
 void TKvDualListBoxF::FormShow()
 {
     setWindowTitle(mainFormCaption());
-    if (Dialog) {
-        ui->KVFormHeader1->SetTitle(Dialog->Title());
-        ui->Label1->setText(Dialog->Label1Caption());
-        ui->Label2->setText(Dialog->Label2Caption());
-        ui->OkBtn->setText(Dialog->Caption_BtnOK());
-        ui->CancelBtn->setText(Dialog->Caption_BtnCnc());
-        fill(ui->ListBox1, Dialog->List1());
-        fill(ui->ListBox2, Dialog->List2());
-        if (Dialog->GenelCmp)
-            Dialog->GenelCmp->ControlDilYukle(this);
+    if (m_content) {
+        ui->KVFormHeader1->SetTitle(m_content->Title);
+        ui->Label1->setText(m_content->Label1Caption);
+        ui->Label2->setText(m_content->Label2Caption);
+        ui->OkBtn->setText(m_content->Caption_BtnOK);
+        ui->CancelBtn->setText(m_content->Caption_BtnCnc);
+        fill(ui->ListBox1, m_content->List1);
+        fill(ui->ListBox2, m_content->List2);
+        if (GenelCmp)
+            GenelCmp->ControlDilYukle(this);
     }
     setButtons();
 }

@@ -1,15 +1,34 @@
 #pragma once
 // TKvDualListBoxF: the form of the dual list dialog. Entries move between the two sorted
-// lists by the four buttons, the space bar or drag and drop.
+// lists by the four buttons, the space bar or drag and drop. The dual list component
+// (TKvDualListDialog) hands the form what it shows and takes both lists back after OK; the
+// form knows nothing of the component.
+#include "KvGenelServices.h"
+
 #include <QDialog>
 #include <QPointer>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
 
 class QListWidget;
-class TKvDualListDialog;
 
 namespace Ui {
 class TKvDualListBoxF;
 }
+
+// What the dual list form shows: the header's title, the captions of the lists and of the
+// buttons, and the entries of both lists (each list is shown sorted).
+struct TKvDualListContent {
+    QString Title;
+    QString Label1Caption;
+    QString Label2Caption;
+    QString Caption_BtnOK;
+    QString Caption_BtnCnc;
+    QStringList List1;
+    QStringList List2;
+};
 
 class TKvDualListBoxF : public QDialog
 {
@@ -18,9 +37,11 @@ public:
     explicit TKvDualListBoxF(QWidget *parent = nullptr);
     ~TKvDualListBoxF() override;
 
-    Ui::TKvDualListBoxF *ui;
-    // The component that shows this form.
-    QPointer<TKvDualListDialog> Dialog;
+    // The texts and entries the form shows, translated, whenever it is shown; without them the
+    // form shows its own texts and empty lists.
+    void SetContent(const TKvDualListContent &content) { m_content = content; }
+    // Translates the form when it is shown; not owned. Without one it stays as written.
+    QPointer<KvGenelServices> GenelCmp;
 
     // The entries of ListBox1 (list 1) or ListBox2 (list 2), in the order shown.
     QStringList Entries(int list) const;
@@ -36,10 +57,10 @@ public:
     // the key was swallowed.
     bool ListBox1KeyPress(QChar key);
     bool ListBox2KeyPress(QChar key);
-    // Whether a drop from Source is accepted.
+    // Whether a drop from Source (any object; only the other list is accepted) is accepted.
     bool ListBox1DragOver(QObject *Source) const;
     bool ListBox2DragOver(QObject *Source) const;
-    // A drop on Sender: the selected entries of Source move into it.
+    // A drop on Sender (one of the lists): the selected entries of Source move into it.
     void ListBox1DragDrop(QObject *Sender, QObject *Source);
 
 protected:
@@ -52,4 +73,7 @@ private:
     void moveAll(QListWidget *source, QListWidget *target);
     void setButtons();
     QListWidget *listOfViewport(QObject *watched) const;
+
+    std::unique_ptr<Ui::TKvDualListBoxF> ui;
+    std::optional<TKvDualListContent> m_content;
 };

@@ -3,10 +3,10 @@
 // chosen, the right list what is chosen; Execute shows TKvDualListBoxF modally and, on OK,
 // takes both lists back from it.
 #include "KvGenelServices.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-
 
 class TKvDualListDialog : public QObject
 {
@@ -20,6 +20,7 @@ class TKvDualListDialog : public QObject
     Q_PROPERTY(QString Title READ Title WRITE SetTitle)
 
 public:
+    // owner, when given, owns the component.
     explicit TKvDualListDialog(QObject *owner = nullptr);
 
     QStringList List1() const { return m_list1; }
@@ -37,7 +38,8 @@ public:
     QString Title() const { return m_title; }
     void SetTitle(const QString &text) { m_title = text; }
 
-    // The general component whose translator translates the form; set before Execute.
+    // The general component whose translator translates the form (not owned); set before
+    // Execute.
     QPointer<KvGenelServices> GenelCmp;
 
     // Shows the form modally; true exactly when it was closed with OK. Without OK both lists

@@ -103,7 +103,7 @@ void ShowSkinSettings(TKvSkinManager *SkinManager)
     kv::dialogs::execModal(form.get());
 }
 
-TKvSkinSettingF::TKvSkinSettingF(QWidget *parent) : QDialog(parent), ui(new Ui::TKvSkinSettingF)
+TKvSkinSettingF::TKvSkinSettingF(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TKvSkinSettingF>())
 {
     ui->setupUi(this);
     KvFixedDialog(this, QSize(398, 300), 11);
@@ -138,7 +138,7 @@ TKvSkinSettingF::TKvSkinSettingF(QWidget *parent) : QDialog(parent), ui(new Ui::
     connect(ui->sBitBtn2, &QPushButton::clicked, this, kvGuarded([this] { sBitBtn2Click(); }));
 }
 
-TKvSkinSettingF::~TKvSkinSettingF() { delete ui; }
+TKvSkinSettingF::~TKvSkinSettingF() = default;
 
 void TKvSkinSettingF::showEvent(QShowEvent *event)
 {

@@ -2,20 +2,23 @@
 // The skin settings of one computer: the file "Skin_<computer>.ini" in the skin manager's
 // settings folder (section "SKIN", system code page), and the dialog TKvSkinSettingF that
 // changes the skin manager live and writes the file.
+#include "sSkinManagerKV.h"
+
 #include <QDialog>
 #include <QPointer>
 
-#include "sSkinManagerKV.h"
+#include <memory>
 
 namespace Ui {
 class TKvSkinSettingF;
 }
 
-// The settings file of this computer for the manager.
+// The settings file of this computer for the manager (not null; not owned).
 QString SkinFileName(TKvSkinManager *SkinManager);
-// Applies the settings file to the manager, or the defaults when there is none.
+// Applies the settings file to the manager, or the defaults when there is none; nothing for
+// a null manager. The manager is not owned.
 void LoadSkinSettings(TKvSkinManager *SkinManager);
-// Shows the dialog modally for the manager and frees it.
+// Shows the dialog modally for the manager (not owned) and frees it.
 void ShowSkinSettings(TKvSkinManager *SkinManager);
 
 class TKvSkinSettingF : public QDialog
@@ -25,7 +28,7 @@ public:
     explicit TKvSkinSettingF(QWidget *parent = nullptr);
     ~TKvSkinSettingF() override;
 
-    Ui::TKvSkinSettingF *ui;
+    // The manager the dialog changes; not owned. Without one the dialog changes nothing.
     QPointer<TKvSkinManager> SkinManager;
 
     void FormShow();
@@ -51,4 +54,6 @@ protected:
 private:
     // Hue (hue true) or saturation from its track bar.
     void trackBarMouseUp(bool hue);
+
+    std::unique_ptr<Ui::TKvSkinSettingF> ui;
 };

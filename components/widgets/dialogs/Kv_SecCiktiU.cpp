@@ -4,7 +4,6 @@
 
 #include "Dialogs.h"
 #include "KVRXDBGrid.h"
-#include "KVRXDBGridEditors.h"
 #include "KvAbort.h"
 #include "KvDataSet.h"
 #include "KvGenelServices.h"
@@ -40,7 +39,7 @@ void transferSelection(QListWidget *source, QListWidget *target)
 
 } // namespace
 
-TKv_SecCiktiF::TKv_SecCiktiF(QWidget *parent) : QDialog(parent), ui(new Ui::TKv_SecCiktiF)
+TKv_SecCiktiF::TKv_SecCiktiF(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TKv_SecCiktiF>())
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint
@@ -56,7 +55,7 @@ TKv_SecCiktiF::TKv_SecCiktiF(QWidget *parent) : QDialog(parent), ui(new Ui::TKv_
     connect(ui->BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-TKv_SecCiktiF::~TKv_SecCiktiF() { delete ui; }
+TKv_SecCiktiF::~TKv_SecCiktiF() = default;
 
 void TKv_SecCiktiF::showEvent(QShowEvent *event)
 {
@@ -184,4 +183,17 @@ void TKv_SecCiktiF::BitBtn2Click()
     QPrintPreviewDialog preview(&printer, this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, report, &TKvListReport::Print);
     kv::dialogs::execModal(&preview);
+}
+
+// ---- the grid's entry -------------------------------------------------------------------------
+
+void TKVRXDBGrid::ExecuteSelectedOutputDialog()
+{
+    TKvDataSet *ds = DataSource();
+    if (!ds || !ds->Active())
+        return;
+    auto dialog = std::make_unique<TKv_SecCiktiF>();
+    dialog->Grid = this;
+    dialog->GenelCmp = m_genelCmp;
+    kv::dialogs::execModal(dialog.get());
 }

@@ -1,10 +1,15 @@
 #pragma once
 // TKv_SecCiktiF: the grid's selected-output dialog. The user picks fields of the grid's data
 // set and their order, and previews a plain list of those fields for all records. Each field
-// that has a column in the grid takes its display width from that column's width.
+// that has a column in the grid takes its display width from that column's width. The grid
+// opens it through TKVRXDBGrid::ExecuteSelectedOutputDialog, implemented with the dialog
+// (Kv_SecCiktiU.cpp).
 #include "KvGenelServices.h"
+
 #include <QDialog>
 #include <QPointer>
+
+#include <memory>
 
 class QListWidget;
 class QPrinter;
@@ -20,8 +25,8 @@ public:
     explicit TKv_SecCiktiF(QWidget *parent = nullptr);
     ~TKv_SecCiktiF() override;
 
-    Ui::TKv_SecCiktiF *ui;
-    // Set by the opener before the dialog is shown.
+    // Set by the opener before the dialog is shown. Not owned; each is null without one or
+    // once it was destroyed.
     QPointer<TKVRXDBGrid> Grid;
     QPointer<KvGenelServices> GenelCmp;
 
@@ -42,4 +47,6 @@ private:
     void applyColumnWidths();
     void moveSelected(QListWidget *source, QListWidget *target);
     void moveAll(QListWidget *source, QListWidget *target);
+
+    std::unique_ptr<Ui::TKv_SecCiktiF> ui;
 };

@@ -1,8 +1,12 @@
-// The data grid: construction, data set binding, cell drawing and the blink timer. Keys,
-// panels and the multi-select filter are in KVRXDBGridKeys.cpp and KVRXDBGridPanels.cpp.
+// The data grid: construction, data set binding, cell drawing and the blink timer. Keys and
+// the multi-select filter are in KVRXDBGridKeys.cpp, the editors' placing in
+// KVRXDBGridPlace.cpp, the layout files in KVRXDBGridLayout.cpp, the tab-order file in
+// KVRXDBGridTabOrder.cpp, the exports in KVRXDBGridExport.cpp and the detail grids in
+// KVRXDBGridDetail.cpp.
 #include "KVRXDBGrid.h"
 
 #include "KVRXDBGridEditors.h"
+#include "KvDataSetModel_p.h"
 #include "KvAbort.h"
 #include "KvDataSet.h"
 #include "KvGenelServices.h"
@@ -226,6 +230,11 @@ QTimer *TKVRXDBGrid::GetTimerDrawCell()
     }
     return m_blinkTimer;
 }
+
+TKvDGDateEdit *TKVRXDBGrid::DateEditor() const { return m_dateEditor; }
+TKvDGTimeEdit *TKVRXDBGrid::TimeEditor() const { return m_timeEditor; }
+TKvDGCheckBox *TKVRXDBGrid::CheckEditor() const { return m_checkEditor; }
+TKvDGComboBox *TKVRXDBGrid::ComboEditor() const { return m_comboEditor; }
 
 QList<TKvDGEditor *> TKVRXDBGrid::editors() const
 {

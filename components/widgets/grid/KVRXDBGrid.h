@@ -3,8 +3,12 @@
 // adds an alternate background for every second record, in-grid editors laid over the focused
 // cell, a BLOB memo panel and a date-and-time entry panel, an Enter-key tab order, a
 // multi-select filter that becomes an SQL condition fragment, a blink timer for client drawing
-// and a switch that hides the scroll bars.
-#include "KVRXDBGridDetail.h"
+// and a switch that hides the scroll bars. Its detail grids (TDetailGrids) are declared here
+// too; the in-grid editors are in KVRXDBGridEditors.h.
+//
+// The dialogs and panels the grid opens build on the grid, never the other way round: the
+// grid declares their entry points and each is implemented in the source of what it opens
+// (see "shared dialogs" and "panels" below), so no source of the grid includes a dialog.
 #include "KvDataSet.h"
 #include "KvDataSetModel.h"
 #include "KvFilterSource.h"
@@ -12,6 +16,8 @@
 
 #include <QFont>
 #include <QHash>
+#include <QList>
+#include <QObject>
 #include <QPointer>
 #include <QStatusBar>
 #include <QStringList>
@@ -27,6 +33,7 @@ class TKvDGDateEdit;
 class TKvDGTimeEdit;
 class TKvDGCheckBox;
 class TKvDGComboBox;
+class TDetailGrids;
 
 enum TKvGridPopupMenuType : quint8 { gptFullMenu = 0, gptExcel = 1 };
 
@@ -71,12 +78,16 @@ public:
     // ---- published properties ---------------------------------------------------------------
     QString About() const { return QStringLiteral("s1.09"); }
     void SetAbout(const QString &) {}
+    // The data set shown; null without one. The grid never owns it: it follows the data set
+    // through a guarded pointer, so a destroyed data set leaves the grid empty.
     TKvDataSet *DataSource() const;
+    // Also binds the in-grid editors to dataSet (null unbinds them).
     void SetDataSource(TKvDataSet *dataSet);
     bool ReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
     TKvGridOptions Options() const { return m_options; }
     void SetOptions(TKvGridOptions options);
+    // A status bar of the window; not owned, null once it was destroyed.
     QStatusBar *StatusBar() const { return m_statusBar; }
     void SetStatusBar(QStatusBar *statusBar) { m_statusBar = statusBar; }
     bool KeyVK_END() const { return m_keyVkEnd; }
@@ -107,8 +118,9 @@ public:
     // ---- columns ------------------------------------------------------------------------------
     QList<TKvGridColumn> Columns() const { return m_model->Columns(); }
     void SetColumns(const QList<TKvGridColumn> &columns);
+    // The grid's table model; owned by the grid, never null.
     TKvDataSetModel *Model() const { return m_model; }
-    // The field of the focused column; null without one.
+    // The field of the focused column (owned by the data set); null without one.
     TKvField *SelectedField() const;
     int SelectedIndex() const;
     void SetSelectedIndex(int column);
@@ -126,18 +138,25 @@ public:
     QString OriginalLayoutFileName() const;
     // The saved layout's name with the MD5 of the field names (written only).
     QString MD5LayoutFileName() const;
-    // Path names the ".ini" form; the ".agr" file beside it is the one read and written.
+    // Path names the ".ini" form; the ".agr" file beside it is the one read and written. An
+    // older binary layout at Path is converted first. A file that is missing or cannot be read
+    // leaves the columns as they are; a conversion that cannot write its new file keeps the
+    // old one for the next load.
     void LoadLayout(const QString &Path);
-    // Throws EKvFileError when the file cannot be written; the old file stays then.
+    // Throws EKvFileError when the file cannot be written; the old file stays then. An
+    // existing file that cannot be read is left as it is, and nothing is written.
     void SaveLayout(const QString &Path);
     void InitLayout();
 
     // ---- general component --------------------------------------------------------------------
+    // The general component's services; not owned, null without one or once it was destroyed.
     KvGenelServices *GenelCmp() const { return m_genelCmp; }
+    // Also reads the tab-order file, which is named through the general component.
     void SetGenelCmp(KvGenelServices *genelCmp);
 
     // ---- cell parameters ------------------------------------------------------------------------
     // The application's cell-parameter handler: it may change font, text colour and background.
+    // Sender is this grid; Field (owned by the data set) is null for a column without one.
     using TGetCellParamsEvent = std::function<void(TKVRXDBGrid *Sender, TKvField *Field, QFont &AFont,
                                                    QColor &FontColor, QColor &Background, bool Highlight)>;
     TGetCellParamsEvent OnGetCellParams;
@@ -146,6 +165,7 @@ public:
     void GetCellParams(int row, int column, bool highlight, QFont &font, QColor &fontColor, QColor &background);
 
     // ---- blink timer ------------------------------------------------------------------------------
+    // The blink timer, created (owned by the grid, stopped) on first use; never null.
     QTimer *GetTimerDrawCell();
     bool DrawCellIsBlink() const { return m_blinkPhase; }
 
@@ -174,21 +194,26 @@ public:
     // Writes TabOrder() as it stands (its first line must be the switch) and reads it back;
     // throws EKvFileError when the file cannot be written.
     void SaveTabOrder();
-    // Edits the order in the tab-order dialog and saves it on OK; nothing on a read-only grid.
-    void ExecuteTabOrderDialog();
 
     // ---- shared dialogs ---------------------------------------------------------------------------
+    // Each is implemented in the source of the dialog it opens.
     // Points the shared find dialog at this grid and shows it without waiting; nothing without
-    // an active data set.
+    // an active data set. (KVDG_FindDialogU.cpp)
     void ExecuteFindDialog();
     // Edits the columns in the customisation dialog; on OK fires OnCustomize and saves the
-    // layout. Nothing without an active data set.
+    // layout, throwing EKvFileError when it cannot be written. Nothing without an active data
+    // set. (DBGCustomize.cpp)
     void ExecuteCustomizeDialog();
     // Lets the user pick fields of the data set and previews a list of them for all records.
-    // Nothing without an active data set.
+    // Nothing without an active data set. (Kv_SecCiktiU.cpp)
     void ExecuteSelectedOutputDialog();
+    // Edits the custom Enter-key order in the tab-order dialog and saves it on OK, throwing
+    // EKvFileError when the file cannot be written; nothing on a read-only grid.
+    // (KVDG_TabOrderU.cpp)
+    void ExecuteTabOrderDialog();
 
     // ---- in-grid editors ------------------------------------------------------------------------------
+    // The grid's four editors, created with it and owned by it; null only once destroyed.
     TKvDGDateEdit *DateEditor() const;
     TKvDGTimeEdit *TimeEditor() const;
     TKvDGCheckBox *CheckEditor() const;
@@ -205,18 +230,24 @@ public:
     bool HasComboList(const QString &fieldName) const;
 
     // ---- detail grids -----------------------------------------------------------------------------------
+    // The collection of detail grids; owned by the grid, never null.
     TDetailGrids *KV_DetailGrid() const { return m_detailGrids; }
 
     // ---- exports (KVRXDBGridExport.cpp) ------------------------------------------------------------
     // Mode 1: tab-separated text opened in Excel, 3: the same for OpenOffice Calc, any other
     // value: an Excel workbook. Path is a stem without extension; its folder is created. A
-    // blank Password leaves the text plain. Nothing without an open data set.
+    // blank Password leaves the text plain. Nothing without an open data set. Throws
+    // EKvFileError when the folder or the file cannot be written.
     void ExportText(const QString &Path, quint16 Mode, const QString &Password);
     // An HTML page Path + ".html" opened in the browser. Nothing without an open data set.
+    // Throws EKvFileError when the page cannot be written.
     void ExportHtml(const QString &Path);
 
     // ---- panels ------------------------------------------------------------------------------------------
+    // Both panels belong to the shared form of the grids and are implemented in its source
+    // (K_KvRxDBGridGenelU.cpp). Nothing without a general component.
     // The BLOB memo panel for the focused field (what a double-click on a BLOB cell opens).
+    // Throws EKvFileError when the panel's size file cannot be written.
     void ShowBlobPanel();
     // The size file of the BLOB panel for a field; empty without general component or data set.
     QString BlobSizeFileName(const QString &fieldName) const;
@@ -224,14 +255,15 @@ public:
     void ShowDateTimePanel();
 
     // ---- title buttons ---------------------------------------------------------------------------------------
-    // With title buttons on, a click on a column title calls OnTitleBtnClick.
+    // With title buttons on, a click on a column title calls OnTitleBtnClick with this grid,
+    // the column and its field (owned by the data set; null for a column without one).
     using TTitleClickEvent = std::function<void(TKVRXDBGrid *Sender, int ACol, TKvField *Field)>;
     TTitleClickEvent OnTitleBtnClick;
     bool TitleButtons() const { return m_titleButtons; }
     void SetTitleButtons(bool value);
 
 signals:
-    // After a layout was loaded or customised.
+    // After a layout was loaded or customised; grid is this grid.
     void OnCustomize(TKVRXDBGrid *grid);
     // The focus left a column (after the editors were hidden).
     void ColExited();
@@ -253,7 +285,9 @@ private:
     bool canTakeFocus(QWidget *w) const;
     bool gridEditable() const;
     void moveByTabOrder();
-    // Closes the shared find dialog when it is showing for this grid.
+    // The first line of the tab-order file: the switch as the general component writes it.
+    QString tabOrderSwitchLine(bool on) const;
+    // Closes the shared find dialog when it is showing for this grid (KVDG_FindDialogU.cpp).
     void closeFindDialog();
     void dataSetBeforeClose(TKvDataSet *dataSet);
     void buildMultiSelectFilter(TKvDataSet *dataSet);
@@ -306,4 +340,62 @@ private:
     bool m_following = false;
     bool m_titleButtons = false;
     QMetaObject::Connection m_titleClick;
+};
+
+// ---- detail grids ---------------------------------------------------------------------------------
+// The grid's detail grids: an owned list of further grids that belong to it, such as the
+// sub-total grids that the exports append below the grid's own rows (KVRXDBGridDetail.cpp).
+
+enum TKVDBGridDGType : quint8 { dgtDetail = 0, dgtSubTotal = 1 };
+
+// One item of a grid's detail grids.
+class TDetailGrid : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(TKVRXDBGrid *Grid READ Grid WRITE SetGrid)
+    Q_PROPERTY(int GridType READ gridTypeValue WRITE setGridTypeValue)
+public:
+    // collection, when given, owns the item (TDetailGrids::Add passes itself).
+    explicit TDetailGrid(QObject *collection = nullptr) : QObject(collection) {}
+
+    // The detail grid; not owned, null once that grid was destroyed.
+    TKVRXDBGrid *Grid() const;
+    void SetGrid(TKVRXDBGrid *grid);
+    TKVDBGridDGType GridType() const { return m_gridType; }
+    void SetGridType(TKVDBGridDGType type) { m_gridType = type; }
+    int Index() const { return m_index; }
+    QString GetDisplayName() const { return QStringLiteral("Item %1").arg(m_index); }
+
+private:
+    int gridTypeValue() const { return m_gridType; }
+    void setGridTypeValue(int type) { m_gridType = type == dgtSubTotal ? dgtSubTotal : dgtDetail; }
+
+    friend class TDetailGrids;
+    QPointer<QObject> m_grid;
+    TKVDBGridDGType m_gridType = dgtDetail;
+    int m_index = 0;
+};
+
+// The grid's collection of detail grids; it owns its items, and the grid owns it.
+class TDetailGrids : public QObject
+{
+    Q_OBJECT
+public:
+    // owner (the grid) owns the collection.
+    explicit TDetailGrids(TKVRXDBGrid *owner);
+
+    int Count() const { return int(m_items.size()); }
+    // The item at index (owned by the collection); null for an index out of range.
+    TDetailGrid *Items(int index) const { return m_items.value(index); }
+    // A new item at the end, owned by the collection.
+    TDetailGrid *Add();
+    // Destroys the item at index; nothing for an index out of range.
+    void Delete(int index);
+    void Clear();
+    // The grids of the items of one type that still exist, in item order; none is owned.
+    QList<TKVRXDBGrid *> Grids(TKVDBGridDGType type) const;
+
+private:
+    void renumber();
+    QList<TDetailGrid *> m_items;
 };

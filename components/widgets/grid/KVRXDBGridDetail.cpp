@@ -1,7 +1,5 @@
-#include "KVRXDBGridDetail.h"
-
+// The data grid's detail grids.
 #include "KVRXDBGrid.h"
-#include "KVRXDBGridEditors.h"
 
 TKVRXDBGrid *TDetailGrid::Grid() const { return qobject_cast<TKVRXDBGrid *>(m_grid.data()); }
 

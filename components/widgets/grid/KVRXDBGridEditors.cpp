@@ -8,7 +8,11 @@
 #include <QKeyEvent>
 #include <functional>
 
-void kvGridTakeKey(TKVRXDBGrid *grid, int key)
+namespace {
+
+// Gives the grid back the focus and the key: the editors hand Enter (as Tab), Tab and the
+// vertical arrows to the grid so that keyboard entry flows from cell to cell.
+void kvGridTakeKey(QWidget *grid, int key)
 {
     if (!grid)
         return;
@@ -16,8 +20,6 @@ void kvGridTakeKey(TKVRXDBGrid *grid, int key)
     QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(grid, &down);
 }
-
-namespace {
 
 bool isVertical(int key) { return key == Qt::Key_Up || key == Qt::Key_Down; }
 bool isEnter(QChar key) { return key == QLatin1Char('\r'); }
@@ -49,7 +51,7 @@ bool dataSetEditing(TKvDataSet *ds) { return ds && (ds->State() == dsEdit || ds-
 
 // ---- date editor ---------------------------------------------------------------------------------
 
-TKvDGDateEdit::TKvDGDateEdit(TKVRXDBGrid *grid, QWidget *parent) : TsDBDateEdit(parent), m_grid(grid) {}
+TKvDGDateEdit::TKvDGDateEdit(QWidget *grid, QWidget *parent) : TsDBDateEdit(parent), m_grid(grid) {}
 
 bool TKvDGDateEdit::event(QEvent *event)
 {
@@ -93,7 +95,7 @@ void TKvDGDateEdit::DoExit()
 
 // ---- time editor ---------------------------------------------------------------------------------
 
-TKvDGTimeEdit::TKvDGTimeEdit(TKVRXDBGrid *grid, QWidget *parent) : TKvDBTimeEdit(parent), m_grid(grid) {}
+TKvDGTimeEdit::TKvDGTimeEdit(QWidget *grid, QWidget *parent) : TKvDBTimeEdit(parent), m_grid(grid) {}
 
 bool TKvDGTimeEdit::event(QEvent *event)
 {
@@ -126,7 +128,7 @@ void TKvDGTimeEdit::KeyPress(QChar &key)
 
 // ---- check box -----------------------------------------------------------------------------------
 
-TKvDGCheckBox::TKvDGCheckBox(TKVRXDBGrid *grid, QWidget *parent)
+TKvDGCheckBox::TKvDGCheckBox(QWidget *grid, QWidget *parent)
     : QCheckBox(parent), TKvDGLinked(this), m_grid(grid)
 {
     connect(m_link, &TKvFieldDataLink::DataChange, this, &TKvDGCheckBox::showField);
@@ -237,7 +239,7 @@ void TKvDGCheckBox::keyPressEvent(QKeyEvent *event)
 
 // ---- combo box -----------------------------------------------------------------------------------
 
-TKvDGComboBox::TKvDGComboBox(TKVRXDBGrid *grid, QWidget *parent)
+TKvDGComboBox::TKvDGComboBox(QWidget *grid, QWidget *parent)
     : QComboBox(parent), TKvDGLinked(this), m_grid(grid)
 {
     connect(m_link, &TKvFieldDataLink::DataChange, this, &TKvDGComboBox::showField);
@@ -338,70 +340,4 @@ void TKvDGComboBox::keyPressEvent(QKeyEvent *event)
         return;
     }
     QComboBox::keyPressEvent(event);
-}
-
-TKvDBMemo::TKvDBMemo(QWidget *parent) : QPlainTextEdit(parent), TKvDGLinked(this)
-{
-    connect(m_link, &TKvFieldDataLink::DataChange, this, &TKvDBMemo::showField);
-    connect(m_link, &TKvFieldDataLink::ActiveChange, this, &TKvDBMemo::showField);
-    connect(this, &QPlainTextEdit::textChanged, this, &TKvDBMemo::userChange);
-    m_link->UpdateData = [this] {
-        if (TKvField *field = m_link->Field())
-            field->SetAsString(toPlainText());
-    };
-}
-
-void TKvDBMemo::SetDataField(const QString &name)
-{
-    m_link->SetFieldName(name);
-    showField();
-}
-
-void TKvDBMemo::SetDataSource(TKvDataSet *dataSet)
-{
-    m_link->SetDataSet(dataSet);
-    showField();
-}
-
-void TKvDBMemo::SetReadOnly(bool readOnly)
-{
-    m_link->SetReadOnly(readOnly);
-    setReadOnly(readOnly);
-}
-
-void TKvDBMemo::showField()
-{
-    m_showing = true;
-    TKvField *field = m_link->Field();
-    setPlainText(field ? field->AsString() : QString());
-    m_showing = false;
-}
-
-void TKvDBMemo::userChange()
-{
-    if (!m_showing)
-        m_link->Modified();
-}
-
-void TKvDBMemo::keyPressEvent(QKeyEvent *event)
-{
-    const bool editing = !event->text().isEmpty() || event->key() == Qt::Key_Delete
-                         || event->key() == Qt::Key_Backspace;
-    if (editing && !m_link->ReadOnly() && m_link->Field()) {
-        bool ok = false;
-        kvGuard([&] { ok = m_link->Edit(); });
-        if (!ok) {
-            event->accept();
-            return;
-        }
-    }
-    QPlainTextEdit::keyPressEvent(event);
-}
-
-void TKvDBMemo::insertFromMimeData(const QMimeData *source)
-{
-    bool ok = false;
-    kvGuard([&] { ok = !m_link->ReadOnly() && m_link->Edit(); });
-    if (ok)
-        QPlainTextEdit::insertFromMimeData(source);
 }

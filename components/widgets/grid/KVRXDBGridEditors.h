@@ -1,19 +1,19 @@
 #pragma once
-// The grid's in-grid editors and the data-aware memo of its BLOB panel. Each editor is bound
-// to one field through the data-aware edits' field link; the grid finds the editor of a cell
-// by its DataField. Placing an editor over its cell is done by the grid's cell drawing.
-#include "KVRXDBGrid.h"
+// The data grid's in-grid editors. Each editor is bound to one field through the data-aware
+// edits' field link; the grid finds the editor of a cell by its DataField. Placing an editor
+// over its cell is done by the grid (TKVRXDBGrid::PlaceEditors).
+//
+// An editor needs its grid only as the widget that takes the focus and the keys it hands
+// back (Enter as Tab, Tab and the vertical arrows), so that keyboard entry flows from cell to
+// cell; it holds the grid as a plain widget and does not depend on the grid's class.
 #include "KvDBEdit.h"
 #include "KvDataSet.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPlainTextEdit>
 #include <QPointer>
 
 #include <functional>
-
-class TKVRXDBGrid;
 
 // Common face of the four in-grid editors.
 class TKvDGEditor
@@ -21,12 +21,12 @@ class TKvDGEditor
 public:
     virtual ~TKvDGEditor() = default;
     virtual QString EditorDataField() const = 0;
+    // The editor itself as a widget; never null.
     QWidget *EditorWidget() { return dynamic_cast<QWidget *>(this); }
 };
 
-// Gives the grid back the focus and the key: the editors hand Enter (as Tab), Tab and the
-// vertical arrows to the grid so that keyboard entry flows from cell to cell.
-void kvGridTakeKey(TKVRXDBGrid *grid, int key);
+// The editors' constructors take the grid (not owned; the grid is normally also the parent)
+// and the parent that owns the editor. Grid() is that grid, null once it was destroyed.
 
 // The date editor of date and time-stamp cells. Leaving it writes the date while the data set
 // edits (an empty date clears the field); Up and Down complete the typed date and move the
@@ -36,9 +36,9 @@ class TKvDGDateEdit : public TsDBDateEdit, public TKvDGEditor
 {
     Q_OBJECT
 public:
-    explicit TKvDGDateEdit(TKVRXDBGrid *grid, QWidget *parent = nullptr);
+    explicit TKvDGDateEdit(QWidget *grid, QWidget *parent = nullptr);
     QString EditorDataField() const override { return DataField(); }
-    TKVRXDBGrid *Grid() const { return m_grid; }
+    QWidget *Grid() const { return m_grid; }
 
 protected:
     bool event(QEvent *event) override;
@@ -47,7 +47,7 @@ protected:
     void DoExit() override;
 
 private:
-    QPointer<TKVRXDBGrid> m_grid;
+    QPointer<QWidget> m_grid;
 };
 
 // The time editor of time cells and of time-stamp cells whose column asks for it.
@@ -55,9 +55,9 @@ class TKvDGTimeEdit : public TKvDBTimeEdit, public TKvDGEditor
 {
     Q_OBJECT
 public:
-    explicit TKvDGTimeEdit(TKVRXDBGrid *grid, QWidget *parent = nullptr);
+    explicit TKvDGTimeEdit(QWidget *grid, QWidget *parent = nullptr);
     QString EditorDataField() const override { return DataField(); }
-    TKVRXDBGrid *Grid() const { return m_grid; }
+    QWidget *Grid() const { return m_grid; }
 
 protected:
     bool event(QEvent *event) override;
@@ -65,14 +65,16 @@ protected:
     void KeyPress(QChar &key) override;
 
 private:
-    QPointer<TKVRXDBGrid> m_grid;
+    QPointer<QWidget> m_grid;
 };
 
 // A field link for the plain Qt editors below.
 class TKvDGLinked
 {
 public:
+    // The link is owned by owner (the editor itself).
     explicit TKvDGLinked(QObject *owner) : m_link(new TKvFieldDataLink(owner)) {}
+    // Owned by the editor; never null.
     TKvFieldDataLink *DataLink() const { return m_link; }
 
 protected:
@@ -90,13 +92,14 @@ class TKvDGCheckBox : public QCheckBox, public TKvDGEditor, public TKvDGLinked
     Q_PROPERTY(QString ValueChecked READ ValueChecked WRITE SetValueChecked)
     Q_PROPERTY(QString ValueUnchecked READ ValueUnchecked WRITE SetValueUnchecked)
 public:
-    explicit TKvDGCheckBox(TKVRXDBGrid *grid, QWidget *parent = nullptr);
+    explicit TKvDGCheckBox(QWidget *grid, QWidget *parent = nullptr);
     QString DataField() const { return m_link->FieldName(); }
     void SetDataField(const QString &name);
+    // The data set is not owned; null without one.
     TKvDataSet *DataSource() const { return m_link->DataSet(); }
     void SetDataSource(TKvDataSet *dataSet);
     QString EditorDataField() const override { return DataField(); }
-    TKVRXDBGrid *Grid() const { return m_grid; }
+    QWidget *Grid() const { return m_grid; }
     QString Caption2() const { return m_caption2; }
     void SetCaption2(const QString &value) { m_caption2 = value; }
     QString ValueChecked() const { return m_valueChecked; }
@@ -113,7 +116,7 @@ protected:
 private:
     void showField();
     void showCaption();
-    QPointer<TKVRXDBGrid> m_grid;
+    QPointer<QWidget> m_grid;
     QString m_caption2;
     QString m_valueChecked = QStringLiteral("True");
     QString m_valueUnchecked = QStringLiteral("False");
@@ -128,19 +131,20 @@ class TKvDGComboBox : public QComboBox, public TKvDGEditor, public TKvDGLinked
     Q_PROPERTY(TKvDataSet *DataSource READ DataSource WRITE SetDataSource)
     Q_PROPERTY(QStringList Values READ Values)
 public:
-    explicit TKvDGComboBox(TKVRXDBGrid *grid, QWidget *parent = nullptr);
+    explicit TKvDGComboBox(QWidget *grid, QWidget *parent = nullptr);
     QString DataField() const { return m_link->FieldName(); }
     void SetDataField(const QString &name);
+    // The data set is not owned; null without one.
     TKvDataSet *DataSource() const { return m_link->DataSet(); }
     void SetDataSource(TKvDataSet *dataSet);
     QString EditorDataField() const override { return DataField(); }
-    TKVRXDBGrid *Grid() const { return m_grid; }
+    QWidget *Grid() const { return m_grid; }
     // The stored values, one per display item.
     QStringList Values() const { return m_values; }
     // Unbinds, takes display texts and stored values from "text|value|text|value..." and binds
     // to the field again.
     void FillFrom(const QString &fieldName, const QString &list);
-    // Runs when the list is about to drop down.
+    // Runs when the list is about to drop down; Sender is this combo box.
     std::function<void(QObject *Sender)> OnDropDown;
 
 protected:
@@ -151,36 +155,7 @@ protected:
 private:
     void showField();
     void userChoice(int index);
-    QPointer<TKVRXDBGrid> m_grid;
+    QPointer<QWidget> m_grid;
     QStringList m_values;
-    bool m_showing = false;
-};
-
-// A memo bound to a text field: it shows the field, typing starts the edit, and the text is
-// written into the field when the data set asks (before it posts) or when WriteBack is called.
-class TKvDBMemo : public QPlainTextEdit, public TKvDGLinked
-{
-    Q_OBJECT
-    Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
-    Q_PROPERTY(TKvDataSet *DataSource READ DataSource WRITE SetDataSource)
-    Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
-public:
-    explicit TKvDBMemo(QWidget *parent = nullptr);
-    QString DataField() const { return m_link->FieldName(); }
-    void SetDataField(const QString &name);
-    TKvDataSet *DataSource() const { return m_link->DataSet(); }
-    void SetDataSource(TKvDataSet *dataSet);
-    bool ReadOnly() const { return m_link->ReadOnly(); }
-    void SetReadOnly(bool readOnly);
-    // Writes a changed text into the field now.
-    void WriteBack() { m_link->UpdateRecord(); }
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void insertFromMimeData(const QMimeData *source) override;
-
-private:
-    void showField();
-    void userChange();
     bool m_showing = false;
 };

@@ -1,19 +1,14 @@
-// The data grid's keys, double-click panels and multi-select filter.
+// The data grid's keys, double-click and multi-select filter. The panels that keys and
+// double-clicks open are implemented with the grids' shared form (K_KvRxDBGridGenelU.cpp).
 #include "KVRXDBGrid.h"
 
-#include "CodePage.h"
 #include "KVRXDBGridEditors.h"
-#include "K_KvRxDBGridGenelU.h"
 #include "KvAbort.h"
 #include "KvDataSet.h"
 #include "KvGenelServices.h"
-#include "KvTextLines.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QGroupBox>
 #include <QKeyEvent>
-#include <QSaveFile>
 
 // ---- keys ----------------------------------------------------------------------------------------
 
@@ -103,7 +98,9 @@ void TKVRXDBGrid::moveByTabOrder()
     QApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
 }
 
-static QChar typedChar(const QKeyEvent *event)
+namespace {
+
+QChar typedChar(const QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         return QLatin1Char('\r');
@@ -112,6 +109,8 @@ static QChar typedChar(const QKeyEvent *event)
         return QChar();
     return text.at(0);
 }
+
+} // namespace
 
 void TKVRXDBGrid::keyPressEvent(QKeyEvent *event)
 {
@@ -150,7 +149,7 @@ bool TKVRXDBGrid::eventFilter(QObject *watched, QEvent *event)
     return QTableView::eventFilter(watched, event);
 }
 
-// ---- double-click and the panels ---------------------------------------------------------------
+// ---- double-click and the BLOB panel's size file ----------------------------------------------
 
 void TKVRXDBGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
@@ -171,97 +170,6 @@ QString TKVRXDBGrid::BlobSizeFileName(const QString &fieldName) const
     const QString owner = ds->parent() ? ds->parent()->objectName() : QString();
     return m_genelCmp->IniDizini() + owner + QLatin1Char('_') + objectName() + QLatin1Char('_') + fieldName
            + QStringLiteral(".ini");
-}
-
-namespace {
-
-int sizeValue(const QStringList &lines, const QString &name, int current)
-{
-    bool ok = false;
-    const int value = KvValueOfName(lines, name).trimmed().toInt(&ok);
-    return ok ? value : current;
-}
-
-void setValue(QStringList &lines, const QString &name, int value)
-{
-    const QString line = name + QLatin1Char('=') + QString::number(value);
-    const qsizetype at = KvIndexOfName(lines, name, Qt::CaseInsensitive);
-    if (at >= 0)
-        lines[at] = line;
-    else
-        lines << line;
-}
-
-void writeLines(const QString &fileName, const QStringList &lines)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(kv::codepage::encodeAnsi(KvJoinLines(lines))) < 0
-        || !file.commit())
-        throw EKvFileError(QStringLiteral("Cannot create file \"%1\".").arg(fileName).toStdString());
-}
-
-} // namespace
-
-void TKVRXDBGrid::ShowBlobPanel()
-{
-    TKvField *field = SelectedField();
-    TKvDataSet *ds = DataSource();
-    if (!field || !field->IsBlob() || !ds || !m_genelCmp)
-        return;
-    const bool readOnly = field->ReadOnly() || m_readOnly || !(m_options & dgEditing);
-    TK_KvRxDBGridGenelF *form = KvRxDBGridGenelForm(this);
-    TKvDBMemo *memo = form->MemoBLOB;
-    memo->SetReadOnly(readOnly);
-    memo->SetDataSource(ds);
-    memo->SetDataField(field->FieldName());
-
-    const QString fieldName = field->FieldName();
-    const QString sizeFile = BlobSizeFileName(fieldName);
-    QStringList lines = QFile::exists(sizeFile) ? KvFileLines(sizeFile) : QStringList();
-    QWidget *panel = form->PanelBLOB;
-    panel->resize(sizeValue(lines, QStringLiteral("PANELBLOB_W"), panel->width()),
-                  sizeValue(lines, QStringLiteral("PANELBLOB_H"), panel->height()));
-
-    const QPointer<TKVRXDBGrid> self(this);
-    m_genelCmp->PanelFormGoster(panel, SelectedColumnTitle(), false, true);
-    if (!self) // the window went while the panel was open
-        return;
-
-    if (form == K_KvRxDBGridGenelF) {
-        kvGuard([memo] { memo->WriteBack(); });
-        memo->SetDataSource(nullptr);
-        setValue(lines, QStringLiteral("PANELBLOB_W"), panel->width());
-        setValue(lines, QStringLiteral("PANELBLOB_H"), panel->height());
-    }
-    writeLines(sizeFile, lines);
-    viewport()->update();
-}
-
-void TKVRXDBGrid::ShowDateTimePanel()
-{
-    TKvField *field = SelectedField();
-    TKvDataSet *ds = DataSource();
-    if (!field || !ds || !m_genelCmp)
-        return;
-    TK_KvRxDBGridGenelF *form = KvRxDBGridGenelForm(this);
-    form->GroupDATE->setTitle(SelectedColumnTitle());
-    form->sDBDateEdit1->SetDataSource(ds);
-    form->sDBDateEdit1->SetDataField(field->FieldName());
-    form->KvDBTimeEdit1->SetDataSource(ds);
-    form->KvDBTimeEdit1->SetDataField(field->FieldName());
-
-    const QPointer<TKVRXDBGrid> self(this);
-    m_genelCmp->PanelFormGoster(form->GroupDATE, m_genelCmp->_(QStringLiteral("Tarihi Girişi")), true, true);
-
-    if (!self || form != K_KvRxDBGridGenelF)
-        return;
-    kvGuard([form] {
-        form->sDBDateEdit1->DataLink()->UpdateRecord();
-        form->KvDBTimeEdit1->DataLink()->UpdateRecord();
-    });
-    form->sDBDateEdit1->SetDataSource(nullptr);
-    form->KvDBTimeEdit1->SetDataSource(nullptr);
-    viewport()->update();
 }
 
 // ---- multi-select filter -------------------------------------------------------------------------

@@ -103,9 +103,3 @@ QString TKVRXDBGrid::ComboListValue(const QString &fieldName) const
             return line.mid(prefix.size());
     return QString();
 }
-
-// Out of line: the editors' classes are only declared in the grid's header.
-TKvDGDateEdit *TKVRXDBGrid::DateEditor() const { return m_dateEditor; }
-TKvDGTimeEdit *TKVRXDBGrid::TimeEditor() const { return m_timeEditor; }
-TKvDGCheckBox *TKVRXDBGrid::CheckEditor() const { return m_checkEditor; }
-TKvDGComboBox *TKVRXDBGrid::ComboEditor() const { return m_comboEditor; }

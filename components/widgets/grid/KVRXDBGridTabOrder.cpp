@@ -1,19 +1,14 @@
-// The data grid's custom Enter-key order: its file in the grid folder and the dialog that edits it.
+// The data grid's custom Enter-key order: its file in the grid folder. The dialog that edits
+// it opens through TKVRXDBGrid::ExecuteTabOrderDialog (KVDG_TabOrderU.cpp).
 #include "KVRXDBGrid.h"
-#include "KVRXDBGridEditors.h"
 
-#include "Dialogs.h"
 #include "IniFile.h"
-#include "KVDG_TabOrderU.h"
-#include "ui_KVDG_TabOrderU.h"
 #include "KvAbort.h"
 #include "KvGenelServices.h"
 #include "KvTextLines.h"
 
 #include <QFileInfo>
 #include <QMdiSubWindow>
-
-#include <memory>
 
 namespace {
 
@@ -73,20 +68,7 @@ void TKVRXDBGrid::SaveTabOrder()
         throw EKvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, error).toStdString());
 }
 
-void TKVRXDBGrid::ExecuteTabOrderDialog()
+QString TKVRXDBGrid::tabOrderSwitchLine(bool on) const
 {
-    if (m_readOnly)
-        return;
-    auto dialog = std::make_unique<TKVDG_TabOrderF>();
-    KVDG_TabOrderF = dialog.get();
-    dialog->Grid = this;
-    dialog->SetOrderedFields(m_tabOrder);
-    const QPointer<TKVRXDBGrid> self(this);
-    const int result = kv::dialogs::execModal(dialog.get());
-    if (self && result == QDialog::Accepted) {
-        const bool on = dialog->ui->CheckCUST->isChecked();
-        m_tabOrder = QStringList{m_genelCmp ? m_genelCmp->BooleanToStr(on, kOn, kOff) : (on ? kOn : kOff)}
-                     + dialog->OrderedFields();
-        SaveTabOrder();
-    }
+    return m_genelCmp ? m_genelCmp->BooleanToStr(on, kOn, kOff) : (on ? kOn : kOff);
 }

@@ -1,4 +1,5 @@
 #include "KvDataSetModel.h"
+#include "KvDataSetModel_p.h"
 
 #include "KvDataSet.h"
 
@@ -16,6 +17,8 @@ TKvDisplayRecord::~TKvDisplayRecord()
 }
 
 TKvDataSetModel::TKvDataSetModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+TKvDataSet *TKvDataSetModel::DataSet() const { return m_dataSet; }
 
 void TKvDataSetModel::SetDataSet(TKvDataSet *dataSet)
 {

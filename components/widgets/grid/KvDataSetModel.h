@@ -39,7 +39,9 @@ class TKvDataSetModel : public QAbstractTableModel
 public:
     explicit TKvDataSetModel(QObject *parent = nullptr);
 
-    TKvDataSet *DataSet() const { return m_dataSet; }
+    // The data set shown; not owned (the model follows it through a guarded pointer), null
+    // without one or once it was destroyed.
+    TKvDataSet *DataSet() const;
     void SetDataSet(TKvDataSet *dataSet);
 
     // Custom columns; without them every visible field of the open data set is a column.
@@ -50,6 +52,8 @@ public:
     TKvGridColumn ShownColumn(int column) const { return m_shown.value(column); }
     // Keeps the width a shown column was given (no reset; custom columns only).
     void SetShownColumnWidth(int column, int width);
+    // The field of a shown column (owned by the data set); null while the data set is closed,
+    // for a column out of range or for a field the data set does not have.
     TKvField *FieldAt(int column) const;
     int ColumnOfField(const QString &fieldName) const; // exact name; -1 when not shown
 
@@ -82,18 +86,4 @@ private:
     QList<TKvGridColumn> m_shown;
     int m_rows = 0;
     QList<QMetaObject::Connection> m_connections;
-};
-
-// Makes fields read a record of the data set while it lives (see TKvDataSet::SetDisplayRecord).
-class TKvDisplayRecord
-{
-public:
-    TKvDisplayRecord(TKvDataSet *dataSet, int row);
-    ~TKvDisplayRecord();
-    TKvDisplayRecord(const TKvDisplayRecord &) = delete;
-    TKvDisplayRecord &operator=(const TKvDisplayRecord &) = delete;
-
-private:
-    TKvDataSet *m_dataSet;
-    int m_old;
 };

@@ -17,8 +17,9 @@ public:
     int FontSize() const { return m_fontSize; }
     void SetFontSize(int size) { m_fontSize = size; }
 
-    // Reads every record of the data set for the named fields (unknown names are skipped) and
-    // returns to the record that was current. The data set's controls are left as they are.
+    // Reads every record of the data set (not owned) for the named fields (unknown names are
+    // skipped) and returns to the record that was current. The data set's controls are left as
+    // they are. A null or closed data set gives a report with the title and no fields.
     void Build(TKvDataSet *dataSet, const QString &title, const QStringList &fieldNames);
 
     QString Title() const { return m_title; }
@@ -27,6 +28,8 @@ public:
     QList<int> Widths() const { return m_widths; }
     QList<QStringList> Rows() const { return m_rows; }
 
+    // Prints the report page by page on printer (not owned); nothing for a null printer or one
+    // that cannot be painted on.
     void Print(QPrinter *printer) const;
 
 private:
