@@ -4,6 +4,7 @@
 #include "LineSplit.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace kv {
@@ -83,6 +84,8 @@ IniFile::IniFile(const QString &fileName, Encoding encoding)
     const QString text = readTextFile(fileName, encoding, &ok);
     if (ok)
         m_sections = parseIniText(text);
+    else
+        m_readFailed = QFileInfo::exists(fileName);
 }
 
 IniSection *IniFile::findSection(const QString &section)
@@ -212,6 +215,11 @@ QString IniFile::toText() const
 
 bool IniFile::updateFile(QString *error) const
 {
+    if (m_readFailed) {
+        if (error)
+            *error = QStringLiteral("The file \"%1\" could not be read, so it is not overwritten.").arg(m_fileName);
+        return false;
+    }
     return writeTextFileAtomic(m_fileName, toText(), m_encoding, error);
 }
 

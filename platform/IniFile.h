@@ -30,11 +30,15 @@ class IniFile
 public:
     enum class Encoding { Utf8, Ansi };
 
-    // Reads the file when it exists; a missing or unreadable file gives an empty object.
+    // Reads the file when it exists. A missing file gives an empty object that may be written;
+    // a file that exists but cannot be read gives an empty object too, but readFailed() says
+    // so and updateFile() will not overwrite that file.
     explicit IniFile(const QString &fileName, Encoding encoding = Encoding::Ansi);
 
     const QString &fileName() const { return m_fileName; }
     Encoding encoding() const { return m_encoding; }
+    // True when the file exists but could not be read: its contents are unknown, not empty.
+    bool readFailed() const { return m_readFailed; }
 
     QString readString(const QString &section, const QString &key, const QString &def = QString()) const;
     int readInteger(const QString &section, const QString &key, int def) const;
@@ -54,7 +58,9 @@ public:
 
     QString toText() const;
     // Writes the whole file (temporary file + rename). On failure it returns false, the old
-    // file is untouched and the reason is given in error (the caller's; may be null).
+    // file is untouched and the reason, naming the file, is given in error (the caller's; may
+    // be null). A file that could not be read (readFailed()) is never overwritten: the call
+    // fails without writing.
     bool updateFile(QString *error = nullptr) const;
 
 private:
@@ -63,6 +69,7 @@ private:
 
     QString m_fileName;
     Encoding m_encoding;
+    bool m_readFailed = false;
     QList<IniSection> m_sections;
 };
 

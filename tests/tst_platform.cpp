@@ -23,6 +23,7 @@ private slots:
     void iniKeepsOtherSectionsAndIgnoresCase();
     void iniEncodings();
     void iniFailedWriteKeepsOldFile();
+    void iniUnreadableFileIsNeverOverwritten();
     void registryLaterSectionWins();
     void splitCommandLine_data();
     void splitCommandLine();
@@ -86,6 +87,28 @@ void TestPlatform::iniFailedWriteKeepsOldFile()
         QSKIP("running with permissions that ignore read-only folders (root)");
     QVERIFY(!error.isEmpty());
     QCOMPARE(readFile(path), QByteArray("[S]\r\nA=1\r\n"));
+}
+
+void TestPlatform::iniUnreadableFileIsNeverOverwritten()
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("new.ini"));
+    kv::IniFile fresh(missing);
+    QVERIFY(!fresh.readFailed());
+    fresh.writeString(QStringLiteral("S"), QStringLiteral("A"), QStringLiteral("1"));
+    QVERIFY(fresh.updateFile());
+
+    // Something that exists under the name but cannot be read as a file (here a folder, which
+    // no permission lets anyone read as one): its contents are unknown, not empty.
+    const QString unreadable = dir.filePath(QStringLiteral("folder.ini"));
+    QVERIFY(QDir().mkpath(unreadable + QStringLiteral("/inside")));
+    kv::IniFile ini(unreadable);
+    QVERIFY(ini.readFailed());
+    ini.writeString(QStringLiteral("S"), QStringLiteral("A"), QStringLiteral("2"));
+    QString error;
+    QVERIFY(!ini.updateFile(&error));
+    QVERIFY(error.contains(unreadable));
+    QVERIFY(QFileInfo(unreadable + QStringLiteral("/inside")).isDir());
 }
 
 void TestPlatform::registryLaterSectionWins()
