@@ -14,6 +14,7 @@
 #include "Shell.h"
 #include "TestHttpServer.h"
 #include "TestSupport.h"
+#include "WriteBlock.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,10 +32,7 @@
 #include <QWheelEvent>
 #include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
 #include <memory>
-#include <sys/resource.h>
-#include <unistd.h>
 
 using namespace kv::dialogs;
 
@@ -190,43 +188,6 @@ QStringList TestInstallerRoad::setupLog() const
 {
     return QString::fromUtf8(readFile(m_dir->filePath(QStringLiteral("setup.log")))).split(u'\n', Qt::SkipEmptyParts);
 }
-
-// Makes files and folders read-only, as a user meets them. Root writes them all the same, so for
-// root the process's file-size limit goes to 0 as well: every write into a file then fails, as
-// the user's would. release() (or the end of the block) lifts both.
-class WriteBlock
-{
-public:
-    explicit WriteBlock(const QStringList &paths)
-    {
-        for (const QString &path : paths) {
-            m_saved.append({path, QFile::permissions(path)});
-            QFile::setPermissions(path, QFileInfo(path).isDir() ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
-                                                                : QFileDevice::ReadOwner);
-        }
-        if (geteuid() == 0 && getrlimit(RLIMIT_FSIZE, &m_limit) == 0) {
-            std::signal(SIGXFSZ, SIG_IGN); // a refused write fails instead of ending the process
-            rlimit none = m_limit;
-            none.rlim_cur = 0;
-            m_limited = setrlimit(RLIMIT_FSIZE, &none) == 0;
-        }
-    }
-    ~WriteBlock() { release(); }
-    void release()
-    {
-        if (m_limited)
-            setrlimit(RLIMIT_FSIZE, &m_limit);
-        m_limited = false;
-        for (const auto &[path, permissions] : std::as_const(m_saved))
-            QFile::setPermissions(path, permissions);
-        m_saved.clear();
-    }
-
-private:
-    QList<QPair<QString, QFileDevice::Permissions>> m_saved;
-    rlimit m_limit{};
-    bool m_limited = false;
-};
 
 static const QList<Program> kSuite = {
     {QStringLiteral("Installer"), QStringLiteral("TIS1"), QStringLiteral("setup.exe"), QStringLiteral("1.02.01"),

@@ -10,12 +10,16 @@
 #include "KVAbout.h"
 #include "KVFormHeader.h"
 #include "KvGenelU.h"
+#include "KvStorage.h"
 #include "TestSupport.h"
+#include "WriteBlock.h"
 #include "YardimPopupU.h"
 #include "YardimU.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -186,6 +190,30 @@ private slots:
         escaped.reject();
         QCOMPARE(escaped.result(), 2);
         QVERIFY(settingsText().contains("KPIP=10.0.0.5"));
+    }
+
+    // A settings file that cannot be written: the dialog says which file and what to do; the
+    // address holds for this run and the file stays as it was.
+    void controlPanelSaveThatFails()
+    {
+        ScriptedDialogs dialogs;
+        const QString file = ExeDir() + "settings.ini";
+        if (!QFileInfo::exists(file))
+            main->FsAyar->SaveValues();
+        const QString before = settingsText();
+        TK_KontrolPanelBilgiF dialog(main->FsAyar, GenelCmp, main.get());
+        child<QLineEdit>(&dialog, "EditIP")->setText("10.9.8.7");
+        {
+            WriteBlock block({file});
+            child<QPushButton>(&dialog, "sButton1")->click();
+        }
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY2(dialogs.shown[0].text.startsWith("Ayarlar \"" + QDir::toNativeSeparators(file) + "\" dosyasına kaydedilemedi."),
+                 qPrintable(dialogs.shown[0].text));
+        QCOMPARE(dialogs.shown[0].caption, QString("Bilgi"));
+        QCOMPARE(dialog.result(), 1);
+        QCOMPARE(main->FsAyar->Values("KPIP").toString(), QString("10.9.8.7"));
+        QCOMPARE(settingsText(), before);
     }
 
     void helpTopics_data()
