@@ -73,6 +73,7 @@ private slots:
     void wheelScrollsRowsBy24();
     void downloadWindowShowsRedirectAndUnknownLength();
     void downloadEndsWithTheFinalSizes();
+    void downloadTargetThatCannotBeCreated();
     void waitPictureTurnsWhileFetching();
     void folderThatCannotBeWritten();
     void settingsThatCannotBeWritten();
@@ -731,6 +732,29 @@ void TestInstallerRoad::downloadEndsWithTheFinalSizes()
     QCOMPARE(progress, 100);
     QVERIFY(updates >= 1);
     QVERIFY(row(*form, "STK1")->Installed);
+}
+
+void TestInstallerRoad::downloadTargetThatCannotBeCreated()
+{
+    publish(kSuite);
+    auto form = start();
+    QDir().mkpath(path(QStringLiteral("indir")));
+    m_dialogs->directory = path(QStringLiteral("indir"));
+    kvControl<QCheckBox>(form.get(), "CheckBoxDownload")->click();
+    // A folder stands where the package would be saved: the file cannot be created there.
+    const QString target = path(QStringLiteral("indir/Stok 7.02.00.zip"));
+    QVERIFY(QDir().mkpath(target));
+    row(*form, "STK1")->Panel->CheckProcess->setChecked(true);
+    row(*form, "TOK7")->Panel->CheckProcess->setChecked(true);
+    kvControl<QPushButton>(form.get(), "ButtonIslem")->click();
+    QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("\"%1\" dosyası oluşturulamadı.\n"
+                                                            "Bu klasöre yazma izniniz olduğundan ve diskte yer "
+                                                            "olduğundan emin olunuz.")
+                                                 .arg(QDir::toNativeSeparators(target))});
+    QCOMPARE(m_dialogs->modalShown, QStringList{"TDownloadF"}); // the batch stopped there
+    QCOMPARE(row(*form, "STK1")->Panel->CheckProcess->text(), QStringLiteral("İndir"));
+    QVERIFY(!m_portal->requests().contains(QStringLiteral("/paket/STK1.zip")));
+    QVERIFY(!m_portal->requests().contains(QStringLiteral("/paket/TOK7.zip")));
 }
 
 void TestInstallerRoad::waitPictureTurnsWhileFetching()
