@@ -50,8 +50,8 @@ static void fitTextInto(QLabel *label)
     int pixels = f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();
     for (; pixels > 8; --pixels) {
         f.setPixelSize(pixels);
-        const QRect needed = QFontMetrics(f).boundingRect(QRect(QPoint(), label->size()),
-                                                          int(Qt::TextWordWrap) | label->alignment().toInt(), label->text());
+        const int flags = int(Qt::TextWordWrap) | label->alignment().toInt();
+        const QRect needed = QFontMetrics(f).boundingRect(QRect(QPoint(), label->size()), flags, label->text());
         if (needed.width() <= label->width() && needed.height() <= label->height())
             break;
     }
