@@ -16,6 +16,7 @@
 #include "KvAbort.h"
 #include "KvGenelU.h"
 #include "KvStorage.h"
+#include "SettingsFile.h"
 #include "Shell.h"
 #include "KVAbout.h"
 #include "YardimPopupU.h"
@@ -23,6 +24,7 @@
 
 #include <QBuffer>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -45,6 +47,10 @@ QPointer<TAnaFormF> AnaFormF;
 namespace {
 
 const QString kConnectionFailed = QStringLiteral("Sunucuya bağlanılamadı. Daha sonra tekrar deneyiniz.");
+const QString kFolderNotWritable =
+    QStringLiteral("Tamvik Installer kendi klasörüne yazamıyor:\n%1\n"
+                   "Programı yazma izniniz olan bir klasöre kurunuz ya da bu klasöre yazma izni veriniz; "
+                   "sonra programı yeniden başlatınız.");
 
 // Lists are small; a body beyond this is no list and fails the fetch instead of filling memory.
 constexpr qint64 kMaxListBytes = 16 * 1024 * 1024;
@@ -103,7 +109,7 @@ TAnaFormF::TAnaFormF(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
     ui->KVFormHeader1->SetImageIndex(0);
     ui->ImageWarning->setPixmap(InstallerImages::Warning());
     ui->ImageCheck->setPixmap(InstallerImages::Check());
-    ui->ImageWait->setPixmap(InstallerImages::Wait());
+    InstallerImages::AnimateWait(ui->ImageWait);
     ui->ButtonIslem->setIcon(InstallerImages::List().value(1));
     ui->ButtonYardim->setIcon(InstallerImages::List().value(2));
     ui->Image2->installEventFilter(this);
@@ -221,7 +227,10 @@ void TAnaFormF::TimerProgramYukleTimer()
             if (m_closing)
                 return;
         }
-        FsAyar->SaveValues();
+        // A file that cannot be written is reported; the choice holds for this run.
+        SaveSettings(FsAyar, this);
+        if (m_closing)
+            return;
     }
     RefreshPrograms();
 }
@@ -234,7 +243,9 @@ void TAnaFormF::ButtonInstallTypeClick()
     if (choice == itClient && !AskControlPanel())
         return;
     FsAyar->SetValues(QStringLiteral("INSTALLTYPE"), choice);
-    FsAyar->SaveValues();
+    SaveSettings(FsAyar, this);
+    if (m_closing)
+        return;
     RefreshPrograms();
 }
 
@@ -317,10 +328,11 @@ bool TAnaFormF::GetProgramList()
         return true;
     }
     QFile::remove(ExeDir() + QStringLiteral("installerprg.txt"));
-    if (HttpCliWebVersion->tag() == 0)
+    const bool cancelled = HttpCliWebVersion->tag() != 0;
+    if (!cancelled)
         kv::dialogs::messageBox(this, kConnectionFailed, QStringLiteral("Bilgi"),
                                 kv::dialogs::MB_OK | kv::dialogs::MB_ICONINFORMATION);
-    kv::app::terminate();
+    kv::app::terminate(cancelled ? 0 : 1); // a failure ends with a failure status
     return false;
 }
 
@@ -343,17 +355,23 @@ bool TAnaFormF::GetVersionList()
         QString text;
         for (const QString &line : lines)
             text += line + QLatin1String("\r\n");
-        QString error;
-        if (!kv::writeTextFileAtomic(versionFile, text, kv::IniFile::Encoding::Ansi, &error))
-            throw EKvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(versionFile, error).toStdString());
+        if (!kv::writeTextFileAtomic(versionFile, text, kv::IniFile::Encoding::Ansi)) {
+            // Nothing can be installed from a folder that cannot be written: the user is told
+            // which folder, and the window stays usable (help, install type, closing).
+            kv::dialogs::messageBox(this, kFolderNotWritable.arg(QDir::toNativeSeparators(ExeDir())),
+                                    QStringLiteral("Bilgi"), kv::dialogs::MB_OK | kv::dialogs::MB_ICONINFORMATION);
+            EndFailedRefresh();
+            return false;
+        }
     } else {
         QFile::remove(versionFile);
-        if (HttpCliWebVersion->tag() == 0)
+        const bool cancelled = HttpCliWebVersion->tag() != 0;
+        if (!cancelled)
             kv::dialogs::messageBox(this, kConnectionFailed, QStringLiteral("Bilgi"),
                                     kv::dialogs::MB_OK | kv::dialogs::MB_ICONINFORMATION);
         const QString exempt = upperAZ(ExemptComputer());
         if (exempt.isEmpty() || upperAZ(GenelCmp->GetMachine()) != exempt) {
-            kv::app::terminate();
+            kv::app::terminate(cancelled ? 0 : 1); // a failure ends with a failure status
             return false;
         }
     }
@@ -366,6 +384,15 @@ bool TAnaFormF::GetVersionList()
     if (ui->CheckBoxDownload->isChecked())
         ui->CheckBoxHizli->hide();
     return true;
+}
+
+void TAnaFormF::EndFailedRefresh()
+{
+    HttpCliWebVersion->setTag(0);
+    ui->PanelWait->hide();
+    ui->ButtonYardim->show();
+    ui->ButtonInstallType->setText(InstallTypeName(GetInstallType()) + QStringLiteral(" Kurulumu"));
+    ui->ButtonInstallType->show();
 }
 
 void TAnaFormF::LoadPrograms()

@@ -51,10 +51,8 @@ public:
     // belong to the row list). A gone object reads as null.
     QList<QPointer<TInstallerObject>> ProgramList;
 
-    // Event handlers, public so that tests can drive them as a user would. Those that refresh
-    // the lists (TimerProgramYukleTimer, ButtonInstallTypeClick, CheckBoxDownloadClick) throw
-    // EKvFileError when "version.txt" cannot be written; connected to their controls they run
-    // guarded, which reports it.
+    // Event handlers, public so that tests can drive them as a user would. A settings file or
+    // a "version.txt" that cannot be written is reported with its name; the window stays usable.
     void TimerProgramYukleTimer();
     void ButtonInstallTypeClick();
     void ButtonIslemClick();
@@ -86,6 +84,9 @@ private:
     bool FetchList(const QString &url, const QString &localFile, QStringList &lines);
     bool GetProgramList();
     bool GetVersionList();
+    // A refresh that cannot go on (after its message): the wait ends, and help, the install-type
+    // button and closing stay.
+    void EndFailedRefresh();
     void LoadPrograms();
     void SelfUpdate(TInstallerObject *object);
     int AskInstallType();

@@ -21,6 +21,8 @@ const QString kControlPanelFailed =
     QStringLiteral("Kurulum dosyası Kontrol Panel den alınamadı. Yüklemek istediğiniz programın sunucu "
                    "bilgisayarda yüklü olduğundan emin olunuz.");
 const QString kCorruptPackage = QStringLiteral("Kur dosyası açılırken hata meydana geldi. Dosya bozulmuş olabilir.");
+const QString kCannotCreate = QStringLiteral("\"%1\" dosyası oluşturulamadı.\n"
+                                             "Bu klasöre yazma izniniz olduğundan ve diskte yer olduğundan emin olunuz.");
 
 // Milliseconds of a steady clock, wrapping as the system's tick count does.
 quint32 TickCount()
@@ -161,8 +163,14 @@ void TDownloadF::FormShow()
     if (!StreamFile.isEmpty()) {
         QFile::remove(StreamFile); // replace a file (or a link) that is already there
         m_stream = std::make_unique<QFile>(StreamFile);
-        if (!m_stream->open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            throw EKvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(StreamFile, m_stream->errorString()).toStdString());
+        if (!m_stream->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            m_stream.reset();
+            // Reported once the window's loop runs: a window that closed while it was being shown
+            // would leave its loop waiting.
+            const QString message = kCannotCreate.arg(QDir::toNativeSeparators(StreamFile));
+            QMetaObject::invokeMethod(this, kvGuarded([this, message] { Fail(message); }), Qt::QueuedConnection);
+            return;
+        }
         HttpCliDownload->setRcvdStream(m_stream.get());
     }
     HttpCliDownload->setUrl(address);
@@ -185,17 +193,27 @@ void TDownloadF::HttpCliDownloadDocData(qint64 received)
     const quint32 now = TickCount();
     if (quint32(now - LastProgressTime) <= 200)
         return;
+    ShowProgress(received);
+    LastProgressTime = now;
+    ++ProgressUpdates;
+}
+
+void TDownloadF::ShowProgress(qint64 received)
+{
     const qint64 length = HttpCliDownload->contentLength();
     ui->Progress->setMaximum(100);
     if (length > 0)
         ui->Progress->setValue(int(qRound64(double(received) / double(length) * 100.0)));
     ui->LabelDosyaBoyutu->setText(SizeToText(length));
     ui->LabelIndirilen->setText(SizeToText(received));
-    LastProgressTime = now;
-    ++ProgressUpdates;
 }
 
-void TDownloadF::HttpCliDownloadDocEnd() { ui->Progress->setValue(ui->Progress->maximum()); }
+// The sizes shown last are the final ones, however recent the last redraw was.
+void TDownloadF::HttpCliDownloadDocEnd()
+{
+    ShowProgress(HttpCliDownload->rcvdCount());
+    ui->Progress->setValue(ui->Progress->maximum());
+}
 
 void TDownloadF::HttpCliDownloadLocationChange(const QString &url) { ui->LabelLink->setText(url); }
 
@@ -267,10 +285,13 @@ void TDownloadF::DownloadFailed(bool controlPanel)
     Fail(controlPanel ? kControlPanelFailed : kDownloadFailed);
 }
 
-// The setup taken from the control panel runs; the row is not refreshed on this path.
+// The setup taken from the control panel runs; then the row shows what is installed now, as
+// after a portal package, so that it is not offered (and installed) a second time.
 void TDownloadF::RunControlPanelSetup()
 {
     runSetup(StreamFile, SetupParameters());
+    if (InstallerObject) // the program may have gone while its setup ran (the main window closed)
+        RefreshProgramRow();
     Finish();
 }
 

@@ -59,8 +59,8 @@ protected:
     void reject() override;
 
 private:
-    // The first showing: program data shown, target file made, request timer started. Throws
-    // EKvFileError when the target file cannot be created.
+    // The first showing: program data shown, target file made, request timer started. A target
+    // file that cannot be created is reported with its name and closes the window with Error.
     void FormShow();
     void ShowProgramInfo();
     // The timer's one shot: the download, then what the mode asks for.
@@ -68,6 +68,8 @@ private:
     void HttpCliDownloadDocBegin();
     void HttpCliDownloadDocData(qint64 received);
     void HttpCliDownloadDocEnd();
+    // The bar and the two size labels for received bytes of the announced length.
+    void ShowProgress(qint64 received);
     void HttpCliDownloadLocationChange(const QString &url);
 
     // The steps of TimerGetTimer, in their order.

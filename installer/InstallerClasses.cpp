@@ -7,6 +7,8 @@
 #include "Shell.h"
 
 #include <QFileInfo>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -21,11 +23,40 @@ TsWebLabel::TsWebLabel(QWidget *parent) : QLabel(parent)
     setFont(f);
 }
 
+void TsWebLabel::SetURL(const QString &url)
+{
+    URL = url;
+    QFont f = font();
+    f.setUnderline(!url.isEmpty());
+    setFont(f);
+    if (url.isEmpty())
+        unsetCursor();
+    else
+        setCursor(Qt::PointingHandCursor);
+}
+
 void TsWebLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && !URL.isEmpty())
         kv::shell::open(URL);
+}
+
+// Makes label's wrapped text fit its rectangle, taking the font down a pixel at a time (to no
+// less than 8 pixels) where the text is too long for it.
+static void fitTextInto(QLabel *label)
+{
+    QFont f = label->font();
+    int pixels = f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();
+    for (; pixels > 8; --pixels) {
+        f.setPixelSize(pixels);
+        const int flags = int(Qt::TextWordWrap) | label->alignment().toInt();
+        const QRect needed = QFontMetrics(f).boundingRect(QRect(QPoint(), label->size()), flags, label->text());
+        if (needed.width() <= label->width() && needed.height() <= label->height())
+            break;
+    }
+    f.setPixelSize(pixels);
+    label->setFont(f);
 }
 
 // ---- TInstallerObject --------------------------------------------------------------------
@@ -99,10 +130,12 @@ void TInstallerObject::GetWebVersion()
         if (InstallerType == itClient && ProgramKodu != QLatin1String("TIS1")) {
             check->hide();
             check->setChecked(false);
+            // A plain notice (it has no address), kept inside the row.
+            row->LabelGuncel->SetURL(QString());
             row->LabelGuncel->setGeometry(560, (TInstallerPanel::RowHeight - h) / 2 - 10, 100,
                                           TInstallerPanel::RowHeight - 10);
             row->LabelGuncel->setText(QStringLiteral("Programı sunucu bilgisayardan güncelleyebilirsiniz."));
-            row->LabelGuncel->URL.clear();
+            fitTextInto(row->LabelGuncel);
         }
     } else {
         check->setText(QStringLiteral("Yükle"));

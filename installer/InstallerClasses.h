@@ -17,7 +17,8 @@ enum TInstallType { itNone = 0, itServer = 1, itClient = 2, itServerClient = 3 }
 
 class TInstallerPanel;
 
-// A label that opens its address through the shell when clicked.
+// A label that opens its address through the shell when clicked. It looks like a link
+// (underlined, hand cursor) unless SetURL took its address away: then it is a plain notice.
 class TsWebLabel : public QLabel
 {
     Q_OBJECT
@@ -25,6 +26,8 @@ class TsWebLabel : public QLabel
 public:
     explicit TsWebLabel(QWidget *parent = nullptr);
     QString URL;
+    // Sets the address and the look that goes with it.
+    void SetURL(const QString &url);
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -1,7 +1,10 @@
 #include "InstallerImages.h"
 
+#include <QEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 
 namespace InstallerImages {
 
@@ -64,21 +67,64 @@ QPixmap Check()
     return pixmap;
 }
 
-QPixmap Wait()
+QPixmap Wait(int step)
 {
     QPixmap pixmap = canvas(128, 128);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    for (int i = 0; i < 12; ++i) {
+    // The darkest spoke leads; each step moves it one spoke on, clockwise.
+    const int lead = ((step % WaitSteps) + WaitSteps) % WaitSteps;
+    for (int i = 0; i < WaitSteps; ++i) {
+        const int age = (lead - i + WaitSteps) % WaitSteps; // 0: the leading spoke
         p.save();
         p.translate(64, 64);
-        p.rotate(i * 30);
-        p.setBrush(QColor(0x2E, 0x6D, 0xB4, 40 + i * 18));
+        p.rotate(i * 360 / WaitSteps);
+        p.setBrush(QColor(0x2E, 0x6D, 0xB4, 238 - age * 18));
         p.setPen(Qt::NoPen);
         p.drawRoundedRect(-5, -56, 10, 28, 5, 5);
         p.restore();
     }
     return pixmap;
 }
+
+namespace {
+// Steps the wait picture of its label while the label is shown.
+class WaitAnimation : public QObject
+{
+public:
+    explicit WaitAnimation(QLabel *label) : QObject(label), m_label(label), m_timer(new QTimer(label))
+    {
+        m_timer->setObjectName(QStringLiteral("TimerWait"));
+        m_timer->setInterval(80);
+        connect(m_timer, &QTimer::timeout, this, [this] {
+            m_step = (m_step + 1) % WaitSteps;
+            m_label->setPixmap(Wait(m_step));
+        });
+        label->setPixmap(Wait(m_step));
+        label->installEventFilter(this);
+        if (label->isVisible())
+            m_timer->start();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_label && event->type() == QEvent::Show)
+            m_timer->start();
+        else if (watched == m_label && event->type() == QEvent::Hide)
+            m_timer->stop();
+        return false;
+    }
+
+private:
+    QLabel *m_label;
+    QTimer *m_timer;
+    int m_step = 0;
+};
+} // namespace
+
+void AnimateWait(QLabel *label) { new WaitAnimation(label); }
+
+QIcon ProgramIcon() { return QIcon(QStringLiteral(":/kelpin1/kelpin1.png")); }
 
 } // namespace InstallerImages

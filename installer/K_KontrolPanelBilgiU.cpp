@@ -6,6 +6,7 @@
 #include "KvFormStyle.h"
 #include "KvGenelU.h"
 #include "KvStorage.h"
+#include "SettingsFile.h"
 
 TK_KontrolPanelBilgiF::TK_KontrolPanelBilgiF(TKvStorage *settings, TKvGenelCmp *genel, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TK_KontrolPanelBilgiF>()), m_settings(settings), m_genel(genel)
@@ -55,6 +56,7 @@ void TK_KontrolPanelBilgiF::sButton1Click()
     // The address is kept trimmed: blanks around it would end up inside the client address.
     m_settings->SetValues(QStringLiteral("KPIP"), ip);
     m_settings->SetValues(QStringLiteral("KPGUNCELLEMEPORT"), QString::number(port));
-    m_settings->SaveValues();
+    // A file that cannot be written is reported; the values hold for this run.
+    SaveSettings(m_settings, this);
     done(1);
 }

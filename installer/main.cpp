@@ -1,5 +1,5 @@
 // kelpin1: the suite's installer and updater.
-#include "AnaFormU.h"
+#include "ProgramStart.h"
 
 #include <QApplication>
 #include <QFont>
@@ -10,9 +10,5 @@ int main(int argc, char *argv[])
     // The windows are laid out for Tahoma; where it is missing a condensed face keeps the texts
     // within their places.
     QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"));
-    // The main window lives until the message loop has ended, so code that is still waiting
-    // in a nested loop when the window closes never runs into a freed window.
-    TAnaFormF mainWindow;
-    mainWindow.show();
-    return app.exec();
+    return RunKelpin1();
 }

@@ -12,6 +12,7 @@ struct State {
     QString title;
     std::function<void()> terminateHandler;
     bool terminateRequested = false;
+    int exitCode = 0;
 };
 State &state()
 {
@@ -41,17 +42,25 @@ QString title()
 
 void setTitle(const QString &title) { state().title = title; }
 
-void terminate()
+void terminate(int exitCode)
 {
     state().terminateRequested = true;
+    state().exitCode = exitCode;
     if (state().terminateHandler)
         state().terminateHandler();
-    else
+    else if (exitCode == 0)
         QCoreApplication::quit();
+    else
+        QCoreApplication::exit(exitCode);
 }
 
 void setTerminateHandler(std::function<void()> handler) { state().terminateHandler = std::move(handler); }
 bool terminateRequested() { return state().terminateRequested; }
-void resetTerminateRequest() { state().terminateRequested = false; }
+int terminateExitCode() { return state().exitCode; }
+void resetTerminateRequest()
+{
+    state().terminateRequested = false;
+    state().exitCode = 0;
+}
 
 } // namespace kv::app

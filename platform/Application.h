@@ -15,10 +15,14 @@ QString title();
 void setTitle(const QString &title);
 
 // Asks the application to end once control returns to its main loop (Application.Terminate).
-// Tests replace the handler to see the request without leaving the test.
-void terminate();
+// exitCode becomes the process's exit status: 0 for an ordinary end, another value when the
+// program ends because of a failure. Tests replace the handler to see the request without
+// leaving the test.
+void terminate(int exitCode = 0);
 void setTerminateHandler(std::function<void()> handler); // empty restores quitting
 bool terminateRequested();
+// The exit status of the last request (0 when none, or after resetTerminateRequest).
+int terminateExitCode();
 void resetTerminateRequest();
 
 } // namespace kv::app

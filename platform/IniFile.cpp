@@ -69,9 +69,13 @@ bool writeTextFileAtomic(const QString &fileName, const QString &text, IniFile::
         bytes = codepage::utf8Bom() + text.toUtf8();
     else
         bytes = codepage::encodeAnsi(text);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    // A write that fails only when it reaches the disk (a full disk, a size limit) shows at the
+    // flush; QSaveFile would commit the short file over the old one all the same.
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError
+        || !file.commit()) {
         if (error)
             *error = file.errorString();
+        file.cancelWriting();
         return false;
     }
     return true;

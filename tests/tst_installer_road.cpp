@@ -4,19 +4,27 @@
 #include "AnaFormU.h"
 #include "Application.h"
 #include "DownloadU.h"
+#include "Genel.h"
 #include "HttpClient.h"
 #include "IniFile.h"
 #include "K_KurulumTipU.h"
 #include "KvStorage.h"
 #include "Machine.h"
+#include "ProgramStart.h"
 #include "Shell.h"
 #include "TestHttpServer.h"
 #include "TestSupport.h"
+#include "WriteBlock.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QLockFile>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -64,6 +72,15 @@ private slots:
     void installTypeButtonRefreshes();
     void wheelScrollsRowsBy24();
     void downloadWindowShowsRedirectAndUnknownLength();
+    void downloadEndsWithTheFinalSizes();
+    void downloadTargetThatCannotBeCreated();
+    void waitPictureTurnsWhileFetching();
+    void folderThatCannotBeWritten();
+    void settingsThatCannotBeWritten();
+    void secondInstanceEnds();
+    void crashedInstallersLockIsTakenOver();
+    void exitStatus_data();
+    void exitStatus();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -211,6 +228,7 @@ void TestInstallerRoad::firstRunAsksInstallTypeAndWritesSettings()
     QCOMPARE(row(*form, "TOK7")->Panel->LabelInstalled->text(), QStringLiteral("3.00.00"));
     QVERIFY(QFileInfo(path(QStringLiteral("app/version.txt"))).isFile());
     QVERIFY(kvControl<QFrame>(form.get(), "PanelWait")->isHidden());
+    QVERIFY(!kvControl<QLabel>(form.get(), "ImageWait")->findChild<QTimer *>(QStringLiteral("TimerWait"))->isActive());
 }
 
 void TestInstallerRoad::firstRunClientCancelledAsksAgain()
@@ -346,10 +364,34 @@ void TestInstallerRoad::clientInstallTakesSetupFromControlPanel()
     QVERIFY(!m_portal->requests().contains(QStringLiteral("/paket/STK1.zip")));
     QCOMPARE(setupLog(), QStringList{"--"}); // quick mode off: no parameters
     QVERIFY(QFileInfo(path(QStringLiteral("app/Temp/stok.exe"))).isFile());
-    row(*form, "STK1")->GetInstalledVersion();
-    QCOMPARE(row(*form, "STK1")->InstalledVersion, QStringLiteral("7.02.00"));
+    // The row shows what is installed now, so the program is not offered a second time.
+    TInstallerObject *stok = row(*form, "STK1");
+    QCOMPARE(stok->InstalledVersion, QStringLiteral("7.02.00"));
+    QCOMPARE(stok->Panel->LabelInstalled->text(), QStringLiteral("7.02.00"));
+    QVERIFY(stok->UptoDate);
+    QVERIFY(!stok->Panel->CheckProcess->isChecked());
+    QVERIFY(!stok->Panel->CheckProcess->isVisible());
+    kvControl<QPushButton>(form.get(), "ButtonIslem")->click();
+    QCOMPARE(m_controlPanel->requests(), QStringList{"/stok.exe"});
+    QCOMPARE(m_dialogs->texts(), QStringList{"Yapılacak herhangi bir yükleme veya güncelleme işlemi bulunamadı."});
+
+    // The client's notice is plain text (no address to open) and lies inside its row.
+    TInstallerPanel *muhasebe = row(*form, "MUH1")->Panel;
+    QLabel *notice = muhasebe->LabelGuncel;
+    QVERIFY(notice->isVisible());
+    QCOMPARE(notice->text(), QStringLiteral("Programı sunucu bilgisayardan güncelleyebilirsiniz."));
+    QVERIFY(!notice->font().underline());
+    QCOMPARE(notice->cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(muhasebe->contentsRect().contains(notice->geometry()));
+    const QRect needed = QFontMetrics(notice->font())
+                             .boundingRect(QRect(QPoint(), notice->size()),
+                                           int(Qt::TextWordWrap) | notice->alignment().toInt(), notice->text());
+    QVERIFY2(needed.width() <= notice->width() && needed.height() <= notice->height(),
+             qPrintable(QStringLiteral("%1x%2").arg(needed.width()).arg(needed.height())));
+    QVERIFY(row(*form, "STK1")->Panel->LabelBilgi->font().underline()); // the links stay links
 
     // A control panel that does not have the setup.
+    m_dialogs->shown.clear();
     m_controlPanel->removeRoute(QStringLiteral("/stok.exe"));
     row(*form, "STK1")->Panel->CheckProcess->setChecked(true);
     kvControl<QPushButton>(form.get(), "ButtonIslem")->click();
@@ -655,6 +697,255 @@ void TestInstallerRoad::downloadWindowShowsRedirectAndUnknownLength()
     QCOMPARE(size, QString()); // no length announced: nothing to show
     QCOMPARE(progress, maximum);
     QVERIFY(row(*form, "STK1")->Installed);
+}
+
+void TestInstallerRoad::downloadEndsWithTheFinalSizes()
+{
+    publish(kSuite);
+    // A package that arrives in many blocks, most of them within 200 ms of the last redraw.
+    QByteArray filler(6 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator(1254).fillRange(reinterpret_cast<quint32 *>(filler.data()), filler.size() / 4);
+    const QByteArray script = setupScript(QStringLiteral("KORVANTU Stok_is1"), QStringLiteral("7.02.00"),
+                                          path(QStringLiteral("programs/STK1")), QStringLiteral("data"),
+                                          path(QStringLiteral("setup.log")));
+    QVERIFY(makeZip(path(QStringLiteral("big.zip")), {{"stok.exe", script}, {"data.bin", filler}}));
+    const QByteArray package = readFile(path(QStringLiteral("big.zip")));
+    m_portal->setBody(QStringLiteral("/paket/STK1.zip"), package);
+    auto form = start();
+    row(*form, "MUH1")->Panel->CheckProcess->setChecked(false);
+    row(*form, "STK1")->Panel->CheckProcess->setChecked(true);
+    QString size, received;
+    int progress = -1, updates = 0;
+    m_dialogs->onModal(QStringLiteral("TDownloadF"), [&](QDialog *d) {
+        const int result = d->exec();
+        auto *download = static_cast<TDownloadF *>(d);
+        size = kvControl<QLabel>(download, "LabelDosyaBoyutu")->text();
+        received = kvControl<QLabel>(download, "LabelIndirilen")->text();
+        progress = kvControl<QProgressBar>(download, "Progress")->value();
+        updates = download->ProgressUpdates;
+        return result;
+    });
+    kvControl<QPushButton>(form.get(), "ButtonIslem")->click();
+    QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->texts().join(u'|')));
+    QCOMPARE(size, SizeToText(package.size()));
+    QCOMPARE(received, SizeToText(package.size()));
+    QCOMPARE(progress, 100);
+    QVERIFY(updates >= 1);
+    QVERIFY(row(*form, "STK1")->Installed);
+}
+
+void TestInstallerRoad::downloadTargetThatCannotBeCreated()
+{
+    publish(kSuite);
+    auto form = start();
+    QDir().mkpath(path(QStringLiteral("indir")));
+    m_dialogs->directory = path(QStringLiteral("indir"));
+    kvControl<QCheckBox>(form.get(), "CheckBoxDownload")->click();
+    // A folder stands where the package would be saved: the file cannot be created there.
+    const QString target = path(QStringLiteral("indir/Stok 7.02.00.zip"));
+    QVERIFY(QDir().mkpath(target));
+    row(*form, "STK1")->Panel->CheckProcess->setChecked(true);
+    row(*form, "TOK7")->Panel->CheckProcess->setChecked(true);
+    kvControl<QPushButton>(form.get(), "ButtonIslem")->click();
+    QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("\"%1\" dosyası oluşturulamadı.\n"
+                                                            "Bu klasöre yazma izniniz olduğundan ve diskte yer "
+                                                            "olduğundan emin olunuz.")
+                                                 .arg(QDir::toNativeSeparators(target))});
+    QCOMPARE(m_dialogs->modalShown, QStringList{"TDownloadF"}); // the batch stopped there
+    QCOMPARE(row(*form, "STK1")->Panel->CheckProcess->text(), QStringLiteral("İndir"));
+    QVERIFY(!m_portal->requests().contains(QStringLiteral("/paket/STK1.zip")));
+    QVERIFY(!m_portal->requests().contains(QStringLiteral("/paket/TOK7.zip")));
+}
+
+void TestInstallerRoad::waitPictureTurnsWhileFetching()
+{
+    publish(kSuite);
+    TestHttpServer::Route stall;
+    stall.stall = true;
+    stall.announced = 100;
+    m_portal->setRoute(QString::fromLatin1(ProgramListUrl), stall);
+    auto form = start(false);
+    QLabel *picture = kvControl<QLabel>(form.get(), "ImageWait");
+    auto *turn = picture->findChild<QTimer *>(QStringLiteral("TimerWait"));
+    QVERIFY(turn);
+    qint64 first = 0, later = 0;
+    bool turning = false;
+    whenFetching(form.get(), 1, [&] {
+        turning = turn->isActive();
+        first = picture->pixmap().cacheKey();
+        QTest::qWait(300); // the portal stays silent meanwhile
+        later = picture->pixmap().cacheKey();
+        kvControl<QPushButton>(form.get(), "SpeedButtonConnectCancel")->click();
+    });
+    QTRY_VERIFY(form->IsClosing());
+    QVERIFY(turning);
+    QVERIFY(first != later);
+}
+
+void TestInstallerRoad::folderThatCannotBeWritten()
+{
+    publish(kSuite);
+    WriteBlock block({path(QStringLiteral("app"))});
+    auto form = start(false);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_dialogs->shown.isEmpty(), 10000);
+    block.release();
+    const QString text = m_dialogs->texts().value(0);
+    QVERIFY2(text.startsWith(QStringLiteral("Tamvik Installer kendi klasörüne yazamıyor:\n")
+                             + QDir::toNativeSeparators(ExeDir())),
+             qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("yazma izni")));
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    // The wait has ended and the window can be acted on: help, the install type, closing.
+    QVERIFY(kvControl<QFrame>(form.get(), "PanelWait")->isHidden());
+    QPushButton *installType = kvControl<QPushButton>(form.get(), "ButtonInstallType");
+    QVERIFY(installType->isVisible());
+    QVERIFY(installType->isEnabled());
+    QCOMPARE(installType->text(), QStringLiteral("Sunucu Kurulumu"));
+    QVERIFY(kvControl<QPushButton>(form.get(), "ButtonYardim")->isVisible());
+    QVERIFY(!kvControl<QPushButton>(form.get(), "ButtonIslem")->isVisible());
+    QVERIFY(!m_terminated);
+    QVERIFY(!form->IsClosing());
+
+    // Once the folder can be written, the install-type button refreshes the lists.
+    m_dialogs->onModal(QStringLiteral("TK_KurulumTipF"), [](QDialog *d) {
+        static_cast<TK_KurulumTipF *>(d)->InstallRes = 1;
+        return 0;
+    });
+    installType->click();
+    QTRY_VERIFY(kvControl<QPushButton>(form.get(), "ButtonIslem")->isVisible());
+    QCOMPARE(form->InstallerObjects().size(), 4);
+    QVERIFY(QFileInfo(path(QStringLiteral("app/version.txt"))).isFile());
+}
+
+void TestInstallerRoad::settingsThatCannotBeWritten()
+{
+    publish(kSuite);
+    writeSettings(QByteArray()); // the first start: the install type is asked
+    const QString settings = path(QStringLiteral("app/settings.ini"));
+    const QByteArray before = readFile(settings);
+    WriteBlock block({settings});
+    m_dialogs->onModal(QStringLiteral("TK_KurulumTipF"), [](QDialog *d) {
+        static_cast<TK_KurulumTipF *>(d)->InstallRes = 1;
+        return 0;
+    });
+    // Only the settings file is read-only: the user reads the message, the rest goes on.
+    m_dialogs->whileShown = [&](const ScriptedDialogs::Shown &) { block.release(); };
+    auto form = start();
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    const QString text = m_dialogs->texts().value(0);
+    QVERIFY2(text.startsWith(QStringLiteral("Ayarlar \"%1\" dosyasına kaydedilemedi.").arg(QDir::toNativeSeparators(settings))),
+             qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("salt okunur")));
+    QCOMPARE(readFile(settings), before);
+    // The choice holds for this run: the rows are there.
+    QVERIFY(kvControl<QPushButton>(form.get(), "ButtonIslem")->isVisible());
+    QCOMPARE(form->GetInstallType(), itServer);
+    QCOMPARE(form->InstallerObjects().size(), 4);
+    QVERIFY(!m_terminated);
+}
+
+void TestInstallerRoad::secondInstanceEnds()
+{
+    publish(kSuite);
+    kv::app::setTerminateHandler({});
+    QLockFile running(InstallerLockFileName());
+    QVERIFY(running.tryLock(0));
+    QCOMPARE(RunKelpin1(), 1);
+    QCOMPARE(m_dialogs->texts(), QStringList{"Tamvik Installer bu bilgisayarda zaten çalışıyor.\n"
+                                             "Açık olan Tamvik Installer penceresini kullanınız."});
+    QVERIFY(m_dialogs->modalShown.isEmpty());
+    QVERIFY(m_portal->requests().isEmpty());
+    QVERIFY(!AnaFormF);
+    QVERIFY(QFileInfo::exists(InstallerLockFileName())); // the running installer's lock stays
+    // The program's icon and its desktop entry's name, for the window manager.
+    QVERIFY(!QApplication::windowIcon().isNull());
+    QCOMPARE(QApplication::windowIcon().availableSizes().value(0), QSize(256, 256));
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("kelpin1"));
+}
+
+void TestInstallerRoad::crashedInstallersLockIsTakenOver()
+{
+    publish(kSuite);
+    writeSettings(QByteArray());
+    kv::app::setTerminateHandler({});
+    // A lock as a running installer writes it, left by a process that is gone.
+    QByteArray lock;
+    {
+        QLockFile own(InstallerLockFileName());
+        QVERIFY(own.tryLock(0));
+        lock = readFile(InstallerLockFileName());
+    }
+    QProcess gone;
+    gone.start(QStringLiteral("sleep"), {QStringLiteral("0.05")});
+    QVERIFY(gone.waitForStarted());
+    const qint64 pid = gone.processId();
+    QVERIFY(gone.waitForFinished());
+    lock = QByteArray::number(pid) + lock.mid(lock.indexOf('\n'));
+    QVERIFY(writeFile(InstallerLockFileName(), lock));
+    // The first-run question is cancelled: the program ends normally and frees its lock.
+    m_dialogs->onModal(QStringLiteral("TK_KurulumTipF"), [](QDialog *) { return 0; });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    watchdog.start(30000);
+    QCOMPARE(RunKelpin1(), 0);
+    QCOMPARE(m_dialogs->modalShown, QStringList{"TK_KurulumTipF"});
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(!QFileInfo::exists(InstallerLockFileName()));
+}
+
+void TestInstallerRoad::exitStatus_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("messages");
+    const QStringList failed{"Sunucuya bağlanılamadı. Daha sonra tekrar deneyiniz."};
+    QTest::newRow("program list fails") << "program list" << 1 << failed;
+    QTest::newRow("version list fails") << "version list" << 1 << failed;
+    QTest::newRow("cancelled while fetching") << "cancel" << 0 << QStringList();
+    QTest::newRow("closed by the user") << "close" << 0 << QStringList();
+}
+
+// The process's exit status, through the program's own start: failures end non-zero.
+void TestInstallerRoad::exitStatus()
+{
+    QFETCH(QString, road);
+    QFETCH(int, status);
+    QFETCH(QStringList, messages);
+    publish(kSuite);
+    kv::app::setTerminateHandler({});
+    if (road == QLatin1String("program list"))
+        m_portal->removeRoute(QString::fromLatin1(ProgramListUrl));
+    if (road == QLatin1String("version list"))
+        m_portal->removeRoute(QString::fromLatin1(VersionListUrl));
+    if (road == QLatin1String("cancel")) {
+        TestHttpServer::Route stall;
+        stall.stall = true;
+        stall.announced = 100;
+        m_portal->setRoute(QString::fromLatin1(ProgramListUrl), stall);
+    }
+    // Acts as the user on the program's window once it is there.
+    QTimer user;
+    connect(&user, &QTimer::timeout, [&] {
+        if (!AnaFormF)
+            return;
+        if (road == QLatin1String("cancel") && AnaFormF->HttpCliWebVersion->isBusy()) {
+            user.stop();
+            kvControl<QPushButton>(AnaFormF.data(), "SpeedButtonConnectCancel")->click();
+        }
+        if (road == QLatin1String("close") && kvControl<QPushButton>(AnaFormF.data(), "ButtonIslem")->isVisible()) {
+            user.stop();
+            AnaFormF->close();
+        }
+    });
+    user.start(20);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    watchdog.start(30000);
+    QCOMPARE(RunKelpin1(), status);
+    QCOMPARE(m_dialogs->texts(), messages);
+    QVERIFY(!QFileInfo::exists(InstallerLockFileName()));
 }
 
 QTEST_MAIN(TestInstallerRoad)

@@ -115,26 +115,30 @@ void TestInstallerUnits::rowState_data()
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<bool>("picture");
     QTest::addColumn<QString>("guncel");  // LabelGuncel text when shown, empty when hidden
+    QTest::addColumn<bool>("guncelLink"); // LabelGuncel looks like a link and has an address
 
     QTest::newRow("to update") << "PRG1" << "7.01.02" << "7.01.03" << int(itServer) << "7.01.03" << "Güncelle" << true
-                               << true << true << "Yapılan güncellemeler";
+                               << true << true << "Yapılan güncellemeler" << true;
     QTest::newRow("up to date") << "PRG1" << "7.01.03" << "7.01.03" << int(itServer) << "7.01.03" << "" << false
-                                << true << true << "";
+                                << true << true << "" << true;
     QTest::newRow("textual: 10.0 < 9.9") << "PRG1" << "10.0" << "9.9" << int(itServer) << "9.9" << "Güncelle" << true
-                                        << true << true << "Yapılan güncellemeler";
+                                        << true << true << "Yapılan güncellemeler" << true;
     QTest::newRow("textual: 7.1 >= 7.01.01") << "PRG1" << "7.1" << "7.01.01" << int(itServer) << "7.01.01" << ""
-                                            << false << true << true << "";
+                                            << false << true << true << "" << true;
     QTest::newRow("not installed") << "PRG1" << "" << "7.01.03" << int(itServer) << "7.01.03" << "Yükle" << false
-                                   << true << false << "";
+                                   << true << false << "" << true;
     QTest::newRow("control panel server") << "TOK7" << "" << "7.01.03" << int(itServer) << "7.01.03" << "Yükle"
-                                          << true << false << false << "";
+                                          << true << false << false << "" << true;
     QTest::newRow("installer's own update") << "TIS1" << "1.00" << "1.01" << int(itServer) << "1.01" << "Güncelle"
-                                            << true << false << true << "Yapılan güncellemeler";
+                                            << true << false << true << "Yapılan güncellemeler" << true;
     QTest::newRow("client updates from server")
         << "PRG1" << "7.01.02" << "7.01.03" << int(itClient) << "7.01.03" << "" << false << true << true
-        << "Programı sunucu bilgisayardan güncelleyebilirsiniz.";
+        << "Programı sunucu bilgisayardan güncelleyebilirsiniz." << false;
+    QTest::newRow("client's own installer update") << "TIS1" << "1.00" << "1.01" << int(itClient) << "1.01"
+                                                   << "Güncelle" << true << false << true << "Yapılan güncellemeler"
+                                                   << true;
     QTest::newRow("no current version") << "PRG1" << "7.01.02" << "" << int(itServer) << "Alınamadı." << "" << false
-                                        << true << false << "";
+                                        << true << false << "" << true;
 }
 
 void TestInstallerUnits::rowState()
@@ -149,6 +153,7 @@ void TestInstallerUnits::rowState()
     QFETCH(bool, enabled);
     QFETCH(bool, picture);
     QFETCH(QString, guncel);
+    QFETCH(bool, guncelLink);
 
     QTemporaryDir dir;
     kv::app::setProgramDir(dir.path());
@@ -186,6 +191,10 @@ void TestInstallerUnits::rowState()
     QCOMPARE(row->LabelGuncel->isVisible(), !guncel.isEmpty());
     if (!guncel.isEmpty())
         QCOMPARE(row->LabelGuncel->text(), guncel);
+    // A link has an address, an underline and the hand cursor; a notice has none of them.
+    QCOMPARE(!row->LabelGuncel->URL.isEmpty(), guncelLink);
+    QCOMPARE(row->LabelGuncel->font().underline(), guncelLink);
+    QCOMPARE(row->LabelGuncel->cursor().shape(), guncelLink ? Qt::PointingHandCursor : Qt::ArrowCursor);
     QCOMPARE(row->LabelBilgi->isVisible(), code != QLatin1String("TIS1"));
     QCOMPARE(object.DownloadAdres, current.isEmpty() ? QString() : QStringLiteral("http://x/p.zip"));
     kv::app::setProgramDir(m_dir.path());

@@ -10,13 +10,20 @@
 #include "KVAbout.h"
 #include "KVFormHeader.h"
 #include "KvGenelU.h"
+#include "KvStorage.h"
 #include "TestSupport.h"
+#include "WriteBlock.h"
 #include "YardimPopupU.h"
 #include "YardimU.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -185,6 +192,30 @@ private slots:
         QVERIFY(settingsText().contains("KPIP=10.0.0.5"));
     }
 
+    // A settings file that cannot be written: the dialog says which file and what to do; the
+    // address holds for this run and the file stays as it was.
+    void controlPanelSaveThatFails()
+    {
+        ScriptedDialogs dialogs;
+        const QString file = ExeDir() + "settings.ini";
+        if (!QFileInfo::exists(file))
+            main->FsAyar->SaveValues();
+        const QString before = settingsText();
+        TK_KontrolPanelBilgiF dialog(main->FsAyar, GenelCmp, main.get());
+        child<QLineEdit>(&dialog, "EditIP")->setText("10.9.8.7");
+        {
+            WriteBlock block({file});
+            child<QPushButton>(&dialog, "sButton1")->click();
+        }
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY2(dialogs.shown[0].text.startsWith("Ayarlar \"" + QDir::toNativeSeparators(file) + "\" dosyasına kaydedilemedi."),
+                 qPrintable(dialogs.shown[0].text));
+        QCOMPARE(dialogs.shown[0].caption, QString("Bilgi"));
+        QCOMPARE(dialog.result(), 1);
+        QCOMPARE(main->FsAyar->Values("KPIP").toString(), QString("10.9.8.7"));
+        QCOMPARE(settingsText(), before);
+    }
+
     void helpTopics_data()
     {
         QTest::addColumn<QString>("button");
@@ -333,6 +364,22 @@ private slots:
         QCOMPARE(team->text(), QString("Software Team"));
         QVERIFY(!ok->isHidden());
 
+        // "Gizle" stays visible and clickable beside the running lines, and stops them.
+        form.show();
+        form.LabelTeamClick();
+        QVERIFY(!panel->isHidden());
+        QVERIFY(team->isVisible());
+        QVERIFY(!team->geometry().intersects(panel->geometry()));
+        QVERIFY(form.rect().contains(team->geometry()));
+        QCOMPARE(form.childAt(team->geometry().center()), static_cast<QWidget *>(team));
+        QTest::mouseClick(team, Qt::LeftButton);
+        QVERIFY(panel->isHidden());
+        QVERIFY(!form.TimerTeam->isActive());
+        QCOMPARE(team->text(), QString("Software Team"));
+        QVERIFY(!ok->isHidden());
+        QCOMPARE(form.childAt(team->geometry().center()), static_cast<QWidget *>(team));
+        QVERIFY(!team->geometry().intersects(ok->geometry()));
+
         // Left alone, the list runs to its end and the box returns to its normal view.
         form.TimerTeam->setInterval(1);
         form.LabelTeamClick();
@@ -345,6 +392,77 @@ private slots:
         QVERIFY(panel->isHidden());
         QVERIFY(!ok->isHidden());
         QVERIFY(!form.TimerTeam->isActive());
+    }
+
+    // Qt's own texts follow the interface language: the standard buttons of the message boxes
+    // and the edits' context menus.
+    void qtTextsFollowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("languageFile");
+        QTest::addColumn<QString>("ok");
+        QTest::addColumn<QString>("yes");
+        QTest::addColumn<QString>("no");
+        QTest::addColumn<QString>("undo");
+        QTest::newRow("Turkish interface (no language file)") << "" << "Tamam" << "Evet" << "Hayır" << "Geri al";
+        QTest::newRow("Turkish language file") << "türkçe.lng" << "Tamam" << "Evet" << "Hayır" << "Geri al";
+        QTest::newRow("English.lng") << "English.lng" << "OK" << "Yes" << "No" << "Undo";
+        QTest::newRow("Deutsch.lng") << "Deutsch.lng" << "OK" << "Ja" << "Nein" << "Rückgängig";
+        QTest::newRow("de.lng (a locale code)") << "de.lng" << "OK" << "Ja" << "Nein" << "Rückgängig";
+    }
+    void qtTextsFollowTheLanguage()
+    {
+        QFETCH(QString, languageFile);
+        QFETCH(QString, ok);
+        QFETCH(QString, yes);
+        QFETCH(QString, no);
+        QFETCH(QString, undo);
+        TFileSearch fs;
+        if (!languageFile.isEmpty()) {
+            QFile lng(dir.filePath(languageFile));
+            QVERIFY(lng.open(QIODevice::WriteOnly));
+            lng.write("h\r\nA=B\r\n");
+            lng.close();
+            fs.SetFilename(lng.fileName());
+        }
+        TKvGenelCmp genel;
+        genel.SetFileSearch(&fs); // the library's language selection
+
+        // The real message boxes, answered by clicking as a user would.
+        auto answer = [](int style, const QString &click) {
+            QStringList captions;
+            QTimer clicker;
+            QObject::connect(&clicker, &QTimer::timeout, [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                clicker.stop();
+                for (QAbstractButton *button : box->buttons()) {
+                    const QString caption = button->text().remove(u'&');
+                    captions << caption;
+                    if (caption == click)
+                        QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+                }
+            });
+            clicker.start(10);
+            const int result = kv::dialogs::messageBox(nullptr, "Metin", "Başlık", style);
+            captions.sort();
+            return std::make_pair(result, captions);
+        };
+        const auto [plain, plainButtons] = answer(kv::dialogs::MB_OK | kv::dialogs::MB_ICONINFORMATION, ok);
+        QCOMPARE(plain, int(kv::dialogs::IDOK));
+        QCOMPARE(plainButtons, QStringList{ok});
+        const auto [question, questionButtons] = answer(kv::dialogs::MB_YESNO | kv::dialogs::MB_ICONQUESTION, no);
+        QCOMPARE(question, int(kv::dialogs::IDNO));
+        QStringList expected{yes, no};
+        expected.sort();
+        QCOMPARE(questionButtons, expected);
+
+        QLineEdit edit;
+        std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+        QCOMPARE(menu->actions().value(0)->text().remove(u'&').section(u'\t', 0, 0), undo); // "&Undo\tCtrl+Z"
+
+        // Back to the program's own language for the tests that follow.
+        genel.SetFileSearch(nullptr);
     }
 };
 

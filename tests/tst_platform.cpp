@@ -16,6 +16,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
+#include <sys/resource.h>
+
 class TestPlatform : public QObject
 {
     Q_OBJECT
@@ -23,6 +26,7 @@ private slots:
     void iniKeepsOtherSectionsAndIgnoresCase();
     void iniEncodings();
     void iniFailedWriteKeepsOldFile();
+    void iniWriteFailingAtTheDiskKeepsOldFile();
     void iniUnreadableFileIsNeverOverwritten();
     void registryLaterSectionWins();
     void splitCommandLine_data();
@@ -87,6 +91,30 @@ void TestPlatform::iniFailedWriteKeepsOldFile()
         QSKIP("running with permissions that ignore read-only folders (root)");
     QVERIFY(!error.isEmpty());
     QCOMPARE(readFile(path), QByteArray("[S]\r\nA=1\r\n"));
+}
+
+// A write refused only when it reaches the disk (a full disk; here the process's file-size
+// limit, which holds for root too) leaves the old file as it was and is reported.
+void TestPlatform::iniWriteFailingAtTheDiskKeepsOldFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.ini"));
+    writeFile(path, "[S]\r\nA=1\r\n");
+    kv::IniFile ini(path);
+    ini.writeString(QStringLiteral("S"), QStringLiteral("A"), QStringLiteral("2"));
+    rlimit saved{};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    std::signal(SIGXFSZ, SIG_IGN); // the refused write fails instead of ending the process
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &none) == 0);
+    QString error;
+    const bool written = ini.updateFile(&error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    QVERIFY(!written);
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(readFile(path), QByteArray("[S]\r\nA=1\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.ini"}); // no work file left
 }
 
 void TestPlatform::iniUnreadableFileIsNeverOverwritten()

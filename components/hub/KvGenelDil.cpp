@@ -8,6 +8,7 @@
 #include "KvAbort.h"
 #include "KvStorage.h"
 #include "KvTextLines.h"
+#include "QtLanguage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -63,8 +64,15 @@ QString TKvGenelCmp::_(const QString &text)
 
 void TKvGenelCmp::ControlDilYukle(QObject *Form)
 {
+    QtDilAyarla();
     if (m_fileSearch)
         m_fileSearch->DilDosyasiYukle(Form, false);
+}
+
+void TKvGenelCmp::SetFileSearch(TFileSearch *fileSearch)
+{
+    m_fileSearch = fileSearch;
+    QtDilAyarla();
 }
 
 namespace {
@@ -108,6 +116,29 @@ bool TKvGenelCmp::TurkceAraYuz()
             c = QChar(c.unicode() + 32);
     return name == QStringLiteral("türkçe.lng") || name == QStringLiteral("turkce.lng") || name.isEmpty();
 }
+
+QLocale TKvGenelCmp::AraYuzDili()
+{
+    if (TurkceAraYuz())
+        return QLocale(QLocale::Turkish, QLocale::Turkey);
+    const QString name = QFileInfo(m_fileSearch->GetFilename()).completeBaseName().trimmed();
+    if (name.isEmpty())
+        return QLocale::c();
+    for (int i = QLocale::AnyLanguage + 1; i <= QLocale::LastLanguage; ++i) {
+        const auto language = QLocale::Language(i);
+        const QLocale locale(language);
+        if (locale.language() != language)
+            continue; // no locale data for it
+        if (name.compare(QLocale::languageToString(language), Qt::CaseInsensitive) == 0
+            || name.compare(locale.nativeLanguageName(), Qt::CaseInsensitive) == 0)
+            return locale;
+    }
+    // A locale code ("en", "de_DE"); QLocale reads anything else as the C locale.
+    const QLocale coded(name);
+    return coded.language() == QLocale::C ? QLocale::c() : coded;
+}
+
+void TKvGenelCmp::QtDilAyarla() { kv::qtlanguage::setLanguage(AraYuzDili()); }
 
 // ---- the developer's language-file templates ----------------------------------------------
 // The switch and the list of dumped windows live in the folder "Developer" of the program

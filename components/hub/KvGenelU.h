@@ -25,6 +25,7 @@
 #include "KvTypes.h"         // TDatabaseType, TFiltreDateType, the window messages
 
 #include <QList>
+#include <QLocale>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -123,8 +124,9 @@ public:
     // Also sets the unit-wide Unicode switch of the dialect-translating query.
     void SetDBIsUnicode(bool value);
     // The translator of texts and windows: a guarded reference, not owned; null when none.
+    // Setting it also puts Qt's own texts into its language (QtDilAyarla, KvGenelDil.cpp).
     TFileSearch *GetFileSearch() const { return m_fileSearch; }
-    void SetFileSearch(TFileSearch *fileSearch) { m_fileSearch = fileSearch; }
+    void SetFileSearch(TFileSearch *fileSearch);
     // The balloon-hint component: a guarded reference, not owned; null when none.
     TKvBalloonHint *GetBalloonHint() const override;
     void SetBalloonHint(TKvBalloonHint *hint);
@@ -194,6 +196,14 @@ public:
     void IlkCalistirmaDilAyarla(QObject *Storage, const QString &Name);
     void IlkCalistirmaDilAyarla(kv::IniFile *Storage, const QString &Name);
     bool TurkceAraYuz();
+    // The interface language: Turkish when TurkceAraYuz, otherwise the language the translator's
+    // file is named after ("English.lng", "Deutsch.lng", "en.lng": an English or native
+    // language name, or a locale code); QLocale::c() for a name that is no language.
+    QLocale AraYuzDili();
+    // Puts Qt's own texts (standard buttons, file dialogs, edit menus) into AraYuzDili, where Qt
+    // has a translation for it. SetFileSearch and ControlDilYukle call it; a program that gives
+    // its translator another file calls it too.
+    void QtDilAyarla();
     // The developer's template dumps; nothing without the switch file. Throw EKvFileError when
     // the template or the window list cannot be written (the old file stays).
     void VeritabaniDilDosyasiCikarTek(const QString &FileName, QObject *Form);

@@ -72,6 +72,7 @@ TAboutF::TAboutF(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TAb
     underlined.setUnderline(true);
     ui->LabelTeam->setFont(underlined);
     ui->LabelTeam->installEventFilter(this);
+    m_teamLinkHome = ui->LabelTeam->geometry();
     underlined.setBold(false);
     for (QLabel *link : {ui->sLabel1, ui->sLabel4, ui->sLabel5, ui->sLabel2, ui->sLabel7, ui->sLabel8, ui->sLabel9}) {
         link->setFont(underlined);
@@ -157,6 +158,7 @@ void TAboutF::showNormalView()
     ui->PanelTeam->hide();
     TimerTeam->stop();
     ui->LabelTeam->setText(translate(QStringLiteral("Yazılım Ekibi")));
+    ui->LabelTeam->setGeometry(m_teamLinkHome);
     ui->ImageKORVANTU->show();
     ui->ButtonTamam->show();
 }
@@ -171,6 +173,9 @@ void TAboutF::LabelTeamClick()
     ui->ImageKORVANTU->hide();
     ui->ButtonTamam->hide();
     ui->LabelTeam->setText(translate(QStringLiteral("Gizle")));
+    ui->LabelTeam->setGeometry(ui->ButtonTamam->x(), m_teamLinkHome.y(), ui->ButtonTamam->width(),
+                               m_teamLinkHome.height());
+    ui->LabelTeam->raise();
     TimerTeamTimer();
 }
 

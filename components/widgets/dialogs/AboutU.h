@@ -5,6 +5,7 @@
 #include "KvGenelServices.h"
 
 #include <QDialog>
+#include <QRect>
 #include <QPointer>
 #include <QStringList>
 
@@ -58,4 +59,7 @@ private:
 
     std::unique_ptr<Ui::TAboutF> ui;
     QPropertyAnimation *m_fade = nullptr;
+    // Where "Yazılım Ekibi" stands in the normal view; while the staff lines run, "Gizle" stands
+    // in the place of "Tamam", beside the panel, so it can always be clicked.
+    QRect m_teamLinkHome;
 };

@@ -1,0 +1,45 @@
+#include "ProgramStart.h"
+
+#include "AnaFormU.h"
+#include "Application.h"
+#include "Dialogs.h"
+#include "Genel.h"
+#include "InstallerImages.h"
+#include "QtLanguage.h"
+
+#include <QApplication>
+#include <QLockFile>
+
+QString InstallerLockFileName() { return ExeDir() + QStringLiteral("kelpin1.lock"); }
+
+int RunKelpin1()
+{
+    QApplication::setWindowIcon(InstallerImages::ProgramIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("kelpin1"));
+    // The interface is Turkish; the general component follows a language file when one is chosen.
+    kv::qtlanguage::setLanguage(QLocale(QLocale::Turkish, QLocale::Turkey));
+
+    // Two installers in one folder would share "Temp/temp.zip", "version.txt" and the settings.
+    // Only a live installer holds the lock: the lock of a process that is gone is taken over.
+    // A folder that cannot be written has no lock; the main window reports that folder.
+    QLockFile lock(InstallerLockFileName());
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError) {
+        kv::dialogs::messageBox(nullptr,
+                                QStringLiteral("Tamvik Installer bu bilgisayarda zaten çalışıyor.\n"
+                                               "Açık olan Tamvik Installer penceresini kullanınız."),
+                                QStringLiteral("Bilgi"), kv::dialogs::MB_OK | kv::dialogs::MB_ICONINFORMATION);
+        return 1;
+    }
+
+    kv::app::resetTerminateRequest();
+    int status = 0;
+    {
+        // The main window lives until the message loop has ended, so code that is still waiting
+        // in a nested loop when the window closes never runs into a freed window.
+        TAnaFormF mainWindow;
+        mainWindow.show();
+        status = QApplication::exec();
+    }
+    return status != 0 ? status : kv::app::terminateExitCode();
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Files and folders that cannot be written, as a user meets them, for tests of what the program
+// says then.
+#include <QFileDevice>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <sys/resource.h>
+
+// Makes the given files and folders read-only for its lifetime. Root writes them all the same,
+// so for root the process's file-size limit goes to 0 as well: every write into a file then
+// fails, as the user's would (files can still be created, empty). release() lifts both early.
+class WriteBlock
+{
+public:
+    explicit WriteBlock(const QStringList &paths);
+    ~WriteBlock();
+    WriteBlock(const WriteBlock &) = delete;
+    WriteBlock &operator=(const WriteBlock &) = delete;
+    void release();
+
+private:
+    QList<QPair<QString, QFileDevice::Permissions>> m_saved;
+    rlimit m_limit{};
+    bool m_limited = false;
+};
