@@ -89,7 +89,10 @@ void TKVProgress::SetPosition(double value)
         return;
     if (value <= m_max)
         m_position = value;
-    if (isVisible())
+    if (!isVisible())
+        return;
+    m_percent = Percentage();
+    if (look() != m_painted)
         repaint();
 }
 
@@ -180,6 +183,12 @@ QString TKVProgress::ProgressText() const
     return text;
 }
 
+QRect TKVProgress::barRect() const
+{
+    const int frame = m_borderStyle != bsSingle ? 0 : m_ctl3D ? 2 : 1;
+    return rect().adjusted(frame, frame, -frame, -frame);
+}
+
 QRect TKVProgress::drawFrame(QImage &bar) const
 {
     QRect r = bar.rect();
@@ -236,11 +245,10 @@ void TKVProgress::paintPictures(QImage &bar, const QRect &r, double p) const
                       QRect(0, 0, m_backImage.width(), sourceHeight));
 }
 
-void TKVProgress::drawText(QImage &bar) const
+void TKVProgress::drawText(QImage &bar, const QString &caption) const
 {
     QImage text(bar.size(), QImage::Format_RGB32);
     text.fill(Qt::black);
-    const QString caption = ProgressText();
     const QFontMetrics metrics(font());
 
     {
@@ -258,7 +266,29 @@ void TKVProgress::drawText(QImage &bar) const
     p.drawImage(0, 0, text);
 }
 
-QImage TKVProgress::RenderBar()
+TKVProgress::Look TKVProgress::look() const
+{
+    Look l;
+    l.size = size();
+    const QRect r = barRect();
+    const double extent = m_oriention == kvVertical ? r.width() : r.height();
+    const double p = extent / 100.0 * Percentage();
+    l.fill = int(kvRound(p));
+    l.filled = m_position > 0;
+    if (!m_backImage.isNull() && !m_foreImage.isNull()) {
+        // The same source extents paintPictures takes.
+        const int right = r.left() + r.width(), bottom = r.top() + r.height();
+        if (m_oriention == kvVertical && right > 0)
+            l.pictureSource = int(kvRound(m_foreImage.width() * p / right));
+        else if (m_oriention == kvHorizontal && bottom > 0)
+            l.pictureSource = int(kvRound(m_foreImage.height() * p / bottom));
+    }
+    if (m_showText)
+        l.text = ProgressText();
+    return l;
+}
+
+QImage TKVProgress::render(const Look &look)
 {
     QImage bar(size(), QImage::Format_RGB32);
     bar.fill(palette().color(QPalette::Window));
@@ -271,13 +301,16 @@ QImage TKVProgress::RenderBar()
     else
         paintPictures(bar, r, p);
     if (m_showText)
-        drawText(bar);
+        drawText(bar, look.text);
     return bar;
 }
 
+QImage TKVProgress::RenderBar() { return render(look()); }
+
 void TKVProgress::paintEvent(QPaintEvent *)
 {
-    const QImage bar = RenderBar();
+    m_painted = look();
+    const QImage bar = render(*m_painted);
     QPainter p(this);
     p.drawImage(0, 0, bar);
 }
