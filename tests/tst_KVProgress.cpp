@@ -24,6 +24,7 @@ private slots:
     void fillsFromPictures();
     void textInvertsTheBar();
     void changeTextEvent();
+    void frameAndTextFollowTheirSettings();
     void repaintsOnlyWhatChanges_data();
     void repaintsOnlyWhatChanges();
     void debouncedClicks_data();
@@ -194,6 +195,31 @@ void TestKVProgress::changeTextEvent()
     };
     bar.SetPosition(10);
     QCOMPARE(bar.ProgressText(), QStringLiteral("[ %10]"));
+}
+
+void TestKVProgress::frameAndTextFollowTheirSettings()
+{
+    TKVProgress bar;
+    bar.SetPosition(50);
+    const QImage first = bar.RenderBar();
+    QCOMPARE(first.pixel(0, 0), bar.palette().color(QPalette::Dark).rgb());
+    bar.SetCtl3D(false);
+    QCOMPARE(QColor(bar.RenderBar().pixel(0, 0)), QColor(Qt::black));
+    bar.SetBorderStyle(bsNone);
+    QCOMPARE(QColor(bar.RenderBar().pixel(0, 0)), QColor(0, 0, 255)); // the fill reaches the edge
+    bar.resize(200, 35);
+    QCOMPARE(bar.RenderBar().size(), QSize(200, 35));
+
+    bar.SetShowText(true);
+    const QImage before = bar.RenderBar();
+    QFont larger = bar.font();
+    larger.setPointSize(larger.pointSize() * 2);
+    bar.setFont(larger);
+    QVERIFY(bar.RenderBar() != before);
+    bar.setFont(QFont());
+    QCOMPARE(bar.RenderBar(), before);
+    bar.SetStatement(QStringLiteral("Aktarılıyor"));
+    QVERIFY(bar.RenderBar() != before);
 }
 
 namespace {

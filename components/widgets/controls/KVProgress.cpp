@@ -189,11 +189,11 @@ QRect TKVProgress::barRect() const
     return rect().adjusted(frame, frame, -frame, -frame);
 }
 
-QRect TKVProgress::drawFrame(QImage &bar) const
+void TKVProgress::drawFrame(QImage &bar) const
 {
     QRect r = bar.rect();
     if (m_borderStyle != bsSingle)
-        return r;
+        return;
     QPainter p(&bar);
     if (m_ctl3D) {
         frame3D(p, r, palette().color(QPalette::Dark), palette().color(QPalette::Light));
@@ -201,7 +201,21 @@ QRect TKVProgress::drawFrame(QImage &bar) const
     } else {
         frame3D(p, r, Qt::black, Qt::black);
     }
-    return r;
+}
+
+const QImage &TKVProgress::frameImage()
+{
+    const QPalette &colours = palette();
+    const QList<QRgb> key{QRgb(width()), QRgb(height()), QRgb(m_borderStyle), QRgb(m_ctl3D),
+                          colours.color(QPalette::Window).rgba(), colours.color(QPalette::Dark).rgba(),
+                          colours.color(QPalette::Light).rgba()};
+    if (m_frame.isNull() || key != m_frameKey) {
+        m_frame = QImage(size(), QImage::Format_RGB32);
+        m_frame.fill(colours.color(QPalette::Window));
+        drawFrame(m_frame);
+        m_frameKey = key;
+    }
+    return m_frame;
 }
 
 void TKVProgress::paintColours(QImage &bar, const QRect &r, double p) const
@@ -245,25 +259,24 @@ void TKVProgress::paintPictures(QImage &bar, const QRect &r, double p) const
                       QRect(0, 0, m_backImage.width(), sourceHeight));
 }
 
-void TKVProgress::drawText(QImage &bar, const QString &caption) const
+const QImage &TKVProgress::textImage(const QString &caption)
 {
-    QImage text(bar.size(), QImage::Format_RGB32);
-    text.fill(Qt::black);
+    if (!m_text.isNull() && m_text.size() == size() && caption == m_textCaption && font() == m_textFont)
+        return m_text;
+    m_text = QImage(size(), QImage::Format_RGB32);
+    m_text.fill(Qt::black);
+    m_textCaption = caption;
+    m_textFont = font();
     const QFontMetrics metrics(font());
-
-    {
-        QPainter p(&text);
-        QFont crisp = font(); // no smoothing: every text pixel inverts the bar exactly
-        crisp.setStyleStrategy(QFont::NoAntialias);
-        p.setFont(crisp);
-        p.setPen(Qt::white);
-        const int x = width() / 2 - metrics.horizontalAdvance(caption) / 2;
-        const int y = height() / 2 - metrics.height() / 2;
-        p.drawText(x, y + metrics.ascent(), caption);
-    }
-    QPainter p(&bar);
-    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    p.drawImage(0, 0, text);
+    QPainter p(&m_text);
+    QFont crisp = font(); // no smoothing: every text pixel inverts the bar exactly
+    crisp.setStyleStrategy(QFont::NoAntialias);
+    p.setFont(crisp);
+    p.setPen(Qt::white);
+    const int x = width() / 2 - metrics.horizontalAdvance(caption) / 2;
+    const int y = height() / 2 - metrics.height() / 2;
+    p.drawText(x, y + metrics.ascent(), caption);
+    return m_text;
 }
 
 TKVProgress::Look TKVProgress::look() const
@@ -283,16 +296,24 @@ TKVProgress::Look TKVProgress::look() const
         else if (m_oriention == kvHorizontal && bottom > 0)
             l.pictureSource = int(kvRound(m_foreImage.height() * p / bottom));
     }
-    if (m_showText)
-        l.text = ProgressText();
+    l.showText = m_showText;
+    if (m_showText) {
+        l.statement = m_statement;
+        if (m_showPosition) {
+            l.shownPosition = kvRound(m_position);
+            l.shownMax = kvRound(m_max);
+        }
+        l.shownPercent = kvRound(Percentage());
+        if (OnProgressChangeText)
+            l.changedText = ProgressText();
+    }
     return l;
 }
 
 QImage TKVProgress::render(const Look &look)
 {
-    QImage bar(size(), QImage::Format_RGB32);
-    bar.fill(palette().color(QPalette::Window));
-    const QRect r = drawFrame(bar);
+    QImage bar = frameImage().copy();
+    const QRect r = barRect();
     m_percent = Percentage();
     const double extent = m_oriention == kvVertical ? r.width() : r.height();
     const double p = extent / 100.0 * m_percent;
@@ -300,8 +321,12 @@ QImage TKVProgress::render(const Look &look)
         paintColours(bar, r, p);
     else
         paintPictures(bar, r, p);
-    if (m_showText)
-        drawText(bar, look.text);
+    if (m_showText) {
+        // Text in the inverse colours of the bar under it.
+        QPainter p(&bar);
+        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        p.drawImage(0, 0, textImage(look.changedText ? *look.changedText : ProgressText()));
+    }
     return bar;
 }
 

@@ -99,22 +99,34 @@ protected:
 
 private:
     // What a paint draws that the position decides: a paint with the same look gives the same
-    // pixels (the colours, pictures and frame repaint through their own setters).
+    // pixels (the colours, pictures and frame repaint through their own setters). The text is
+    // known by what it is made of, so a step that changes nothing builds no text; a text that
+    // OnProgressChangeText may change is kept whole.
     struct Look {
         QSize size;
         int fill = 0; // pixels of the filled part
         bool filled = false; // Position above 0
         int pictureSource = 0; // pixels of a picture taken for the filled part
-        QString text;
+        bool showText = false;
+        QString statement;
+        qint64 shownPosition = -1; // rounded Position and Max when ShowPosition, else -1
+        qint64 shownMax = -1;
+        qint64 shownPercent = 0;
+        std::optional<QString> changedText; // the text after OnProgressChangeText, when set
         bool operator==(const Look &) const = default;
     };
     Look look() const;
     QImage render(const Look &look);
     QRect barRect() const;
-    QRect drawFrame(QImage &bar) const;
+    // The control's background with the frame, remade when the size, the frame or the colours
+    // it is drawn in changed.
+    const QImage &frameImage();
+    void drawFrame(QImage &bar) const;
     void paintColours(QImage &bar, const QRect &r, double p) const;
     void paintPictures(QImage &bar, const QRect &r, double p) const;
-    void drawText(QImage &bar, const QString &caption) const;
+    // The text in white on black at the control's size, remade when the text, the size or the
+    // font changed.
+    const QImage &textImage(const QString &caption);
 
     QColor m_backColor = Qt::white;
     QColor m_foreColor = QColor(0, 0, 255);
@@ -131,4 +143,9 @@ private:
     TOreiention m_oriention = kvVertical;
     double m_percent = 0;
     std::optional<Look> m_painted; // the look on the screen, empty before the first paint
+    QImage m_frame;
+    QList<QRgb> m_frameKey; // size, frame and colours m_frame was drawn with
+    QImage m_text;
+    QString m_textCaption;
+    QFont m_textFont;
 };

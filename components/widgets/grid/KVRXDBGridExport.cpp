@@ -317,7 +317,7 @@ void exportTabText(TKVRXDBGrid *grid, const QString &path, const QString &passwo
         lines << textLines(detail, key, nullptr);
     }
     QString text = lines.join(kLineBreak);
-    text.replace(QStringLiteral("₺"), QStringLiteral("TL"));
+    text.replace(QChar(0x20BA), QLatin1String("TL")); // the lira sign, which the code page lacks
     kv::shell::openSpreadsheet(writeNumberedTextFile(path, text));
 }
 
