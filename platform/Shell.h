@@ -30,6 +30,21 @@ using Opener = std::function<bool(const QString &target)>;
 bool open(const QString &target);
 void setOpener(Opener opener); // an empty opener restores the desktop's
 
+// The desktop's spreadsheet program as a command line for a document: the program and its
+// arguments from the first installed desktop entry of the category "Spreadsheet" that the
+// desktop associates with spreadsheets (OpenDocument, Office Open XML, Excel; its defaults,
+// then its added associations, then the applications' own claims), the entry's field codes
+// filled in with the document. LibreOffice takes a text or CSV document through its
+// spreadsheet text import. Empty when no spreadsheet program is installed; never fails.
+QStringList spreadsheetCommand(const QString &document);
+
+// Opens a document (the grid's tab-separated text) in the desktop's spreadsheet program without
+// waiting, or, when none is installed or it does not start, with the desktop's handler as
+// open() does. Returns whether a program took it. Tests replace the spreadsheet opener to
+// record what was opened (an empty opener restores the desktop's).
+bool openSpreadsheet(const QString &document);
+void setSpreadsheetOpener(Opener opener);
+
 // Opens a document with the program the desktop associates with it and waits, keeping the
 // event loop running, until that program ends. Verb names the action ("open", "edit",
 // "print"); empty means "open". Returns whether a program was started. Tests replace the

@@ -24,6 +24,9 @@ private slots:
     void fillsFromPictures();
     void textInvertsTheBar();
     void changeTextEvent();
+    void frameAndTextFollowTheirSettings();
+    void repaintsOnlyWhatChanges_data();
+    void repaintsOnlyWhatChanges();
     void debouncedClicks_data();
     void debouncedClicks();
     void actionKeepsTheIcon();
@@ -192,6 +195,95 @@ void TestKVProgress::changeTextEvent()
     };
     bar.SetPosition(10);
     QCOMPARE(bar.ProgressText(), QStringLiteral("[ %10]"));
+}
+
+void TestKVProgress::frameAndTextFollowTheirSettings()
+{
+    TKVProgress bar;
+    bar.SetPosition(50);
+    const QImage first = bar.RenderBar();
+    QCOMPARE(first.pixel(0, 0), bar.palette().color(QPalette::Dark).rgb());
+    bar.SetCtl3D(false);
+    QCOMPARE(QColor(bar.RenderBar().pixel(0, 0)), QColor(Qt::black));
+    bar.SetBorderStyle(bsNone);
+    QCOMPARE(QColor(bar.RenderBar().pixel(0, 0)), QColor(0, 0, 255)); // the fill reaches the edge
+    bar.resize(200, 35);
+    QCOMPARE(bar.RenderBar().size(), QSize(200, 35));
+
+    bar.SetShowText(true);
+    const QImage before = bar.RenderBar();
+    QFont larger = bar.font();
+    larger.setPointSize(larger.pointSize() * 2);
+    bar.setFont(larger);
+    QVERIFY(bar.RenderBar() != before);
+    bar.setFont(QFont());
+    QCOMPARE(bar.RenderBar(), before);
+    bar.SetStatement(QStringLiteral("Aktarılıyor"));
+    QVERIFY(bar.RenderBar() != before);
+}
+
+namespace {
+// Counts the paints a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+} // namespace
+
+void TestKVProgress::repaintsOnlyWhatChanges_data()
+{
+    QTest::addColumn<bool>("showText");
+    QTest::addColumn<bool>("showPosition");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<int>("leastPaints");
+    QTest::addColumn<int>("mostPaints");
+    // The fill of a 400-pixel bar is 396 pixels long: one paint per pixel, one when the fill
+    // starts (Position above 0), and one per percent of the text when it changes apart.
+    QTest::newRow("bar only") << false << false << 100000 << 397 << 397;
+    QTest::newRow("percentage") << true << false << 100000 << 397 << 397 + 100;
+    // With the position in the text every step changes what is drawn.
+    QTest::newRow("position in the text") << true << true << 1000 << 1000 << 1000;
+}
+
+void TestKVProgress::repaintsOnlyWhatChanges()
+{
+    QFETCH(bool, showText);
+    QFETCH(bool, showPosition);
+    QFETCH(int, steps);
+    QFETCH(int, leastPaints);
+    QFETCH(int, mostPaints);
+    TKVProgress bar;
+    bar.resize(400, 20);
+    bar.SetShowText(showText);
+    bar.SetShowPosition(showPosition);
+    bar.SetMax(steps);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    bar.installEventFilter(&counter);
+    int firstPixelPaints = -1;
+    for (int position = 1; position <= steps; ++position) {
+        const int before = counter.paints;
+        bar.SetPosition(position);
+        // A changed drawing shows at once, without waiting for the event loop.
+        if (!showText && position == steps * 127 / 100000)
+            firstPixelPaints = counter.paints - before;
+    }
+    QVERIFY2(counter.paints >= leastPaints && counter.paints <= mostPaints, qPrintable(QString::number(counter.paints)));
+    if (!showText)
+        QCOMPARE(firstPixelPaints, 1); // 396 / 100,000 x 127 = 0.503 rounds to the first pixel
+    QCOMPARE(bar.grab().toImage().convertToFormat(QImage::Format_RGB32), bar.RenderBar());
+    QCOMPARE(bar.GetPosition(), 100);
 }
 
 void TestKVProgress::debouncedClicks_data()

@@ -14,6 +14,10 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLocale>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QThread>
+#include <QTimer>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,12 +46,15 @@ private slots:
     void cleanup();
 
     void textHeaderAndCells();
+    void formulaLikeCellsStayText_data();
+    void formulaLikeCellsStayText();
     void passwordEncryptsEveryCell();
     void heldFileMovesToTheNextNumber();
     void noWritableNameFailsAndCleansUp();
     void subTotalGridsFollowTheRows();
     void progressBarLiesOverTheStatusBarWhileExporting();
     void dataSetIsRestoredAfterTheWalk();
+    void windowGetsItsEventsWhileALongExportRuns();
     void nothingWithoutAnOpenDataSet();
     void htmlPage();
     void workbookOpensAsZipWithSheetValues();
@@ -121,7 +128,8 @@ void TestKVRXDBGridExport::textHeaderAndCells()
 {
     m_grid->ExportText(stem(), 1, QString());
     const QString file = stem() + QStringLiteral("1.txt");
-    QCOMPARE(m_shell->opened, QStringList{file});
+    QCOMPARE(m_shell->openedInSpreadsheet, QStringList{file});
+    QVERIFY(m_shell->opened.isEmpty());
     const QStringList lines = readAnsi(file).split(QStringLiteral("\r\n"));
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines.at(0), QStringLiteral("Adı\tKayıt Tarihi\tKayıt Saati\tNot\tTutar"));
@@ -133,6 +141,36 @@ void TestKVRXDBGridExport::textHeaderAndCells()
     QCOMPARE(lines.at(2).split(QLatin1Char('\t')),
              (QStringList{QStringLiteral("Veli Can"), QString(), QString(), QStringLiteral("12,50 TL"), QStringLiteral("0.00")}));
     QVERIFY(!readFile(file).contains("\xEF\xBB\xBF"));
+}
+
+void TestKVRXDBGridExport::formulaLikeCellsStayText_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("formula") << "AD" << QVariant("=HYPERLINK(\"x\")") << "'=HYPERLINK(x)";
+    QTest::newRow("plus") << "AD" << QVariant("+90 555 1234") << "'+90 555 1234";
+    QTest::newRow("minus") << "AD" << QVariant("-2+3+cmd") << "'-2+3+cmd";
+    QTest::newRow("at") << "AD" << QVariant("@SUM(A1:A9)") << "'@SUM(A1:A9)";
+    QTest::newRow("quoted formula") << "AD" << QVariant("\"=1+1\"") << "'=1+1";
+    QTest::newRow("negative number text") << "AD" << QVariant("-12,50") << "-12,50";
+    QTest::newRow("negative amount") << "TUTAR" << QVariant(-1234.5) << "-1,234.50";
+    QTest::newRow("sign inside") << "AD" << QVariant("a=b") << "a=b";
+}
+
+void TestKVRXDBGridExport::formulaLikeCellsStayText()
+{
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    QFETCH(QString, cell);
+    m_data->First();
+    m_data->Edit();
+    m_data->FieldByName(field)->SetValue(value);
+    m_data->Post();
+    m_grid->ExportText(stem(), 3, QString());
+    const QStringList lines = readAnsi(stem() + QStringLiteral("1.txt")).split(QStringLiteral("\r\n"));
+    const int column = field == QLatin1String("AD") ? 0 : 4;
+    QCOMPARE(lines.at(1).split(QLatin1Char('\t')).at(column), cell);
 }
 
 void TestKVRXDBGridExport::passwordEncryptsEveryCell()
@@ -151,24 +189,28 @@ void TestKVRXDBGridExport::passwordEncryptsEveryCell()
     QCOMPARE(kv::cipher::blowfishDecrypt(header.at(5), password), QStringLiteral("KORVANTU"));
     QCOMPARE(header.at(6), QStringLiteral("SAWED!!125"));
 
-    const QStringList cells = lines.at(1).split(QLatin1Char('\t'));
-    QCOMPARE(cells.size(), 4); // the time stamp is one encrypted text with its inner tab
+    // One cell under every caption: the time stamp gives its date and its time, each encrypted.
     const QLocale locale;
-    QCOMPARE(kv::cipher::blowfishDecrypt(cells.at(0), password), QStringLiteral("Ali \"Usta\""));
-    QCOMPARE(kv::cipher::blowfishDecrypt(cells.at(1), password),
-             locale.toString(kStamp.date(), QLocale::ShortFormat) + QLatin1Char('\t')
-                 + locale.toString(kStamp.time(), QLocale::ShortFormat));
-    QCOMPARE(kv::cipher::blowfishDecrypt(cells.at(2), password), QStringLiteral("bir\r\niki"));
-    QCOMPARE(kv::cipher::blowfishDecrypt(lines.at(2).split(QLatin1Char('\t')).at(1), password),
-             QStringLiteral("\t"));
+    const QStringList cells = lines.at(1).split(QLatin1Char('\t'));
+    QCOMPARE(cells.size(), 5);
+    QStringList plain;
+    for (const QString &cell : cells)
+        plain << kv::cipher::blowfishDecrypt(cell, password);
+    QCOMPARE(plain, (QStringList{QStringLiteral("Ali \"Usta\""), locale.toString(kStamp.date(), QLocale::ShortFormat),
+                                 locale.toString(kStamp.time(), QLocale::ShortFormat), QStringLiteral("bir\r\niki"),
+                                 QStringLiteral("12.50")}));
+    const QStringList empty = lines.at(2).split(QLatin1Char('\t'));
+    QCOMPARE(empty.size(), 5);
+    QCOMPARE(kv::cipher::blowfishDecrypt(empty.at(1), password), QString()); // an empty time stamp
+    QCOMPARE(kv::cipher::blowfishDecrypt(empty.at(2), password), QString());
 }
 
 void TestKVRXDBGridExport::heldFileMovesToTheNextNumber()
 {
     QVERIFY(QDir().mkpath(stem() + QStringLiteral("1.txt"))); // a name that cannot be written
     m_grid->ExportText(stem(), 1, QString());
-    QCOMPARE(m_shell->opened, QStringList{stem() + QStringLiteral("2.txt")});
-    QVERIFY(readAnsi(m_shell->opened.at(0)).startsWith(QStringLiteral("Adı\t")));
+    QCOMPARE(m_shell->openedInSpreadsheet, QStringList{stem() + QStringLiteral("2.txt")});
+    QVERIFY(readAnsi(m_shell->openedInSpreadsheet.at(0)).startsWith(QStringLiteral("Adı\t")));
 }
 
 void TestKVRXDBGridExport::noWritableNameFailsAndCleansUp()
@@ -178,7 +220,7 @@ void TestKVRXDBGridExport::noWritableNameFailsAndCleansUp()
     for (int n = 1; n <= 100; ++n)
         QVERIFY(QDir().mkpath(stem() + QString::number(n) + QStringLiteral(".txt")));
     QVERIFY_THROWS_EXCEPTION(EKvFileError, m_grid->ExportText(stem(), 1, QString()));
-    QVERIFY(m_shell->opened.isEmpty());
+    QVERIFY(m_shell->opened.isEmpty() && m_shell->openedInSpreadsheet.isEmpty());
     QVERIFY(!statusBar->findChild<TKVProgress *>());
     QVERIFY(!m_data->ControlsDisabled());
 }
@@ -247,6 +289,32 @@ void TestKVRXDBGridExport::dataSetIsRestoredAfterTheWalk()
     QVERIFY(m_data->Eof());
 }
 
+void TestKVRXDBGridExport::windowGetsItsEventsWhileALongExportRuns()
+{
+    QList<QVariantList> rows;
+    for (int i = 0; i < 150; ++i)
+        rows << QVariantList{QStringLiteral("Satır %1").arg(i)};
+    TKvDataSet *data = makeDataSet(rows);
+    TKVRXDBGrid *grid = makeGrid(data, {column("AD")});
+    int turns = 0;
+    QTimer ticker; // counts the turns the export gives the event loop
+    connect(&ticker, &QTimer::timeout, [&] { ++turns; });
+    ticker.start(0);
+    int turnsWhileWalking = -1;
+    data->BeforeScroll = [&](TKvDataSet *) {
+        QThread::msleep(1); // each record takes a while
+        turnsWhileWalking = turns;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    grid->ExportText(stem(), 1, QString());
+    const qint64 elapsed = clock.elapsed();
+    ticker.stop();
+    data->BeforeScroll = nullptr;
+    QVERIFY(turnsWhileWalking >= 1); // the window had its events during the walk
+    QVERIFY2(turnsWhileWalking <= elapsed / 50 + 1, qPrintable(QStringLiteral("%1 turns in %2 ms").arg(turnsWhileWalking).arg(elapsed)));
+}
+
 void TestKVRXDBGridExport::nothingWithoutAnOpenDataSet()
 {
     m_data->Close();
@@ -255,7 +323,7 @@ void TestKVRXDBGridExport::nothingWithoutAnOpenDataSet()
     m_grid->ExportHtml(stem());
     TKVRXDBGrid unbound;
     unbound.ExportHtml(stem());
-    QVERIFY(m_shell->opened.isEmpty());
+    QVERIFY(m_shell->opened.isEmpty() && m_shell->openedInSpreadsheet.isEmpty());
     QVERIFY(!QDir(m_dir->filePath(QStringLiteral("TEMP"))).exists());
 }
 
@@ -281,6 +349,10 @@ void TestKVRXDBGridExport::htmlPage()
 
 void TestKVRXDBGridExport::workbookOpensAsZipWithSheetValues()
 {
+    m_data->Append();
+    m_data->FieldByName("AD")->SetValue(QStringLiteral("İade"));
+    m_data->FieldByName("TUTAR")->SetValue(-7.25);
+    m_data->Post();
     m_grid->ExportText(stem(), 0, QStringLiteral("unused"));
     const QString file = stem() + QStringLiteral("0.XLSX");
     QCOMPARE(m_shell->opened, QStringList{file});
@@ -293,10 +365,14 @@ void TestKVRXDBGridExport::workbookOpensAsZipWithSheetValues()
     QCOMPARE(r.extracted.size(), 3);
     const QString sheet = QString::fromUtf8(readFile(unpacked + QStringLiteral("/sheet1.xml")));
     QVERIFY(sheet.contains(QStringLiteral("<c r=\"D2\" s=\"")) && sheet.contains(QStringLiteral("<v>12.5</v>")));
-    QVERIFY(!sheet.contains(QStringLiteral("r=\"D3\""))); // zero amounts stay empty
+    // Every amount is written, zero and negative ones too, so sums in the sheet are right.
+    QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"D3\" s=\"\\d+\"><v>0</v></c>"))));
+    QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"D4\" s=\"\\d+\"><v>-7.25</v></c>"))));
     QVERIFY(!sheet.contains(QStringLiteral("r=\"E1\""))); // the hidden column is not exported
     QVERIFY(sheet.contains(QStringLiteral("<c r=\"B2\"")));
     QVERIFY(!sheet.contains(QStringLiteral("r=\"B3\""))); // an empty time stamp gives an empty cell
+    // Strings stay strings, written in the rows as they go (the constant-memory form).
+    QVERIFY(sheet.contains(QStringLiteral("<c r=\"A4\" t=\"inlineStr\"><is><t>İade</t></is></c>")));
     QVERIFY(QString::fromUtf8(readFile(unpacked + QStringLiteral("/styles.xml"))).contains(QStringLiteral("formatCode=\"0.00\"")));
 
     m_grid->ExportText(stem(), 0, QString()); // an existing workbook is replaced

@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtEndian>
 
 using kv::gridlayout::OldLayoutRecord;
 
@@ -34,6 +35,7 @@ private slots:
     void colourTexts_data();
     void colourTexts();
     void fileNames();
+    void hashedNameFollowsTheFieldSet();
     void savedFileFormat();
     void saveKeepsOtherSectionsAndRemovesTheOldFile();
     void saveFailureReachesTheCaller();
@@ -43,9 +45,11 @@ private slots:
     void loadedColours();
     void oldFileWithTheSameColumnsIsConverted();
     void oldFileWithOtherColumnsLosesNothing();
-    void damagedOldFileKeepsTheGoodRecords();
+    void olderRecordForms_data();
+    void olderRecordForms();
     void oldFileStaysWhenTheNewOneCannotBeWritten();
     void initLayout();
+    void initLayoutWithHashReadsThePlainLayoutUntilOneIsSaved();
     void widthsSurviveReopening();
     void gridWithoutGeneralComponentWritesNothing();
 
@@ -139,12 +143,28 @@ void TestKVRXDBGridLayout::fileNames()
     m_grid->SetKV_IniEkParam(QStringLiteral("X"));
     QCOMPARE(m_grid->LayoutFileName(), folder + "TFormCari_GridCariX.ini");
     const QString md5 = QString::fromLatin1(
-        QCryptographicHash::hash("IDADKOD", QCryptographicHash::Md5).toHex().toUpper());
+        QCryptographicHash::hash("ADIDKOD", QCryptographicHash::Md5).toHex().toUpper());
     QCOMPARE(m_grid->MD5LayoutFileName(), folder + "TFormCari_" + md5 + "_GridCariX.ini");
+    m_grid->SetGridSaveMD5(true);
+    QCOMPARE(m_grid->LayoutFileName(), m_grid->MD5LayoutFileName());
+    QCOMPARE(m_grid->OriginalLayoutFileName(), folder + "TFormCari_GridCariX_o.ini");
     m_grid->SetGenelCmp(nullptr);
     QCOMPARE(m_grid->LayoutFileName(), QString());
     QCOMPARE(m_grid->OriginalLayoutFileName(), QString());
     QCOMPARE(m_grid->MD5LayoutFileName(), QString());
+}
+
+void TestKVRXDBGridLayout::hashedNameFollowsTheFieldSet()
+{
+    m_grid->SetGridSaveMD5(true);
+    const QString name = m_grid->LayoutFileName();
+    QList<TKvGridColumn> columns = designed();
+    columns.move(2, 0); // the user's order keeps the name
+    m_grid->SetColumns(columns);
+    QCOMPARE(m_grid->LayoutFileName(), name);
+    columns.removeLast(); // another set of fields has its own layout
+    m_grid->SetColumns(columns);
+    QVERIFY(m_grid->LayoutFileName() != name);
 }
 
 void TestKVRXDBGridLayout::savedFileFormat()
@@ -337,19 +357,54 @@ void TestKVRXDBGridLayout::oldFileWithOtherColumnsLosesNothing()
     QCOMPARE(ini.readString("AD", "WIDTH"), QStringLiteral("33"));
 }
 
-void TestKVRXDBGridLayout::damagedOldFileKeepsTheGoodRecords()
+namespace {
+// An older layout record written byte by byte: visible, the width at 180, the field name as a
+// short string at 185; everything else zero.
+QByteArray oldRecordBytes(const QByteArray &field, qint32 width)
 {
-    OldLayoutRecord first;
-    first.FieldName = QStringLiteral("ID");
-    first.Width = 31;
-    QByteArray damaged = first.toBytes();
-    damaged[185] = char(200); // a field name longer than a short string can be
+    QByteArray r(OldLayoutRecord::Size, '\0');
+    qToLittleEndian(width, r.data() + 180);
+    r[184] = 1;
+    r[185] = char(field.size());
+    r.replace(186, field.size(), field);
+    return r;
+}
+} // namespace
+
+void TestKVRXDBGridLayout::olderRecordForms_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("columns");
+    QTest::addColumn<QString>("adTitle");
+    QTest::addColumn<bool>("oldFileKept");
+    const QByteArray id = oldRecordBytes("ID", 31), ad = oldRecordBytes("AD", 32), kod = oldRecordBytes("KOD", 33);
+    QByteArray longCaption = ad;
+    longCaption[64] = char(200); // a caption length above 50 reads as 50 characters
+    longCaption.replace(65, 50, QByteArray(50, 'x'));
+    QByteArray damaged = ad;
+    damaged[237] = 9; // no such button style
+    QTest::newRow("good") << id + ad + kod << "ID:1:31 AD:1:32 KOD:1:33" << "" << false;
+    QTest::newRow("long length byte") << id + longCaption + kod << "ID:1:31 AD:1:32 KOD:1:33" << QString(50, u'x')
+                                      << false;
+    QTest::newRow("damaged record between good ones") << id + damaged + kod << "ID:1:31 AD:1:60 KOD:1:33" << ""
+                                                      << true;
+    QTest::newRow("truncated") << id + ad + kod.left(300) << "ID:1:31 AD:1:32 KOD:1:60" << "" << true;
+}
+
+void TestKVRXDBGridLayout::olderRecordForms()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, columns);
+    QFETCH(QString, adTitle);
+    QFETCH(bool, oldFileKept);
     const QString path = m_grid->LayoutFileName();
-    writeFile(path, first.toBytes() + damaged + first.toBytes());
+    writeFile(path, bytes);
     m_grid->LoadLayout(path);
-    QCOMPARE(summary(), QStringLiteral("ID:1:31 AD:1:60 KOD:1:60"));
-    QVERIFY(!QFile::exists(path));
+    QCOMPARE(summary(), columns);
+    QCOMPARE(m_grid->CurrentColumns().at(1).Title, adTitle);
+    QCOMPARE(QFile::exists(path), oldFileKept); // only a complete conversion deletes the old file
     QVERIFY(QFile::exists(agr(path)));
+    QCOMPARE(kv::IniFile(agr(path)).readString("ID", "WIDTH"), QStringLiteral("31"));
 }
 
 void TestKVRXDBGridLayout::oldFileStaysWhenTheNewOneCannotBeWritten()
@@ -380,6 +435,20 @@ void TestKVRXDBGridLayout::initLayout()
     QVERIFY(!QFile::exists(m_grid->OriginalLayoutFileName()));
     m_grid->LoadLayout(m_grid->OriginalLayoutFileName());
     QCOMPARE(summary(), QStringLiteral("ID:1:60 AD:1:60 KOD:1:60"));
+}
+
+void TestKVRXDBGridLayout::initLayoutWithHashReadsThePlainLayoutUntilOneIsSaved()
+{
+    writeFile(agr(m_grid->LayoutFileName()), "[AD]\nINDEX=0\nWIDTH=77\n");
+    m_grid->SetGridSaveMD5(true);
+    m_grid->InitLayout();
+    QCOMPARE(summary(), QStringLiteral("AD:1:77 ID:1:60 KOD:1:60"));
+
+    m_grid->horizontalHeader()->resizeSection(0, 88);
+    m_grid->SaveLayout(m_grid->LayoutFileName());
+    m_grid->SetColumns(designed());
+    m_grid->InitLayout();
+    QCOMPARE(summary(), QStringLiteral("AD:1:88 ID:1:60 KOD:1:60"));
 }
 
 void TestKVRXDBGridLayout::widthsSurviveReopening()

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
@@ -38,7 +39,7 @@ private slots:
     void multiSelectToggles();
     void selectedOutputOpensItsDialog();
     void popupFiresMenuPopup();
-    void saveWithHashLoadsWithout();
+    void saveAndLoadWithHashUseOneName();
     void loadFiresCustomize();
     void passwordEventRunsForAnyComponent();
     void escapeInTheMemoClosesItsWindow();
@@ -173,14 +174,19 @@ void TestGridPopupMenu::popupFiresMenuPopup()
     QCOMPARE(sender, m_form->PopupGrid);
 }
 
-void TestGridPopupMenu::saveWithHashLoadsWithout()
+void TestGridPopupMenu::saveAndLoadWithHashUseOneName()
 {
     m_grid->SetGridSaveMD5(true);
+    m_grid->horizontalHeader()->resizeSection(1, 77);
     m_form->TabloYerleiminiKaydet1->trigger();
     const QString hashed = m_grid->MD5LayoutFileName();
     QVERIFY(hashed.contains(QStringLiteral("TFormCari_")));
     QVERIFY(QFile::exists(hashed.chopped(4) + QStringLiteral(".agr")));
-    QVERIFY(!QFile::exists(m_grid->LayoutFileName().chopped(4) + QStringLiteral(".agr")));
+    QVERIFY(!QFile::exists(m_genel->GridDizini() + QStringLiteral("TFormCari_GridCari.agr")));
+
+    m_grid->horizontalHeader()->resizeSection(1, 40);
+    m_form->KayitliTabloYerlesiminiYukle1->trigger();
+    QCOMPARE(m_grid->CurrentColumns().at(1).Width, 77);
 }
 
 void TestGridPopupMenu::loadFiresCustomize()

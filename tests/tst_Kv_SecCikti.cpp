@@ -10,6 +10,7 @@
 #include "Kv_SecCiktiU.h"
 #include "TestSupport.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QListWidget>
@@ -17,6 +18,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 
 #include <memory>
 
@@ -33,11 +35,18 @@ private slots:
     void includeAllTakesSelectedEntriesWithTheFirst();
     void previewWithoutFieldsShowsMessage();
     void previewListsChosenFieldsInOrder();
+    void previewSavesTheListAsText();
+    void previewSavesTheListAsCsv();
+    void failedSaveIsReportedWithTheFileName();
     void escapeCloses();
     void gridOpensDialogOnlyWithActiveDataSet();
 
 private:
     std::unique_ptr<TKv_SecCiktiF> showDialog();
+    // Chooses the fields in this order, opens the preview and triggers its save command
+    // (action) with the save dialog answering fileName; the save command must be on the
+    // preview's tool bar.
+    void saveFromPreview(const QStringList &fields, const char *action, const QString &fileName);
     static QStringList items(const QListWidget *list);
     static void select(QListWidget *list, const QStringList &names);
 
@@ -236,6 +245,70 @@ void TestSecCikti::previewListsChosenFieldsInOrder()
     QCOMPARE(m_data->RecNo(), 2);
     QVERIFY(QFileInfo(pdf).size() > 0);
     QVERIFY(!dialog->findChild<TKvListReport *>());
+}
+
+void TestSecCikti::saveFromPreview(const QStringList &fields, const char *action, const QString &fileName)
+{
+    const auto dialog = showDialog();
+    for (const QString &name : fields) {
+        select(controls(dialog.get()).SrcList, {name});
+        controls(dialog.get()).IncludeBtn->click();
+    }
+    m_dialogs->saveFileName = fileName;
+    bool offered = false;
+    m_dialogs->onModal("QPrintPreviewDialog", [&](QDialog *preview) {
+        const auto *tools = preview->findChild<QToolBar *>();
+        for (QAction *entry : tools->actions())
+            if (entry->objectName() == QLatin1String(action) && entry->isEnabled()) {
+                offered = true;
+                entry->trigger();
+            }
+        return int(QDialog::Accepted);
+    });
+    controls(dialog.get()).BitBtn2->click();
+    QVERIFY(offered);
+    QVERIFY(!dialog->findChild<QAction *>(QLatin1String(action))->isEnabled()); // only while previewing
+}
+
+void TestSecCikti::previewSavesTheListAsText()
+{
+    m_data->FieldByName("TUTAR")->SetDisplayWidth(4);
+    m_data->FieldByName("BOLGE")->SetDisplayWidth(7);
+    const QString file = m_rig.programDir().filePath("liste.txt");
+    saveFromPreview({"TUTAR", "BOLGE", "AD"}, "QRTextFilter1", file);
+    QCOMPARE(m_dialogs->saveFileAsked, (QStringList{"Liste.txt", "txt"}));
+    const QByteArray bytes = readFile(file);
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.mid(0, 3), (QStringList{"Liste", "", "TUTA BOLGE   AD"})); // cut to the column widths
+    QVERIFY(!lines.at(3).isEmpty() && lines.at(3) == QString(lines.at(3).size(), u'-'));
+    QCOMPARE(lines.mid(4), (QStringList{"10   Ege     Ali", "20   Marmara Veli", "30   Akdeniz Ayşe", ""}));
+}
+
+void TestSecCikti::previewSavesTheListAsCsv()
+{
+    m_data->First();
+    m_data->Edit();
+    m_data->FieldByName("AD")->SetValue(QStringLiteral("Ali, \"Usta\""));
+    m_data->FieldByName("BOLGE")->SetValue(QStringLiteral("=1+1"));
+    m_data->Post();
+    const QString file = m_rig.programDir().filePath("liste.csv");
+    saveFromPreview({"TUTAR", "BOLGE", "AD"}, "QRCSVFilter1", file);
+    QCOMPARE(m_dialogs->saveFileAsked, (QStringList{"Liste.csv", "csv"}));
+    QCOMPARE(readFile(file), QByteArray("\xEF\xBB\xBF"
+                                        "TUTAR,BOLGE,AD\r\n"
+                                        "10,'=1+1,\"Ali, \"\"Usta\"\"\"\r\n"
+                                        "20,Marmara,Veli\r\n"
+                                        "30,Akdeniz,Ay\xC5\x9F" "e\r\n"));
+}
+
+void TestSecCikti::failedSaveIsReportedWithTheFileName()
+{
+    const QString file = m_rig.programDir().filePath("no/such/folder/liste.csv");
+    saveFromPreview({"AD"}, "QRCSVFilter1", file);
+    QCOMPARE(m_dialogs->texts().size(), 1);
+    QVERIFY(m_dialogs->texts().at(0).contains(file));
+    QVERIFY(!QFileInfo::exists(file));
 }
 
 void TestSecCikti::escapeCloses()

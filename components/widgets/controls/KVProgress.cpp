@@ -89,7 +89,10 @@ void TKVProgress::SetPosition(double value)
         return;
     if (value <= m_max)
         m_position = value;
-    if (isVisible())
+    if (!isVisible())
+        return;
+    m_percent = Percentage();
+    if (look() != m_painted)
         repaint();
 }
 
@@ -180,11 +183,17 @@ QString TKVProgress::ProgressText() const
     return text;
 }
 
-QRect TKVProgress::drawFrame(QImage &bar) const
+QRect TKVProgress::barRect() const
+{
+    const int frame = m_borderStyle != bsSingle ? 0 : m_ctl3D ? 2 : 1;
+    return rect().adjusted(frame, frame, -frame, -frame);
+}
+
+void TKVProgress::drawFrame(QImage &bar) const
 {
     QRect r = bar.rect();
     if (m_borderStyle != bsSingle)
-        return r;
+        return;
     QPainter p(&bar);
     if (m_ctl3D) {
         frame3D(p, r, palette().color(QPalette::Dark), palette().color(QPalette::Light));
@@ -192,7 +201,21 @@ QRect TKVProgress::drawFrame(QImage &bar) const
     } else {
         frame3D(p, r, Qt::black, Qt::black);
     }
-    return r;
+}
+
+const QImage &TKVProgress::frameImage()
+{
+    const QPalette &colours = palette();
+    const QList<QRgb> key{QRgb(width()), QRgb(height()), QRgb(m_borderStyle), QRgb(m_ctl3D),
+                          colours.color(QPalette::Window).rgba(), colours.color(QPalette::Dark).rgba(),
+                          colours.color(QPalette::Light).rgba()};
+    if (m_frame.isNull() || key != m_frameKey) {
+        m_frame = QImage(size(), QImage::Format_RGB32);
+        m_frame.fill(colours.color(QPalette::Window));
+        drawFrame(m_frame);
+        m_frameKey = key;
+    }
+    return m_frame;
 }
 
 void TKVProgress::paintColours(QImage &bar, const QRect &r, double p) const
@@ -236,33 +259,61 @@ void TKVProgress::paintPictures(QImage &bar, const QRect &r, double p) const
                       QRect(0, 0, m_backImage.width(), sourceHeight));
 }
 
-void TKVProgress::drawText(QImage &bar) const
+const QImage &TKVProgress::textImage(const QString &caption)
 {
-    QImage text(bar.size(), QImage::Format_RGB32);
-    text.fill(Qt::black);
-    const QString caption = ProgressText();
+    if (!m_text.isNull() && m_text.size() == size() && caption == m_textCaption && font() == m_textFont)
+        return m_text;
+    m_text = QImage(size(), QImage::Format_RGB32);
+    m_text.fill(Qt::black);
+    m_textCaption = caption;
+    m_textFont = font();
     const QFontMetrics metrics(font());
-
-    {
-        QPainter p(&text);
-        QFont crisp = font(); // no smoothing: every text pixel inverts the bar exactly
-        crisp.setStyleStrategy(QFont::NoAntialias);
-        p.setFont(crisp);
-        p.setPen(Qt::white);
-        const int x = width() / 2 - metrics.horizontalAdvance(caption) / 2;
-        const int y = height() / 2 - metrics.height() / 2;
-        p.drawText(x, y + metrics.ascent(), caption);
-    }
-    QPainter p(&bar);
-    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    p.drawImage(0, 0, text);
+    QPainter p(&m_text);
+    QFont crisp = font(); // no smoothing: every text pixel inverts the bar exactly
+    crisp.setStyleStrategy(QFont::NoAntialias);
+    p.setFont(crisp);
+    p.setPen(Qt::white);
+    const int x = width() / 2 - metrics.horizontalAdvance(caption) / 2;
+    const int y = height() / 2 - metrics.height() / 2;
+    p.drawText(x, y + metrics.ascent(), caption);
+    return m_text;
 }
 
-QImage TKVProgress::RenderBar()
+TKVProgress::Look TKVProgress::look() const
 {
-    QImage bar(size(), QImage::Format_RGB32);
-    bar.fill(palette().color(QPalette::Window));
-    const QRect r = drawFrame(bar);
+    Look l;
+    l.size = size();
+    const QRect r = barRect();
+    const double extent = m_oriention == kvVertical ? r.width() : r.height();
+    const double p = extent / 100.0 * Percentage();
+    l.fill = int(kvRound(p));
+    l.filled = m_position > 0;
+    if (!m_backImage.isNull() && !m_foreImage.isNull()) {
+        // The same source extents paintPictures takes.
+        const int right = r.left() + r.width(), bottom = r.top() + r.height();
+        if (m_oriention == kvVertical && right > 0)
+            l.pictureSource = int(kvRound(m_foreImage.width() * p / right));
+        else if (m_oriention == kvHorizontal && bottom > 0)
+            l.pictureSource = int(kvRound(m_foreImage.height() * p / bottom));
+    }
+    l.showText = m_showText;
+    if (m_showText) {
+        l.statement = m_statement;
+        if (m_showPosition) {
+            l.shownPosition = kvRound(m_position);
+            l.shownMax = kvRound(m_max);
+        }
+        l.shownPercent = kvRound(Percentage());
+        if (OnProgressChangeText)
+            l.changedText = ProgressText();
+    }
+    return l;
+}
+
+QImage TKVProgress::render(const Look &look)
+{
+    QImage bar = frameImage().copy();
+    const QRect r = barRect();
     m_percent = Percentage();
     const double extent = m_oriention == kvVertical ? r.width() : r.height();
     const double p = extent / 100.0 * m_percent;
@@ -270,14 +321,21 @@ QImage TKVProgress::RenderBar()
         paintColours(bar, r, p);
     else
         paintPictures(bar, r, p);
-    if (m_showText)
-        drawText(bar);
+    if (m_showText) {
+        // Text in the inverse colours of the bar under it.
+        QPainter p(&bar);
+        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        p.drawImage(0, 0, textImage(look.changedText ? *look.changedText : ProgressText()));
+    }
     return bar;
 }
 
+QImage TKVProgress::RenderBar() { return render(look()); }
+
 void TKVProgress::paintEvent(QPaintEvent *)
 {
-    const QImage bar = RenderBar();
+    m_painted = look();
+    const QImage bar = render(*m_painted);
     QPainter p(this);
     p.drawImage(0, 0, bar);
 }

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 namespace KvProgressTypes {
 Q_NAMESPACE
@@ -55,7 +56,9 @@ public:
     bool Ctl3D() const { return m_ctl3D; }
     void SetCtl3D(bool on);
     double Position() const { return m_position; }
-    // Values below 0 or above Max are refused; a visible bar repaints at once.
+    // Values below 0 or above Max are refused. A visible bar repaints at once, but only when
+    // what it draws changed (the length of the fill or the text), so a long loop may step it
+    // once per record.
     void SetPosition(double value);
     double Max() const { return m_max; }
     void SetMax(double value);
@@ -95,10 +98,35 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QRect drawFrame(QImage &bar) const;
+    // What a paint draws that the position decides: a paint with the same look gives the same
+    // pixels (the colours, pictures and frame repaint through their own setters). The text is
+    // known by what it is made of, so a step that changes nothing builds no text; a text that
+    // OnProgressChangeText may change is kept whole.
+    struct Look {
+        QSize size;
+        int fill = 0; // pixels of the filled part
+        bool filled = false; // Position above 0
+        int pictureSource = 0; // pixels of a picture taken for the filled part
+        bool showText = false;
+        QString statement;
+        qint64 shownPosition = -1; // rounded Position and Max when ShowPosition, else -1
+        qint64 shownMax = -1;
+        qint64 shownPercent = 0;
+        std::optional<QString> changedText; // the text after OnProgressChangeText, when set
+        bool operator==(const Look &) const = default;
+    };
+    Look look() const;
+    QImage render(const Look &look);
+    QRect barRect() const;
+    // The control's background with the frame, remade when the size, the frame or the colours
+    // it is drawn in changed.
+    const QImage &frameImage();
+    void drawFrame(QImage &bar) const;
     void paintColours(QImage &bar, const QRect &r, double p) const;
     void paintPictures(QImage &bar, const QRect &r, double p) const;
-    void drawText(QImage &bar) const;
+    // The text in white on black at the control's size, remade when the text, the size or the
+    // font changed.
+    const QImage &textImage(const QString &caption);
 
     QColor m_backColor = Qt::white;
     QColor m_foreColor = QColor(0, 0, 255);
@@ -114,4 +142,10 @@ private:
     QImage m_foreImage;
     TOreiention m_oriention = kvVertical;
     double m_percent = 0;
+    std::optional<Look> m_painted; // the look on the screen, empty before the first paint
+    QImage m_frame;
+    QList<QRgb> m_frameKey; // size, frame and colours m_frame was drawn with
+    QImage m_text;
+    QString m_textCaption;
+    QFont m_textFont;
 };

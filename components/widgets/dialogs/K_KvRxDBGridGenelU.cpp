@@ -136,7 +136,8 @@ void TK_KvRxDBGridGenelF::TabloYerleiminiKaydet1Click(QObject *)
     TKVRXDBGrid *grid = popupGrid();
     if (!grid)
         return;
-    const QString file = grid->GridSaveMD5() ? grid->MD5LayoutFileName() : grid->LayoutFileName();
+    // The name the load entry and the window's start read (with GridSaveMD5 the hashed one).
+    const QString file = grid->LayoutFileName();
     if (!file.isEmpty())
         grid->SaveLayout(file);
 }

@@ -9,6 +9,7 @@
 #include "KvGenelServices.h"
 #include "KvListReport.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -18,6 +19,8 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
+#include <QToolBar>
 
 #include <memory>
 
@@ -53,6 +56,13 @@ TKv_SecCiktiF::TKv_SecCiktiF(QWidget *parent) : QDialog(parent), ui(std::make_un
     connect(ui->ExAllBtn, &QPushButton::clicked, this, kvGuarded([this] { ExcAllBtnClick(); }));
     connect(ui->BitBtn2, &QPushButton::clicked, this, kvGuarded([this] { BitBtn2Click(); }));
     connect(ui->BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    for (QAction *save : {ui->QRTextFilter1, ui->QRCSVFilter1}) {
+        save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+        save->setEnabled(false); // while a preview shows
+        save->setData(QStringList{save->text(), save->toolTip()}); // the texts to translate
+    }
+    connect(ui->QRTextFilter1, &QAction::triggered, this, kvGuarded([this] { saveList(ListFile::Text); }));
+    connect(ui->QRCSVFilter1, &QAction::triggered, this, kvGuarded([this] { saveList(ListFile::Csv); }));
 }
 
 TKv_SecCiktiF::~TKv_SecCiktiF() = default;
@@ -182,7 +192,50 @@ void TKv_SecCiktiF::BitBtn2Click()
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog preview(&printer, this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, report, &TKvListReport::Print);
+    // Beside printing (and PDF through the printer), the preview saves the list as a file.
+    if (auto *tools = preview.findChild<QToolBar *>()) {
+        tools->addSeparator();
+        for (QAction *save : {ui->QRTextFilter1, ui->QRCSVFilter1}) {
+            const QStringList texts = save->data().toStringList();
+            save->setText(translated(texts.value(0)));
+            save->setToolTip(translated(texts.value(1)));
+            tools->addAction(save);
+        }
+    }
+    m_report = report;
+    m_preview = &preview;
+    ui->QRTextFilter1->setEnabled(true);
+    ui->QRCSVFilter1->setEnabled(true);
+    struct EndPreview {
+        Ui::TKv_SecCiktiF *ui;
+        ~EndPreview()
+        {
+            ui->QRTextFilter1->setEnabled(false);
+            ui->QRCSVFilter1->setEnabled(false);
+        }
+    } endPreview{ui.get()};
     kv::dialogs::execModal(&preview);
+}
+
+QString TKv_SecCiktiF::translated(const QString &text) const { return GenelCmp ? GenelCmp->_(text) : text; }
+
+void TKv_SecCiktiF::saveList(ListFile kind)
+{
+    if (!m_report)
+        return;
+    const QString extension = kind == ListFile::Csv ? QStringLiteral("csv") : QStringLiteral("txt");
+    const QString fileName = kv::dialogs::saveFile(m_preview ? m_preview.data() : this,
+                                                   QStringLiteral("Liste.") + extension, extension);
+    if (fileName.isEmpty())
+        return;
+    QString error;
+    const bool saved = kind == ListFile::Csv ? m_report->SaveAsCsv(fileName, &error) : m_report->SaveAsText(fileName, &error);
+    if (saved)
+        return;
+    if (GenelCmp)
+        GenelCmp->MesajBilgi(error, 1, m_preview ? m_preview.data() : this);
+    else
+        kv::dialogs::messageBox(this, error, windowTitle(), kv::dialogs::MB_OK | kv::dialogs::MB_ICONINFORMATION);
 }
 
 // ---- the grid's entry -------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 // TKv_SecCiktiF: the grid's selected-output dialog. The user picks fields of the grid's data
-// set and their order, and previews a plain list of those fields for all records. Each field
+// set and their order, and previews a plain list of those fields for all records; the preview
+// prints it (also to PDF) and saves it as a text or a CSV file. Each field
 // that has a column in the grid takes its display width from that column's width. The grid
 // opens it through TKVRXDBGrid::ExecuteSelectedOutputDialog, implemented with the dialog
 // (Kv_SecCiktiU.cpp).
@@ -14,6 +15,7 @@
 class QListWidget;
 class QPrinter;
 class TKVRXDBGrid;
+class TKvListReport;
 namespace Ui {
 class TKv_SecCiktiF;
 }
@@ -47,6 +49,13 @@ private:
     void applyColumnWidths();
     void moveSelected(QListWidget *source, QListWidget *target);
     void moveAll(QListWidget *source, QListWidget *target);
+    // The preview's save commands: the list as plain text or as comma-separated values.
+    enum class ListFile { Text, Csv };
+    void saveList(ListFile kind);
+    QString translated(const QString &text) const;
 
     std::unique_ptr<Ui::TKv_SecCiktiF> ui;
+    // The list and the preview window while a preview is shown; null otherwise.
+    QPointer<TKvListReport> m_report;
+    QPointer<QWidget> m_preview;
 };

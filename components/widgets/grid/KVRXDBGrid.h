@@ -134,9 +134,12 @@ public:
     QList<TKvGridColumn> CurrentColumns() const;
     int FixedCols() const { return m_fixedCols; }
     void SetFixedCols(int value) { m_fixedCols = qMax(0, value); }
+    // The user's saved layout, saved and loaded under this name; with GridSaveMD5 it is
+    // MD5LayoutFileName, so that each set of fields keeps its own layout. '' without GenelCmp.
     QString LayoutFileName() const;
     QString OriginalLayoutFileName() const;
-    // The saved layout's name with the MD5 of the field names (written only).
+    // The layout name with the MD5 of the grid's field names (sorted, so the user's column
+    // order does not change it) between the owner class and the grid's name.
     QString MD5LayoutFileName() const;
     // Path names the ".ini" form; the ".agr" file beside it is the one read and written. An
     // older binary layout at Path is converted first. A file that is missing or cannot be read

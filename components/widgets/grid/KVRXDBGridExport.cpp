@@ -9,6 +9,7 @@
 #include "KvCipher.h"
 #include "KvDataSet.h"
 #include "KvField.h"
+#include "KvSpreadsheetText.h"
 
 #include "IniFile.h"
 #include "LineSplit.h"
@@ -16,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -96,6 +98,26 @@ QString cellText(const ExportColumn &column, CellMode mode)
     return field->DisplayText().replace(tab, blank);
 }
 
+// Hands the window its pending events while a long loop runs, at most every 50 ms, so that it
+// repaints without costing the loop a turn of the event loop per record.
+class EventTurns
+{
+public:
+    static constexpr qint64 IntervalMs = 50;
+    EventTurns() { m_since.start(); }
+    void Offer()
+    {
+        if (m_since.elapsed() < IntervalMs)
+            return;
+        // Input stays queued: a click must not close the window under a running export.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        m_since.restart();
+    }
+
+private:
+    QElapsedTimer m_since;
+};
+
 // The progress bar laid over the grid's status bar while an export runs; removed again (and
 // the status bar repainted) however the export ends.
 class ExportProgress
@@ -123,11 +145,15 @@ public:
     ExportProgress(const ExportProgress &) = delete;
     ExportProgress &operator=(const ExportProgress &) = delete;
 
+    // One record done: the bar advances by one, and the window gets its events now and then.
     void Step()
     {
         if (m_bar)
             m_bar->SetPosition(m_bar->Position() + 1);
+        m_turns.Offer();
     }
+    // A record of a loop that does not advance the bar.
+    void Wait() { m_turns.Offer(); }
     TKVProgress *Bar() const { return m_bar; }
 
 private:
@@ -144,6 +170,7 @@ private:
 
     QPointer<QStatusBar> m_statusBar;
     QPointer<TKVProgress> m_bar;
+    EventTurns m_turns;
 };
 
 // Detaches the data set's AfterScroll handler and disables its controls while it is walked;
@@ -182,12 +209,6 @@ private:
     bool m_restored = false;
 };
 
-void handleWindowMessages()
-{
-    // Input stays queued: a click must not close the window under a running export.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
 void createFolderOf(const QString &stem)
 {
     const QString folder = QFileInfo(stem).absolutePath();
@@ -203,28 +224,48 @@ QString textHeader(const TKVRXDBGrid *grid, const QList<ExportColumn> &columns)
     const QString timeWord = translated(grid, QStringLiteral("Saati"));
     QStringList captions;
     for (const ExportColumn &c : columns) {
-        captions << c.title;
+        captions << kv::spreadsheet::literalCell(c.title);
         if (c.timeStamp) {
             QString second = c.title;
             const int at = dateWord.isEmpty() ? -1 : int(second.indexOf(dateWord));
             if (at >= 0)
                 second.replace(at, dateWord.size(), timeWord);
-            captions << second;
+            captions << kv::spreadsheet::literalCell(second);
         }
     }
     return captions.join(QLatin1Char('\t'));
 }
 
+// A plain cell as the spreadsheet gets it: a line break becomes one blank, double quotes go,
+// and a text the spreadsheet would run as a formula stays text.
+QString spreadsheetCell(QString cell)
+{
+    if (cell.contains(QLatin1Char('\r')) || cell.contains(QLatin1Char('\n')))
+        cell = kv::splitLines(cell, kv::LineSplit::KeepTrailingEmptyLine).join(QLatin1Char(' '));
+    cell.remove(QLatin1Char('"'));
+    return kv::spreadsheet::literalCell(cell);
+}
+
+// One record: the cells of the visible columns joined with tabs; a time stamp gives two cells,
+// its date and its time. With a password every cell is its encrypted text.
 QString textRow(const QList<ExportColumn> &columns, const QString &password)
 {
     QString line;
+    auto append = [&](const QString &cell) {
+        line += QLatin1Char('\t');
+        line += password.isEmpty() ? spreadsheetCell(cell) : kv::cipher::blowfishEncrypt(cell, password);
+    };
     for (const ExportColumn &c : columns) {
         const QString cell = cellText(c, CellMode::Text);
-        line += QLatin1Char('\t') + (password.isEmpty() ? cell : kv::cipher::blowfishEncrypt(cell, password));
+        if (!c.timeStamp) {
+            append(cell);
+            continue;
+        }
+        const qsizetype tab = cell.indexOf(QLatin1Char('\t'));
+        append(cell.left(tab));
+        append(cell.mid(tab + 1));
     }
     line.remove(0, 1);
-    line = kv::splitLines(line, kv::LineSplit::KeepTrailingEmptyLine).join(QLatin1Char(' '));
-    line.remove(QLatin1Char('"'));
     return line;
 }
 
@@ -237,10 +278,8 @@ QStringList textLines(TKVRXDBGrid *grid, const QString &password, ExportProgress
     DataSetWalk walk(dataSet);
     for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) {
         lines << textRow(columns, password);
-        if (progress) {
+        if (progress)
             progress->Step();
-            handleWindowMessages();
-        }
     }
     walk.Finish();
     return lines;
@@ -278,8 +317,8 @@ void exportTabText(TKVRXDBGrid *grid, const QString &path, const QString &passwo
         lines << textLines(detail, key, nullptr);
     }
     QString text = lines.join(kLineBreak);
-    text.replace(QStringLiteral("₺"), QStringLiteral("TL"));
-    kv::shell::open(writeNumberedTextFile(path, text));
+    text.replace(QChar(0x20BA), QLatin1String("TL")); // the lira sign, which the code page lacks
+    kv::shell::openSpreadsheet(writeNumberedTextFile(path, text));
 }
 
 // ---- Excel workbook -------------------------------------------------------------------------------
@@ -304,7 +343,11 @@ bool isAmountField(const TKvField *field)
 class Workbook
 {
 public:
-    explicit Workbook(const QString &fileName) : m_book(workbook_new(QFile::encodeName(fileName).constData()))
+    // Rows are written in order and leave memory as they are written (libxlsxwriter's
+    // constant-memory mode, its temporary files in tempFolder), so a workbook of any length
+    // takes little memory.
+    Workbook(const QString &fileName, const QString &tempFolder)
+        : m_tempFolder(QFile::encodeName(tempFolder)), m_book(open(fileName))
     {
         if (!m_book)
             throw EKvFileError(QStringLiteral("Cannot create the workbook %1").arg(fileName).toStdString());
@@ -395,6 +438,13 @@ public:
     }
 
 private:
+    lxw_workbook *open(const QString &fileName)
+    {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        options.tmpdir = m_tempFolder.data();
+        return workbook_new_opt(QFile::encodeName(fileName).constData(), &options);
+    }
     void writeDateTime(lxw_row_t r, lxw_col_t c, const QDateTime &value, lxw_format *format)
     {
         if (!value.isValid())
@@ -406,6 +456,7 @@ private:
     }
     void fit(int col, const QString &text) { m_width[col] = std::max(m_width.value(col), double(text.size())); }
 
+    QByteArray m_tempFolder;
     lxw_workbook *m_book;
     lxw_worksheet *m_sheet = nullptr;
     lxw_format *m_title = nullptr;
@@ -435,7 +486,7 @@ void exportWorkbook(TKVRXDBGrid *grid, const QString &path)
     TKvDataSet *dataSet = grid->DataSource();
     const QList<ExportColumn> columns = visibleColumns(grid);
     {
-        Workbook book(partName);
+        Workbook book(partName, QFileInfo(partName).absolutePath());
         for (int n = 0; n < columns.size(); ++n) {
             book.Title(n, columns.at(n).title);
             TKvField *field = columns.at(n).field;
@@ -453,11 +504,9 @@ void exportWorkbook(TKVRXDBGrid *grid, const QString &path)
                 TKvField *field = columns.at(n).field;
                 if (!field || field->IsNull())
                     continue;
-                const QVariant value = field->Value();
-                if (isAmountField(field) && !(value.toDouble() > 0))
-                    continue;
-                book.Value(row, n, value);
+                book.Value(row, n, field->Value());
             }
+            progress.Wait();
         }
         walk.Finish();
         book.Close();
@@ -511,10 +560,8 @@ QStringList htmlTable(TKVRXDBGrid *grid, ExportProgress *progress)
     DataSetWalk walk(dataSet);
     for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) {
         lines << htmlRow(columns);
-        if (progress) {
+        if (progress)
             progress->Step();
-            handleWindowMessages();
-        }
     }
     walk.Finish();
     lines << QStringLiteral("</TABLE>");

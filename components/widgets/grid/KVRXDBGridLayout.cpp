@@ -56,12 +56,11 @@ QColor systemColor(const SystemColor &s, QPalette::ColorRole ownRole)
     return s.role == ownRole ? QColor() : QGuiApplication::palette().color(s.role);
 }
 
-QString shortString(const QByteArray &bytes, int offset, bool *ok)
+// A length byte above 50 (a string cut when it was written) is read as 50.
+QString shortString(const QByteArray &bytes, int offset)
 {
-    const int length = quint8(bytes.at(offset));
-    if (length > 50)
-        *ok = false;
-    return codepage::decodeAnsi(bytes.mid(offset + 1, qMin(length, 50)));
+    const int length = qMin(int(quint8(bytes.at(offset))), 50);
+    return codepage::decodeAnsi(bytes.mid(offset + 1, length));
 }
 
 void putShortString(QByteArray &bytes, int offset, const QString &text)
@@ -144,25 +143,24 @@ std::optional<OldLayoutRecord> OldLayoutRecord::fromBytes(const QByteArray &byte
 {
     if (bytes.size() < Size)
         return std::nullopt;
-    bool ok = true;
     OldLayoutRecord r;
-    r.TitleFontName = shortString(bytes, 0, &ok);
+    r.TitleFontName = shortString(bytes, 0);
     r.TitleFontSize = get<quint16>(bytes, 52);
     r.TitleFontStyle = quint8(bytes.at(54));
     r.TitleFontColor = get<quint32>(bytes, 56);
     r.TitleColor = get<quint32>(bytes, 60);
-    r.TitleCaption = shortString(bytes, 64, &ok);
-    r.FontName = shortString(bytes, 115, &ok);
+    r.TitleCaption = shortString(bytes, 64);
+    r.FontName = shortString(bytes, 115);
     r.FontSize = get<quint16>(bytes, 166);
     r.FontColor = get<quint32>(bytes, 168);
     r.FontStyle = quint8(bytes.at(172));
     r.Color = get<quint32>(bytes, 176);
     r.Width = get<qint32>(bytes, 180);
     r.Visible = bytes.at(184) != 0;
-    r.FieldName = shortString(bytes, 185, &ok);
+    r.FieldName = shortString(bytes, 185);
     r.ReadOnly = bytes.at(236) != 0;
     r.ButtonStyle = quint8(bytes.at(237));
-    if (!ok || r.ButtonStyle > 2)
+    if (r.ButtonStyle > 2)
         return std::nullopt;
     return r;
 }
@@ -366,32 +364,46 @@ QList<TKvGridColumn> TKVRXDBGrid::CurrentColumns() const
 
 // ---- file names ---------------------------------------------------------------------------------
 
-QString TKVRXDBGrid::LayoutFileName() const
+namespace {
+
+// A layout file name of the grid: grid folder, owner class, "_", the hash part and "_" when
+// there is one, the grid's name, KV_IniEkParam and the ending.
+QString layoutName(const TKVRXDBGrid *grid, const QString &hash, const QString &ending)
 {
-    if (!m_genelCmp)
+    KvGenelServices *genel = grid->GenelCmp();
+    if (!genel)
         return QString();
-    return m_genelCmp->GridDizini() + ownerClassName(this) + u'_' + objectName() + m_iniEkParam
-           + QStringLiteral(".ini");
+    const QString hashPart = hash.isEmpty() ? QString() : hash + u'_';
+    return genel->GridDizini() + ownerClassName(grid) + u'_' + hashPart + grid->objectName() + grid->KV_IniEkParam()
+           + ending;
 }
 
-QString TKVRXDBGrid::OriginalLayoutFileName() const
+QString plainLayoutFileName(const TKVRXDBGrid *grid) { return layoutName(grid, QString(), QStringLiteral(".ini")); }
+
+bool layoutExists(const QString &path) { return QFileInfo::exists(path) || QFileInfo::exists(agrPath(path)); }
+
+} // namespace
+
+QString TKVRXDBGrid::LayoutFileName() const
 {
-    if (!m_genelCmp)
-        return QString();
-    return m_genelCmp->GridDizini() + ownerClassName(this) + u'_' + objectName() + m_iniEkParam
-           + QStringLiteral("_o.ini");
+    return m_gridSaveMD5 ? MD5LayoutFileName() : plainLayoutFileName(this);
 }
+
+QString TKVRXDBGrid::OriginalLayoutFileName() const { return layoutName(this, QString(), QStringLiteral("_o.ini")); }
 
 QString TKVRXDBGrid::MD5LayoutFileName() const
 {
     if (!m_genelCmp)
         return QString();
-    QString names;
+    // The set of fields, not their order: the user's arrangement must not rename the file it
+    // is saved in.
+    QStringList fields;
     for (const TKvGridColumn &c : CurrentColumns())
-        names += c.FieldName;
-    const QByteArray md5 = QCryptographicHash::hash(kv::codepage::encodeAnsi(names), QCryptographicHash::Md5);
-    return m_genelCmp->GridDizini() + ownerClassName(this) + u'_' + QString::fromLatin1(md5.toHex().toUpper())
-           + u'_' + objectName() + m_iniEkParam + QStringLiteral(".ini");
+        fields << c.FieldName;
+    fields.sort(Qt::CaseSensitive);
+    const QByteArray md5 = QCryptographicHash::hash(kv::codepage::encodeAnsi(fields.join(QString())),
+                                                    QCryptographicHash::Md5);
+    return layoutName(this, QString::fromLatin1(md5.toHex().toUpper()), QStringLiteral(".ini"));
 }
 
 // ---- loading ------------------------------------------------------------------------------------
@@ -403,45 +415,60 @@ bool TKVRXDBGrid::convertOldLayout(const QString &path)
         return false; // kept for a later attempt: nothing of it was read
     const QByteArray bytes = file.readAll();
     file.close();
-    QList<OldLayoutRecord> records;
-    for (qsizetype at = 0; at + OldLayoutRecord::Size <= bytes.size(); at += OldLayoutRecord::Size) {
-        const auto record = OldLayoutRecord::fromBytes(bytes.mid(at, OldLayoutRecord::Size));
-        if (!record)
-            break; // a damaged record ends the conversion; the ones before it count
-        records << *record;
-    }
+    // The records have a fixed size, so a damaged one costs only itself: the records after it
+    // are still found. A cut last record is left out.
+    QList<std::optional<OldLayoutRecord>> records;
+    for (qsizetype at = 0; at + OldLayoutRecord::Size <= bytes.size(); at += OldLayoutRecord::Size)
+        records << OldLayoutRecord::fromBytes(bytes.mid(at, OldLayoutRecord::Size));
+    const bool complete = bytes.size() % OldLayoutRecord::Size == 0
+                          && std::all_of(records.cbegin(), records.cend(), [](const auto &r) { return r.has_value(); });
+    // A new file that exists but can't be read is not overwritten (SaveLayout refuses it too):
+    // the records are applied, and the old file stays.
+    const QString target = agrPath(path);
+    bool targetReadable = true;
+    if (QFileInfo::exists(target))
+        kv::readTextFile(target, kv::IniFile::Encoding::Ansi, &targetReadable);
     QList<TKvGridColumn> columns = CurrentColumns();
-    const bool sameCount = bytes.size() / OldLayoutRecord::Size == columns.size();
     QList<QPair<OldLayoutRecord, int>> foreign; // records of fields the grid does not have
-    if (sameCount) {
+    bool applied = false;
+    if (complete && records.size() == columns.size()) {
         for (qsizetype i = 0; i < records.size(); ++i)
-            applyRecord(records.at(i), columns[i], true);
+            applyRecord(*records.at(i), columns[i], true);
+        applied = !records.isEmpty();
     } else {
-        // Another column set: each record goes to the column of its field, the others are kept
-        // as sections of the new file.
+        // Another column set, or records missing: each record goes to the column of its field,
+        // the others are kept as sections of the new file.
         for (qsizetype i = 0; i < records.size(); ++i) {
-            const OldLayoutRecord &r = records.at(i);
+            if (!records.at(i))
+                continue;
+            const OldLayoutRecord &r = *records.at(i);
             auto it = std::find_if(columns.begin(), columns.end(), [&](const TKvGridColumn &c) {
                 return !c.FieldName.trimmed().isEmpty() && c.FieldName == r.FieldName;
             });
-            if (it != columns.end())
+            if (it != columns.end()) {
                 applyRecord(r, *it, false);
-            else if (!r.FieldName.trimmed().isEmpty())
+                applied = true;
+            } else if (!r.FieldName.trimmed().isEmpty()) {
                 foreign.append({r, int(i)});
+            }
         }
     }
-    if (!records.isEmpty())
+    if (applied)
         SetColumns(columns);
-    if (!foreign.isEmpty()) {
-        kv::IniFile ini(agrPath(path));
+    if (!foreign.isEmpty() && targetReadable) {
+        kv::IniFile ini(target);
         for (const auto &[record, index] : std::as_const(foreign))
             if (!ini.sectionExists(record.FieldName))
                 writeRecordSection(ini, record, index);
         QString error;
         if (!kv::writeTextFileAtomic(ini.fileName(), ini.toText(), kv::IniFile::Encoding::Utf8, &error))
-            throw EKvFileError(error.toStdString());
+            throw EKvFileError(QStringLiteral("%1: %2").arg(ini.fileName(), error).toStdString());
     }
-    SaveLayout(path);
+    // Written under the new name only: the old file goes once all of it was converted, and a
+    // damaged one stays for a later look.
+    SaveLayout(target);
+    if (complete && targetReadable)
+        QFile::remove(path);
     return true;
 }
 
@@ -544,7 +571,10 @@ void TKVRXDBGrid::InitLayout()
     if (!m_genelCmp)
         return;
     SaveLayout(OriginalLayoutFileName());
-    LoadLayout(LayoutFileName());
+    // A grid that keeps its layouts per set of fields reads the layout kept under the plain
+    // name until one was saved for its fields.
+    const QString saved = LayoutFileName();
+    LoadLayout(m_gridSaveMD5 && !layoutExists(saved) ? plainLayoutFileName(this) : saved);
     emit OnCustomize(this);
     if (m_genelCmp)
         m_genelCmp->ControlDilYukle(this);

@@ -2,6 +2,9 @@
 
 #include "KvDataSet.h"
 #include "KvField.h"
+#include "KvSpreadsheetText.h"
+
+#include "IniFile.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -82,4 +85,77 @@ void TKvListReport::Print(QPrinter *printer) const
         drawLine(row);
     }
     painter.end();
+}
+
+namespace {
+
+const QString kLineEnd = QStringLiteral("\r\n");
+
+QString csvValue(const QString &text, QChar separator)
+{
+    const QString value = kv::spreadsheet::literalCell(text);
+    if (!value.contains(separator) && !value.contains(u'"') && !value.contains(u'\r') && !value.contains(u'\n'))
+        return value;
+    return u'"' + QString(value).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+}
+
+bool writeUtf8(const QString &fileName, const QString &text, QString *error)
+{
+    QString reason;
+    if (kv::writeTextFileAtomic(fileName, text, kv::IniFile::Encoding::Utf8, &reason))
+        return true;
+    if (error)
+        *error = QStringLiteral("%1: %2").arg(fileName, reason);
+    return false;
+}
+
+} // namespace
+
+QString TKvListReport::ToText() const
+{
+    auto line = [this](const QStringList &texts) {
+        QStringList cells;
+        for (int i = 0; i < texts.size() && i < m_widths.size(); ++i) {
+            // One line per record: a line break in a value would break the layout.
+            QString cell = texts.at(i);
+            cell.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+            cells << cell.left(m_widths.at(i)).leftJustified(m_widths.at(i));
+        }
+        QString joined = cells.join(u' ');
+        while (joined.endsWith(u' '))
+            joined.chop(1);
+        return joined;
+    };
+    QStringList lines{m_title, QString(), line(m_captions)};
+    int total = 0;
+    for (int width : m_widths)
+        total += width + 1;
+    lines << QString(qMax(0, total - 1), u'-');
+    for (const QStringList &row : m_rows)
+        lines << line(row);
+    return lines.join(kLineEnd) + kLineEnd;
+}
+
+QString TKvListReport::ToCsv(QChar separator) const
+{
+    auto line = [separator](const QStringList &texts) {
+        QStringList values;
+        for (const QString &text : texts)
+            values << csvValue(text, separator);
+        return values.join(separator);
+    };
+    QString csv = line(m_captions) + kLineEnd;
+    for (const QStringList &row : m_rows)
+        csv += line(row) + kLineEnd;
+    return csv;
+}
+
+bool TKvListReport::SaveAsText(const QString &fileName, QString *error) const
+{
+    return writeUtf8(fileName, ToText(), error);
+}
+
+bool TKvListReport::SaveAsCsv(const QString &fileName, QString *error) const
+{
+    return writeUtf8(fileName, ToCsv(), error);
 }

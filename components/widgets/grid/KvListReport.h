@@ -32,6 +32,20 @@ public:
     // that cannot be painted on.
     void Print(QPrinter *printer) const;
 
+    // The report as plain text, laid out as it prints: the title, the captions and one line
+    // per record, each column its width in characters (longer texts cut) and one blank apart,
+    // lines ending in CR LF.
+    QString ToText() const;
+    // The captions and the records as comma-separated values (separator given), a value
+    // quoted when it holds the separator, a quote or a line break; a value the spreadsheet
+    // would run as a formula is kept as text. Lines end in CR LF.
+    QString ToCsv(QChar separator = QLatin1Char(',')) const;
+    // Writes ToText or ToCsv to fileName in UTF-8 with a byte-order mark, atomically. Returns
+    // false when the file cannot be written (the reason, naming the file, in error; may be
+    // null); an existing file stays as it was then.
+    bool SaveAsText(const QString &fileName, QString *error = nullptr) const;
+    bool SaveAsCsv(const QString &fileName, QString *error = nullptr) const;
+
 private:
     int m_fontSize = 8;
     QString m_title;

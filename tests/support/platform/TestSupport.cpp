@@ -62,9 +62,17 @@ ShellRecorder::ShellRecorder()
         opened << target;
         return true;
     });
+    kv::shell::setSpreadsheetOpener([this](const QString &document) {
+        openedInSpreadsheet << document;
+        return true;
+    });
 }
 
-ShellRecorder::~ShellRecorder() { kv::shell::setOpener({}); }
+ShellRecorder::~ShellRecorder()
+{
+    kv::shell::setOpener({});
+    kv::shell::setSpreadsheetOpener({});
+}
 
 QString ScriptedDialogs::selectDirectory(QWidget *, const QString &) { return directory; }
 

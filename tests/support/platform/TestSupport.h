@@ -53,13 +53,15 @@ public:
     QString saveFile(QWidget *parent, const QString &fileName, const QString &defaultExt) override;
 };
 
-// Records what the shell would open, for its lifetime.
+// Records what the shell would open, for its lifetime: with the desktop's handler (opened) and
+// in the spreadsheet program (openedInSpreadsheet).
 class ShellRecorder
 {
 public:
     ShellRecorder();
     ~ShellRecorder();
     QStringList opened;
+    QStringList openedInSpreadsheet;
 };
 
 // Builds a ZIP file with the given entries (name -> content). Entries named in symlinks are
