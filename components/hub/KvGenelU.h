@@ -135,9 +135,11 @@ public:
     quint8 FormBoyutTipi = 0;
     bool FormMaksimize = false;
     TFiltreDateType FiltreTarihTipi = dtTimeStamp;
-    // The last synchronised server date and the tick count of that moment.
+    // The last synchronised server date and the tick count of that moment; ServerTarihSynced
+    // once a read gave the server's time.
     double ServerTarih = 0;
     quint64 ServerTarihTick = 0;
+    bool ServerTarihSynced = false;
 
     // ---- the hidden window (KvGenelCore.cpp) ------------------------------------------------
     // Host programs post to WindowHandle() (this component); the messages run from the event loop.
@@ -493,15 +495,16 @@ public:
     qint64 KayitSayisiAlIB3(TKvDataSet *DataSet, const QString &CountField);
 
     // ---- generators and server clock (KvGenelGenerator.cpp) ---------------------------------
-    // The next value of a generator (Increment 0 reads the current one); -1 when none could be
-    // drawn. NewKodu takes the name before the increment, the dialect operations after it.
+    // The next value of a generator (Increment 0 reads the current one), the full 64 bits the
+    // server gives; -1 when none could be drawn. NewKodu takes the name before the increment,
+    // the dialect operations after it.
     qint64 NewKodu(TKvConnection *Connection, const QString &GeneratorName, int Increment);
-    int NewKoduFB(TKvConnection *Connection, int Increment, const QString &GeneratorName);
-    int NewKoduMSSQL(TKvConnection *Connection, int Increment, const QString &GeneratorName);
+    qint64 NewKoduFB(TKvConnection *Connection, int Increment, const QString &GeneratorName);
+    qint64 NewKoduMSSQL(TKvConnection *Connection, int Increment, const QString &GeneratorName);
     // Firebird's GEN_ID directly, in Transaction (started and committed here when it was idle);
     // -1 also for a null database or transaction.
-    int NewKoduFBIB(TKvConnection *Database, TKvTransaction *Transaction, int Increment,
-                    const QString &GeneratorName);
+    qint64 NewKoduFBIB(TKvConnection *Database, TKvTransaction *Transaction, int Increment,
+                       const QString &GeneratorName);
     // Fills an empty key field with the generator's next value; raises EDatabaseError (the
     // field stays empty) when none could be drawn.
     void NewKoduField(TKvConnection *Connection, TKvField *Field, const QString &GeneratorName);
@@ -510,7 +513,8 @@ public:
     // transaction, no commit).
     double GetServerDate(TKvConnection *Connection);
     // Starts the server clock: ServerTarih is read from ServerTarihDB now and then advanced by
-    // the tick count every second, read again only when the tick count wraps.
+    // the tick count every second, read again when the tick count wraps. Until a read gives
+    // the server's time the clock stands and asks the server again at every tick.
     void ServerTarihCreate();
     void ServerTarihTimerTimer();
     QTimer *ServerTarihTimer = nullptr;    // owned (a child); created by ServerTarihCreate
