@@ -212,6 +212,14 @@ private slots:
         QCOMPARE(form.combos().at(1)->count(), 0);
     }
 
+    void tableNamesInOtherLetterCaseAreOtherTables()
+    {
+        TSortTestF form;
+        const auto ds = dataSet({{"KODU", "STOK.KODU"}, {"ADI", "stok.ADI"}});
+        g->FFormSiralamaComboAktar(ds.get(), {form.combos().at(0)});
+        QCOMPARE(items(form.combos().at(0)), (QStringList{"Yok", "stok.ADI (stok)", "STOK.KODU (STOK)"}));
+    }
+
     void captionsAreTranslated()
     {
         QTemporaryDir dir;

@@ -49,7 +49,7 @@ int distinctTableCount(const QList<TKvField *> &fields)
 {
     QSet<QString> tables;
     for (TKvField *field : fields)
-        tables.insert(tableOf(withoutQuotes(field->Origin())).toCaseFolded());
+        tables.insert(tableOf(withoutQuotes(field->Origin()))); // "STOK" and "stok" are two
     return int(tables.size());
 }
 
