@@ -174,8 +174,8 @@ public:
     // The delete (Kind 0) or save-changes (Kind 1) question; the box's answer, IDCANCEL for another Kind.
     int MesajGosterONAY(quint8 Kind, quint16 Style);
     int MesajYESNO(const QString &Msg, int Style1, int Style2);
-    // Removes Form's wait panel, enables the actions and DataSet's controls (each may be null)
-    // and throws EKvSilentAbort.
+    // Removes Form's wait panel (however many operations started it: the abort ends them all),
+    // enables the actions and DataSet's controls (each may be null) and throws EKvSilentAbort.
     void KvAbort(QObject *Form, QObject *ActionList, TKvDataSet *DataSet);
     void SetFocus(QWidget *Control);
     void ControlExitMessage();
@@ -630,7 +630,9 @@ public:
 
     // ---- filter wait panel (KvGenelBekleme.cpp) ---------------------------------------------
     // Shows the wait panel "PanelFILTRE" (owned by Form) in the middle of Form (Msg, or
-    // "Lütfen Bekleyiniz..." when empty) and disables Form and the actions of ActionList.
+    // "Lütfen Bekleyiniz..." when empty) and disables Form and the actions of ActionList. A
+    // start while Form shows its panel keeps the panel and its text and counts one more
+    // operation. Only Form's own panel counts, not one of a window Form holds (an MDI child).
     // Never raises.
     void FFormFiltreBasla(QObject *Form, QObject *ActionList, const QString &Msg = QString());
     // (FFormFiltreBitir, declared with the filter collection, removes the panel again.)
@@ -732,7 +734,9 @@ public:
     void FFormFiltreFree(QObject *Form);
 
     // ---- filter collection (KvGenelFiltreTopla.cpp; FFormFiltreBitir in KvGenelBekleme.cpp) -
-    // Removes Form's wait panel and enables Form and the actions again. Never raises.
+    // Ends one operation of Form's wait panel: the last one removes Form's own panel and
+    // enables Form and the actions again (also when no panel is shown), and refreshes Form's
+    // look when the application's skin manager is active. Never raises.
     void FFormFiltreBitir(QObject *Form, QObject *ActionList);
     // The components a window owns take part when they are controls with the string property
     // "F_FiltreGrubu" ("F_FilterGroup" on a TKVRXDBGrid); a blank group admits all of them,
