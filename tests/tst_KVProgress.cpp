@@ -5,7 +5,9 @@
 
 #include <QAction>
 #include <QSignalSpy>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 
 class TestKVProgress : public QObject
 {
@@ -24,11 +26,68 @@ private slots:
     void fillsFromPictures();
     void textInvertsTheBar();
     void changeTextEvent();
+    void hintAndFontProperties();
     void debouncedClicks_data();
     void debouncedClicks();
     void actionKeepsTheIcon();
     void langComboCopiesFieldList();
 };
+
+// ShowHint, ParentShowHint and ParentFont are published like the bar's own properties.
+void TestKVProgress::hintAndFontProperties()
+{
+    QWidget parent;
+    QFont bold = parent.font();
+    bold.setBold(true);
+    parent.setFont(bold);
+    auto *bar = new TKVProgress(&parent);
+    const QMetaObject *meta = bar->metaObject();
+    for (const char *name : {"ShowHint", "ParentShowHint", "ParentFont"})
+        QVERIFY2(meta->indexOfProperty(name) >= meta->propertyOffset(), name);
+
+    // The parent's font until the bar has one of its own, and again when asked.
+    QVERIFY(bar->property("ParentFont").toBool());
+    QVERIFY(bar->font().bold());
+    QVERIFY(bar->setProperty("ParentFont", false));
+    QFont italic = parent.font();
+    italic.setItalic(true);
+    parent.setFont(italic);
+    QVERIFY(!bar->font().italic());
+    QVERIFY(bar->font().bold());
+    QFont own = bar->font();
+    own.setPointSize(own.pointSize() + 3);
+    bar->setFont(own);
+    QVERIFY(!bar->property("ParentFont").toBool());
+    QVERIFY(bar->setProperty("ParentFont", true));
+    QVERIFY(bar->font().italic());
+    QCOMPARE(bar->font().pointSize(), parent.font().pointSize());
+
+    // The hint follows the parent until the bar is told itself.
+    QVERIFY(bar->property("ParentShowHint").toBool());
+    QVERIFY(bar->property("ShowHint").toBool()); // a parent without ShowHint shows hints
+    parent.setProperty("ShowHint", false);
+    QVERIFY(!bar->property("ShowHint").toBool());
+    QVERIFY(bar->setProperty("ShowHint", true));
+    QVERIFY(!bar->property("ParentShowHint").toBool());
+    QVERIFY(bar->property("ShowHint").toBool());
+    QVERIFY(bar->setProperty("ParentShowHint", true));
+    QVERIFY(!bar->property("ShowHint").toBool());
+
+    // A bar that shows no hint shows no tool tip.
+    bar->setToolTip(QStringLiteral("İpucu"));
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    const auto asksForTip = [bar] {
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), bar->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(bar, &help);
+        const bool shown = QToolTip::isVisible() && QToolTip::text() == QLatin1String("İpucu");
+        QToolTip::hideText();
+        return shown;
+    };
+    QVERIFY(!asksForTip());
+    bar->setProperty("ShowHint", true);
+    QVERIFY(asksForTip());
+}
 
 void TestKVProgress::roundsHalfToEven_data()
 {
