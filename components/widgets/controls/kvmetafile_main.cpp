@@ -101,11 +101,12 @@ QByteArray placeableToSvg(const QByteArray &data, QSize size)
         device->width = unsigned(size.width());
         device->height = unsigned(size.height());
         device->flags |= WMF_SVG_INLINE_IMAGES;
-        played = wmf_play(api, 0, &device->bbox) == wmf_E_None;
+        wmfD_Rect drawn = device->bbox; // the player writes the drawing's own bounds into it
+        played = wmf_play(api, 0, &drawn) == wmf_E_None;
         wmf_stream_destroy(api, device->out, &out, &outLength);
     }
+    // The stream's memory is the reader's own: wmf_api_destroy frees it.
     const QByteArray svg = out ? QByteArray(out, qsizetype(outLength)) : QByteArray();
-    std::free(out);
     wmf_api_destroy(api);
     if (!played || svg.isEmpty())
         failWith(QStringLiteral("the Windows metafile does not convert"));
