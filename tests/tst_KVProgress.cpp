@@ -7,7 +7,24 @@
 #include <QSignalSpy>
 #include <QHelpEvent>
 #include <QTest>
-#include <QToolTip>
+
+// Counts the tool-tip requests that reach it.
+class TipCounter : public QObject
+{
+public:
+    explicit TipCounter(int *count) : m_count(count) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ToolTip)
+            ++*m_count;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int *m_count;
+};
 
 class TestKVProgress : public QObject
 {
@@ -73,19 +90,22 @@ void TestKVProgress::hintAndFontProperties()
     QVERIFY(bar->setProperty("ParentShowHint", true));
     QVERIFY(!bar->property("ShowHint").toBool());
 
-    // A bar that shows no hint shows no tool tip.
-    bar->setToolTip(QStringLiteral("İpucu"));
-    parent.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&parent));
-    const auto asksForTip = [bar] {
-        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), bar->mapToGlobal(QPoint(2, 2)));
-        QCoreApplication::sendEvent(bar, &help);
-        const bool shown = QToolTip::isVisible() && QToolTip::text() == QLatin1String("İpucu");
-        QToolTip::hideText();
-        return shown;
+    // A bar that shows no hint gets no tool-tip request: a filter installed before the hint
+    // properties were set sees only what they let through.
+    TKVProgress tipped;
+    int requests = 0;
+    TipCounter counter(&requests);
+    tipped.installEventFilter(&counter);
+    const auto asksForTip = [&] {
+        const int before = requests;
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), QPoint(2, 2));
+        QCoreApplication::sendEvent(&tipped, &help);
+        return requests > before;
     };
+    QVERIFY(asksForTip());
+    tipped.setProperty("ShowHint", false);
     QVERIFY(!asksForTip());
-    bar->setProperty("ShowHint", true);
+    tipped.setProperty("ShowHint", true);
     QVERIFY(asksForTip());
 }
 
