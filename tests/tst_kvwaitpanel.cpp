@@ -185,7 +185,13 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QTRY_VERIFY(control->paints > 0);
-        QTest::qWait(50);
+        // Let the first paints settle: no paint for 100 ms.
+        for (int settled = control->paints, i = 0; i < 20; ++i) {
+            QTest::qWait(100);
+            if (control->paints == settled)
+                break;
+            settled = control->paints;
+        }
         control->paints = 0;
         g.FFormFiltreBitir(&form, nullptr); // the window is enabled already: nothing else repaints
         QTest::qWait(100);
