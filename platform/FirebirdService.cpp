@@ -39,21 +39,26 @@ QString withSeparator(const QString &path)
 }
 } // namespace
 
+QString clientVersionOf(const QString &reported)
+{
+    static const QRegularExpression build(QStringLiteral("V(\\d+)\\.(\\d+)\\.(\\d+)\\.(\\d+)"));
+    static const QRegularExpression product(QStringLiteral("Firebird\\s+(\\d+)\\.(\\d+)"));
+    const QRegularExpressionMatch m = build.match(reported);
+    if (!m.hasMatch())
+        return QString();
+    const QRegularExpressionMatch p = product.match(reported);
+    const QString major = p.hasMatch() ? p.captured(1) : m.captured(1);
+    const QString minor = p.hasMatch() ? p.captured(2) : m.captured(2);
+    return QStringLiteral("%1.%2.%3.%4").arg(major, minor, m.captured(3), m.captured(4));
+}
+
 QString clientVersion()
 {
     if (g_clientVersion)
         return *g_clientVersion;
-    // "LI-V6.3.11.33637 Firebird 3.0": release and build follow the compatibility version.
     char text[256] = {};
     isc_get_client_version(text);
-    const QRegularExpression re(QStringLiteral("V\\d+\\.\\d+\\.(\\d+)\\.(\\d+)"));
-    const QRegularExpressionMatch m = re.match(QString::fromLatin1(text));
-    if (!m.hasMatch())
-        return QString();
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(isc_get_client_major_version())
-        .arg(isc_get_client_minor_version())
-        .arg(m.captured(1), m.captured(2));
+    return clientVersionOf(QString::fromLatin1(text));
 }
 
 void setClientVersionOverride(const QString *version)

@@ -23,6 +23,11 @@ private:
 // library does not say. Tests may set the answer, which is copied (nullptr restores the
 // library's).
 QString clientVersion();
+// The product version in the client library's version text: "LI-V6.3.11.33637 Firebird 3.0"
+// gives "3.0.11.33637" (the numbers after "V" are the InterBase compatibility version with
+// Firebird's release and build; the product's major and minor version follow "Firebird",
+// and without them the compatibility numbers stand). Empty for a text without the numbers.
+QString clientVersionOf(const QString &reported);
 void setClientVersionOverride(const QString *version);
 
 // The service manager of the local server: parameter lines "name=value" (user_name,

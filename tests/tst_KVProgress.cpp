@@ -5,7 +5,26 @@
 
 #include <QAction>
 #include <QSignalSpy>
+#include <QHelpEvent>
 #include <QTest>
+
+// Counts the tool-tip requests that reach it.
+class TipCounter : public QObject
+{
+public:
+    explicit TipCounter(int *count) : m_count(count) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ToolTip)
+            ++*m_count;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int *m_count;
+};
 
 class TestKVProgress : public QObject
 {
@@ -27,11 +46,71 @@ private slots:
     void frameAndTextFollowTheirSettings();
     void repaintsOnlyWhatChanges_data();
     void repaintsOnlyWhatChanges();
+    void hintAndFontProperties();
     void debouncedClicks_data();
     void debouncedClicks();
     void actionKeepsTheIcon();
     void langComboCopiesFieldList();
 };
+
+// ShowHint, ParentShowHint and ParentFont are published like the bar's own properties.
+void TestKVProgress::hintAndFontProperties()
+{
+    QWidget parent;
+    QFont bold = parent.font();
+    bold.setBold(true);
+    parent.setFont(bold);
+    auto *bar = new TKVProgress(&parent);
+    const QMetaObject *meta = bar->metaObject();
+    for (const char *name : {"ShowHint", "ParentShowHint", "ParentFont"})
+        QVERIFY2(meta->indexOfProperty(name) >= meta->propertyOffset(), name);
+
+    // The parent's font until the bar has one of its own, and again when asked.
+    QVERIFY(bar->property("ParentFont").toBool());
+    QVERIFY(bar->font().bold());
+    QVERIFY(bar->setProperty("ParentFont", false));
+    QFont italic = parent.font();
+    italic.setItalic(true);
+    parent.setFont(italic);
+    QVERIFY(!bar->font().italic());
+    QVERIFY(bar->font().bold());
+    QFont own = bar->font();
+    own.setPointSize(own.pointSize() + 3);
+    bar->setFont(own);
+    QVERIFY(!bar->property("ParentFont").toBool());
+    QVERIFY(bar->setProperty("ParentFont", true));
+    QVERIFY(bar->font().italic());
+    QCOMPARE(bar->font().pointSize(), parent.font().pointSize());
+
+    // The hint follows the parent until the bar is told itself.
+    QVERIFY(bar->property("ParentShowHint").toBool());
+    QVERIFY(bar->property("ShowHint").toBool()); // a parent without ShowHint shows hints
+    parent.setProperty("ShowHint", false);
+    QVERIFY(!bar->property("ShowHint").toBool());
+    QVERIFY(bar->setProperty("ShowHint", true));
+    QVERIFY(!bar->property("ParentShowHint").toBool());
+    QVERIFY(bar->property("ShowHint").toBool());
+    QVERIFY(bar->setProperty("ParentShowHint", true));
+    QVERIFY(!bar->property("ShowHint").toBool());
+
+    // A bar that shows no hint gets no tool-tip request: a filter installed before the hint
+    // properties were set sees only what they let through.
+    TKVProgress tipped;
+    int requests = 0;
+    TipCounter counter(&requests);
+    tipped.installEventFilter(&counter);
+    const auto asksForTip = [&] {
+        const int before = requests;
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), QPoint(2, 2));
+        QCoreApplication::sendEvent(&tipped, &help);
+        return requests > before;
+    };
+    QVERIFY(asksForTip());
+    tipped.setProperty("ShowHint", false);
+    QVERIFY(!asksForTip());
+    tipped.setProperty("ShowHint", true);
+    QVERIFY(asksForTip());
+}
 
 void TestKVProgress::roundsHalfToEven_data()
 {

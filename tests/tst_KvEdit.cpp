@@ -40,6 +40,7 @@ private slots:
     void swallowedEnterAndEscReachTheDialog_data();
     void swallowedEnterAndEscReachTheDialog();
     void btnEditButtonWidth();
+    void btnEditAutoSize();
     void keyPressEventChangesTheKey();
     void enterSelectsAll_data();
     void enterSelectsAll();
@@ -382,6 +383,32 @@ void TestKvEdit::enterSelectsAll()
     QTRY_VERIFY(edit->hasFocus());
     QCOMPARE(edit->selectedText(), selected);
     QCOMPARE(enters.count(), 1);
+}
+
+// AutoSize is a published property: on, the height follows the font; off, it stays.
+void TestKvEdit::btnEditAutoSize()
+{
+    TKvBtnEdit edit;
+    QVERIFY(edit.metaObject()->indexOfProperty("AutoSize") >= 0);
+    QVERIFY(edit.property("AutoSize").toBool());
+    edit.resize(120, 60);
+    QFont big = edit.font();
+    big.setPixelSize(30);
+    edit.setFont(big);
+    QCOMPARE(edit.height(), edit.sizeHint().height());
+    const int bigHeight = edit.height();
+    QFont small = edit.font();
+    small.setPixelSize(10);
+    edit.setFont(small);
+    QVERIFY(edit.height() < bigHeight);
+    QCOMPARE(edit.height(), edit.sizeHint().height());
+
+    QVERIFY(edit.setProperty("AutoSize", false));
+    edit.resize(120, 60);
+    edit.setFont(big);
+    QCOMPARE(edit.height(), 60);
+    QVERIFY(edit.setProperty("AutoSize", true)); // on again: the height follows at once
+    QCOMPARE(edit.height(), bigHeight);
 }
 
 QTEST_MAIN(TestKvEdit)

@@ -168,8 +168,10 @@ private slots:
     {
         QTest::addColumn<QString>("group");
         QTest::addColumn<QString>("text");
+        // In the order the components were made, not along the parent tree (which would put
+        // the panel's edit first).
         QTest::newRow("blank group: only the controls of group ''")
-            << "" << " AND ADI='CD'\r\n AND SEHIR='EF'\r\n AND KODU='AB'\r\n"; // panel and frame come first
+            << "" << " AND SEHIR='EF'\r\n AND KODU='AB'\r\n AND ADI='CD'\r\n";
         QTest::newRow("one group") << "X" << " AND KODU='ZZ'\r\n";
         QTest::newRow("group without controls") << "Y" << "";
     }
@@ -178,9 +180,9 @@ private slots:
         QFETCH(QString, group);
         QFETCH(QString, text);
         TFiltreTestF form;
+        form.text(form.frame, QStringLiteral("SEHIR"), QStringLiteral("EF"));   // inside a frame, made with it
         form.text(&form, QStringLiteral("KODU"), QStringLiteral("AB"));
         form.text(form.panel, QStringLiteral("ADI"), QStringLiteral("CD"));     // owned through a panel
-        form.text(form.frame, QStringLiteral("SEHIR"), QStringLiteral("EF"));   // inside a frame
         form.text(&form, QStringLiteral("KODU"), QStringLiteral("ZZ"), QStringLiteral("X"));
         form.text(&form, QStringLiteral("NOTU"), QString());                    // asks for nothing
         TKvFiltreEdit *blanks = form.text(&form, QStringLiteral("NOTU"), QStringLiteral("x"));

@@ -118,9 +118,9 @@ private slots:
     {
         TKvGenelCmp genel;
         TKvConnection *c = m_db->connection();
-        QCOMPARE(genel.NewKoduFB(c, 1, QStringLiteral("GEN_STOK")), 1);
-        QCOMPARE(genel.NewKoduFB(c, 1, QStringLiteral("GEN_STOK")), 2);
-        QCOMPARE(genel.NewKoduFB(c, 0, QStringLiteral("GEN_STOK")), 2); // 0 reads the current value
+        QCOMPARE(genel.NewKoduFB(c, 1, QStringLiteral("GEN_STOK")), qint64(1));
+        QCOMPARE(genel.NewKoduFB(c, 1, QStringLiteral("GEN_STOK")), qint64(2));
+        QCOMPARE(genel.NewKoduFB(c, 0, QStringLiteral("GEN_STOK")), qint64(2)); // 0 reads the current value
         QCOMPARE(genel.NewKodu(c, QStringLiteral("GEN_STOK"), 5), qint64(7));
         QCOMPARE(genel.NewKodu(c, QStringLiteral("GEN_STOK"), -10), qint64(-3)); // sign-extended
         QCOMPARE(generatorValue(*m_db), qint64(-3));
@@ -130,9 +130,14 @@ private slots:
     {
         TKvGenelCmp genel;
         debugSwitch(true);
-        QCOMPARE(genel.NewKoduFB(m_db->connection(), 3, QStringLiteral("GEN_STOK")), 3);
+        QCOMPARE(genel.NewKoduFB(m_db->connection(), 3, QStringLiteral("GEN_STOK")), qint64(3));
         // the statement reaches Firebird as a select from the procedure
         QCOMPARE(readText(dumpFile()), QStringLiteral("SELECT (SELECT GEN_VALUE FROM SP_GEN_ID('GEN_STOK', 3)) "
+                                                      "FROM RDB$DATABASE"));
+        // a placeholder-like text in the name stays as it is
+        debugSwitch(true);
+        QCOMPARE(genel.NewKoduFB(m_db->connection(), 3, QStringLiteral("GEN%2X")), qint64(-1));
+        QCOMPARE(readText(dumpFile()), QStringLiteral("SELECT (SELECT GEN_VALUE FROM SP_GEN_ID('GEN%2X', 3)) "
                                                       "FROM RDB$DATABASE"));
     }
 
@@ -152,19 +157,36 @@ private slots:
         QVERIFY2(bare.ok(), qPrintable(bare.error()));
         TKvConnection *c = withProcedure ? m_db->connection() : bare.connection();
         TKvGenelCmp genel;
-        QCOMPARE(genel.NewKoduFB(c, 1, generator), -1);
+        QCOMPARE(genel.NewKoduFB(c, 1, generator), qint64(-1));
         QCOMPARE(genel.NewKodu(c, generator, 1), qint64(-1));
-        QCOMPARE(genel.NewKoduFB(nullptr, 1, generator), -1);
+        QCOMPARE(genel.NewKoduFB(nullptr, 1, generator), qint64(-1));
         QVERIFY(m_dialogs.shown.isEmpty());
     }
 
     void valueBeyond32Bits()
     {
+        // The procedure returns BIGINT: values past 2^31 are keys like any other.
         m_db->exec({QStringLiteral("SET GENERATOR GEN_STOK TO 2147483647")});
+        m_ibDb->exec({QStringLiteral("SET GENERATOR GEN_STOK TO 2147483647")});
         TKvGenelCmp genel;
-        QCOMPARE(genel.NewKoduFB(m_db->connection(), 0, QStringLiteral("GEN_STOK")), 2147483647);
-        // a value that a 32-bit key cannot hold is no key
-        QCOMPARE(genel.NewKoduFB(m_db->connection(), 1, QStringLiteral("GEN_STOK")), -1);
+        TKvConnection *c = m_db->connection();
+        QCOMPARE(genel.NewKoduFB(c, 0, QStringLiteral("GEN_STOK")), qint64(2147483647));
+        QCOMPARE(genel.NewKoduFB(c, 1, QStringLiteral("GEN_STOK")), qint64(2147483648));
+        QCOMPARE(genel.NewKodu(c, QStringLiteral("GEN_STOK"), 1), qint64(2147483649));
+        QCOMPARE(genel.NewKoduFBIB(m_ibDb->connection(), m_ibDb->connection()->Transaction(), 1,
+                                   QStringLiteral("GEN_STOK")),
+                 qint64(2147483648));
+
+        // and a new record's key field takes it
+        TKvDataSet ds;
+        TKvField *id = ds.AddField(QStringLiteral("ID"), ftLargeint);
+        ds.CreateDataSet();
+        ds.Append();
+        genel.NewKoduField(c, id, QStringLiteral("GEN_STOK"));
+        QCOMPARE(id->AsLargeInt(), qint64(2147483650));
+        ds.Post();
+        m_db->exec({QStringLiteral("SET GENERATOR GEN_STOK TO 5000000000000")});
+        QCOMPARE(genel.NewKoduFB(c, 1, QStringLiteral("GEN_STOK")), qint64(5000000000001));
     }
 
     void sqlServerStatement_data()
@@ -178,6 +200,10 @@ private slots:
         QTest::newRow("apostrophe doubled") << "GEN'X" << 0
                                             << "DECLARE @GEN_VALUE2 BIGINT EXECUTE SP_GEN_ID @GEN_NAME='GEN''X',"
                                                "@INCREMENT=0,@GEN_VALUE=@GEN_VALUE2 OUTPUT SELECT @GEN_VALUE2";
+        QTest::newRow("placeholder-like text in the name")
+            << "GEN%2X" << 7
+            << "DECLARE @GEN_VALUE2 BIGINT EXECUTE SP_GEN_ID @GEN_NAME='GEN%2X',@INCREMENT=7,"
+               "@GEN_VALUE=@GEN_VALUE2 OUTPUT SELECT @GEN_VALUE2";
         QTest::newRow("negative increment") << "G" << -2
                                             << "DECLARE @GEN_VALUE2 BIGINT EXECUTE SP_GEN_ID @GEN_NAME='G',"
                                                "@INCREMENT=-2,@GEN_VALUE=@GEN_VALUE2 OUTPUT SELECT @GEN_VALUE2";
@@ -196,7 +222,7 @@ private slots:
         QCOMPARE(readText(dumpFile()), statement);
         // the query component sends it to SQL Server unchanged
         QCOMPARE(TKvAdQuery::TranslateSQL(QStringLiteral("MSSQL"), statement), statement);
-        QCOMPARE(genel.NewKoduMSSQL(m_db->connection(), increment, generator), -1);
+        QCOMPARE(genel.NewKoduMSSQL(m_db->connection(), increment, generator), qint64(-1));
     }
 
     // ---- through GEN_ID on the Firebird-only pack -------------------------------------------------------------
@@ -208,13 +234,13 @@ private slots:
         TKvTransaction *t = c->Transaction();
         if (t->Active())
             t->Commit();
-        QCOMPARE(genel.NewKoduFBIB(c, t, 1, QStringLiteral("GEN_STOK")), 1);
+        QCOMPARE(genel.NewKoduFBIB(c, t, 1, QStringLiteral("GEN_STOK")), qint64(1));
         QVERIFY(!t->Active()); // started and ended here
-        QCOMPARE(genel.NewKoduFBIB(c, t, 0, QStringLiteral("GEN_STOK")), 1);
+        QCOMPARE(genel.NewKoduFBIB(c, t, 0, QStringLiteral("GEN_STOK")), qint64(1));
         QCOMPARE(generatorValue(*m_ibDb), qint64(1));
-        QCOMPARE(genel.NewKoduFBIB(c, t, 1, QStringLiteral("GEN_NOSUCH")), -1);
+        QCOMPARE(genel.NewKoduFBIB(c, t, 1, QStringLiteral("GEN_NOSUCH")), qint64(-1));
         QVERIFY(!t->Active());
-        QCOMPARE(genel.NewKoduFBIB(nullptr, t, 1, QStringLiteral("GEN_STOK")), -1);
+        QCOMPARE(genel.NewKoduFBIB(nullptr, t, 1, QStringLiteral("GEN_STOK")), qint64(-1));
     }
 
     void drawOnActiveTransaction()
@@ -229,10 +255,10 @@ private slots:
         insert.SetDatabase(c);
         insert.SetSQL(QStringLiteral("INSERT INTO STOK VALUES (GEN_ID(GEN_STOK, 1))"));
         insert.ExecQuery();
-        QCOMPARE(genel.NewKoduFBIB(c, t, 1, QStringLiteral("GEN_STOK")), 2);
+        QCOMPARE(genel.NewKoduFBIB(c, t, 1, QStringLiteral("GEN_STOK")), qint64(2));
         QVERIFY(t->Active());
         QCOMPARE(committedRows(*m_ibDb), before); // nothing committed behind the caller's back
-        QCOMPARE(genel.NewKoduFBIB(c, t, 1, QStringLiteral("GEN_NOSUCH")), -1);
+        QCOMPARE(genel.NewKoduFBIB(c, t, 1, QStringLiteral("GEN_NOSUCH")), qint64(-1));
         QVERIFY(t->Active());
         t->Rollback();
         QCOMPARE(committedRows(*m_ibDb), before);
@@ -399,17 +425,35 @@ private slots:
     void clockWhenReadFails()
     {
         TKvGenelCmp genel;
-        quint32 tick = 0xFFFFFF00u;
+        quint32 tick = 0xFFFFF000u;
         genel.TickCount = [&] { return tick; };
         genel.ServerTarihDB = m_db->connection();
+
+        // a first read that gives no time leaves the clock standing, not counting from 0 ...
+        genel.DatabaseType = dbtSQLServer;
         genel.ServerTarihCreate();
+        QCOMPARE(genel.ServerTarih, 0.0);
+        QVERIFY(!genel.ServerTarihSynced);
+        tick += 1000;
+        genel.ServerTarihTimerTimer();
+        QCOMPARE(genel.ServerTarih, 0.0);
+        // ... and every tick asks the server again until it answers
+        genel.DatabaseType = dbtFirebird;
+        tick += 1000;
+        genel.ServerTarihTimerTimer();
+        QVERIFY(std::abs(genel.ServerTarih - now()) < OneMinute);
+        QVERIFY(genel.ServerTarihSynced);
         const double synced = genel.ServerTarih;
+        tick = 0xFFFFFF00u;
+        genel.ServerTarihTimerTimer();
+        QVERIFY(std::abs(genel.ServerTarih - (synced + 0xF00 * OneMSec - 2000 * OneMSec)) < 1e-9);
+        const double beforeWrap = genel.ServerTarih;
 
         // a statement that gives no time keeps the clock on the tick count, across the wrap
         genel.DatabaseType = dbtSQLServer;
         tick = 0x100;
         genel.ServerTarihTimerTimer();
-        QVERIFY(std::abs(genel.ServerTarih - (synced + 0x200 * OneMSec)) < 1e-9);
+        QVERIFY(std::abs(genel.ServerTarih - (beforeWrap + 0x200 * OneMSec)) < 1e-9);
         QCOMPARE(genel.ServerTarihTick, quint64(0x100));
 
         // a connection that cannot be reached raises; value and tick stay

@@ -119,7 +119,7 @@ private slots:
         m_genel.JvMemorySaveToFile(ds.get(), path);
         const QString expected = QStringLiteral(
             "[RecNo1]\r\nAD=Elma & Armut\r\nADET=3\r\nFIYAT=1234.5\r\nAKTIF=1\r\nTARIH=45352.75\r\nGUN=45352\r\n"
-            "SAAT=0.25\r\nACIKLAMA=satır1^Msatır2\r\nTUTAR=10.25\r\n\r\n"
+            "SAAT=0.25\r\nACIKLAMA=satır1^Jsatır2\r\nTUTAR=10.25\r\n\r\n"
             "[RecNo2]\r\nAD=Kiraz\r\nADET=\r\nFIYAT=\r\nAKTIF=0\r\nTARIH=\r\nGUN=\r\nSAAT=\r\nACIKLAMA=\r\nTUTAR=\r\n\r\n");
         // 8-bit text in the system code page, without a byte-order mark
         QCOMPARE(readBytes(path), kv::codepage::encodeAnsi(expected));
@@ -144,8 +144,8 @@ private slots:
         QCOMPARE(back->FieldByName(QStringLiteral("TARIH"))->AsDateTime(), QDateTime(QDate(2024, 3, 1), QTime(18, 0)));
         QCOMPARE(back->FieldByName(QStringLiteral("GUN"))->Value().toDate(), QDate(2024, 3, 1));
         QCOMPARE(back->FieldByName(QStringLiteral("SAAT"))->Value().toTime(), QTime(6, 0));
-        // two lines come back as two lines
-        QCOMPARE(back->FieldByName(QStringLiteral("ACIKLAMA"))->AsString(), QStringLiteral("satır1\r\nsatır2"));
+        // two lines come back as the same two lines, their line break as it was
+        QCOMPARE(back->FieldByName(QStringLiteral("ACIKLAMA"))->AsString(), QStringLiteral("satır1\nsatır2"));
         QCOMPARE(back->FieldByName(QStringLiteral("TUTAR"))->AsFloat(), 10.25);
         back->Next();
         QCOMPARE(back->FieldByName(QStringLiteral("AD"))->AsString(), QStringLiteral("Kiraz"));
@@ -153,6 +153,49 @@ private slots:
         QVERIFY(back->FieldByName(QStringLiteral("AKTIF"))->Value().isValid());
         QVERIFY(back->FieldByName(QStringLiteral("ADET"))->IsNull()); // empty values keep the default
         QVERIFY(back->FieldByName(QStringLiteral("TARIH"))->IsNull());
+    }
+
+    void textsComeBackAsTheyWere_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("CR LF") << "a\r\nb" << "a^Mb";
+        QTest::newRow("lone LF") << "a\nb" << "a^Jb";
+        QTest::newRow("lone CR") << "a\rb" << "a^Rb";
+        QTest::newRow("LF CR") << "a\n\rb" << "a^J^Rb";
+        QTest::newRow("the escape as text") << "a^Mb" << "a^^Mb";
+        QTest::newRow("carets") << "^a^^b^" << "^^a^^^^b^^";
+        QTest::newRow("caret before a line break") << "^\r\n" << "^^^M";
+        QTest::newRow("no line break") << "Elma & Armut" << "Elma & Armut";
+    }
+    void textsComeBackAsTheyWere()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, written);
+        auto ds = makeDataSet();
+        ds->Append();
+        ds->FieldByName(QStringLiteral("AD"))->SetAsString(text);
+        ds->FieldByName(QStringLiteral("ACIKLAMA"))->SetAsString(text);
+        ds->Post();
+        const QString path = file(QStringLiteral("texts.ini"));
+        m_genel.JvMemorySaveToFile(ds.get(), path);
+        const QString fileText = kv::codepage::decodeAnsi(readBytes(path));
+        QVERIFY2(fileText.contains(QStringLiteral("\r\nAD=") + written + QStringLiteral("\r\n")), qPrintable(fileText));
+        auto back = makeDataSet();
+        m_genel.JvMemoryLoadFromFile(back.get(), path);
+        QCOMPARE(back->FieldByName(QStringLiteral("AD"))->AsString(), text);
+        QCOMPARE(back->FieldByName(QStringLiteral("ACIKLAMA"))->AsString(), text);
+    }
+
+    void escapesOfOlderFiles()
+    {
+        // "^M" has always been a line break; a caret before anything else is the caret.
+        const QString path = file(QStringLiteral("older.ini"));
+        QVERIFY(kv::writeTextFileAtomic(path, QStringLiteral("[RecNo1]\r\nACIKLAMA=a^Mb^xc^\r\n"),
+                                        kv::IniFile::Encoding::Ansi));
+        auto back = makeDataSet();
+        m_genel.JvMemoryLoadFromFile(back.get(), path);
+        QCOMPARE(back->FieldByName(QStringLiteral("ACIKLAMA"))->AsString(), QStringLiteral("a\r\nb^xc^"));
     }
 
     void exactTimes()

@@ -23,6 +23,11 @@ QStringList schema()
 {
     return {QStringLiteral("CREATE TABLE STOK (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(40), GRUP VARCHAR(10))"),
             QStringLiteral("CREATE TABLE BOS (ID INTEGER NOT NULL PRIMARY KEY)"),
+            // rows stored in falling key order: the server returns them so without ORDER BY
+            QStringLiteral("CREATE TABLE TERS (ID INTEGER NOT NULL PRIMARY KEY)"),
+            QStringLiteral("INSERT INTO TERS VALUES (30)"),
+            QStringLiteral("INSERT INTO TERS VALUES (20)"),
+            QStringLiteral("INSERT INTO TERS VALUES (10)"),
             QStringLiteral("INSERT INTO STOK VALUES (10, 'Elma', 'A')"),
             QStringLiteral("INSERT INTO STOK VALUES (20, 'Armut', 'B')"),
             QStringLiteral("INSERT INTO STOK VALUES (30, 'Kiraz', 'A')"),
@@ -153,35 +158,39 @@ private slots:
 
     void queryMode_data()
     {
+        QTest::addColumn<QString>("table");
         QTest::addColumn<int>("start");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("where");
         QTest::addColumn<int>("expected");
         QTest::addColumn<QString>("message");
-        QTest::newRow("next") << 20 << "next" << "" << 30 << "";
-        QTest::newRow("prior") << 20 << "prior" << "" << 10 << "";
-        QTest::newRow("first") << 30 << "first" << "" << 10 << "";
-        QTest::newRow("last") << 10 << "last" << "" << 40 << "";
-        QTest::newRow("next with condition") << 10 << "next" << " AND GRUP='A'" << 30 << "";
-        QTest::newRow("prior with condition") << 40 << "prior" << " AND GRUP='A'" << 30 << "";
-        QTest::newRow("first with condition") << 40 << "first" << " AND GRUP='B'" << 20 << "";
-        QTest::newRow("last with condition") << 10 << "last" << " AND GRUP='A'" << 30 << "";
-        QTest::newRow("next at the newest") << 40 << "next" << "" << 40 << Last;
-        QTest::newRow("prior at the oldest") << 10 << "prior" << "" << 10 << First;
-        QTest::newRow("none of the buttons goes next") << 20 << "other" << "" << 30 << "";
-        QTest::newRow("none of the buttons at the newest") << 40 << "other" << "" << 40 << Last;
-        QTest::newRow("failing key statement") << 20 << "next" << " AND NOSUCH=1" << 20 << Last;
-        QTest::newRow("failing key statement, prior") << 20 << "prior" << " AND NOSUCH=1" << 20 << First;
+        QTest::newRow("next") << "STOK" << 20 << "next" << "" << 30 << "";
+        QTest::newRow("prior") << "STOK" << 20 << "prior" << "" << 10 << "";
+        QTest::newRow("first") << "STOK" << 30 << "first" << "" << 10 << "";
+        QTest::newRow("last") << "STOK" << 10 << "last" << "" << 40 << "";
+        QTest::newRow("next with condition") << "STOK" << 10 << "next" << " AND GRUP='A'" << 30 << "";
+        QTest::newRow("prior with condition") << "STOK" << 40 << "prior" << " AND GRUP='A'" << 30 << "";
+        QTest::newRow("first with condition") << "STOK" << 40 << "first" << " AND GRUP='B'" << 20 << "";
+        QTest::newRow("last with condition") << "STOK" << 10 << "last" << " AND GRUP='A'" << 30 << "";
+        QTest::newRow("next at the newest") << "STOK" << 40 << "next" << "" << 40 << Last;
+        QTest::newRow("prior at the oldest") << "STOK" << 10 << "prior" << "" << 10 << First;
+        QTest::newRow("none of the buttons goes next") << "STOK" << 20 << "other" << "" << 30 << "";
+        QTest::newRow("none of the buttons at the newest") << "STOK" << 40 << "other" << "" << 40 << Last;
+        QTest::newRow("failing key statement") << "STOK" << 20 << "next" << " AND NOSUCH=1" << 20 << Last;
+        QTest::newRow("first of rows stored in falling order") << "TERS" << 20 << "first" << "" << 10 << "";
+        QTest::newRow("last of rows stored in falling order") << "TERS" << 20 << "last" << "" << 30 << "";
+        QTest::newRow("failing key statement, prior") << "STOK" << 20 << "prior" << " AND NOSUCH=1" << 20 << First;
     }
     void queryMode()
     {
+        QFETCH(QString, table);
         QFETCH(int, start);
         QFETCH(QString, button);
         QFETCH(QString, where);
         QFETCH(int, expected);
         QFETCH(QString, message);
-        auto cardDs = card(start);
-        press(nullptr, cardDs.get(), m_buttons.byName(button), QStringLiteral("STOK"), where);
+        auto cardDs = card(start, table);
+        press(nullptr, cardDs.get(), m_buttons.byName(button), table, where);
         QCOMPARE(cardDs->FieldByName(QStringLiteral("ID"))->AsInteger(), expected);
         QCOMPARE(m_dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
     }
@@ -198,8 +207,8 @@ private slots:
             << 10 << "prior" << "" << "SELECT FIRST 1 ID FROM STOK WHERE ID<10  ORDER BY ID DESC";
         QTest::newRow("next") << 40 << "next" << " AND GRUP='A'"
                               << "SELECT FIRST 1 ID FROM STOK WHERE ID>40  AND GRUP='A' ORDER BY ID";
-        QTest::newRow("first: no ORDER BY") << 10 << "first" << " AND GRUP='C'"
-                                            << "SELECT FIRST 1 ID FROM STOK WHERE 1=1  AND GRUP='C'";
+        QTest::newRow("first: ordered by the key") << 10 << "first" << " AND GRUP='C'"
+                                                   << "SELECT FIRST 1 ID FROM STOK WHERE 1=1  AND GRUP='C' ORDER BY ID";
         QTest::newRow("last") << 10 << "last" << " AND GRUP='C'"
                               << "SELECT FIRST 1 ID FROM STOK WHERE 1=1  AND GRUP='C' ORDER BY ID DESC";
     }
@@ -487,6 +496,17 @@ private slots:
         QTest::newRow("sql server order by") << MS << "SELECT ID FROM T WHERE X IN (SELECT Y FROM Z ORDER BY Y)\nORDER BY ID"
                                              << "ID"
                                              << "SELECT COUNT(CNT.ID) FROM (\nSELECT ID FROM T WHERE X IN (SELECT Y FROM Z ORDER BY Y)\n) CNT";
+        QTest::newRow("sub-select in the select list")
+            << FB << "SELECT A.ID, (SELECT COUNT(*) FROM STOK B WHERE B.GRUP=A.GRUP) AS N FROM STOK A" << "A.ID"
+            << "SELECT COUNT(CNT.ID) FROM (\nSELECT A.ID FROM STOK A\n) CNT";
+        QTest::newRow("lower-case from") << FB << "select a.id from stok a\nwhere a.grup=:G" << "A.ID"
+                                         << "SELECT COUNT(CNT.ID) FROM (\nSELECT A.ID from stok a\nwhere a.grup=:G\n) CNT";
+        QTest::newRow("FROM in a literal and a quoted name")
+            << FB << "SELECT 'x FROM y' AS \"FROM\", A.ID\nFROM STOK A" << "A.ID"
+            << "SELECT COUNT(CNT.ID) FROM (\nSELECT A.ID FROM STOK A\n) CNT";
+        QTest::newRow("FROM after a line break, tab and comment")
+            << FB << "SELECT A.ID, A.AD -- not FROM here\n\tFROM STOK A" << "A.ID"
+            << "SELECT COUNT(CNT.ID) FROM (\nSELECT A.ID FROM STOK A\n) CNT";
         QTest::newRow("empty") << FB << "" << "ID" << "";
     }
     void countAroundWholeQuery()
@@ -512,6 +532,10 @@ private slots:
         QTest::newRow("data set") << false << "SELECT A.ID, A.AD FROM STOK A\nORDER BY A.ID DESC" << qint64(4);
         QTest::newRow("data set with a parameter") << false << "SELECT A.ID FROM STOK A\nWHERE A.GRUP=:G" << qint64(2);
         QTest::newRow("row limit") << false << "SELECT FIRST 3 A.ID FROM STOK A\nORDER BY A.ID" << qint64(3);
+        QTest::newRow("sub-select in the select list")
+            << true << "SELECT A.ID, (SELECT COUNT(*) FROM STOK B WHERE B.GRUP=A.GRUP) AS N FROM STOK A\nWHERE A.GRUP=:G"
+            << qint64(2);
+        QTest::newRow("lower-case from") << false << "select a.id from stok a\nwhere a.grup=:G" << qint64(2);
         QTest::newRow("empty statement") << true << "" << qint64(-1);
         QTest::newRow("failing") << true << "SELECT A.ID FROM NOSUCH A" << qint64(-1);
     }

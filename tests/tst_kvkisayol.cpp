@@ -1,6 +1,7 @@
 // Keyboard shortcuts and menus: shortcut texts, the three shortcut files, the template
 // navigators, the menu-type switch and the menu tree.
 #include "Application.h"
+#include "FileSearch.h"
 #include "KvAbort.h"
 #include "KvDBNavigator.h"
 #include "KvDataSet.h"
@@ -194,11 +195,20 @@ private slots:
         toolBar->addAction(open);
         auto *group = new QActionGroup(&window);
         group->addAction(noHandler);
+        // A handler on the item's group or on its toggled signal is a click handler too.
+        QAction *byGroup = addItem(file, "ItemGrup", false);
+        auto *radios = new QActionGroup(&window);
+        radios->addAction(byGroup);
+        connect(radios, &QActionGroup::triggered, radios, [](QAction *) {});
+        QAction *byToggle = addItem(file, "ItemSec", false);
+        byToggle->setCheckable(true);
+        connect(byToggle, &QAction::toggled, byToggle, [](bool) {});
         auto *otherBar = new QMenuBar(&window);
         QAction *otherItem = addItem(addMenu(otherBar, "MenuDiger"), "ItemDiger", true, "F7");
 
         writeShortcutFile("MainMenu.ini", "itemac=Ctrl+O\r\nItemYardim=F1\r\nItemBozuk=Ctrl+Zzz\r\n"
-                                          "ItemGizli=F6\r\nItemAlt=F8\r\nItemIc=Alt+I\r\nItemDiger=F12\r\n");
+                                          "ItemGizli=F6\r\nItemAlt=F8\r\nItemIc=Alt+I\r\nItemDiger=F12\r\n"
+                                          "ItemGrup=F10\r\nItemSec=F11\r\n");
         g->KisayolAktarAnamenu(bar);
 
         QCOMPARE(shortCutOf(open), QString("Ctrl+O"));
@@ -208,6 +218,8 @@ private slots:
         QCOMPARE(shortCutOf(hiddenItem), QString());
         QCOMPARE(shortCutOf(underHidden), QString());
         QCOMPARE(shortCutOf(nested), QString("Alt+I"));
+        QCOMPARE(shortCutOf(byGroup), QString("F10"));
+        QCOMPARE(shortCutOf(byToggle), QString("F11"));
         QCOMPARE(shortCutOf(otherItem), QString("F7")); // another menu is not touched
     }
 
@@ -469,7 +481,20 @@ private slots:
         QCOMPARE(ds.RecordCount(), 3);
         nav.Button(nbDelete)->click();
         QCOMPARE(ds.RecordCount(), 2);
-        QCOMPARE(dialogs.shown.size(), 2);
+        QCOMPARE(dialogs.texts(), (QStringList{"Delete record?", "Delete record?"}));
+
+        // A dressed navigator asks in the program's language.
+        const QString lng = dir->filePath("tr.lng");
+        QVERIFY(writeFile(lng, "h\nDelete record?=Kayıt silinsin mi?\n"));
+        TFileSearch translator;
+        translator.SetFilename(lng);
+        g->SetFileSearch(&translator);
+        g->NavigatorResimAktar(&nav);
+        QCOMPARE(nav.GenelCmp.data(), g.get());
+        dialogs.answers = {kv::dialogs::IDNO};
+        nav.Button(nbDelete)->click();
+        QCOMPARE(dialogs.texts().last(), QStringLiteral("Kayıt silinsin mi?"));
+        g->SetFileSearch(nullptr);
     }
 
     void menuCaption_data()
@@ -548,6 +573,27 @@ private slots:
         g->KisayolCubuguDegistir(&storage, nullptr, &plain, &caption, "BASKA");
         QCOMPARE(storage.Values("BASKA").toString(), QString("1"));
         QCOMPARE(caption.text(), QString("Masaüstü Menüye Geç"));
+    }
+
+    void menuSwitchRunsAGroupsOrAToggleHandler()
+    {
+        TKvStorage storage;
+        storage.AddStoredValue("MENU_TIPI", "1");
+        storage.SetFileName(dir->filePath("settings.ini"));
+        QAction caption("caption"), byGroup("grup"), byToggle("sec");
+        QActionGroup group(nullptr);
+        group.addAction(&byGroup);
+        QList<QAction *> fromGroup;
+        connect(&group, &QActionGroup::triggered, &group, [&](QAction *item) { fromGroup << item; });
+        byToggle.setCheckable(true);
+        byToggle.setChecked(true);
+        QList<bool> toggles;
+        connect(&byToggle, &QAction::toggled, &byToggle, [&](bool on) { toggles << on; });
+        g->KisayolCubuguDegistir(&storage, nullptr, &byGroup, &caption, "MENU_TIPI");
+        QCOMPARE(fromGroup, QList<QAction *>{&byGroup});
+        g->KisayolCubuguDegistir(&storage, nullptr, &byToggle, &caption, "MENU_TIPI");
+        QCOMPARE(toggles, QList<bool>{true}); // the handler runs; the item keeps its state
+        QVERIFY(byToggle.isChecked());
     }
 
     void menuSwitchThatCannotSave()

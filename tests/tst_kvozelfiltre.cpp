@@ -10,6 +10,7 @@
 #include "sGroupBox.h"
 
 #include <QFile>
+#include <QMdiArea>
 #include <QScrollArea>
 #include <QtTest>
 
@@ -253,7 +254,16 @@ private slots:
         QCOMPARE(from->DecimalPlaces(), 0);
         QCOMPARE(from->Value(), 0.0);
         QCOMPARE(to->geometry(), QRect(10, 38, 260, 21));
-        QCOMPARE(form.findChild<TKvFiltreCalcEdit *>(QStringLiteral("KvFiltreCalc_T_FIYAT_1"))->DecimalPlaces(), 2);
+        auto *price = form.findChild<TKvFiltreCalcEdit *>(QStringLiteral("KvFiltreCalc_T_FIYAT_1"));
+        QCOMPARE(price->DecimalPlaces(), 2);
+        // a float box groups its thousands: the display format ",0.00"
+        QCOMPARE(price->DisplayFormat(), QStringLiteral(",0.00"));
+        price->SetValue(1234.5);
+        const QLocale shown = price->locale();
+        QCOMPARE(price->text(), QStringLiteral("1") + shown.groupSeparator() + QStringLiteral("234") + shown.decimalPoint()
+                                    + QStringLiteral("50"));
+        QCOMPARE(price->Value(), 1234.5);
+        QCOMPARE(from->DisplayFormat(), QString());
 
         auto *day = form.findChild<TKvFiltreDateEdit *>(QStringLiteral("KvFiltreD_T_GUN_2"));
         QCOMPARE(day->F_FilterType, dftKucukEsit);
@@ -390,6 +400,32 @@ private slots:
         const kv::IniFile ini(fieldFile());
         QVERIFY(ini.sectionValues(QStringLiteral("TOzelTestF")).isEmpty());
         QCOMPARE(ini.readString(QStringLiteral("TOtherF"), QStringLiteral("K")), QStringLiteral("V"));
+    }
+
+    void aChildWindowsPageIsItsOwn()
+    {
+        // A main window holding a data window as an MDI child: the child's scroll box, boxes
+        // and chooser are the child's, not the main window's.
+        QVERIFY(writeBytes(fieldFile(), "[TOtherF]\r\nK=V\r\n"));
+        TOtherF main;
+        auto *area = new QMdiArea(&main);
+        auto *child = new TOzelTestF(true, true);
+        area->addSubWindow(child);
+        add(*child, QStringLiteral("T.KODU"), ftString);
+        child->chooser->addItem(QStringLiteral("a"));
+        child->chooser->SetFieldList({QStringLiteral("T.KODU")});
+        child->chooser->setCurrentIndex(0);
+
+        g->FFormOzelKriterKaydet(&main);
+        const kv::IniFile ini(fieldFile());
+        QVERIFY(ini.sectionValues(QStringLiteral("TOtherF")) == (QList<QPair<QString, QString>>{{"K", "V"}}));
+        QVERIFY(!QFile::exists(criterionFile()));
+        g->FFormFiltreFree(&main);
+        QCOMPARE(child->boxes().size(), 1);
+        const auto ds = stockDataSet();
+        const auto chooser = source(ds.get());
+        g->FFormOzelKriterYukle(&main, chooser.get(), {}, ds.get(), keyHandler(), {});
+        QCOMPARE(child->chooser->count(), 1);
     }
 
     // ---- the custom criterion chooser -----------------------------------------------------

@@ -10,11 +10,14 @@
 #include "KvImage.h"
 #include "KvImage32.h"
 #include "KvJpegImage.h"
+#include "KvMetafile.h"
 #include "KvZlib.h"
 #include "TestSupport.h"
 
 #include <QBuffer>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QFileSystemWatcher>
 #include <QMainWindow>
 #include <QScreen>
 #include <QtTest>
@@ -104,6 +107,71 @@ QByteArray wmfBytes()
     qToLittleEndian<quint16>(9, body.data() + 2);
     qToLittleEndian<quint16>(0x300, body.data() + 4);
     return d + body;
+}
+
+// A placeable metafile of 96 x 48 pixels (1440 units per inch) that paints its left half red
+// with no outline: window 1440 x 720, a red brush, a null pen and one rectangle.
+QByteArray drawnWmf()
+{
+    QByteArray records;
+    const auto record = [&records](quint16 function, std::initializer_list<quint16> words) {
+        QByteArray r(6 + 2 * int(words.size()), '\0');
+        qToLittleEndian<quint32>(quint32(3 + words.size()), r.data());
+        qToLittleEndian<quint16>(function, r.data() + 4);
+        int at = 6;
+        for (quint16 w : words) {
+            qToLittleEndian<quint16>(w, r.data() + at);
+            at += 2;
+        }
+        records += r;
+    };
+    record(0x020B, {0, 0});                // SetWindowOrg
+    record(0x020C, {720, 1440});           // SetWindowExt (y, x)
+    record(0x02FC, {0, 0x00FF, 0x0000, 0}); // CreateBrushIndirect: solid, red
+    record(0x012D, {0});                   // SelectObject
+    record(0x02FA, {5, 0, 0, 0, 0});       // CreatePenIndirect: no pen
+    record(0x012D, {1});
+    record(0x041B, {720, 720, 0, 0});      // Rectangle (bottom, right, top, left)
+    record(0x0000, {});                    // end of file
+    QByteArray header(18, '\0');
+    qToLittleEndian<quint16>(1, header.data());
+    qToLittleEndian<quint16>(9, header.data() + 2);
+    qToLittleEndian<quint16>(0x300, header.data() + 4);
+    qToLittleEndian<quint32>(quint32((18 + records.size()) / 2), header.data() + 6);
+    qToLittleEndian<quint16>(2, header.data() + 10);
+    qToLittleEndian<quint32>(7, header.data() + 12);
+    return wmfBytes().left(22) + header + records;
+}
+
+// An enhanced metafile: bounds 0,0-95,47 in device pixels, the left half red.
+QByteArray drawnEmf(qint32 right = 95, qint32 bottom = 47, qint32 left = 0)
+{
+    QByteArray records;
+    const auto record = [&records](std::initializer_list<quint32> values) {
+        QByteArray r(4 * int(values.size()), '\0');
+        int at = 0;
+        for (quint32 v : values) {
+            qToLittleEndian<quint32>(v, r.data() + at);
+            at += 4;
+        }
+        records += r;
+    };
+    record({39, 24, 1, 0, 0x000000FF, 0}); // CreateBrushIndirect: object 1, solid, red
+    record({37, 12, 1});                   // SelectObject 1
+    record({37, 12, 0x80000008});          // SelectObject the stock null pen
+    record({43, 24, 0, 0, 49, 47});        // Rectangle
+    record({14, 20, 0, 16, 20});           // end of file
+    QByteArray header(88, '\0');
+    const quint32 fields[] = {1, 88, quint32(left), 0, quint32(right), quint32(bottom), 0, 0, 2540, 1270, 0x464D4520, 0x10000,
+                              quint32(88 + records.size()), 6};
+    for (int i = 0; i < 14; ++i)
+        qToLittleEndian<quint32>(fields[i], header.data() + 4 * i);
+    qToLittleEndian<quint16>(2, header.data() + 56);   // handles
+    qToLittleEndian<qint32>(1920, header.data() + 72); // reference device in pixels
+    qToLittleEndian<qint32>(1080, header.data() + 76);
+    qToLittleEndian<qint32>(508, header.data() + 80); // and in millimetres
+    qToLittleEndian<qint32>(286, header.data() + 84);
+    return header + records;
 }
 
 // Compressed with zlib's own one-shot call, to check our streams against it.
@@ -231,6 +299,11 @@ private slots:
         const QByteArray jpeg = jpegBytes();
         QTest::newRow("jpeg") << jpeg << "TJPEGImage" << QSize(40, 30);
         QTest::newRow("metafile") << wmfBytes() << "TMetafile" << QSize(96, 48);
+        QTest::newRow("enhanced metafile") << drawnEmf() << "TMetafile" << QSize(96, 48);
+        // right - left + 1 beyond 32 bits: no small picture from an overflow, no picture at all
+        QTest::newRow("enhanced metafile wider than int") << drawnEmf(0x7FFFFFFF, 47, -2) << "" << QSize();
+        QTest::newRow("enhanced metafile of a negative width") << drawnEmf(-5, 47, 10) << "" << QSize();
+        QTest::newRow("enhanced metafile too large") << drawnEmf(20000, 47) << "" << QSize();
         QTest::newRow("icon") << encoded(sample(16, 16), "ICO") << "TIcon" << QSize(16, 16);
         QTest::newRow("gif") << gifBytes() << "TGIFImage" << QSize(1, 1);
         QTest::newRow("bitmap") << encoded(sample(7, 5), "BMP") << "TBitmap" << QSize(7, 5);
@@ -254,6 +327,91 @@ private slots:
             // The same instance serves the next call of its kind.
             QCOMPARE(m_genel.GraphicFromStream(data), graphic);
         }
+    }
+
+    // ---- metafiles ---------------------------------------------------------------------------------
+
+    void metafilesAreDrawn_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::newRow("placeable Windows metafile") << drawnWmf();
+        QTest::newRow("enhanced metafile") << drawnEmf();
+    }
+    void metafilesAreDrawn()
+    {
+        QFETCH(QByteArray, data);
+        TMetafile metafile;
+        metafile.LoadFromStream(data);
+        QVERIFY2(metafile.Rendered(), qPrintable(metafile.Problem()));
+        QCOMPARE(metafile.Image().size(), QSize(96, 48));
+        // the left half red, the right half white
+        const QColor left = metafile.Image().pixelColor(20, 24), right = metafile.Image().pixelColor(75, 24);
+        QVERIFY2(left.red() > 200 && left.green() < 60 && left.blue() < 60, qPrintable(left.name()));
+        QCOMPARE(right, QColor(Qt::white));
+        QCOMPARE(metafile.SaveToStream(), data);
+    }
+
+    void metafilesThatCannotBeDrawnSaySo_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("helper");
+        QTest::addColumn<int>("timeoutMs");
+        QTest::addColumn<QString>("problem");
+        QByteArray damaged = drawnEmf();
+        damaged.replace(88, damaged.size() - 88, pseudoRandom(int(damaged.size()) - 88));
+        QTest::newRow("no records after the header") << wmfBytes() << "" << 0 << "";
+        QTest::newRow("damaged records") << damaged << "" << 0 << "";
+        QTest::newRow("no helper") << drawnEmf() << "/nonexistent/kvmetafile" << 0 << "does not start";
+        // a helper that takes its time: "sleep 96 48"
+        QTest::newRow("too slow") << drawnEmf() << "/bin/sleep" << 300 << "longer than 300 ms";
+    }
+    void metafilesThatCannotBeDrawnSaySo()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, helper);
+        QFETCH(int, timeoutMs);
+        QFETCH(QString, problem);
+        kv::metafile::setHelperProgram(helper);
+        kv::metafile::setTimeout(timeoutMs);
+        QElapsedTimer clock;
+        clock.start();
+        TMetafile metafile;
+        metafile.LoadFromStream(data);
+        kv::metafile::setHelperProgram(QString());
+        kv::metafile::setTimeout(0);
+        QVERIFY(!metafile.Rendered());
+        QVERIFY2(metafile.Problem().contains(problem), qPrintable(metafile.Problem()));
+        if (timeoutMs > 0)
+            QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        // the placeholder at the metafile's size: not a white picture
+        QCOMPARE(metafile.Image(), kv::metafile::placeholder(QSize(96, 48)));
+        QVERIFY(metafile.Image().pixelColor(1, 1) != QColor(Qt::white));
+        QCOMPARE(metafile.SaveToStream(), data);
+    }
+
+    void metafilePictureSize_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("picture");
+        QTest::newRow("small") << QSize(96, 48) << QSize(96, 48);
+        QTest::newRow("at the limit") << QSize(4096, 4096) << QSize(4096, 4096);
+        QTest::newRow("scaled down in proportion") << QSize(20000, 10000) << QSize(5792, 2896);
+        QTest::newRow("a thin line") << QSize(20000, 1) << QSize(20000, 1);
+    }
+    void metafilePictureSize()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QSize, picture);
+        QCOMPARE(kv::metafile::pictureSize(size), picture);
+        QVERIFY(qint64(picture.width()) * picture.height() <= kv::metafile::MaxPixels);
+    }
+
+    void metafileLargerThanTheLimitIsNotDrawn()
+    {
+        QString why;
+        QVERIFY(kv::metafile::render(QByteArray(kv::metafile::MaxInputBytes + 1, 'x'), QSize(10, 10), &why).isNull());
+        QVERIFY2(why.contains(QLatin1String("larger")), qPrintable(why));
+        QVERIFY(kv::metafile::render(drawnEmf(), QSize(5000, 5000), &why).isNull());
     }
 
     void jpegEncodeDecode()
@@ -512,7 +670,12 @@ private slots:
             put(QStringLiteral("pics/%1.jpg").arg(now.addSecs(s).toString(QStringLiteral("yyyyMMddHHmmss"))),
                 "user's own file");
         const QStringList before = QDir(file(QStringLiteral("pics"))).entryList(QDir::Files, QDir::Name);
+        // The conversion writes nothing beside the user's file (so a read-only folder does too).
+        QFileSystemWatcher watcher({file(QStringLiteral("pics"))});
+        QSignalSpy folderChanged(&watcher, &QFileSystemWatcher::directoryChanged);
         m_genel.GDBAddEditFile(bmp, QStringLiteral("K1"), a.blob(), true, 0, true);
+        QTest::qWait(200); // the watcher reports from the event loop
+        QCOMPARE(folderChanged.count(), 0);
         QCOMPARE(a.value("DOSYAADI").toString(), QStringLiteral("Resim.jpg"));
         QCOMPARE(kv::jpeg::decode(kv::zlib::decompress(a.storedBlob(1))).size(), QSize(30, 20));
         QCOMPARE(QDir(file(QStringLiteral("pics"))).entryList(QDir::Files, QDir::Name), before);
@@ -565,23 +728,24 @@ private slots:
             QCOMPARE(a.storedBlob(1), QByteArray("old"));
     }
 
+    // One rule for opening and for saving to disk: a record that opens can be saved.
     void compressionRules_data()
     {
         QTest::addColumn<QVariant>("zipped");
         QTest::addColumn<QVariant>("special");
-        QTest::addColumn<bool>("loadDecompresses");
-        QTest::addColumn<bool>("saveDecompresses");
-        QTest::newRow("flags empty") << QVariant() << QVariant() << false << false;
-        QTest::newRow("ZIPLI_DOSYA 1") << QVariant(1) << QVariant() << true << true;
-        QTest::newRow("ZIPLI_DOSYA 0") << QVariant(0) << QVariant() << false << false;
-        QTest::newRow("ZIPLI_DOSYA 1, UNZIPPED") << QVariant(1) << QVariant(QStringLiteral("UNZIPPED")) << false << true;
+        QTest::addColumn<bool>("decompressed");
+        QTest::newRow("flags empty") << QVariant() << QVariant() << false;
+        QTest::newRow("ZIPLI_DOSYA 1") << QVariant(1) << QVariant() << true;
+        QTest::newRow("ZIPLI_DOSYA 0") << QVariant(0) << QVariant() << false;
+        QTest::newRow("ZIPLI_DOSYA 1, UNZIPPED") << QVariant(1) << QVariant(QStringLiteral("UNZIPPED")) << false;
+        QTest::newRow("ZIPLI_DOSYA 1, another mark") << QVariant(1) << QVariant(QStringLiteral("ZIPPED")) << true;
     }
     void compressionRules()
     {
         QFETCH(QVariant, zipped);
         QFETCH(QVariant, special);
-        QFETCH(bool, loadDecompresses);
-        QFETCH(bool, saveDecompresses);
+        QFETCH(bool, decompressed);
+        const bool loadDecompresses = decompressed, saveDecompresses = decompressed;
         kvtest::FirebirdDb db({kTable});
         QVERIFY2(db.ok(), qPrintable(db.error()));
         Attachments a(db.connection());

@@ -202,7 +202,10 @@ private slots:
         QTest::newRow("2.1") << "2.1.3.18185" << true;
         QTest::newRow("2.0.3") << "2.0.3.12981" << true;
         QTest::newRow("2.0.1") << "2.0.1.12855" << false;
-        QTest::newRow("3.0") << "3.0.1.32609" << false;
+        QTest::newRow("3.0, the client this build is tested with") << "3.0.1.32609" << true;
+        QTest::newRow("3.0.11") << "3.0.11.33637" << true;
+        QTest::newRow("4.0") << "4.0.2.2816" << false;
+        QTest::newRow("InterBase compatibility numbers") << "6.3.11.33637" << false;
         QTest::newRow("none") << "" << false;
     }
     void firebirdVersion()
@@ -228,10 +231,32 @@ private slots:
         QCOMPARE(shell.opened, QStringList{dir.path() + "/FIREBIRD2KURULUM.TXT"});
     }
 
+    void clientVersionText_data()
+    {
+        QTest::addColumn<QString>("reported");
+        QTest::addColumn<QString>("version");
+        QTest::newRow("Firebird 3.0") << "LI-V6.3.11.33637 Firebird 3.0" << "3.0.11.33637";
+        QTest::newRow("Firebird 2.5") << "WI-V2.5.2.26540 Firebird 2.5" << "2.5.2.26540";
+        QTest::newRow("no product name") << "LI-V2.1.3.18185" << "2.1.3.18185";
+        QTest::newRow("no numbers") << "Firebird 3.0" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void clientVersionText()
+    {
+        QFETCH(QString, reported);
+        QFETCH(QString, version);
+        QCOMPARE(kv::firebird::clientVersionOf(reported), version);
+    }
+
     void clientVersionOfThisMachine()
     {
-        // The library linked here reports four numbers.
-        QCOMPARE(kv::firebird::clientVersion().split(u'.').size(), 4);
+        // The library linked here is Firebird 3.0's client: its version, not the InterBase
+        // compatibility numbers, and one the check accepts.
+        const QString version = kv::firebird::clientVersion();
+        QVERIFY2(version.startsWith(QLatin1String("3.0.")), qPrintable(version));
+        QCOMPARE(version.split(u'.').size(), 4);
+        QVERIFY(m_genel->FirebirdSurumKontrol());
+        QVERIFY(m_dialogs->shown.isEmpty());
     }
 
     void firebirdPathOfTheLocalServer()

@@ -271,28 +271,18 @@ private slots:
         QCOMPARE(controls(&form).ComboTEMA->itemText(controls(&form).ComboTEMA->count() - 1), QStringLiteral("Neon"));
     }
 
-    void saveWritesTheKeysInOrder_data()
-    {
-        QTest::addColumn<bool>("escape");
-        QTest::newRow("Tamam") << false;
-        QTest::newRow("Esc") << true;
-    }
     void saveWritesTheKeysInOrder()
     {
-        QFETCH(bool, escape);
         m_manager->SetSkinDirectory("/opt/skins/Çalışma");
         m_manager->SetSkinName("Topaz (internal)");
-        m_dialogs->onModal("TKvSkinSettingF", [escape](QDialog *d) {
+        m_dialogs->onModal("TKvSkinSettingF", [](QDialog *d) {
             auto *form = static_cast<TKvSkinSettingF *>(d);
             form->show();
             controls(form).CheckTema->setChecked(true);
             controls(form).sTrackBar1->setValue(36);
             controls(form).sTrackBar2->setValue(-72);
             controls(form).CheckAnimation->setChecked(true);
-            if (escape)
-                QTest::keyClick(form, Qt::Key_Escape);
-            else
-                controls(form).sBitBtn1->click();
+            controls(form).sBitBtn1->click();
             return form->result();
         });
         ShowSkinSettings(m_manager);
@@ -302,6 +292,68 @@ private slots:
                  QStringLiteral("[SKIN]\r\nACTIVE=1\r\nNAME=Topaz (internal)\r\nHUE=36\r\nSATURATION=-72\r\n"
                                 "SKINDIR=/opt/skins/Çalışma\r\nWINDOWANIMATION=1\r\nEXTENDEDBORDERS=0\r\n\r\n"));
         QVERIFY(!file.startsWith("\xEF\xBB\xBF"));
+    }
+
+    // Esc and the frame's close button save nothing and take back what was changed live.
+    void dismissingRestoresTheShownState_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Esc") << true;
+        QTest::newRow("frame close") << false;
+    }
+    void dismissingRestoresTheShownState()
+    {
+        QFETCH(bool, escape);
+        QTemporaryDir skins;
+        writeFile(skins.filePath("Neon.qss"), "");
+        m_manager->SetSkinDirectory(m_folder->path());
+        m_manager->SetSkinName("Topaz (internal)");
+        m_manager->SetActive(false);
+        m_manager->SetHueOffset(12);
+        m_manager->SetSaturation(-24);
+        m_manager->SetExtendedBorders(false);
+        m_manager->AnimEffects.FormShow.Active = false;
+        m_manager->AnimEffects.DialogHide.Active = false;
+        bool liveChanges = false;
+        m_dialogs->onModal("TKvSkinSettingF", [&](QDialog *d) {
+            auto *form = static_cast<TKvSkinSettingF *>(d);
+            form->show();
+            controls(form).CheckTema->click();
+            m_dialogs->directory = skins.path();
+            controls(form).DirEditTEMA->ButtonClick();
+            controls(form).ComboTEMA->setCurrentIndex(controls(form).ComboTEMA->count() - 1);
+            form->ComboTEMAChange();
+            controls(form).sTrackBar1->setValue(200);
+            form->sTrackBar1MouseUp();
+            controls(form).sTrackBar2->setValue(60);
+            form->sTrackBar2MouseUp();
+            controls(form).CheckAnimation->setChecked(false);
+            controls(form).CheckAnimation->click();
+            controls(form).CheckBoxExtendedBorder->click();
+            // the application wears the changes while the dialog is open
+            liveChanges = m_manager->SkinName() == QLatin1String("Neon") && m_manager->HueOffset() == 200
+                          && m_manager->Saturation() == 60 && m_manager->Active() && m_manager->ExtendedBorders()
+                          && m_manager->AnimEffects.FormShow.Active;
+            if (escape)
+                QTest::keyClick(form, Qt::Key_Escape);
+            else
+                form->close();
+            return form->result();
+        });
+        ShowSkinSettings(m_manager);
+        QCOMPARE(m_dialogs->modalShown, QStringList{"TKvSkinSettingF"});
+        QVERIFY(liveChanges);
+        QVERIFY(!QFileInfo::exists(SkinFileName(m_manager)));
+        QCOMPARE(m_manager->SkinDirectory(), m_folder->path());
+        QCOMPARE(m_manager->SkinName(), QStringLiteral("Topaz (internal)"));
+        QVERIFY(!m_manager->Active());
+        QCOMPARE(m_manager->HueOffset(), 12);
+        QCOMPARE(m_manager->Saturation(), -24);
+        QVERIFY(!m_manager->ExtendedBorders());
+        QVERIFY(!m_manager->AnimEffects.FormShow.Active);
+        QVERIFY(!m_manager->AnimEffects.DialogHide.Active);
+        QVERIFY(m_manager->AnimEffects.FormHide.Active);
+        QVERIFY(!m_manager->SkinApplied()); // skinning is off again: the desktop's look
     }
 
     void saveFailureKeepsTheDialogOpen()

@@ -212,6 +212,14 @@ private slots:
         QCOMPARE(form.combos().at(1)->count(), 0);
     }
 
+    void tableNamesInOtherLetterCaseAreOtherTables()
+    {
+        TSortTestF form;
+        const auto ds = dataSet({{"KODU", "STOK.KODU"}, {"ADI", "stok.ADI"}});
+        g->FFormSiralamaComboAktar(ds.get(), {form.combos().at(0)});
+        QCOMPARE(items(form.combos().at(0)), (QStringList{"Yok", "stok.ADI (stok)", "STOK.KODU (STOK)"}));
+    }
+
     void captionsAreTranslated()
     {
         QTemporaryDir dir;
@@ -453,6 +461,20 @@ private slots:
         TKvAdQuery other;
         g->FFormSiralamaSQLAktar(&form, &other, QString()); // no "ComboSIRA1": nothing
         QVERIFY(other.SQLText().isEmpty());
+
+        // The sort page of an MDI child is the child's, not its main window's.
+        QWidget main;
+        auto *area = new QMdiArea(&main);
+        auto *child = new TSortTestF;
+        area->addSubWindow(child);
+        const auto ds = dataSet({{"A", "STOK.KODU"}});
+        g->FFormSiralamaComboAktar(ds.get(), child->combos());
+        choose(child->combos().at(0), QStringLiteral("STOK.KODU"));
+        TKvAdQuery mainQuery, childQuery;
+        g->FFormSiralamaSQLAktar(&main, &mainQuery, QString());
+        QVERIFY(mainQuery.SQLText().isEmpty());
+        g->FFormSiralamaSQLAktar(child, &childQuery, QString());
+        QCOMPARE(childQuery.SQLLines(), QStringList{"ORDER BY  STOK.KODU"});
     }
 
     // ---- the page -----------------------------------------------------------------------------

@@ -32,15 +32,17 @@ private slots:
         QTest::addColumn<bool>("valid");
         QTest::newRow("valid") << "10000000146" << true;
         QTest::newRow("valid too") << "12345678950" << true;
-        QTest::newRow("first digit may be 0") << "01234567840" << true;
+        QTest::newRow("first digit 0") << "01234567840" << false;
+        QTest::newRow("all zeros") << "00000000000" << false;
         QTest::newRow("tenth digit wrong") << "10000000156" << false;
         QTest::newRow("eleventh digit wrong") << "10000000145" << false;
         QTest::newRow("10 characters") << "1000000014" << false;
         QTest::newRow("12 characters") << "100000001460" << false;
         QTest::newRow("empty") << "" << false;
         QTest::newRow("letters") << "1000000014a" << false;
-        // odd × 7 − even is −36: its remainder −6 matches no digit (a positive 4 would pass)
-        QTest::newRow("negative difference") << "09090909040" << false;
+        // odd × 7 − even is −29: the tenth digit is −29 modulo 10, taken as 0..9, which is 1
+        QTest::newRow("negative difference") << "19090909018" << true;
+        QTest::newRow("negative difference, C remainder as the digit") << "19090909096" << false;
         QTest::newRow("sign") << "-0000000000" << false;
         QTest::newRow("leading blank") << " 0000000000" << false;
         QTest::newRow("decimal point") << "0000000000." << false;
@@ -191,7 +193,12 @@ private slots:
         QTest::newRow("no denominator") << 180.0 << 5 << 0 << 2 << 0.0 << 0.0;
         QTest::newRow("negative denominator") << 180.0 << 5 << -10 << 2 << 0.0 << 0.0;
         QTest::newRow("two thirds") << 100.0 << 2 << 3 << 2 << 66.67 << 33.33;
-        QTest::newRow("nine tenths") << 18.05 << 9 << 10 << 2 << 16.25 << 1.81;
+        // the remaining part is the VAT less the rounded withheld part: both add up to the VAT
+        QTest::newRow("nine tenths") << 18.05 << 9 << 10 << 2 << 16.25 << 1.80;
+        QTest::newRow("half of an odd amount") << 1.25 << 1 << 2 << 2 << 0.63 << 0.62;
+        QTest::newRow("whole") << 18.0 << 10 << 10 << 2 << 18.0 << 0.0;
+        QTest::newRow("ratio above 1 is refused") << 180.0 << 12 << 10 << 2 << 0.0 << 0.0;
+        QTest::newRow("negative ratio is refused") << 180.0 << -5 << 10 << 2 << 0.0 << 0.0;
         QTest::newRow("no numerator") << 50.0 << 0 << 10 << 2 << 0.0 << 50.0;
     }
     void withholding()

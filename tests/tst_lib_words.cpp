@@ -21,17 +21,17 @@ private slots:
         QTest::addColumn<QString>("words");
         QTest::newRow("amount with kuruş") << 123.45 << 2 << "Yüzyirmiüç . TL Kırkbeş . Kr ";
         QTest::newRow("thousand is bin") << 1000.0 << 2 << "Bin . TL ";
-        QTest::newRow("millions") << 2000000.0 << 2 << "Ikimilyon . TL ";
+        QTest::newRow("millions") << 2000000.0 << 2 << "İkimilyon . TL ";
         QTest::newRow("zero") << 0.0 << 2 << "";
         QTest::newRow("only kuruş") << 0.5 << 2 << "Elli . Kr ";
-        QTest::newRow("first letter outside a to z") << 3.0 << 2 << "üç . TL ";
-        QTest::newRow("hundreds") << 305.0 << 2 << "üçyüzbeş . TL ";
+        QTest::newRow("Turkish capital Ü") << 3.0 << 2 << "Üç . TL ";
+        QTest::newRow("hundreds") << 305.0 << 2 << "Üçyüzbeş . TL ";
         QTest::newRow("one hundred") << 110.0 << 2 << "Yüzon . TL ";
         QTest::newRow("thousand and one") << 1001.0 << 2 << "Binbir . TL ";
         QTest::newRow("only the first letter capital") << 1123.0 << 2 << "Binyüzyirmiüç . TL ";
         QTest::newRow("eleven thousand") << 11000.0 << 2 << "Onbirbin . TL ";
         QTest::newRow("one million") << 1000000.0 << 2 << "Birmilyon . TL ";
-        QTest::newRow("one thousand inside millions") << 2001000.0 << 2 << "Ikimilyonbin . TL ";
+        QTest::newRow("one thousand inside millions") << 2001000.0 << 2 << "İkimilyonbin . TL ";
         QTest::newRow("zero groups add nothing") << 5000000007.0 << 2 << "Beşmilyaryedi . TL ";
         QTest::newRow("largest") << 999999999999999.0 << 2
                                  << "Dokuzyüzdoksandokuztrilyondokuzyüzdoksandokuzmilyardokuzyüzdoksandokuzmilyon"

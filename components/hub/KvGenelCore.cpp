@@ -77,6 +77,7 @@ void TKvGenelCmp::Assign(const TKvGenelCmp *source)
     MesajTipi = source->MesajTipi;
     ServerTarih = source->ServerTarih;
     ServerTarihTick = source->ServerTarihTick;
+    ServerTarihSynced = source->ServerTarihSynced;
     FormBoyutTipi = source->FormBoyutTipi;
     DilDosyasiCikariliyor = source->DilDosyasiCikariliyor;
 }

@@ -6,6 +6,7 @@
 #include "IniFile.h"
 #include "KVFormHeader.h"
 #include "KvAbort.h"
+#include "KvOwnedComponents.h"
 #include "KvStorage.h"
 #include "KvTextLines.h"
 #include "QtLanguage.h"
@@ -167,10 +168,10 @@ void TKvGenelCmp::VeritabaniDilDosyasiCikarTek(const QString &FileName, QObject 
 {
     if (!Form || !QFileInfo(DilSablonuAnahtarDosyasi()).isFile())
         return;
-    QObject *holder = KvFindComponent(Form, QStringLiteral("FR_FilterSort1"));
+    QObject *holder = KvFindOwnedComponent(Form, QStringLiteral("FR_FilterSort1"));
     if (!holder)
         holder = Form;
-    QObject *combo = KvFindComponent(holder, QStringLiteral("ComboSIRA2"));
+    QObject *combo = KvFindOwnedComponent(holder, QStringLiteral("ComboSIRA2"));
     if (!combo)
         return;
     QStringList list = KvFileLines(FileName);

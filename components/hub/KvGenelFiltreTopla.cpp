@@ -17,6 +17,8 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace {
 
 const QStringList AuditFields = {QStringLiteral("KAYDEDEN"), QStringLiteral("DEGISTIREN"),
@@ -78,12 +80,20 @@ bool TKvGenelCmp::FiltreGrubuUygun(QObject *Component, const QString &FiltreGrub
 
 QString TKvGenelCmp::FFormSQLKodAktar(QObject *Query, QObject *Form, const QString &FiltreGrubu)
 {
+    // The window's filter sources in the order they were made, as the platform's Components
+    // list holds them (a frame's components are made with the frame); the parent tree would
+    // put a panel's edits before the window's own ones made earlier. Each source compares the
+    // group itself, exactly, so the membership test is not asked here a second time.
+    QList<const KvFilterSource *> sources;
+    for (QObject *component : filterComponents(Form))
+        if (const auto *source = qobject_cast<KvFilterSource *>(component))
+            sources << source;
+    std::stable_sort(sources.begin(), sources.end(), [](const KvFilterSource *a, const KvFilterSource *b) {
+        return a->CreationOrder() < b->CreationOrder();
+    });
     QStringList lines;
-    for (QObject *component : filterComponents(Form)) {
-        if (!FiltreGrubuUygun(component, FiltreGrubu))
-            continue;
-        const auto *source = qobject_cast<KvFilterSource *>(component);
-        const QString fragment = source ? source->FilterFragment(FiltreGrubu) : QString();
+    for (const KvFilterSource *source : std::as_const(sources)) {
+        const QString fragment = source->FilterFragment(FiltreGrubu);
         if (!fragment.trimmed().isEmpty())
             lines << fragment;
     }

@@ -16,27 +16,23 @@ namespace {
 
 constexpr double MSecsPerDay = 86400000.0;
 
-// A drawn value as a 32-bit integer; false when the value is none or does not fit.
-bool toInt32(const QVariant &value, int &result)
+// A drawn value as a 64-bit integer (the procedure's BIGINT); false when the value is none
+// or does not fit.
+bool toInt64(const QVariant &value, qint64 &result)
 {
     if (value.isNull() || !value.isValid())
         return false;
-    qint64 n = 0;
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+        // 2^63 itself is no 64-bit value: the bounds are the powers of two a double holds exactly.
         const double d = value.toDouble();
-        if (!std::isfinite(d) || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
+        if (!std::isfinite(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
             return false;
-        n = std::llround(d);
-    } else {
-        bool ok = false;
-        n = value.toLongLong(&ok);
-        if (!ok)
-            return false;
+        result = std::llround(d);
+        return true;
     }
-    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-        return false;
-    result = int(n);
-    return true;
+    bool ok = false;
+    result = value.toLongLong(&ok);
+    return ok;
 }
 
 QString quotedLiteral(const QString &text)
@@ -44,21 +40,22 @@ QString quotedLiteral(const QString &text)
     return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
 }
 
+// The placeholders are filled in one pass: a "%2" inside the name stays as it is.
 QString firebirdGeneratorStatement(const QString &generatorName, int increment)
 {
-    return QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(generatorName).arg(increment);
+    return QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(generatorName, QString::number(increment));
 }
 
 // A statement run through the one-value runner; -1 for every failure.
-int drawValue(TKvGenelCmp &genel, TKvConnection *connection, const QString &statement)
+qint64 drawValue(TKvGenelCmp &genel, TKvConnection *connection, const QString &statement)
 {
     try {
         if (!connection)
             return -1;
         QVariant value;
         genel.SQLCalistir1(connection, statement, -1, value);
-        int result = -1;
-        return toInt32(value, result) ? result : -1;
+        qint64 result = -1;
+        return toInt64(value, result) ? result : -1;
     } catch (const std::exception &) {
         return -1;
     }
@@ -87,10 +84,12 @@ quint32 tickNow(const TKvGenelCmp &genel)
     return quint32(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-// One step of the server clock. The server is read when forced (the clock's first tick), and
-// when the tick count has not moved or has wrapped; otherwise the elapsed milliseconds are
-// added. A read that gives no time leaves the clock running on the tick count. A read that
-// raises leaves the clock and its tick count as they were.
+// One step of the server clock. The server is read when forced (the clock's first tick),
+// while the clock has not been synchronised yet, and when the tick count has not moved or
+// has wrapped; otherwise the elapsed milliseconds are added. A read that gives no time
+// leaves a synchronised clock running on the tick count and an unsynchronised one where it
+// stands (it is asked again at the next tick). A read that raises leaves the clock and its
+// tick count as they were.
 void serverClockStep(TKvGenelCmp &genel, bool forceRead)
 {
     TKvConnection *db = genel.ServerTarihDB;
@@ -99,12 +98,14 @@ void serverClockStep(TKvGenelCmp &genel, bool forceRead)
     const quint32 now = tickNow(genel);
     const quint32 last = quint32(genel.ServerTarihTick);
     double fresh = 0;
-    if (forceRead || now <= last)
+    if (forceRead || !genel.ServerTarihSynced || now <= last)
         fresh = genel.GetServerDate(db);
-    if (fresh > 0)
+    if (fresh > 0) {
         genel.ServerTarih = fresh;
-    else
+        genel.ServerTarihSynced = true;
+    } else if (genel.ServerTarihSynced) {
         genel.ServerTarih += double(quint32(now - last)) / MSecsPerDay;
+    }
     genel.ServerTarihTick = now;
 }
 
@@ -119,23 +120,22 @@ qint64 TKvGenelCmp::NewKodu(TKvConnection *Connection, const QString &GeneratorN
     return NewKoduMSSQL(Connection, Increment, GeneratorName);
 }
 
-int TKvGenelCmp::NewKoduFB(TKvConnection *Connection, int Increment, const QString &GeneratorName)
+qint64 TKvGenelCmp::NewKoduFB(TKvConnection *Connection, int Increment, const QString &GeneratorName)
 {
     // The dialect-translating query turns GEN_ID into a select from the procedure SP_GEN_ID.
     return drawValue(*this, Connection, firebirdGeneratorStatement(GeneratorName, Increment));
 }
 
-int TKvGenelCmp::NewKoduMSSQL(TKvConnection *Connection, int Increment, const QString &GeneratorName)
+qint64 TKvGenelCmp::NewKoduMSSQL(TKvConnection *Connection, int Increment, const QString &GeneratorName)
 {
     const QString statement =
         QStringLiteral("DECLARE @GEN_VALUE2 BIGINT EXECUTE SP_GEN_ID @GEN_NAME=%1,@INCREMENT=%2,"
                        "@GEN_VALUE=@GEN_VALUE2 OUTPUT SELECT @GEN_VALUE2")
-            .arg(quotedLiteral(GeneratorName))
-            .arg(Increment);
+            .arg(quotedLiteral(GeneratorName), QString::number(Increment));
     return drawValue(*this, Connection, statement);
 }
 
-int TKvGenelCmp::NewKoduFBIB(TKvConnection *Database, TKvTransaction *Transaction, int Increment,
+qint64 TKvGenelCmp::NewKoduFBIB(TKvConnection *Database, TKvTransaction *Transaction, int Increment,
                              const QString &GeneratorName)
 {
     if (!Database || !Transaction)
@@ -144,14 +144,14 @@ int TKvGenelCmp::NewKoduFBIB(TKvConnection *Database, TKvTransaction *Transactio
         const bool wasActive = Transaction->Active();
         if (!wasActive)
             Transaction->StartTransaction();
-        int result = -1;
+        qint64 result = -1;
         try {
             TKvIBSQL sql;
             sql.SetDatabase(Database);
             sql.SetTransaction(Transaction);
             sql.SetSQL(firebirdGeneratorStatement(GeneratorName, Increment));
             sql.ExecQuery();
-            if (!toInt32(sql.Fields(0), result))
+            if (!toInt64(sql.Fields(0), result))
                 result = -1;
         } catch (const std::exception &) {
             result = -1;

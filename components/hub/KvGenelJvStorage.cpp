@@ -15,7 +15,10 @@
 
 namespace {
 
-const QString LineBreakMark = QStringLiteral("^M");
+// The escapes of a text value, so that it stays on one line and comes back as it was:
+// "^M" a CR LF pair (as the files have always had it), "^J" a lone LF, "^R" a lone CR and
+// "^^" the caret itself. Any other caret is read as it stands, as older files wrote it.
+constexpr char16_t Caret = u'^';
 
 bool isFloatField(TFieldType type) { return type == ftFloat; }
 
@@ -32,13 +35,49 @@ QString withPoint(QString text)
     return text;
 }
 
-// Line breaks become "^M"; nothing else of the text changes.
-QString encodeLineBreaks(QString text)
+QString encodeText(const QString &text)
 {
-    text.replace(QLatin1String("\r\n"), LineBreakMark);
-    text.replace(QLatin1Char('\r'), LineBreakMark);
-    text.replace(QLatin1Char('\n'), LineBreakMark);
-    return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == Caret) {
+            out += QLatin1String("^^");
+        } else if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
+            out += QLatin1String("^M");
+            ++i;
+        } else if (c == u'\r') {
+            out += QLatin1String("^R");
+        } else if (c == u'\n') {
+            out += QLatin1String("^J");
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString decodeText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
+        if (c != Caret || next.isNull()) {
+            out += c;
+            continue;
+        }
+        switch (next.unicode()) {
+        case u'^': out += Caret; break;
+        case u'M': out += QLatin1String("\r\n"); break;
+        case u'J': out += u'\n'; break;
+        case u'R': out += u'\r'; break;
+        default: out += c; continue; // not an escape: the caret stands, the next character too
+        }
+        ++i;
+    }
+    return out;
 }
 
 // A number written with "." as its decimal separator (the local one is taken as well).
@@ -64,7 +103,7 @@ QString fieldFileText(TKvGenelCmp &genel, const TKvField *field)
         const double serial = kvDateTimeToValue(field->AsDateTime());
         return withPoint(QLocale::c().toString(serial, 'g', QLocale::FloatingPointShortest));
     }
-    return encodeLineBreaks(field->AsString());
+    return encodeText(field->AsString());
 }
 
 void setFieldFromFile(TKvGenelCmp &genel, TKvField *field, const QString &text)
@@ -86,7 +125,7 @@ void setFieldFromFile(TKvGenelCmp &genel, TKvField *field, const QString &text)
         field->SetAsBoolean(genel.StrToBoolean(text, QStringLiteral("1"), QStringLiteral("0"), false));
         return;
     }
-    field->SetAsString(genel.DecodeLineBreak(text, LineBreakMark));
+    field->SetAsString(decodeText(text));
 }
 
 // Keeps the data set's controls disabled for the scope.

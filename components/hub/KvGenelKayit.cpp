@@ -4,6 +4,7 @@
 #include "KvAdQuery.h"
 #include "KvDataSet.h"
 #include "KvIBQuery.h"
+#include "KvSqlStatementText.h"
 #include "LineSplit.h"
 
 #include <QRegularExpression>
@@ -119,7 +120,7 @@ void TKvGenelCmp::DsPriorNext(TKvDataSet *ListDS, TKvDataSet *CardDS, QObject *B
     const auto currentKey = [&] { return QString::number(CardDS->FieldByName(KeyField)->AsLargeInt()); };
     QString sql = QStringLiteral("SELECT FIRST 1 %1 FROM %2").arg(KeyField, TableName);
     if (Button == BtnFirst)
-        sql += QStringLiteral(" WHERE 1=1 %1").arg(Where);
+        sql += QStringLiteral(" WHERE 1=1 %1 ORDER BY %2").arg(Where, KeyField);
     else if (Button == BtnLast)
         sql += QStringLiteral(" WHERE 1=1 %1 ORDER BY %2 DESC").arg(Where, KeyField);
     else if (Button == BtnPrior)
@@ -243,18 +244,18 @@ void TKvGenelCmp::KayitSayisiAlBase(const QString &SQL, const QString &CountFiel
         return;
     }
 
-    // The select list of the query gives way to the count field; a row limit right after
+    // The select list of the query gives way to the count field: everything before the
+    // query's own FROM, the first one outside brackets, literals and comments in any letter
+    // case (a sub-select in the select list has a FROM of its own). A row limit right after
     // SELECT stays, so that the count is the count of the rows the query returns.
-    const QString first = lines.at(0);
-    const qsizetype from = first.indexOf(QLatin1String(" FROM "));
-    lines[0] = QStringLiteral("SELECT %1%2 %3")
-                   .arg(rowLimitOf(first), CountField, from >= 0 ? first.mid(from + 1) : first);
+    const QString query = lines.join(QLatin1Char('\n'));
+    const qsizetype from = kvSqlTopLevelWord(query, QLatin1String("FROM"));
+    const QString counted = QStringLiteral("SELECT %1%2 %3")
+                                .arg(rowLimitOf(lines.at(0)), CountField, from >= 0 ? query.mid(from) : query);
 
     const qsizetype point = CountField.indexOf(QLatin1Char('.'));
     const QString column = point >= 0 ? CountField.mid(point + 1) : CountField;
-    lines.insert(0, QStringLiteral("SELECT COUNT(CNT.%1) FROM (").arg(column));
-    lines.append(QStringLiteral(") CNT"));
-    Text = lines.join(QLatin1Char('\n'));
+    Text = QStringLiteral("SELECT COUNT(CNT.%1) FROM (\n").arg(column) + counted + QStringLiteral("\n) CNT");
 }
 
 qint64 TKvGenelCmp::KayitSayisiAlIB3(TKvDataSet *DataSet, const QString &CountField)

@@ -14,6 +14,7 @@
 #include "KvTextLines.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -167,9 +168,9 @@ struct SignalProbe : QObject {
 };
 
 // The widgets that show an item listen to its triggered signal themselves (menus, menu bars
-// and tool buttons, once each), and so does its action group; a click handler is any
-// further connection.
-bool hasClickHandler(const QAction *item)
+// and tool buttons, once each), and so does its action group; a handler of the item's own is
+// any further connection.
+bool triggeredHandler(const QAction *item)
 {
     int ownListeners = item->actionGroup() ? 1 : 0;
     for (const QObject *shownIn : item->associatedObjects())
@@ -179,11 +180,32 @@ bool hasClickHandler(const QAction *item)
     return SignalProbe::receiverCount(item, SIGNAL(triggered(bool))) > ownListeners;
 }
 
-// Runs an item's click handler directly, with the item as the sender.
+// Nothing of Qt's listens to toggled or to a group's triggered: every connection is a handler.
+bool toggledHandler(const QAction *item) { return SignalProbe::receiverCount(item, SIGNAL(toggled(bool))) > 0; }
+
+bool groupHandler(const QAction *item)
+{
+    const QActionGroup *group = item->actionGroup();
+    return group && SignalProbe::receiverCount(group, SIGNAL(triggered(QAction *))) > 0;
+}
+
+// Whether an item has a click handler: on its triggered or toggled signal, or on its group's
+// triggered signal (which hands on the item).
+bool hasClickHandler(const QAction *item)
+{
+    return triggeredHandler(item) || toggledHandler(item) || groupHandler(item);
+}
+
+// Runs an item's click handlers directly, with the item as the sender (its group's handler
+// through the item's triggered signal, as a click does).
 void runClickHandler(QAction *item)
 {
-    if (item && hasClickHandler(item))
+    if (!item)
+        return;
+    if (triggeredHandler(item) || groupHandler(item))
         emit item->triggered(item->isChecked());
+    if (toggledHandler(item))
+        emit item->toggled(item->isChecked());
 }
 
 bool storedValueIsOne(const TKvStorage *storage, const QString &name)
@@ -311,6 +333,7 @@ void TKvGenelCmp::NavigatorResimAktar(TsDBNavigator *Navigator)
 {
     if (!Navigator)
         return;
+    Navigator->GenelCmp = this; // its question speaks the program's language
     TsDBNavigator *source = Navigator->height() < kTemplate32Height ? DBNavigator16 : DBNavigator32;
     if (!source)
         return;

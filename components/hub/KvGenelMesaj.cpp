@@ -1,5 +1,6 @@
 // Message boxes, the silent abort and the small keyboard and focus helpers.
 #include "KvGenelU.h"
+#include "KvGenelU_p.h"
 
 #include "Application.h"
 #include "Dialogs.h"
@@ -90,7 +91,7 @@ int TKvGenelCmp::MesajYESNO(const QString &Msg, int Style1, int Style2)
 void TKvGenelCmp::KvAbort(QObject *Form, QObject *ActionList, TKvDataSet *DataSet)
 {
     if (Form)
-        FFormFiltreBitir(Form, ActionList);
+        kvEndWait(this, Form, ActionList);
     if (DataSet)
         while (DataSet->ControlsDisabled())
             DataSet->EnableControls();

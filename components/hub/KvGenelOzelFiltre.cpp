@@ -7,6 +7,7 @@
 #include "KvDataSet.h"
 #include "KvFiltreEdit.h"
 #include "KvLangComboBox.h"
+#include "KvOwnedComponents.h"
 #include "sGroupBox.h"
 
 #include <QMdiSubWindow>
@@ -62,9 +63,10 @@ QWidget *holdingForm(QWidget *widget)
     return widget->window();
 }
 
-bool hasChild(const QObject *form, const QString &name) { return form->findChild<QObject *>(name) != nullptr; }
+// A component of the window itself (not of an MDI child it holds) by its name.
+bool hasChild(QObject *form, const QString &name) { return KvFindOwnedComponent(form, name) != nullptr; }
 
-bool editsExist(const QObject *form, EditKind kind, const QString &f)
+bool editsExist(QObject *form, EditKind kind, const QString &f)
 {
     switch (kind) {
     case EditKind::Text:
@@ -182,6 +184,8 @@ void TKvGenelCmp::FFormOzelFiltreCreate(const QString &Caption, const QString &F
                              {10, row == 1 ? 15 : 38, width - 40, 21});
             edit->F_FilterType = row == 1 ? dftBuyukEsit : dftKucukEsit;
             edit->SetDecimalPlaces(DataType == ftFloat ? 2 : 0);
+            if (DataType == ftFloat)
+                edit->SetDisplayFormat(QStringLiteral(",0.00"));
             edit->SetValue(0);
             edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (row == 1)
@@ -252,7 +256,7 @@ void TKvGenelCmp::FFormOzelKriterKaydet(QObject *Form)
     if (hasChild(Form, ScrollBoxName)) {
         kv::IniFile ini(customFieldFile(this));
         ini.eraseSection(section);
-        for (QObject *o : Form->findChildren<QObject *>()) {
+        for (QObject *o : KvOwnedComponents(Form)) {
             if (tagOf(o) != FirstEditTag || o->metaObject()->indexOfProperty("F_FieldName") < 0)
                 continue;
             ini.writeString(section, o->objectName(), o->property("F_FieldName").toString());
@@ -260,7 +264,7 @@ void TKvGenelCmp::FFormOzelKriterKaydet(QObject *Form)
         ini.updateFile();
         return;
     }
-    auto *chooser = Form->findChild<TKvLangComboBox *>(ChooserName);
+    auto *chooser = qobject_cast<TKvLangComboBox *>(KvFindOwnedComponent(Form, ChooserName));
     if (!chooser || chooser->currentIndex() < 0)
         return;
     kv::IniFile ini(customCriterionFile(this));
@@ -308,7 +312,7 @@ void TKvGenelCmp::FFormOzelKriterYukle(QObject *Form, TKvLangComboBox *Source, c
     if (!Form)
         return;
     const QString section = formClass(Form);
-    if (auto *scrollBox = Form->findChild<QScrollArea *>(ScrollBoxName)) {
+    if (auto *scrollBox = qobject_cast<QScrollArea *>(KvFindOwnedComponent(Form, ScrollBoxName))) {
         if (!Source)
             return;
         const kv::IniFile ini(customFieldFile(this));
@@ -325,7 +329,7 @@ void TKvGenelCmp::FFormOzelKriterYukle(QObject *Form, TKvLangComboBox *Source, c
         }
         return;
     }
-    auto *chooser = Form->findChild<TKvLangComboBox *>(ChooserName);
+    auto *chooser = qobject_cast<TKvLangComboBox *>(KvFindOwnedComponent(Form, ChooserName));
     if (!chooser)
         return;
     // Failures while restoring the choice are swallowed: the window opens all the same.
@@ -355,8 +359,10 @@ void TKvGenelCmp::FFormFiltreFree(QObject *Form)
 {
     if (!Form)
         return;
-    const QList<TsGroupBox *> boxes = Form->findChildren<TsGroupBox *>();
+    QList<QPointer<TsGroupBox>> boxes;
+    for (QObject *component : KvOwnedComponents(Form))
+        if (auto *box = qobject_cast<TsGroupBox *>(component); box && tagOf(box) == BoxTag)
+            boxes << box;
     for (auto it = boxes.crbegin(); it != boxes.crend(); ++it)
-        if (tagOf(*it) == BoxTag)
-            delete *it;
+        delete it->data(); // a box inside another one has gone with it
 }

@@ -13,7 +13,6 @@
 #include "Shell.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -66,7 +65,8 @@ QString lowerExt(const QString &fileName)
 }
 
 // Whether the record's attachment was stored compressed: yes, unless ZIPLI_DOSYA exists and
-// is not 1, or OZELKODU exists and says "UNZIPPED".
+// is not 1, or OZELKODU exists and says "UNZIPPED". Loading and saving to disk both go by it,
+// so a record that opens can also be saved.
 bool storedCompressed(const TKvDataSet *dataSet)
 {
     const TKvField *zipped = dataSet->FindField(QStringLiteral("ZIPLI_DOSYA"));
@@ -83,15 +83,15 @@ QByteArray attachmentData(TKvField *field, bool compressed)
     return compressed ? kv::zlib::decompress(stored) : stored;
 }
 
-// A name of the form "yyyymmddhhmmss.jpg" in folder that no file has yet: an existing file
-// of that name is never overwritten (and then deleted).
-QString freshJpegName(const QString &folder)
+// A bitmap file as JPEG data, converted in memory: nothing is written beside the user's file.
+// Raises EKvFileError when the file cannot be read, EInvalidGraphic when it is no bitmap.
+QByteArray bitmapAsJpeg(const QString &fileName)
 {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
-    QString name = QDir(folder).filePath(stamp + QStringLiteral(".jpg"));
-    for (int i = 1; QFileInfo::exists(name); ++i)
-        name = QDir(folder).filePath(QStringLiteral("%1_%2.jpg").arg(stamp).arg(i));
-    return name;
+    TBitmap bitmap;
+    bitmap.LoadFromFile(fileName);
+    TJPEGImage jpeg;
+    jpeg.Assign(bitmap);
+    return jpeg.SaveToStream();
 }
 
 QWidget *mainWindow()
@@ -211,21 +211,14 @@ TKvGraphic *TKvGenelCmp::GraphicFromStream(const QByteArray &Stream)
 void TKvGenelCmp::GDBAddEditFile(const QString &FileName, const QString &BagKodu, TKvField *Field, bool Insert,
                                  int MaxKB, bool Compress, const QString &)
 {
-    QString source = FileName;
     QString storedName = QFileInfo(FileName).fileName();
-    QString temporaryJpeg;
-    ScopeExit removeTemporary([&temporaryJpeg] {
-        if (!temporaryJpeg.isEmpty())
-            QFile::remove(temporaryJpeg);
-    });
+    QByteArray contents;
     if (lowerExt(FileName) == QLatin1String(".bmp")) {
-        temporaryJpeg = freshJpegName(QFileInfo(FileName).absolutePath());
-        ConvertToJPG2(FileName, temporaryJpeg);
-        source = temporaryJpeg;
+        contents = bitmapAsJpeg(FileName);
         storedName = QFileInfo(FileName).completeBaseName() + QStringLiteral(".jpg");
+    } else {
+        contents = readFileBytes(FileName);
     }
-
-    const QByteArray contents = readFileBytes(source);
     const QByteArray data = Compress ? kv::zlib::compress(contents) : contents;
     if (Insert && MaxKB > 0 && data.size() / 1024 > MaxKB) {
         MesajBilgi(_(QStringLiteral("Maksimum %d KB boyutunda dosya ekleyebilirsiniz."))
@@ -311,7 +304,5 @@ void TKvGenelCmp::GDBFileSaveAs(const QString &FileName, TKvField *Field, const 
         if (target.isEmpty())
             return;
     }
-    const TKvField *zipped = Field->DataSet()->FindField(QStringLiteral("ZIPLI_DOSYA"));
-    const bool compressed = !zipped || zipped->AsInteger() == 1;
-    writeFileBytes(target, attachmentData(Field, compressed));
+    writeFileBytes(target, attachmentData(Field, storedCompressed(Field->DataSet())));
 }

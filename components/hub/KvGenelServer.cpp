@@ -127,7 +127,9 @@ void TKvGenelCmp::FindSQLServers(QStringList &List, bool LocalOnly)
 bool TKvGenelCmp::FirebirdSurumKontrol()
 {
     const QString version = kv::firebird::clientVersion();
-    for (const char *supported : {"2.0.3.", "2.1.", "2.5."})
+    // The clients the programs were made for, and Firebird 3.0, the client this library is
+    // built and tested with.
+    for (const char *supported : {"2.0.3.", "2.1.", "2.5.", "3.0."})
         if (version.contains(QLatin1String(supported)))
             return true;
     kv::dialogs::messageBox(nullptr,

@@ -10,6 +10,7 @@
 #include "KvIBQuery.h"
 #include "KvKeyPressHook.h"
 #include "KvLangComboBox.h"
+#include "KvOwnedComponents.h"
 
 #include <QCheckBox>
 #include <QCollator>
@@ -49,7 +50,7 @@ int distinctTableCount(const QList<TKvField *> &fields)
 {
     QSet<QString> tables;
     for (TKvField *field : fields)
-        tables.insert(tableOf(withoutQuotes(field->Origin())).toCaseFolded());
+        tables.insert(tableOf(withoutQuotes(field->Origin()))); // "STOK" and "stok" are two
     return int(tables.size());
 }
 
@@ -234,11 +235,12 @@ void TKvGenelCmp::FFormSiralamaSQLAktar(QObject *Component, QObject *Query, cons
 {
     if (!Component)
         return;
-    QObject *container = KvFindComponent(Component, QStringLiteral("FR_FilterSort1"));
+    // The window's own components only: an MDI child it holds has its own sort page.
+    QObject *container = KvFindOwnedComponent(Component, QStringLiteral("FR_FilterSort1"));
     if (!container)
         container = Component;
     const auto named = [&](const QString &name, int i) {
-        return KvFindComponent(container, Prefix + name + QString::number(i));
+        return KvFindOwnedComponent(container, Prefix + name + QString::number(i));
     };
     if (!qobject_cast<TKvLangComboBox *>(named(QStringLiteral("ComboSIRA"), 1)))
         return;

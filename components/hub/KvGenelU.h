@@ -137,9 +137,11 @@ public:
     quint8 FormBoyutTipi = 0;
     bool FormMaksimize = false;
     TFiltreDateType FiltreTarihTipi = dtTimeStamp;
-    // The last synchronised server date and the tick count of that moment.
+    // The last synchronised server date and the tick count of that moment; ServerTarihSynced
+    // once a read gave the server's time.
     double ServerTarih = 0;
     quint64 ServerTarihTick = 0;
+    bool ServerTarihSynced = false;
 
     // ---- the hidden window (KvGenelCore.cpp) ------------------------------------------------
     // Host programs post to WindowHandle() (this component); the messages run from the event loop.
@@ -174,8 +176,8 @@ public:
     // The delete (Kind 0) or save-changes (Kind 1) question; the box's answer, IDCANCEL for another Kind.
     int MesajGosterONAY(quint8 Kind, quint16 Style);
     int MesajYESNO(const QString &Msg, int Style1, int Style2);
-    // Removes Form's wait panel, enables the actions and DataSet's controls (each may be null)
-    // and throws EKvSilentAbort.
+    // Removes Form's wait panel (however many operations started it: the abort ends them all),
+    // enables the actions and DataSet's controls (each may be null) and throws EKvSilentAbort.
     void KvAbort(QObject *Form, QObject *ActionList, TKvDataSet *DataSet);
     void SetFocus(QWidget *Control);
     void ControlExitMessage();
@@ -503,15 +505,16 @@ public:
     qint64 KayitSayisiAlIB3(TKvDataSet *DataSet, const QString &CountField);
 
     // ---- generators and server clock (KvGenelGenerator.cpp) ---------------------------------
-    // The next value of a generator (Increment 0 reads the current one); -1 when none could be
-    // drawn. NewKodu takes the name before the increment, the dialect operations after it.
+    // The next value of a generator (Increment 0 reads the current one), the full 64 bits the
+    // server gives; -1 when none could be drawn. NewKodu takes the name before the increment,
+    // the dialect operations after it.
     qint64 NewKodu(TKvConnection *Connection, const QString &GeneratorName, int Increment);
-    int NewKoduFB(TKvConnection *Connection, int Increment, const QString &GeneratorName);
-    int NewKoduMSSQL(TKvConnection *Connection, int Increment, const QString &GeneratorName);
+    qint64 NewKoduFB(TKvConnection *Connection, int Increment, const QString &GeneratorName);
+    qint64 NewKoduMSSQL(TKvConnection *Connection, int Increment, const QString &GeneratorName);
     // Firebird's GEN_ID directly, in Transaction (started and committed here when it was idle);
     // -1 also for a null database or transaction.
-    int NewKoduFBIB(TKvConnection *Database, TKvTransaction *Transaction, int Increment,
-                    const QString &GeneratorName);
+    qint64 NewKoduFBIB(TKvConnection *Database, TKvTransaction *Transaction, int Increment,
+                       const QString &GeneratorName);
     // Fills an empty key field with the generator's next value; raises EDatabaseError (the
     // field stays empty) when none could be drawn.
     void NewKoduField(TKvConnection *Connection, TKvField *Field, const QString &GeneratorName);
@@ -520,7 +523,8 @@ public:
     // transaction, no commit).
     double GetServerDate(TKvConnection *Connection);
     // Starts the server clock: ServerTarih is read from ServerTarihDB now and then advanced by
-    // the tick count every second, read again only when the tick count wraps.
+    // the tick count every second, read again when the tick count wraps. Until a read gives
+    // the server's time the clock stands and asks the server again at every tick.
     void ServerTarihCreate();
     void ServerTarihTimerTimer();
     QTimer *ServerTarihTimer = nullptr;    // owned (a child); created by ServerTarihCreate
@@ -636,7 +640,9 @@ public:
 
     // ---- filter wait panel (KvGenelBekleme.cpp) ---------------------------------------------
     // Shows the wait panel "PanelFILTRE" (owned by Form) in the middle of Form (Msg, or
-    // "Lütfen Bekleyiniz..." when empty) and disables Form and the actions of ActionList.
+    // "Lütfen Bekleyiniz..." when empty) and disables Form and the actions of ActionList. A
+    // start while Form shows its panel keeps the panel and its text and counts one more
+    // operation. Only Form's own panel counts, not one of a window Form holds (an MDI child).
     // Never raises.
     void FFormFiltreBasla(QObject *Form, QObject *ActionList, const QString &Msg = QString());
     // (FFormFiltreBitir, declared with the filter collection, removes the panel again.)
@@ -738,7 +744,9 @@ public:
     void FFormFiltreFree(QObject *Form);
 
     // ---- filter collection (KvGenelFiltreTopla.cpp; FFormFiltreBitir in KvGenelBekleme.cpp) -
-    // Removes Form's wait panel and enables Form and the actions again. Never raises.
+    // Ends one operation of Form's wait panel: the last one removes Form's own panel and
+    // enables Form and the actions again (also when no panel is shown), and refreshes Form's
+    // look when the application's skin manager is active. Never raises.
     void FFormFiltreBitir(QObject *Form, QObject *ActionList);
     // The components a window owns take part when they are controls with the string property
     // "F_FiltreGrubu" ("F_FilterGroup" on a TKVRXDBGrid); a blank group admits all of them,

@@ -14,3 +14,8 @@ inline kv::Translate kvTranslatorOf(TKvGenelCmp *genel)
 {
     return [genel](const QString &text) { return genel->_(text); };
 }
+
+// Removes every wait panel of Form itself (whatever the count of nested operations), enables
+// Form and the actions of ActionList and refreshes Form's look under an active skin manager;
+// the end of FFormFiltreBitir and of KvAbort. Never raises. Defined in KvGenelBekleme.cpp.
+void kvEndWait(TKvGenelCmp *genel, QObject *Form, QObject *ActionList);

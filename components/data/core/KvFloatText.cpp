@@ -1,5 +1,7 @@
 #include "KvFloatText.h"
 
+#include <QLocale>
+
 #include <cmath>
 
 KvDecimal KvDecimalOf(double value)
@@ -48,4 +50,40 @@ QString KvFloatToStr(double value)
     if (n > 1)
         mantissa += u'.' + d.digits.mid(1);
     return sign + mantissa + u'E' + QString::number(exponent);
+}
+
+QString KvFormatFloat(double value, const QString &format, const QLocale &locale)
+{
+    const QString fmt = format.section(QLatin1Char(';'), 0, 0);
+    const int dot = int(fmt.indexOf(QLatin1Char('.')));
+    const QString decimals = dot >= 0 ? fmt.mid(dot + 1) : QString();
+    int fixed = 0, optional = 0;
+    for (QChar c : decimals) {
+        if (c == QLatin1Char('0'))
+            ++fixed;
+        else if (c == QLatin1Char('#'))
+            ++optional;
+    }
+    QString text = QLocale::c().toString(value, 'f', fixed + optional);
+    if (optional > 0) {
+        int keep = int(text.size());
+        const int point = int(text.indexOf(QLatin1Char('.')));
+        while (keep > point + 1 + fixed && text.at(keep - 1) == QLatin1Char('0'))
+            --keep;
+        if (keep == point + 1)
+            keep = point;
+        text.truncate(keep);
+    }
+    QString intPart = text.section(QLatin1Char('.'), 0, 0);
+    const QString fracPart = text.contains(QLatin1Char('.')) ? text.section(QLatin1Char('.'), 1) : QString();
+    if (fmt.contains(QLatin1Char(','))) {
+        const bool negative = intPart.startsWith(QLatin1Char('-'));
+        if (negative)
+            intPart.remove(0, 1);
+        for (int i = int(intPart.size()) - 3; i > 0; i -= 3)
+            intPart.insert(i, locale.groupSeparator());
+        if (negative)
+            intPart.prepend(QLatin1Char('-'));
+    }
+    return fracPart.isEmpty() ? intPart : intPart + locale.decimalPoint() + fracPart;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The library's one number-to-text rule: the platform's general format with 15 significant
 // digits, "." as decimal separator and the short exponent form ("1E15", "1.5E-7").
+#include <QLocale>
 #include <QString>
 
 // Decimal digits of a finite value rounded to 15 significant digits: the digits without
@@ -16,3 +17,9 @@ KvDecimal KvDecimalOf(double value);
 // Fixed notation when at most 15 digits stand before the point and the value is at least
 // 0.00001 in size; the exponent form otherwise. NaN and infinities give "NAN", "INF", "-INF".
 QString KvFloatToStr(double value);
+
+// A number in one of the platform's number formats, as the library uses them: grouping by
+// thousands when the format holds "," ("#,##0", ",0.00"), fixed decimals ("0.00") and
+// optional ones ("0.##"); only the part before a ";" counts. The separators are those of
+// locale (the user's by default).
+QString KvFormatFloat(double value, const QString &format, const QLocale &locale = QLocale());

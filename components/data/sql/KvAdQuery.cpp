@@ -5,6 +5,7 @@
 #include "KvAbort.h"
 #include "KvSQLMarkers.h"
 #include "KvSqlScript.h"
+#include "KvSqlStatementText.h"
 #include "LineSplit.h"
 
 #include <QDir>
@@ -111,33 +112,6 @@ void replaceOneRowTable(QString &s)
     }
 }
 
-// The position of word (a keyword, any letter case) in s outside parentheses and string
-// literals, at or after from; -1 when none.
-qsizetype topLevelWord(const QString &s, QLatin1String word, qsizetype from)
-{
-    int depth = 0;
-    bool literal = false;
-    for (qsizetype i = from; i < s.size(); ++i) {
-        const QChar c = s.at(i);
-        if (c == QLatin1Char('\''))
-            literal = !literal;
-        if (literal)
-            continue;
-        if (c == QLatin1Char('('))
-            ++depth;
-        else if (c == QLatin1Char(')'))
-            --depth;
-        else if (depth == 0 && QStringView(s).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0) {
-            const auto isWordChar = [](QChar ch) { return ch.isLetterOrNumber() || ch == QLatin1Char('_'); };
-            const bool before = i == 0 || !isWordChar(s.at(i - 1));
-            const bool after = i + word.size() >= s.size() || !isWordChar(s.at(i + word.size()));
-            if (before && after)
-                return i;
-        }
-    }
-    return -1;
-}
-
 // A source with the rows of an INSERT's SELECT, for counting them. A derived table needs named
 // columns, so the column list gives way to a constant; DISTINCT goes (the row numbers make every
 // row distinct anyway), TOP stays, and an ORDER BY goes where no TOP allows it.
@@ -148,12 +122,12 @@ QString rowCountSource(const QString &select)
         QRegularExpression::CaseInsensitiveOption);
     const auto m = head.match(select);
     const QString top = m.captured(2);
-    const qsizetype from = topLevelWord(select, QLatin1String("FROM"), m.capturedEnd());
+    const qsizetype from = kvSqlTopLevelWord(select, QLatin1String("FROM"), m.capturedEnd());
     if (from < 0)
         return QStringLiteral("SELECT 1 AS GEN_ROW");
     QString rest = select.mid(from);
     if (top.isEmpty()) {
-        const qsizetype order = topLevelWord(rest, QLatin1String("ORDER"), 0);
+        const qsizetype order = kvSqlTopLevelWord(rest, QLatin1String("ORDER"), 0);
         if (order >= 0 && rest.mid(order + 5).trimmed().startsWith(QLatin1String("BY"), Qt::CaseInsensitive))
             rest = rest.left(order).trimmed();
     }

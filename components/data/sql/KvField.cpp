@@ -1,6 +1,8 @@
 // The field's conversions and texts; its value access is in KvDataSetFields.cpp.
 #include "KvField.h"
 
+#include "KvFloatText.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -138,45 +140,6 @@ bool TKvField::IsDateTime() const
 }
 
 namespace {
-// Delphi-style FormatFloat for the formats the library uses: optional grouping ("#,##0"),
-// fixed decimals ("0.00") and optional decimals ("0.##").
-QString formatFloat(double value, const QString &format)
-{
-    const QString fmt = format.section(QLatin1Char(';'), 0, 0);
-    const int dot = int(fmt.indexOf(QLatin1Char('.')));
-    const QString decimals = dot >= 0 ? fmt.mid(dot + 1) : QString();
-    int fixed = 0, optional = 0;
-    for (QChar c : decimals) {
-        if (c == QLatin1Char('0'))
-            ++fixed;
-        else if (c == QLatin1Char('#'))
-            ++optional;
-    }
-    QString text = QLocale::c().toString(value, 'f', fixed + optional);
-    if (optional > 0) {
-        int keep = int(text.size());
-        const int point = int(text.indexOf(QLatin1Char('.')));
-        while (keep > point + 1 + fixed && text.at(keep - 1) == QLatin1Char('0'))
-            --keep;
-        if (keep == point + 1)
-            keep = point;
-        text.truncate(keep);
-    }
-    const QLocale locale;
-    QString intPart = text.section(QLatin1Char('.'), 0, 0);
-    const QString fracPart = text.contains(QLatin1Char('.')) ? text.section(QLatin1Char('.'), 1) : QString();
-    if (fmt.contains(QLatin1Char(','))) {
-        const bool negative = intPart.startsWith(QLatin1Char('-'));
-        if (negative)
-            intPart.remove(0, 1);
-        for (int i = int(intPart.size()) - 3; i > 0; i -= 3)
-            intPart.insert(i, locale.groupSeparator());
-        if (negative)
-            intPart.prepend(QLatin1Char('-'));
-    }
-    return fracPart.isEmpty() ? intPart : intPart + locale.decimalPoint() + fracPart;
-}
-
 // Delphi date format letters: d, m (month; minutes after h), y, h, n (minutes), s.
 QString formatDateTime(const QDateTime &value, const QString &format)
 {
@@ -198,7 +161,7 @@ QString TKvField::DisplayText() const
         return QString();
     if (!m_displayFormat.isEmpty()) {
         if (IsNumeric())
-            return formatFloat(AsFloat(), m_displayFormat);
+            return KvFormatFloat(AsFloat(), m_displayFormat);
         if (IsDateTime())
             return formatDateTime(AsDateTime(), m_displayFormat);
     }

@@ -10,5 +10,9 @@
 // caller's, may be null, and are cleared first when given.
 QStringList kvSqlParamNames(const QString &sql, QString *positional = nullptr, QStringList *order = nullptr);
 
+// The position of word (a keyword, any letter case, standing alone) in sql at or after from,
+// outside brackets, literals, quoted names and comments; -1 when there is none.
+qsizetype kvSqlTopLevelWord(const QString &sql, QLatin1String word, qsizetype from = 0);
+
 // Whether a statement changes rows (only such statements have a row count to ask for).
 bool kvSqlChangesRows(const QString &sql);

@@ -21,22 +21,31 @@ int fractionPart(const QString &text)
     return ok ? value : 0;
 }
 
+// A withholding fraction that splits the VAT: a positive denominator and a numerator from 0
+// up to it.
+bool isWithholdingRatio(int numerator, int denominator)
+{
+    return denominator > 0 && numerator >= 0 && numerator <= denominator;
+}
+
 } // namespace
 
 namespace kv::taxes {
 
 bool isIdentityNumber(const QString &text)
 {
-    // Eleven decimal digits; a sign, blank, point or exponent makes no identity number.
-    if (text.size() != 11 || !std::all_of(text.begin(), text.end(), isDecimalDigit))
+    // Eleven decimal digits, the first not 0; a sign, blank, point or exponent makes no
+    // identity number.
+    if (text.size() != 11 || !std::all_of(text.begin(), text.end(), isDecimalDigit) || text.front() == u'0')
         return false;
     int d[11];
     for (int i = 0; i < 11; ++i)
         d[i] = digitValue(text[i]);
     const int odd = d[0] + d[2] + d[4] + d[6] + d[8];
     const int even = d[1] + d[3] + d[5] + d[7];
-    // The remainder keeps the sign of the difference: a negative one never matches a digit.
-    if (d[9] != (odd * 7 - even) % 10)
+    // The tenth digit is the difference modulo 10 taken as 0..9, also when the difference is
+    // negative (C++'s % would keep its sign).
+    if (d[9] != ((odd * 7 - even) % 10 + 10) % 10)
         return false;
     int sum = 0;
     for (int i = 0; i < 10; ++i)
@@ -101,16 +110,17 @@ void parseWithholding(const QString &text, int &numerator, int &denominator)
 
 double withheldVat(double vat, int numerator, int denominator, int decimals)
 {
-    if (denominator <= 0)
+    if (!isWithholdingRatio(numerator, denominator))
         return 0;
     return kv::values::round(vat * numerator / denominator, decimals, 0);
 }
 
 double remainingVat(double vat, int numerator, int denominator, int decimals)
 {
-    if (denominator <= 0)
+    if (!isWithholdingRatio(numerator, denominator))
         return 0;
-    return kv::values::round(vat * (1 - double(numerator) / denominator), decimals, 0);
+    // What the withheld part leaves, so that the two parts add up to the VAT.
+    return kv::values::round(vat - withheldVat(vat, numerator, denominator, decimals), decimals, 0);
 }
 
 QString balanceLabel(double debit, double credit, int decimals, const QString &debitText,

@@ -9,7 +9,7 @@
 namespace kv::taxes {
 
 // Whether text is a valid Turkish identity number: eleven decimal digits (no sign, blank,
-// point or exponent) whose two check digits match.
+// point or exponent), the first not 0, whose two check digits match.
 bool isIdentityNumber(const QString &text);
 
 // A mobile number in the form "90-5xx-xxxxxxx" from whatever digits text holds ("5...",
@@ -25,8 +25,10 @@ double vatAmount(double amount, double rate, int decimals);
 // The numerator and denominator of a withholding fraction "n/d" (0 for a part that is no
 // integer; a text without "/" is the denominator alone).
 void parseWithholding(const QString &text, int &numerator, int &denominator);
-// The withheld part of vat (numerator/denominator) and the part that remains, rounded to
-// decimals places; 0 for a denominator that is not positive.
+// The withheld part of vat (numerator/denominator) rounded to decimals places, and the part
+// that remains: vat less the rounded withheld part, so that the two add up to vat. Both are
+// 0 for a fraction that does not split the VAT (a denominator that is not positive, a
+// numerator below 0 or above the denominator).
 double withheldVat(double vat, int numerator, int denominator, int decimals);
 double remainingVat(double vat, int numerator, int denominator, int decimals);
 // debitText, creditText or zeroText by the sign of debit minus credit (each rounded first);

@@ -82,7 +82,18 @@ QString turkishTriple(const kv::Translate &tr, const Triple &t)
     return words + word(TurkishTenWords.at(t.tens)) + word(TurkishUnitWords.at(t.units));
 }
 
-// A text of decimal digits in Turkish words, the first letter capitalised (a to z only).
+// A letter in Turkish capitals: i is İ and ı is I; the others as Unicode has them (ü is Ü,
+// ç is Ç, ş is Ş, ğ is Ğ, ö is Ö).
+QChar turkishCapital(QChar c)
+{
+    if (c == u'i')
+        return u'İ';
+    if (c == u'ı')
+        return u'I';
+    return c.toUpper();
+}
+
+// A text of decimal digits in Turkish words, the first letter a Turkish capital.
 QString turkishWords(const kv::Translate &tr, const QString &digits)
 {
     QString result;
@@ -99,8 +110,8 @@ QString turkishWords(const kv::Translate &tr, const QString &digits)
         }
         result = words + result;
     }
-    if (!result.isEmpty() && result[0] >= u'a' && result[0] <= u'z')
-        result[0] = QChar(result[0].unicode() - 32);
+    if (!result.isEmpty())
+        result[0] = turkishCapital(result[0]);
     return result;
 }
 

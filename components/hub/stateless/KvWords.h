@@ -7,8 +7,8 @@
 
 namespace kv::words {
 
-// "<words> . <currency> <words> . <subCurrency> " with the first letter a capital (a to z
-// only); each part is left out when it is zero, so zero gives an empty text. The sub-currency
+// "<words> . <currency> <words> . <subCurrency> " with the first letter a capital by the
+// Turkish rules ("İkimilyon", "Üç"); each part is left out when it is zero, so zero gives an empty text. The sub-currency
 // counts the first `decimals` places of the amount's decimal text (15 significant digits).
 // Every number word and group word goes through translate. Throws EKvConvertError
 // (KvErrors.h) for a negative or non-finite amount and for one of 10^15 or more.

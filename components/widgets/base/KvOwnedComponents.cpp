@@ -33,3 +33,11 @@ QList<QObject *> KvOwnedComponents(QObject *owner)
         collectOwned(owner, out);
     return out;
 }
+
+QObject *KvFindOwnedComponent(QObject *owner, const QString &name)
+{
+    for (QObject *component : KvOwnedComponents(owner))
+        if (component->objectName() == name)
+            return component;
+    return nullptr;
+}

@@ -7,6 +7,10 @@
 // inside another window or inside a frame (a frame owns its own components).
 // The list does not own them: each stays the child of its parent. Empty for a null owner.
 QList<QObject *> KvOwnedComponents(QObject *owner);
+// The first of those components with exactly that name: the platform's FindComponent, which
+// never looks into another window (an MDI child) or a frame. Owned by its parent; null when
+// there is none or owner is null.
+QObject *KvFindOwnedComponent(QObject *owner, const QString &name);
 // Whether an object is a frame: its class (or a base) is named "TFrame", or it carries the
 // property "kvFrame" set to true.
 bool KvIsFrame(const QObject *object);

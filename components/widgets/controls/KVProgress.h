@@ -1,5 +1,7 @@
 #pragma once
 // TKVProgress: a self-drawn progress bar with a centred text drawn in inverted colours.
+#include "KvControlProperties.h"
+
 #include <QColor>
 #include <QImage>
 #include <QWidget>
@@ -43,6 +45,18 @@ class TKVProgress : public QWidget
     Q_PROPERTY(QImage ForeImage READ ForeImage WRITE SetForeImage)
     Q_PROPERTY(TOreiention Oriention READ Oriention WRITE SetOriention)
     Q_PROPERTY(QString About READ About WRITE SetAbout)
+    Q_PROPERTY(bool ParentFont READ ParentFont WRITE SetParentFont)
+    Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)
+    Q_PROPERTY(bool ParentShowHint READ ParentShowHint WRITE SetParentShowHint)
+
+public:
+    // The platform's published properties of every control (KvControlProperties.h).
+    bool ParentFont() const { return KvParentFont(this); }
+    void SetParentFont(bool fromParent) { KvSetParentFont(this, fromParent); }
+    bool ShowHint() const { return KvShowHint(this); }
+    void SetShowHint(bool show) { KvSetShowHint(this, show); }
+    bool ParentShowHint() const { return KvParentShowHint(this); }
+    void SetParentShowHint(bool fromParent) { KvSetParentShowHint(this, fromParent); }
 
 public:
     explicit TKVProgress(QWidget *parent = nullptr);

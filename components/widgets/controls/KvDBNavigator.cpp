@@ -149,7 +149,9 @@ void TsDBNavigator::BtnClick(TNavigateBtn index)
     case nbInsert: ds->Insert(); break;
     case nbDelete:
         if (!m_confirmDelete
-            || kv::dialogs::messageBox(window(), QStringLiteral("Delete record?"), kv::app::title(),
+            || kv::dialogs::messageBox(window(), GenelCmp ? GenelCmp->_(QStringLiteral("Delete record?"))
+                                                          : QStringLiteral("Delete record?"),
+                                       kv::app::title(),
                                        kv::dialogs::MB_YESNO | kv::dialogs::MB_ICONQUESTION)
                    == kv::dialogs::IDYES)
             ds->Delete();

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "KvGenelServices.h"
 #include "KvImageList.h"
 
 class TKvDataSet;
@@ -82,13 +83,18 @@ public:
     QString Caption() const { return m_caption; }
     void SetCaption(const QString &caption) { m_caption = caption; }
 
-    // Asks before a record is deleted (on by default).
+    // Asks before a record is deleted (on by default): "Delete record?", translated through
+    // GenelCmp when there is one.
     bool ConfirmDelete() const { return m_confirmDelete; }
     void SetConfirmDelete(bool confirm) { m_confirmDelete = confirm; }
 
     // The data set the buttons work on; not owned, null when none is set or it has gone away.
     TKvDataSet *DataSet() const;
     void SetDataSet(TKvDataSet *dataSet);
+
+    // The general component that translates the navigator's question; not owned, null when
+    // none is set or it has gone away (the text stays as written).
+    QPointer<KvGenelServices> GenelCmp;
 
     // Runs after every resize, once the buttons have their new places (OnResize).
     std::function<void(TsDBNavigator *)> OnResize;

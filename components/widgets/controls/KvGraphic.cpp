@@ -1,6 +1,7 @@
 #include "KvGraphic.h"
 
 #include "KvGraphic_p.h"
+#include "KvMetafile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -80,28 +81,38 @@ void TIcon::LoadFromStream(const QByteArray &data)
 
 void TMetafile::LoadFromStream(const QByteArray &data)
 {
+    // The header's numbers come from outside: computed in 64 bits, so that no box overflows
+    // into a small size.
     const char *p = data.constData();
-    int width = 0, height = 0;
+    qint64 width = 0, height = 0;
     if (data.size() >= 88 && qFromLittleEndian<quint32>(p) == 1 && qFromLittleEndian<quint32>(p + 40) == 0x464D4520) {
-        // Enhanced metafile: the header record's bounds in device units.
-        width = qFromLittleEndian<qint32>(p + 16) - qFromLittleEndian<qint32>(p + 8) + 1;
-        height = qFromLittleEndian<qint32>(p + 20) - qFromLittleEndian<qint32>(p + 12) + 1;
+        // Enhanced metafile: the header record's bounds in device units, both edges inside.
+        width = qint64(qFromLittleEndian<qint32>(p + 16)) - qFromLittleEndian<qint32>(p + 8) + 1;
+        height = qint64(qFromLittleEndian<qint32>(p + 20)) - qFromLittleEndian<qint32>(p + 12) + 1;
     } else if (data.size() >= 22 + 18 && qFromLittleEndian<quint32>(p) == 0x9AC6CDD7u) {
         // Placeable Windows metafile: the header's checksum and its box in units per inch.
         quint16 sum = 0;
         for (int i = 0; i < 10; ++i)
             sum ^= qFromLittleEndian<quint16>(p + 2 * i);
-        const int inch = qFromLittleEndian<quint16>(p + 14);
+        const qint64 inch = qFromLittleEndian<quint16>(p + 14);
         if (sum != qFromLittleEndian<quint16>(p + 20) || inch == 0)
             throw EInvalidGraphic(QStringLiteral("Metafile is not valid"));
-        width = (qFromLittleEndian<qint16>(p + 10) - qFromLittleEndian<qint16>(p + 6)) * 96 / inch;
-        height = (qFromLittleEndian<qint16>(p + 12) - qFromLittleEndian<qint16>(p + 8)) * 96 / inch;
+        width = (qint64(qFromLittleEndian<qint16>(p + 10)) - qFromLittleEndian<qint16>(p + 6)) * 96 / inch;
+        height = (qint64(qFromLittleEndian<qint16>(p + 12)) - qFromLittleEndian<qint16>(p + 8)) * 96 / inch;
     } else {
         throw EInvalidGraphic(QStringLiteral("Metafile is not valid"));
     }
-    if (width <= 0 || height <= 0 || width > 20000 || height > 20000)
+    if (width <= 0 || height <= 0 || width > MaxMetafileSide || height > MaxMetafileSide)
         throw EInvalidGraphic(QStringLiteral("Metafile is not valid"));
-    m_image = QImage(width, height, QImage::Format_RGB32);
-    m_image.fill(Qt::white);
+    // Drawn by the metafile helper (KvMetafile.h); what it cannot draw shows a placeholder
+    // that says so, at the metafile's size.
+    const QSize size = kv::metafile::pictureSize(QSize(int(width), int(height)));
+    QImage picture = kv::metafile::render(data, size, &m_problem);
+    m_rendered = !picture.isNull();
+    if (m_rendered)
+        m_problem.clear();
+    else
+        picture = kv::metafile::placeholder(size);
+    m_image = picture;
     m_data = data;
 }

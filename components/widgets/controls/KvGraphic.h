@@ -64,12 +64,25 @@ public:
     std::unique_ptr<TKvGraphic> Clone() const override { return std::make_unique<TIcon>(*this); }
 };
 
-// A placeable Windows metafile or an enhanced metafile. There is no metafile renderer here:
-// the metafile keeps its data and shows as a white picture of its size.
+// A placeable Windows metafile or an enhanced metafile, recognised by its header and drawn
+// at the size the header gives (at most MaxMetafileSide pixels a side, scaled down to
+// kv::metafile::MaxPixels) by the metafile helper (KvMetafile.h). A metafile the helper
+// cannot draw (damaged, too large, too slow, no helper) still loads: its picture is the
+// placeholder that says it cannot be shown, and Rendered() is false.
 class TMetafile : public TKvGraphic
 {
 public:
+    // A header that claims more pixels a side than this is no metafile.
+    static constexpr qint64 MaxMetafileSide = 20000;
+
     const char *ClassName() const override { return "TMetafile"; }
     void LoadFromStream(const QByteArray &data) override;
     std::unique_ptr<TKvGraphic> Clone() const override { return std::make_unique<TMetafile>(*this); }
+    // Whether the picture is the metafile's drawing (not the placeholder), and why not.
+    bool Rendered() const { return m_rendered; }
+    QString Problem() const { return m_problem; }
+
+private:
+    bool m_rendered = false;
+    QString m_problem;
 };

@@ -23,7 +23,13 @@ public:
     KvGenelServices *GenelCmp() const { return m_genelCmp; }
     QString Caption;
 
+    // How many operations of the window wait behind the panel (1 when it is made): a nested
+    // start adds one, a finish takes one away, and the last finish removes the panel.
+    int WaitCount() const { return m_waitCount; }
+    void SetWaitCount(int count) { m_waitCount = count; }
+
 private:
+    int m_waitCount = 1;
     QLabel *m_label = nullptr;
     QPointer<KvGenelServices> m_genelCmp;
 };

@@ -61,13 +61,25 @@ QString styleOfInternal(const QString &name)
 
 } // namespace
 
-TsSkinManager::TsSkinManager(QObject *owner) : QObject(owner) {}
+namespace {
+// The managers in the order they were made (user-interface thread only).
+QList<TsSkinManager *> &managers()
+{
+    static QList<TsSkinManager *> list;
+    return list;
+}
+} // namespace
+
+TsSkinManager::TsSkinManager(QObject *owner) : QObject(owner) { managers().append(this); }
 
 TsSkinManager::~TsSkinManager()
 {
+    managers().removeOne(this);
     if (m_applied)
         restoreDesktop();
 }
+
+TsSkinManager *TsSkinManager::DefaultManager() { return managers().value(0); }
 
 void TsSkinManager::SetSkinName(const QString &name)
 {

@@ -36,6 +36,10 @@ public:
     explicit TsSkinManager(QObject *owner = nullptr);
     ~TsSkinManager() override;
 
+    // The application's skin manager: the first one made that still exists (as the
+    // platform's DefaultManager); null when there is none. Not owned.
+    static TsSkinManager *DefaultManager();
+
     QString SkinName() const { return m_skinName; }
     void SetSkinName(const QString &name);
     QString SkinDirectory() const { return m_skinDirectory; }

@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsDropShadowEffect>
-#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QTimer>
@@ -152,6 +151,14 @@ void TKvSkinSettingF::FormShow()
     setWindowTitle(mainFormCaption());
     if (!SkinManager)
         return;
+    m_shown.valid = true;
+    m_shown.active = SkinManager->Active();
+    m_shown.skinName = SkinManager->SkinName();
+    m_shown.skinDirectory = SkinManager->SkinDirectory();
+    m_shown.hue = SkinManager->HueOffset();
+    m_shown.saturation = SkinManager->Saturation();
+    m_shown.extendedBorders = SkinManager->ExtendedBorders();
+    m_shown.animations = SkinManager->AnimEffects;
     if (SkinManager->GenelCmp)
         SkinManager->GenelCmp->ControlDilYukle(this);
     ui->DirEditTEMA->setText(SkinManager->SkinDirectory());
@@ -275,12 +282,18 @@ void TKvSkinSettingF::sBitBtn2Click()
     done(QDialog::Accepted);
 }
 
-void TKvSkinSettingF::keyPressEvent(QKeyEvent *event)
+void TKvSkinSettingF::reject()
 {
-    // Esc is the "Tamam" button's key as well: it saves.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        ui->sBitBtn1->click();
-        return;
+    if (SkinManager && m_shown.valid) {
+        SkinManager->BeginUpdate();
+        SkinManager->SetSkinDirectory(m_shown.skinDirectory);
+        SkinManager->SetSkinName(m_shown.skinName);
+        SkinManager->SetActive(m_shown.active);
+        SkinManager->SetHueOffset(m_shown.hue);
+        SkinManager->SetSaturation(m_shown.saturation);
+        SkinManager->SetExtendedBorders(m_shown.extendedBorders);
+        SkinManager->AnimEffects = m_shown.animations;
+        SkinManager->EndUpdate();
     }
-    QDialog::keyPressEvent(event);
+    QDialog::reject();
 }

@@ -46,14 +46,31 @@ public:
     void sBitBtn1Click();
     void sBitBtn2Click();
 
+    // Esc and the window frame's close button: the manager goes back to the state it had when
+    // the dialog was shown (the live changes are undone, nothing is saved), then the dialog
+    // closes.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The manager's settings that the dialog changes live.
+    struct ShownState {
+        bool valid = false;
+        bool active = false;
+        QString skinName;
+        QString skinDirectory;
+        int hue = 0;
+        int saturation = 0;
+        bool extendedBorders = false;
+        TsSkinManager::TAnimEffects animations;
+    };
+
     // Hue (hue true) or saturation from its track bar.
     void trackBarMouseUp(bool hue);
 
     std::unique_ptr<Ui::TKvSkinSettingF> ui;
+    ShownState m_shown;
 };

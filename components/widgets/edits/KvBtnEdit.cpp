@@ -1,6 +1,7 @@
 #include "KvBtnEdit.h"
 
 #include <QClipboard>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QToolButton>
 
@@ -23,6 +24,25 @@ TKvBtnEdit::TKvBtnEdit(QWidget *parent) : TKvCustomEdit(parent)
 {
     Button()->setCursor(Qt::PointingHandCursor);
     SetShowButton(true);
+}
+
+void TKvBtnEdit::SetAutoSize(bool on)
+{
+    m_autoSize = on;
+    adjustHeight();
+}
+
+void TKvBtnEdit::adjustHeight()
+{
+    if (m_autoSize)
+        resize(width(), sizeHint().height());
+}
+
+void TKvBtnEdit::changeEvent(QEvent *event)
+{
+    TKvCustomEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        adjustHeight();
 }
 
 QString TKvBtnEdit::GetTanim() const

@@ -1,5 +1,7 @@
 #include "KvCalcEdit.h"
 
+#include "KvFloatText.h"
+
 #include <QLocale>
 
 TKvCalcEdit::TKvCalcEdit(QWidget *parent) : TKvCustomEdit(parent)
@@ -10,6 +12,8 @@ TKvCalcEdit::TKvCalcEdit(QWidget *parent) : TKvCustomEdit(parent)
 
 QString TKvCalcEdit::textOf(double value) const
 {
+    if (!m_displayFormat.isEmpty())
+        return KvFormatFloat(value, m_displayFormat, locale());
     QLocale shown = locale();
     shown.setNumberOptions(QLocale::OmitGroupSeparator);
     return shown.toString(value, 'f', m_decimals);
@@ -17,9 +21,25 @@ QString TKvCalcEdit::textOf(double value) const
 
 double TKvCalcEdit::Value() const
 {
+    const QString typed = text().trimmed();
     bool ok = false;
-    const double value = locale().toDouble(text().trimmed(), &ok);
+    double value = locale().toDouble(typed, &ok);
+    if (!ok) {
+        // the group separators of a display format, wherever they stand
+        QString plain = typed;
+        plain.remove(locale().groupSeparator());
+        value = locale().toDouble(plain, &ok);
+    }
     return ok ? value : 0.0;
+}
+
+void TKvCalcEdit::SetDisplayFormat(const QString &format)
+{
+    if (format == m_displayFormat)
+        return;
+    const double value = Value();
+    m_displayFormat = format;
+    SetValue(value);
 }
 
 void TKvCalcEdit::SetValue(double value)

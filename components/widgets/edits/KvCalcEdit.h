@@ -19,9 +19,11 @@ public:
     void SetValue(double value);
     int DecimalPlaces() const { return m_decimals; }
     void SetDecimalPlaces(int places);
-    // The number format of the platform's calculator edit; kept for the windows that set it.
+    // The number format the value is shown in, in the platform's notation (",0.00" groups by
+    // thousands and shows two decimals; see KvFormatFloat); empty: DecimalPlaces decimals
+    // without grouping. The text typed is read with or without the group separators.
     QString DisplayFormat() const { return m_displayFormat; }
-    void SetDisplayFormat(const QString &format) { m_displayFormat = format; }
+    void SetDisplayFormat(const QString &format);
 
 protected:
     void KeyPress(QChar &key) override;
