@@ -355,9 +355,9 @@ QString replaceOneRowTable(const QString &run)
     return out;
 }
 
-// The plain rules that come before the generator rewrite, on one run of code. "WITH RECURSIVE "
-// becomes "WITH " once in the whole text: recursiveDone carries that from run to run.
-QString sqlServerWordsBefore(QString run, bool &recursiveDone)
+// The plain rules that come before the generator rewrite, on one run of code. (SQL Server writes
+// a recursive common table expression without RECURSIVE; a script may hold several.)
+QString sqlServerWordsBefore(QString run)
 {
     static const std::pair<QLatin1String, QLatin1String> plain[] = {
         {QLatin1String("SAYIYUVARLA("), QLatin1String("dbo.SAYIYUVARLA1(")},
@@ -371,17 +371,11 @@ QString sqlServerWordsBefore(QString run, bool &recursiveDone)
         {QLatin1String("MAXMINVAL("), QLatin1String("dbo.MAXMINVAL1(")},
         {QLatin1String("ENDECRYPT("), QLatin1String("dbo.ENDECRYPT1(")},
         {QLatin1String("NUMARAURET("), QLatin1String("dbo.NUMARAURET1(")},
+        {QLatin1String("WITH RECURSIVE "), QLatin1String("WITH ")},
     };
     run = replaceOneRowTable(run);
     for (const auto &[find, replacement] : plain)
         run.replace(find, replacement);
-    if (!recursiveDone) {
-        const qsizetype w = run.indexOf(QLatin1String("WITH RECURSIVE "));
-        if (w >= 0) {
-            run.replace(w, 15, QStringLiteral("WITH "));
-            recursiveDone = true;
-        }
-    }
     return run;
 }
 
@@ -788,8 +782,7 @@ QString translate(const QString &Driver, const QString &S, TextKind kind)
 {
     QString s = S;
     if (Driver == QLatin1String("MSSQL")) {
-        bool recursiveDone = false;
-        rewriteCodeRuns(s, kind, [&](const QString &run) { return sqlServerWordsBefore(run, recursiveDone); });
+        rewriteCodeRuns(s, kind, sqlServerWordsBefore);
         rewriteInsertGenerators(s, kind);
         rewriteExtract(s, kind);
         rewriteSubstring(s, kind);
