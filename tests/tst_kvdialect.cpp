@@ -342,6 +342,66 @@ private slots:
         QVERIFY(translated == expected);
     }
 
+    // The regions of a text, one letter per character: c code, l literal, n quoted name,
+    // m comment.
+    void regions_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("regions");
+        QTest::newRow("literal") << "A='x'" << "cclll";
+        QTest::newRow("doubled apostrophe") << "'it''s'X" << "lllllllc";
+        QTest::newRow("empty literals") << "'''' ''" << "llllcll";
+        QTest::newRow("national") << "N'x'" << "clll";
+        QTest::newRow("quoted name") << "\"a''b\"'" << "nnnnnnl";
+        QTest::newRow("line comment") << "A--'x\nB" << "cmmmmcc";
+        QTest::newRow("line comment, CR") << "--x\r'y'" << "mmmclll";
+        QTest::newRow("block comment") << "/*'*/'x'" << "mmmmmlll";
+        QTest::newRow("unclosed block comment") << "A/*x" << "cmmm";
+        QTest::newRow("unclosed literal") << "A='x" << "ccll";
+        QTest::newRow("minus and slash") << "-A/B*" << "ccccc";
+    }
+    void regions()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, regions);
+        QString found;
+        for (qsizetype i = 0; i < text.size();) {
+            qsizetype end = i + 1;
+            const KvSqlRegion region = kvSqlRegionAt(text, i, &end);
+            QVERIFY(end > i && end <= text.size());
+            const char letter = region == KvSqlRegion::Code         ? 'c'
+                                : region == KvSqlRegion::Literal    ? 'l'
+                                : region == KvSqlRegion::QuotedName ? 'n'
+                                                                    : 'm';
+            found += QString(end - i, QLatin1Char(letter));
+            i = end;
+        }
+        QCOMPARE(found, regions);
+    }
+
+    // Typed text as literal content: on both databases the literal still holds the text.
+    void literalText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("literal");
+        QTest::newRow("apostrophe") << "O'Brien" << "O''Brien";
+        QTest::newRow("markers") << "#001!004!#005" << "#'||'001!'||'004!#'||'005";
+        QTest::newRow("no marker") << "#006 #00 !0011" << "#006 #00 !'||'0011";
+        QTest::newRow("words stay") << "FIRST||GEN_ID(G,1)" << "FIRST||GEN_ID(G,1)";
+    }
+    void literalText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, literal);
+        QCOMPARE(KvSqlLiteralText(text), literal);
+        for (const QString &driver : {QStringLiteral("IB"), QStringLiteral("MSSQL")}) {
+            const QString sql = TKvAdQuery::TranslateSQL(driver, QLatin1Char('\'') + literal + QLatin1Char('\''));
+            const QString join = driver == QLatin1String("IB") ? QStringLiteral("'||'") : QStringLiteral("'+'");
+            QString value = sql.mid(1, sql.size() - 2).split(join).join(QString());
+            QCOMPARE(value.replace(QLatin1String("''"), QLatin1String("'")), text);
+        }
+    }
+
     void sqlServerScriptStatements()
     {
         // Each statement of a script goes to the server on its own, so each one that uses a

@@ -1,5 +1,7 @@
 #include "KvSQLMarkers.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 const QStringList DialectMarkers{QStringLiteral("#001"), QStringLiteral("#002"), QStringLiteral("#003"),
@@ -163,4 +165,13 @@ void StripMarkers(QString &S)
         out += QStringView(text).mid(pos);
         S = out;
     }
+}
+
+QString KvSqlLiteralText(const QString &text)
+{
+    static const QRegularExpression marker(QStringLiteral("([#!])(00[1-5])"));
+    QString literal = text;
+    literal.replace(QLatin1Char('\''), QLatin1String("''"));
+    literal.replace(marker, QStringLiteral("\\1'||'\\2"));
+    return literal;
 }

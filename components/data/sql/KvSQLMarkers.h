@@ -17,3 +17,9 @@ void ResolveMarkers(const QString &Driver, QString &S);
 // The Firebird-only query's form: removes every "#001".."#004" section with its content;
 // "#005" and unpaired markers stay.
 void StripMarkers(QString &S);
+
+// Text as the content of an SQL string literal (between apostrophes) that no query component
+// reads as SQL: apostrophes doubled, and every marker ("#001".."#005") and fragment delimiter
+// ("!001".."!005") split by a concatenation ('A#'||'001B'), since markers are resolved inside
+// literals too. The translation's other rules leave literals alone.
+QString KvSqlLiteralText(const QString &text);
