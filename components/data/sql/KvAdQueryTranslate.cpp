@@ -11,6 +11,7 @@
 #include "KvAdQuery.h"
 
 #include "KvSQLMarkers.h"
+#include "KvSqlCode.h"
 #include "KvSqlScript.h"
 
 #include <QHash>
@@ -23,106 +24,10 @@ bool KvAdQueryDBIsUnicode = false;
 
 namespace {
 
-// A statement is read as SQL; a string parameter's value is rewritten as a whole (it holds no
-// literals or comments of its own).
-enum class TextKind { Statement, Value };
+// A statement is read as SQL; a string parameter's value is rewritten as a whole.
+using Reading = KvSqlCode::Reading;
 
 bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
-
-// Which characters of a text the rewrites may change, read once. Code proper may also hold the
-// brackets and commas a rewrite looks for; a quoted name may be renamed like any word but holds
-// no syntax.
-class SqlCode
-{
-public:
-    SqlCode(const QString &s, TextKind kind) : m_s(s), m_marks(size_t(s.size()), kind == TextKind::Value ? Syntax : Text)
-    {
-        if (kind == TextKind::Value)
-            return;
-        qsizetype i = 0;
-        while (i < s.size()) {
-            qsizetype end = i + 1;
-            const KvSqlRegion region = kvSqlRegionAt(s, i, &end);
-            const char mark = region == KvSqlRegion::Code ? Syntax : region == KvSqlRegion::QuotedName ? Name : Text;
-            if (mark != Text)
-                std::fill(m_marks.begin() + i, m_marks.begin() + end, mark);
-            i = end;
-        }
-    }
-
-    bool isCode(qsizetype i) const { return i >= 0 && i < m_s.size() && m_marks[size_t(i)] != Text; }
-    bool isSyntax(qsizetype i) const { return i >= 0 && i < m_s.size() && m_marks[size_t(i)] == Syntax; }
-    bool isCodeSpan(qsizetype from, qsizetype size) const
-    {
-        for (qsizetype i = from; i < from + size; ++i)
-            if (!isCode(i))
-                return false;
-        return true;
-    }
-
-    // The first occurrence of needle that lies in code, at or after from and ending at or before
-    // to (-1: the end); -1 when none.
-    qsizetype find(QStringView needle, qsizetype from, qsizetype to = -1) const
-    {
-        const QStringView text = QStringView(m_s).left(to < 0 ? m_s.size() : to);
-        for (;;) {
-            const qsizetype at = text.indexOf(needle, from);
-            if (at < 0)
-                return -1;
-            if (isCodeSpan(at, needle.size()))
-                return at;
-            from = at + 1;
-        }
-    }
-    qsizetype find(QLatin1String needle, qsizetype from, qsizetype to = -1) const
-    {
-        return find(QStringView(QString(needle)), from, to);
-    }
-    // The first character c in code proper at or after from and before to (-1: the end).
-    qsizetype findSyntax(QChar c, qsizetype from, qsizetype to = -1) const
-    {
-        const QStringView text = QStringView(m_s).left(to < 0 ? m_s.size() : to);
-        for (;;) {
-            const qsizetype at = text.indexOf(c, from);
-            if (at < 0 || isSyntax(at))
-                return at;
-            from = at + 1;
-        }
-    }
-
-    // The parenthesis in code that closes the one at open; -1 when none does. Within a line,
-    // a line end ends every open parenthesis.
-    qsizetype closeOf(qsizetype open, bool withinLine = false) const
-    {
-        std::vector<std::pair<qsizetype, qsizetype>> &pairs = m_pairs[withinLine ? 1 : 0];
-        if (!m_paired[withinLine ? 1 : 0]) {
-            m_paired[withinLine ? 1 : 0] = true;
-            std::vector<size_t> stack;
-            for (qsizetype i = 0; i < m_s.size(); ++i) {
-                const QChar c = m_s.at(i);
-                if (withinLine && (c == QLatin1Char('\n') || c == QLatin1Char('\r'))) {
-                    stack.clear();
-                } else if (isSyntax(i) && c == QLatin1Char('(')) {
-                    stack.push_back(pairs.size());
-                    pairs.emplace_back(i, -1);
-                } else if (isSyntax(i) && c == QLatin1Char(')') && !stack.empty()) {
-                    pairs[stack.back()].second = i;
-                    stack.pop_back();
-                }
-            }
-        }
-        const auto it = std::lower_bound(pairs.begin(), pairs.end(), open,
-                                         [](const auto &pair, qsizetype at) { return pair.first < at; });
-        return it != pairs.end() && it->first == open ? it->second : -1;
-    }
-
-private:
-    enum : char { Text = 0, Syntax = 1, Name = 2 };
-    const QString &m_s;
-    std::vector<char> m_marks;
-    mutable std::vector<std::pair<qsizetype, qsizetype>> m_pairs[2];
-    mutable bool m_paired[2] = {false, false};
-};
 
 // The first place at or after a position where a search finds something, for positions asked in
 // increasing order: a search is repeated only when the last find lies behind the position.
@@ -147,18 +52,18 @@ private:
 };
 
 // Whether the code of s holds needle.
-bool holdsInCode(const QString &s, TextKind kind, QLatin1String needle)
+bool holdsInCode(const QString &s, Reading reading, QLatin1String needle)
 {
-    return s.contains(needle) && SqlCode(s, kind).find(needle, 0) >= 0;
+    return s.contains(needle) && KvSqlCode(s, reading).find(QString(needle), 0) >= 0;
 }
 
 // Rebuilds s with every run of code passed through rewrite; string literals and comments are
 // copied as they stand. The rules given to it never add or remove a quote or a comment mark,
 // and no word they look for holds one, so a run can be rewritten on its own.
 template<typename RunRewrite>
-void rewriteCodeRuns(QString &s, TextKind kind, RunRewrite rewrite)
+void rewriteCodeRuns(QString &s, Reading reading, RunRewrite rewrite)
 {
-    if (kind == TextKind::Value) {
+    if (reading == Reading::Value) {
         s = rewrite(s);
         return;
     }
@@ -202,7 +107,7 @@ struct Rewrite {
 // The rewrite sees the text as it was written; every step moves forward, so malformed input
 // ends, and the result is built in one pass.
 template<typename OneRewrite>
-void rewriteOccurrences(QString &s, const SqlCode &code, QLatin1String needle, OneRewrite one)
+void rewriteOccurrences(QString &s, const KvSqlCode &code, QLatin1String needle, OneRewrite one)
 {
     const QString find(needle);
     QString out;
@@ -266,7 +171,7 @@ qsizetype firstNonSpace(const QString &s, LineSpan line)
 }
 
 // Whether the line, its leading blanks skipped, begins with word in code.
-bool lineStartsWith(const QString &s, const SqlCode &code, LineSpan line, QLatin1String word)
+bool lineStartsWith(const QString &s, const KvSqlCode &code, LineSpan line, QLatin1String word)
 {
     const qsizetype i = firstNonSpace(s, line);
     return QStringView(s).mid(i, line.end - i).startsWith(word) && code.isCodeSpan(i, word.size());
@@ -395,9 +300,9 @@ QString sqlServerWordsAfter(QString run)
 
 // The position of word (a keyword, any letter case) in s outside parentheses, string literals
 // and comments, at or after from; -1 when none.
-qsizetype topLevelWord(const QString &s, TextKind kind, QLatin1String word, qsizetype from)
+qsizetype topLevelWord(const QString &s, Reading reading, QLatin1String word, qsizetype from)
 {
-    const SqlCode code(s, kind);
+    const KvSqlCode code(s, reading);
     int depth = 0;
     for (qsizetype i = qMax<qsizetype>(from, 0); i < s.size(); ++i) {
         if (!code.isSyntax(i))
@@ -421,7 +326,7 @@ qsizetype topLevelWord(const QString &s, TextKind kind, QLatin1String word, qsiz
 // A source with the rows of an INSERT's SELECT, for counting them. A derived table needs named
 // columns, so the column list gives way to a constant; DISTINCT goes (the row numbers make every
 // row distinct anyway), TOP stays, and an ORDER BY goes where no TOP allows it.
-QString rowCountSource(const QString &select, TextKind kind)
+QString rowCountSource(const QString &select, Reading reading)
 {
     static const QRegularExpression head(
         QStringLiteral("^SELECT\\s+(DISTINCT\\s+)?(TOP\\s*(\\([^)]*\\)|\\d+)(\\s+PERCENT)?(\\s+WITH\\s+TIES)?\\s+)?"),
@@ -430,12 +335,12 @@ QString rowCountSource(const QString &select, TextKind kind)
     const QString top = m.captured(2);
     // "SELECT(" has no blank behind the keyword: its columns start right after it.
     const qsizetype columns = m.hasMatch() ? m.capturedEnd() : 6;
-    const qsizetype from = topLevelWord(select, kind, QLatin1String("FROM"), columns);
+    const qsizetype from = topLevelWord(select, reading, QLatin1String("FROM"), columns);
     if (from < 0)
         return QStringLiteral("SELECT 1 AS GEN_ROW");
     QString rest = select.mid(from);
     if (top.isEmpty()) {
-        const qsizetype order = topLevelWord(rest, kind, QLatin1String("ORDER"), 0);
+        const qsizetype order = topLevelWord(rest, reading, QLatin1String("ORDER"), 0);
         if (order >= 0 && rest.mid(order + 5).trimmed().startsWith(QLatin1String("BY"), Qt::CaseInsensitive))
             rest = rest.left(order).trimmed();
     }
@@ -445,7 +350,7 @@ QString rowCountSource(const QString &select, TextKind kind)
 // The count source of the rows that the INSERT statement beginning on line li inserts, read as
 // written (its continuation lines up to the ";" that ends it or the next statement); null when
 // the statement has no SELECT.
-QString insertRowSource(const QString &s, const SqlCode &code, TextKind kind, const std::vector<LineSpan> &lines,
+QString insertRowSource(const QString &s, const KvSqlCode &code, Reading reading, const std::vector<LineSpan> &lines,
                         size_t li)
 {
     auto lastMark = [&](LineSpan line) {
@@ -468,7 +373,7 @@ QString insertRowSource(const QString &s, const SqlCode &code, TextKind kind, co
         if (last >= line.start)
             ended = s.at(last) == QLatin1Char(';') && code.isSyntax(last);
     }
-    const SqlCode statementCode(statement, kind);
+    const KvSqlCode statementCode(statement, reading);
     qsizetype at = statement.indexOf(QLatin1String("INSERT INTO"));
     for (;;) {
         at = QStringView(statement).indexOf(u"SELECT", at, Qt::CaseInsensitive);
@@ -483,18 +388,18 @@ QString insertRowSource(const QString &s, const SqlCode &code, TextKind kind, co
     QString select = statement.mid(at).trimmed();
     if (select.endsWith(QLatin1Char(';')))
         select.chop(1);
-    return rowCountSource(select, kind);
+    return rowCountSource(select, reading);
 }
 
 // Generator calls in INSERT lines: "GEN_ID(name,increment)" becomes a variable filled by the
 // SP_GEN_ID procedure on a line before. "!GEN_ID(" (row mode) numbers the rows of an
 // INSERT ... SELECT behind a block reserved for all of them; "#3GEN_ID(" uses @GEN_VALUE3.
 // A call written again on the same line takes the variable of the first one.
-void rewriteInsertGenerators(QString &s, TextKind kind)
+void rewriteInsertGenerators(QString &s, Reading reading)
 {
-    if (!holdsInCode(s, kind, QLatin1String("INSERT INTO")))
+    if (!holdsInCode(s, reading, QLatin1String("INSERT INTO")))
         return;
-    const SqlCode code(s, kind);
+    const KvSqlCode code(s, reading);
     const std::vector<LineSpan> lines = lineSpans(s);
     std::vector<QStringList> before(lines.size());
     std::vector<QString> rewritten(lines.size());
@@ -567,7 +472,7 @@ void rewriteInsertGenerators(QString &s, TextKind kind)
                 // reserve N values: their count is taken from the statement's SELECT first.
                 if (!rowsAsked) {
                     rowsAsked = true;
-                    const QString source = insertRowSource(s, code, kind, lines, li);
+                    const QString source = insertRowSource(s, code, reading, lines, li);
                     if (!source.isNull()) {
                         rows = QStringLiteral("@GEN_ROWS%1").arg(++rowCounter);
                         before[li] << QStringLiteral("DECLARE %1 BIGINT = (SELECT COUNT(*) FROM (%2) GEN_ROWS)")
@@ -598,11 +503,11 @@ void rewriteInsertGenerators(QString &s, TextKind kind)
     s = joinLines(s, lines, before, rewritten, declare);
 }
 
-void rewriteExtract(QString &s, TextKind kind)
+void rewriteExtract(QString &s, Reading reading)
 {
     if (!s.contains(QLatin1String("EXTRACT(")))
         return;
-    const SqlCode code(s, kind);
+    const KvSqlCode code(s, reading);
     ForwardFind closeAt([&](qsizetype from) { return code.findSyntax(QLatin1Char(')'), from); });
     ForwardFind fromAt([&](qsizetype from) { return code.find(u"FROM", from); });
     rewriteOccurrences(s, code, QLatin1String("EXTRACT("), [&](qsizetype p) {
@@ -625,11 +530,11 @@ void rewriteExtract(QString &s, TextKind kind)
     });
 }
 
-void rewriteSubstring(QString &s, TextKind kind)
+void rewriteSubstring(QString &s, Reading reading)
 {
     if (!s.contains(QLatin1String("SUBSTRING(")))
         return;
-    const SqlCode code(s, kind);
+    const KvSqlCode code(s, reading);
     rewriteOccurrences(s, code, QLatin1String("SUBSTRING("), [&](qsizetype a) {
         const qsizetype c = code.closeOf(a + 9);
         if (c < 0)
@@ -664,9 +569,9 @@ void rewriteSubstring(QString &s, TextKind kind)
 }
 
 // National literals: each string literal gets the prefix "N" unless it has one.
-void prefixUnicodeLiterals(QString &s, TextKind kind)
+void prefixUnicodeLiterals(QString &s, Reading reading)
 {
-    if (kind == TextKind::Value)
+    if (reading == Reading::Value)
         return; // a value holds no literals
     QString out;
     out.reserve(s.size() + s.size() / 8);
@@ -688,13 +593,13 @@ void prefixUnicodeLiterals(QString &s, TextKind kind)
 // a line before. The Firebird form is a sub-select whose closing parenthesis the writer adds,
 // so a ")" right behind the call is part of it and goes too. A call inside another call's
 // arguments is drawn first, on a line of its own before the outer one.
-void rewriteDocumentNumbers(QString &s, TextKind kind)
+void rewriteDocumentNumbers(QString &s, Reading reading)
 {
-    if (!holdsInCode(s, kind, QLatin1String("GM_FISNOURET")))
+    if (!holdsInCode(s, reading, QLatin1String("GM_FISNOURET")))
         return;
-    if (!holdsInCode(s, kind, QLatin1String("DECLARE @GM_FISNO")))
+    if (!holdsInCode(s, reading, QLatin1String("DECLARE @GM_FISNO")))
         s.prepend(QStringLiteral("DECLARE @GM_FISNO BIGINT;\n\n"));
-    const SqlCode code(s, kind);
+    const KvSqlCode code(s, reading);
     const std::vector<LineSpan> lines = lineSpans(s);
     std::vector<QStringList> before(lines.size());
     std::vector<QString> rewritten(lines.size());
@@ -759,11 +664,11 @@ QString firebirdWords(QString run)
 }
 
 // GEN_ID(G,1) becomes (SELECT GEN_VALUE FROM SP_GEN_ID('G',1)).
-void rewriteFirebirdGenerators(QString &s, TextKind kind)
+void rewriteFirebirdGenerators(QString &s, Reading reading)
 {
     if (!s.contains(QLatin1String("GEN_ID(")))
         return;
-    const SqlCode code(s, kind);
+    const KvSqlCode code(s, reading);
     ForwardFind commaAt([&](qsizetype from) { return code.findSyntax(QLatin1Char(','), from); });
     rewriteOccurrences(s, code, QLatin1String("GEN_ID("), [&](qsizetype a) {
         if (a >= 3 && QStringView(s).mid(a - 3, 3) == QLatin1String("SP_"))
@@ -778,27 +683,27 @@ void rewriteFirebirdGenerators(QString &s, TextKind kind)
     });
 }
 
-QString translate(const QString &Driver, const QString &S, TextKind kind)
+QString translate(const QString &Driver, const QString &S, Reading reading)
 {
     QString s = S;
     if (Driver == QLatin1String("MSSQL")) {
-        rewriteCodeRuns(s, kind, sqlServerWordsBefore);
-        rewriteInsertGenerators(s, kind);
-        rewriteExtract(s, kind);
-        rewriteSubstring(s, kind);
-        rewriteCodeRuns(s, kind, sqlServerWordsAfter);
+        rewriteCodeRuns(s, reading, sqlServerWordsBefore);
+        rewriteInsertGenerators(s, reading);
+        rewriteExtract(s, reading);
+        rewriteSubstring(s, reading);
+        rewriteCodeRuns(s, reading, sqlServerWordsAfter);
         if (KvAdQueryDBIsUnicode) {
-            prefixUnicodeLiterals(s, kind);
-            rewriteCodeRuns(s, kind, [](QString run) {
+            prefixUnicodeLiterals(s, reading);
+            rewriteCodeRuns(s, reading, [](QString run) {
                 return run.replace(QLatin1String(" VARCHAR("), QLatin1String(" NVARCHAR("));
             });
         }
-        rewriteDocumentNumbers(s, kind);
+        rewriteDocumentNumbers(s, reading);
         ResolveMarkers(Driver, s);
         return s;
     }
-    rewriteCodeRuns(s, kind, firebirdWords);
-    rewriteFirebirdGenerators(s, kind);
+    rewriteCodeRuns(s, reading, firebirdWords);
+    rewriteFirebirdGenerators(s, reading);
     ResolveMarkers(Driver, s);
     return s;
 }
@@ -807,17 +712,17 @@ QString translate(const QString &Driver, const QString &S, TextKind kind)
 
 QString TKvAdQuery::TranslateSQL(const QString &Driver, const QString &S)
 {
-    return translate(Driver, S, TextKind::Statement);
+    return translate(Driver, S, Reading::Statement);
 }
 
 QString TKvAdQuery::TranslateValue(const QString &Driver, const QString &Value)
 {
-    return translate(Driver, Value, TextKind::Value);
+    return translate(Driver, Value, Reading::Value);
 }
 
 QString TKvAdQuery::DeclareSqlServerVariables(const QString &statement)
 {
-    const SqlCode code(statement, TextKind::Statement);
+    const KvSqlCode code(statement, Reading::Statement);
     auto holds = [&](QStringView word, bool wholeWord) {
         for (qsizetype from = 0;;) {
             const qsizetype at = code.find(word, from);
