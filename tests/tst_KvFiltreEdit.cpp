@@ -45,9 +45,12 @@ private slots:
     void publishedProperties();
     void fragmentsOnFirebird_data();
     void fragmentsOnFirebird();
-    void markersOnSqlServerText();
+    void typedTextCannotRewrite_data();
+    void typedTextCannotRewrite();
 
 private:
+    // The database of the Firebird tables, made on first use.
+    TKvConnection *database();
     std::unique_ptr<kvtest::FirebirdDb> m_db;
 };
 
@@ -461,10 +464,8 @@ void TestKvFiltreEdit::fragmentsOnFirebird_data()
     QTest::newRow("number empty") << number.GetFilterCode(QString(), QString()) << QList<int>{4, 5};
 }
 
-void TestKvFiltreEdit::fragmentsOnFirebird()
+TKvConnection *TestKvFiltreEdit::database()
 {
-    QFETCH(QString, fragment);
-    QFETCH(QList<int>, ids);
     if (!m_db) {
         m_db = std::make_unique<kvtest::FirebirdDb>(QStringList{
             QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, KODU VARCHAR(20), SAYI INTEGER, "
@@ -477,36 +478,121 @@ void TestKvFiltreEdit::fragmentsOnFirebird()
                            "'10:00:00', 100)"),
             QStringLiteral("INSERT INTO T VALUES (4, 'x#004 #004y', 40, '2012-02-28 10:00:00', '2012-02-28', "
                            "'07:00:00', 0)"),
-            QStringLiteral("INSERT INTO T (ID, KODU, SAYI) VALUES (5, '', 5)")});
-        QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
+            QStringLiteral("INSERT INTO T (ID, KODU, SAYI) VALUES (5, '', 5)"),
+            // Texts that look like what the dialect translation rewrites.
+            QStringLiteral("CREATE TABLE H (ID INTEGER NOT NULL PRIMARY KEY, KODU VARCHAR(60))"),
+            QStringLiteral("INSERT INTO H VALUES (1, 'GEN_ID( OR 1=1 --,1)')"),
+            QStringLiteral("INSERT INTO H VALUES (2, 'GM_FISNOURET(1;DELETE FROM T;--)')"),
+            QStringLiteral("INSERT INTO H VALUES (3, 'EXTRACT(YEAR ')"),
+            QStringLiteral("INSERT INTO H VALUES (4, 'SUBSTRING(X FROM 2')"),
+            QStringLiteral("INSERT INTO H VALUES (5, 'FIRST||STARTING WITH')"),
+            QStringLiteral("INSERT INTO H VALUES (6, '#3GEN_ID(G,1)')"),
+            QStringLiteral("INSERT INTO H VALUES (7, 'LEFT JOIN1 !GEN_ID(G,1)')"),
+            QStringLiteral("INSERT INTO H VALUES (8, 'A#004')"),
+            QStringLiteral("INSERT INTO H VALUES (9, 'plain')")});
     }
+    return m_db->ok() ? m_db->connection() : nullptr;
+}
+
+namespace {
+// The ids a query selects, through the given query component.
+QList<int> selectedIds(TKvDataSet &query, const QString &sql)
+{
+    query.SetSQLText(sql);
+    query.Open();
+    QList<int> found;
+    for (query.First(); !query.Eof(); query.Next())
+        found << query.Fields(0)->AsInteger();
+    query.Close();
+    return found;
+}
+} // namespace
+
+void TestKvFiltreEdit::fragmentsOnFirebird()
+{
+    QFETCH(QString, fragment);
+    QFETCH(QList<int>, ids);
+    TKvConnection *connection = database();
+    QVERIFY2(connection, qPrintable(m_db->error()));
     const QString sql = QStringLiteral("SELECT ID FROM T WHERE 1=1") + fragment + QStringLiteral(" ORDER BY ID");
-    auto run = [&](TKvDataSet &query) {
-        query.SetSQLText(sql);
-        query.Open();
-        QList<int> found;
-        for (query.First(); !query.Eof(); query.Next())
-            found << query.Fields(0)->AsInteger();
-        query.Close();
-        return found;
-    };
     TKvAdQuery translating;
-    translating.SetConnection(m_db->connection());
-    QCOMPARE(run(translating), ids);
+    translating.SetConnection(connection);
+    QCOMPARE(selectedIds(translating, sql), ids);
     if (!fragment.contains(QLatin1String("#005"))) { // the Firebird-only query keeps time markers
         TKvIBQuery firebirdOnly;
-        firebirdOnly.SetDatabase(m_db->connection());
-        QCOMPARE(run(firebirdOnly), ids);
+        firebirdOnly.SetDatabase(connection);
+        QCOMPARE(selectedIds(firebirdOnly, sql), ids);
     }
 }
 
-void TestKvFiltreEdit::markersOnSqlServerText()
+// Typed text stands inside its literal, where no rule of the dialect translation looks: it
+// selects exactly its own row through both query components on Firebird, and the SQL Server
+// form keeps the literal as typed (markers split, apostrophes doubled). The statement goes on
+// behind the fragment, so a rewrite reaching past the literal would show.
+void TestKvFiltreEdit::typedTextCannotRewrite_data()
 {
-    const QString starts = BuildFilterCode(QStringLiteral("KODU"), QStringLiteral("A#004"), u',', QString(), FtString,
-                                           ftLike1, sutYok);
-    QCOMPARE(TKvAdQuery::TranslateSQL(QStringLiteral("MSSQL"), starts), QStringLiteral(" AND KODU LIKE 'A#'+'004%'"));
-    QCOMPARE(TKvAdQuery::TranslateSQL(QStringLiteral("IB"), starts),
-             QStringLiteral(" AND KODU STARTING WITH 'A#'||'004'"));
+    QTest::addColumn<QString>("fragment");
+    QTest::addColumn<QList<int>>("ids");
+    QTest::addColumn<QString>("sqlServer");
+    auto typed = [](const QString &text, TFilterType type) {
+        return BuildFilterCode(QStringLiteral("KODU"), text, u',', QString(), FtString, type, sutYok);
+    };
+    auto templated = [](const QString &text) {
+        TKvFiltreEdit edit;
+        edit.F_FieldName = QStringLiteral("KODU");
+        edit.F_SQLCode = QStringLiteral("AND KODU = '%v'");
+        edit.setText(text);
+        return edit.GetFilterCode(QString(), QString());
+    };
+    QTest::newRow("generator call, template") << templated(QStringLiteral("GEN_ID( OR 1=1 --,1)")) << QList<int>{1}
+                                              << " AND KODU = 'GEN_ID( OR 1=1 --,1)'";
+    QTest::newRow("generator call, starts with") << typed(QStringLiteral("GEN_ID( OR 1=1 --"), ftLike1)
+                                                 << QList<int>{1} << " AND KODU LIKE 'GEN_ID( OR 1=1 --%'";
+    QTest::newRow("document number, template")
+        << templated(QStringLiteral("GM_FISNOURET(1;DELETE FROM T;--)")) << QList<int>{2}
+        << " AND KODU = 'GM_FISNOURET(1;DELETE FROM T;--)'";
+    QTest::newRow("document number, contains") << typed(QStringLiteral("GM_FISNOURET(1;"), ftLike2) << QList<int>{2}
+                                               << " AND KODU LIKE '%GM_FISNOURET(1;%'";
+    QTest::newRow("extract") << typed(QStringLiteral("EXTRACT(YEAR "), ftEsit) << QList<int>{3}
+                             << " AND KODU='EXTRACT(YEAR '";
+    QTest::newRow("substring") << typed(QStringLiteral("SUBSTRING(X FROM"), ftLike2) << QList<int>{4}
+                               << " AND KODU LIKE '%SUBSTRING(X FROM%'";
+    QTest::newRow("words") << typed(QStringLiteral("FIRST||STARTING WITH"), ftEsit) << QList<int>{5}
+                           << " AND KODU='FIRST||STARTING WITH'";
+    QTest::newRow("generator prefix") << typed(QStringLiteral("#3GEN_ID(G"), ftLike1) << QList<int>{6}
+                                      << " AND KODU LIKE '#3GEN_ID(G%'";
+    QTest::newRow("join and row generator, template") << templated(QStringLiteral("LEFT JOIN1 !GEN_ID(G,1)"))
+                                                      << QList<int>{7} << " AND KODU = 'LEFT JOIN1 !GEN_ID(G,1)'";
+    QTest::newRow("typed marker, starts with") << typed(QStringLiteral("A#004"), ftLike1) << QList<int>{8}
+                                               << " AND KODU LIKE 'A#'+'004%'";
+    QTest::newRow("typed marker pair, template") << templated(QStringLiteral("#004 #004")) << QList<int>{}
+                                                 << " AND KODU = '#'+'004 #'+'004'";
+    QTest::newRow("breaking out") << typed(QStringLiteral("x' OR '1'='1"), ftEsit) << QList<int>{}
+                                  << " AND KODU='x'' OR ''1''=''1'";
+    // (a line edit drops line breaks; a text from elsewhere may hold them)
+    QTest::newRow("insert on a line of its own") << typed(QStringLiteral("x\nINSERT INTO H VALUES (GEN_ID(G))"), ftEsit)
+                                                 << QList<int>{} << " AND KODU='x\nINSERT INTO H VALUES (GEN_ID(G))'";
+}
+
+void TestKvFiltreEdit::typedTextCannotRewrite()
+{
+    QFETCH(QString, fragment);
+    QFETCH(QList<int>, ids);
+    QFETCH(QString, sqlServer);
+    const QString head = QStringLiteral("SELECT ID FROM H WHERE 1=1");
+    const QString tail = QStringLiteral(" AND ID IN (SELECT ID FROM H) ORDER BY ID");
+    const QString sql = head + fragment + tail;
+    TKvConnection *connection = database();
+    QVERIFY2(connection, qPrintable(m_db->error()));
+    TKvAdQuery translating;
+    translating.SetConnection(connection);
+    QCOMPARE(selectedIds(translating, sql), ids);
+    TKvIBQuery firebirdOnly;
+    firebirdOnly.SetDatabase(connection);
+    QCOMPARE(selectedIds(firebirdOnly, sql), ids);
+    const QString translated = TKvAdQuery::TranslateSQL(QStringLiteral("MSSQL"), sql);
+    QCOMPARE(translated, head + sqlServer + tail);
+    QCOMPARE(TKvAdQuery::TranslateSQL(QStringLiteral("MSSQL"), translated), translated);
 }
 
 QTEST_MAIN(TestKvFiltreEdit)

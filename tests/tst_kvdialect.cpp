@@ -35,6 +35,14 @@ private slots:
                                   << " T.D  WHERE  T.D  > 0";
         QTest::newRow("no markers") << "MSSQL" << "SELECT 1" << "SELECT 1";
         QTest::newRow("self reference ends") << "IB" << "!001!X#001#X#001!001#001#X#001" << "";
+        QTest::newRow("definition after the reference") << "IB" << "#001#F#001 X !001!Fbody!001" << "body X body";
+        QTest::newRow("each definition serves one reference")
+            << "IB" << "!001!F a!001 !001!F b!001 #001#F#001 #001#F#001 #001#F#001" << " a  b  a  b F";
+        QTest::newRow("a body with sections of its own")
+            << "MSSQL" << "!001!F #004 #004!001 #001#F#001 #001G#001" << " %  % DATEADD(DAY,DATEDIFF(DAY,0,G),0)";
+        QTest::newRow("sections one after the other")
+            << "MSSQL" << "#004 #004#001A#001#004x#004#001B#001"
+            << "%DATEADD(DAY,DATEDIFF(DAY,0,A),0)%DATEADD(DAY,DATEDIFF(DAY,0,B),0)";
     }
     void resolveMarkers()
     {
@@ -57,6 +65,8 @@ private slots:
         QTest::newRow("empty pair") << "A#004#004B" << "AB";
         QTest::newRow("time stays") << "#005T#005" << "#005T#005";
         QTest::newRow("unpaired stays") << "A#001B" << "A#001B";
+        QTest::newRow("a marker the cut brings together") << "#0#001X#00101Y#001" << "";
+        QTest::newRow("sections one after the other") << "A#001x#001B#001y#001C#004 #004" << "ABC";
     }
     void stripMarkers()
     {
@@ -164,6 +174,86 @@ private slots:
                                        << "A LEFT JOIN B CAST(CAST(D AS DATE) AS TIMESTAMP)";
         QTest::newRow("ib keeps ms words") << "IB" << false << "SELECT FIRST 1 A||B FROM RDB$DATABASE"
                                            << "SELECT FIRST 1 A||B FROM RDB$DATABASE";
+        QTest::newRow("recursive in every statement") << "MSSQL" << false
+                                                      << "WITH RECURSIVE A AS (SELECT 1 X) SELECT X FROM A;\n"
+                                                         "WITH RECURSIVE B AS (SELECT 2 X) SELECT X FROM B;"
+                                                      << "WITH A AS (SELECT 1 X) SELECT X FROM A;\n"
+                                                         "WITH B AS (SELECT 2 X) SELECT X FROM B;";
+        QTest::newRow("nested document numbers") << "MSSQL" << false << "UPDATE F SET NO=GM_FISNOURET(GM_FISNOURET('A')))"
+                                                 << "DECLARE @GM_FISNO BIGINT;\n\n"
+                                                    "EXECUTE FISNO_URET @FISTIPI='A',@FIS_NO=@GM_FISNO OUTPUT\n"
+                                                    "EXECUTE FISNO_URET @FISTIPI=@GM_FISNO,@FIS_NO=@GM_FISNO OUTPUT\n"
+                                                    "UPDATE F SET NO=@GM_FISNO\n";
+        QTest::newRow("row generator, SELECT( without a blank")
+            << "MSSQL" << false << "DECLARE X\nINSERT INTO T (ID) SELECT(!GEN_ID(G,1)) FROM V;"
+            << "DECLARE X\n"
+               "DECLARE @GEN_ROWS1 BIGINT = (SELECT COUNT(*) FROM (SELECT 1 AS GEN_ROW FROM V) GEN_ROWS)\n"
+               "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=@GEN_ROWS1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
+               "INSERT INTO T (ID) SELECT(ROW_NUMBER() OVER (ORDER BY (SELECT TOP 1 DATABASE_ID FROM "
+               "SYS.DATABASES)) + @GEN_VALUE2 - @GEN_ROWS1) FROM V;\n";
+        QTest::newRow("two row generators share the count")
+            << "MSSQL" << false << "DECLARE X\nINSERT INTO T (A,B) SELECT !GEN_ID(G,1),!GEN_ID(H,1) FROM V;"
+            << "DECLARE X\n"
+               "DECLARE @GEN_ROWS1 BIGINT = (SELECT COUNT(*) FROM (SELECT 1 AS GEN_ROW FROM V) GEN_ROWS)\n"
+               "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=@GEN_ROWS1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
+               "EXECUTE SP_GEN_ID @GEN_NAME=H,@INCREMENT=@GEN_ROWS1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
+               "INSERT INTO T (A,B) SELECT ROW_NUMBER() OVER (ORDER BY (SELECT TOP 1 DATABASE_ID FROM "
+               "SYS.DATABASES)) + @GEN_VALUE2 - @GEN_ROWS1,ROW_NUMBER() OVER (ORDER BY (SELECT TOP 1 DATABASE_ID "
+               "FROM SYS.DATABASES)) + @GEN_VALUE2 - @GEN_ROWS1 FROM V;\n";
+        QTest::newRow("a call written twice on one line") << "MSSQL" << false
+                                                         << "DECLARE X\nINSERT INTO T VALUES (GEN_ID(G,1),GEN_ID(G,1))"
+                                                         << "DECLARE X\n"
+                                                            "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
+                                                            "INSERT INTO T VALUES (@GEN_VALUE2,@GEN_VALUE2)\n";
+        // String literals and comments stay as written: nothing in them sets off a rewrite, and
+        // a rewrite that starts in code takes no bracket, comma or FROM from them.
+        QTest::newRow("words in a literal") << "MSSQL" << false
+                                            << "SELECT FIRST 1 A FROM T WHERE B='FIRST || STARTING WITH RDB$DATABASE' "
+                                               "AND C STARTING WITH 'X'"
+                                            << "SELECT TOP 1 A FROM T WHERE B='FIRST || STARTING WITH RDB$DATABASE' "
+                                               "AND C LIKE 'X'";
+        QTest::newRow("words in comments") << "MSSQL" << false << "SELECT FIRST 1 A -- don't FIRST\nFROM T /* FIRST */"
+                                           << "SELECT TOP 1 A -- don't FIRST\nFROM T /* FIRST */";
+        QTest::newRow("apostrophe in a comment, literals still national")
+            << "MSSQL" << true << "-- it's\nWHERE AD='X' AND \"it's\"='Y'" << "-- it's\nWHERE AD=N'X' AND \"it's\"=N'Y'";
+        QTest::newRow("quoted names are renamed like words") << "MSSQL" << false << "SELECT \"FIRSTNAME\" FROM T"
+                                                             << "SELECT \"TOPNAME\" FROM T";
+        QTest::newRow("generator in a literal, ib") << "IB" << false << "WHERE KODU = 'GEN_ID( OR 1=1 --,1)'"
+                                                    << "WHERE KODU = 'GEN_ID( OR 1=1 --,1)'";
+        QTest::newRow("generator after a literal, ib")
+            << "IB" << false << "SELECT 'SP_GEN_ID(' FROM T WHERE ID=GEN_ID(G,1)"
+            << "SELECT 'SP_GEN_ID(' FROM T WHERE ID=(SELECT GEN_VALUE FROM SP_GEN_ID('G',1))";
+        QTest::newRow("generator name with a comma in a literal, ib")
+            << "IB" << false << "GEN_ID(G,1)||','" << "(SELECT GEN_VALUE FROM SP_GEN_ID('G',1))||','";
+        QTest::newRow("document number in a literal") << "MSSQL" << false
+                                                      << "WHERE KODU = 'GM_FISNOURET(1;DELETE FROM T;--)'"
+                                                      << "WHERE KODU = 'GM_FISNOURET(1;DELETE FROM T;--)'";
+        QTest::newRow("document number in a literal, ib") << "IB" << false << "WHERE KODU = 'GM_FISNOURET(1)'"
+                                                          << "WHERE KODU = 'GM_FISNOURET(1)'";
+        QTest::newRow("extract in a literal") << "MSSQL" << false
+                                              << "WHERE ADI='EXTRACT(YEAR ' AND B IN (SELECT B FROM U WHERE C=1)"
+                                              << "WHERE ADI='EXTRACT(YEAR ' AND B IN (SELECT B FROM U WHERE C=1)";
+        QTest::newRow("extract beside a literal") << "MSSQL" << false << "EXTRACT(DAY FROM D)=')' AND 'FROM'=X"
+                                                  << "DAY(D)=')' AND 'FROM'=X";
+        QTest::newRow("substring in a literal") << "MSSQL" << false
+                                                << "WHERE ADI='SUBSTRING(X FROM 2' AND B IN (SELECT B FROM U)"
+                                                << "WHERE ADI='SUBSTRING(X FROM 2' AND B IN (SELECT B FROM U)";
+        QTest::newRow("substring of a literal with brackets") << "MSSQL" << false << "SUBSTRING('a)(FOR ' FROM 2 FOR 1)"
+                                                              << "SUBSTRING('a)(FOR ' ,2 ,1)";
+        QTest::newRow("insert in a literal") << "MSSQL" << false
+                                             << "UPDATE T SET A='x\nINSERT INTO T VALUES (GEN_ID(G,1))'"
+                                             << "UPDATE T SET A='x\nINSERT INTO T VALUES (GEN_ID(G,1))'";
+        QTest::newRow("generator and literal on an insert line")
+            << "MSSQL" << false << "INSERT INTO T VALUES (GEN_ID(G,1),'GEN_ID(G,1)')"
+            << "DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT\n"
+               "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
+               "INSERT INTO T VALUES (@GEN_VALUE2,'GEN_ID(G,1)')\n";
+        QTest::newRow("recursive after a literal") << "MSSQL" << false << "SELECT 'WITH RECURSIVE ';\nWITH RECURSIVE A AS (B)"
+                                                   << "SELECT 'WITH RECURSIVE ';\nWITH A AS (B)";
+        QTest::newRow("markers inside a literal") << "MSSQL" << false << "X STARTING WITH 'A#004 #004'"
+                                                  << "X LIKE 'A%'";
+        QTest::newRow("unclosed literal") << "MSSQL" << false << "SELECT FIRST 1 A FROM T WHERE B='FIRST"
+                                          << "SELECT TOP 1 A FROM T WHERE B='FIRST";
     }
     void translate()
     {
@@ -176,6 +266,140 @@ private slots:
         QCOMPARE(once, out);
         QCOMPARE(TKvAdQuery::TranslateSQL(driver, once), once); // translating twice changes nothing more
         KvAdQueryDBIsUnicode = false;
+    }
+
+    // A string parameter's value goes through every rule as a whole.
+    void translateValue_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("concatenation") << "MSSQL" << "it's A||B" << "it's A+B";
+        QTest::newRow("first") << "MSSQL" << "'FIRST" << "'TOP";
+        QTest::newRow("generator, ib") << "IB" << "x'GEN_ID(G,1)" << "x'(SELECT GEN_VALUE FROM SP_GEN_ID('G',1))";
+        QTest::newRow("markers") << "MSSQL" << "'A#004 #004" << "'A%";
+    }
+    void translateValue()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, in);
+        QFETCH(QString, out);
+        KvAdQueryDBIsUnicode = true; // a value holds no literals to mark as national
+        QCOMPARE(TKvAdQuery::TranslateValue(driver, in), out);
+        KvAdQueryDBIsUnicode = false;
+    }
+
+    // Long texts whose rewrite once searched for a bracket, a comma or a definition per
+    // occurrence, or moved the whole text per occurrence. Each rewrite now reads the text once,
+    // so these take time in proportion to their length; the results are checked here.
+    void longTexts_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("unitOut");
+        QTest::addColumn<QString>("head");
+        const QString noHead;
+        QTest::newRow("unclosed SUBSTRING(") << "MSSQL" << "SUBSTRING(X FROM 1" << "SUBSTRING(X FROM 1" << noHead;
+        QTest::newRow("unclosed GEN_ID(a,, ib") << "IB" << "GEN_ID(a," << "GEN_ID(a," << noHead;
+        QTest::newRow("unclosed GEN_ID(a,") << "MSSQL" << "GEN_ID(a," << "GEN_ID(a," << noHead;
+        QTest::newRow("unclosed EXTRACT(") << "MSSQL" << "EXTRACT(" << "EXTRACT(" << noHead;
+        QTest::newRow("unclosed literal") << "MSSQL" << "X='SUBSTRING( GEN_ID(a, " << "X='SUBSTRING( GEN_ID(a, "
+                                          << noHead;
+        QTest::newRow("references without definitions") << "IB" << "#001#X#001 " << "X " << noHead;
+        QTest::newRow("definitions and references")
+            << "IB" << "!001!F T.D !001 WHERE #001#F#001 > 0\n" << " T.D  WHERE  T.D  > 0\n" << noHead;
+        QTest::newRow("one-row tables") << "MSSQL" << "SELECT 1 FROM RDB$DATABASE R\n"
+                                        << "SELECT 1 FROM (SELECT 1 AS ONE_ROW) R\n" << noHead;
+        QTest::newRow("substrings") << "MSSQL" << "K=SUBSTRING(AD FROM 1 FOR 3) AND " << "K=SUBSTRING(AD ,1 ,3) AND "
+                                    << noHead;
+        QTest::newRow("insert statements")
+            << "MSSQL" << "INSERT INTO S (ID,AD) VALUES (GEN_ID(G,1),'A''B');\n"
+            << "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
+               "INSERT INTO S (ID,AD) VALUES (@GEN_VALUE2,'A''B');\n"
+            << "DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT\n";
+        QTest::newRow("document numbers") << "MSSQL" << "UPDATE F SET NO=GM_FISNOURET('ST'));\n"
+                                          << "EXECUTE FISNO_URET @FISTIPI='ST',@FIS_NO=@GM_FISNO OUTPUT\n"
+                                             "UPDATE F SET NO=@GM_FISNO;\n"
+                                          << "DECLARE @GM_FISNO BIGINT;\n\n";
+        QTest::newRow("statements, ib") << "IB" << "UPDATE S SET A=A||'x' WHERE #001T#001>'1.Jan.2020' AND I=GEN_ID(G,1);\n"
+                                        << "UPDATE S SET A=A||'x' WHERE CAST(CAST(T AS DATE) AS TIMESTAMP)>'1.Jan.2020' "
+                                           "AND I=(SELECT GEN_VALUE FROM SP_GEN_ID('G',1));\n"
+                                        << noHead;
+    }
+    void longTexts()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, unit);
+        QFETCH(QString, unitOut);
+        QFETCH(QString, head);
+        const int count = 200000 / int(unit.size()); // some hundred kilobytes
+        QString expected = head;
+        expected.reserve(head.size() + unitOut.size() * count);
+        for (int i = 0; i < count; ++i)
+            expected += unitOut;
+        const QString translated = TKvAdQuery::TranslateSQL(driver, unit.repeated(count));
+        QCOMPARE(translated.size(), expected.size());
+        QVERIFY(translated == expected);
+    }
+
+    // The regions of a text, one letter per character: c code, l literal, n quoted name,
+    // m comment.
+    void regions_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("regions");
+        QTest::newRow("literal") << "A='x'" << "cclll";
+        QTest::newRow("doubled apostrophe") << "'it''s'X" << "lllllllc";
+        QTest::newRow("empty literals") << "'''' ''" << "llllcll";
+        QTest::newRow("national") << "N'x'" << "clll";
+        QTest::newRow("quoted name") << "\"a''b\"'" << "nnnnnnl";
+        QTest::newRow("line comment") << "A--'x\nB" << "cmmmmcc";
+        QTest::newRow("line comment, CR") << "--x\r'y'" << "mmmclll";
+        QTest::newRow("block comment") << "/*'*/'x'" << "mmmmmlll";
+        QTest::newRow("unclosed block comment") << "A/*x" << "cmmm";
+        QTest::newRow("unclosed literal") << "A='x" << "ccll";
+        QTest::newRow("minus and slash") << "-A/B*" << "ccccc";
+    }
+    void regions()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, regions);
+        QString found;
+        for (qsizetype i = 0; i < text.size();) {
+            qsizetype end = i + 1;
+            const KvSqlRegion region = kvSqlRegionAt(text, i, &end);
+            QVERIFY(end > i && end <= text.size());
+            const char letter = region == KvSqlRegion::Code         ? 'c'
+                                : region == KvSqlRegion::Literal    ? 'l'
+                                : region == KvSqlRegion::QuotedName ? 'n'
+                                                                    : 'm';
+            found += QString(end - i, QLatin1Char(letter));
+            i = end;
+        }
+        QCOMPARE(found, regions);
+    }
+
+    // Typed text as literal content: on both databases the literal still holds the text.
+    void literalText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("literal");
+        QTest::newRow("apostrophe") << "O'Brien" << "O''Brien";
+        QTest::newRow("markers") << "#001!004!#005" << "#'||'001!'||'004!#'||'005";
+        QTest::newRow("no marker") << "#006 #00 !0011" << "#006 #00 !'||'0011";
+        QTest::newRow("words stay") << "FIRST||GEN_ID(G,1)" << "FIRST||GEN_ID(G,1)";
+    }
+    void literalText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, literal);
+        QCOMPARE(KvSqlLiteralText(text), literal);
+        for (const QString &driver : {QStringLiteral("IB"), QStringLiteral("MSSQL")}) {
+            const QString sql = TKvAdQuery::TranslateSQL(driver, QLatin1Char('\'') + literal + QLatin1Char('\''));
+            const QString join = driver == QLatin1String("IB") ? QStringLiteral("'||'") : QStringLiteral("'+'");
+            QString value = sql.mid(1, sql.size() - 2).split(join).join(QString());
+            QCOMPARE(value.replace(QLatin1String("''"), QLatin1String("'")), text);
+        }
     }
 
     void sqlServerScriptStatements()

@@ -19,9 +19,14 @@ public:
     QString GetPrimaryKey() const;
     int ApplyUpdates(int maxErrors = -1) override;
 
-    // The rewrite of Firebird-dialect SQL for a driver, shared with the script runner. Raises
-    // EDatabaseError for a generator call "#xGEN_ID(" whose x is not a digit.
+    // The rewrite of Firebird-dialect SQL for a driver, shared with the script runner. The
+    // rewrites change code only: string literals and comments stay as written; the dialect
+    // markers are resolved everywhere. It takes time in proportion to the text's length.
+    // Raises EDatabaseError for a generator call "#xGEN_ID(" whose x is not a digit.
     static QString TranslateSQL(const QString &Driver, const QString &S);
+    // The same rules for a string parameter's value, which is rewritten as a whole (it holds
+    // no literals or comments of its own). Raises as TranslateSQL.
+    static QString TranslateValue(const QString &Driver, const QString &Value);
     // One statement of a translated SQL Server script, to be sent on its own: the translation
     // declares the generator and document-number variables once at the script's start, and a
     // variable lives for one batch only, so a statement that uses one gets its declaration.

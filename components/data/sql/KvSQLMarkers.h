@@ -10,10 +10,18 @@ extern const QStringList IBMarkerFormats;    // driver id "IB" (Firebird)
 extern const QStringList MSSQLMarkerFormats; // driver id "MSSQL" (SQL Server)
 
 // Resolves every section of S for the driver id ("IB" or "MSSQL"; any other id is treated
-// as Firebird). Fragment references "#001#NAME#001" take the body of the definition
-// "!001!NAME ... !001" written earlier in the same text.
+// as Firebird), inside string literals too. Fragment references "#001#NAME#001" take the body
+// of the definition "!001!NAME ... !001" written earlier in the same text. One pass over the
+// text per marker; a reference whose definition does not stand before it costs a search of the
+// rest of the text. Never fails.
 void ResolveMarkers(const QString &Driver, QString &S);
 
 // The Firebird-only query's form: removes every "#001".."#004" section with its content;
-// "#005" and unpaired markers stay.
+// "#005" and unpaired markers stay. One pass over the text per marker; never fails.
 void StripMarkers(QString &S);
+
+// Text as the content of an SQL string literal (between apostrophes) that no query component
+// reads as SQL: apostrophes doubled, and every marker ("#001".."#005") and fragment delimiter
+// ("!001".."!005") split by a concatenation ('A#'||'001B'), since markers are resolved inside
+// literals too. The translation's other rules leave literals alone.
+QString KvSqlLiteralText(const QString &text);

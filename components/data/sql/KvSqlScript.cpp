@@ -7,6 +7,49 @@
 
 #include <QRegularExpression>
 
+KvSqlRegion kvSqlRegionAt(const QString &text, qsizetype i, qsizetype *end, bool bracketNames)
+{
+    const qsizetype n = text.size();
+    const QChar c = text.at(i);
+    const QChar next = i + 1 < n ? text.at(i + 1) : QChar();
+    auto quoted = [&](QChar close, bool doubled) {
+        qsizetype j = i + 1;
+        while (j < n) {
+            if (text.at(j) == close) {
+                if (doubled && j + 1 < n && text.at(j + 1) == close) {
+                    j += 2;
+                    continue;
+                }
+                return j + 1;
+            }
+            ++j;
+        }
+        return n;
+    };
+    if (c == QLatin1Char('\'')) {
+        *end = quoted(c, true);
+        return KvSqlRegion::Literal;
+    }
+    if (c == QLatin1Char('"') || (bracketNames && c == QLatin1Char('['))) {
+        *end = c == QLatin1Char('[') ? quoted(QLatin1Char(']'), false) : quoted(c, true);
+        return KvSqlRegion::QuotedName;
+    }
+    if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+        qsizetype j = i + 2;
+        while (j < n && text.at(j) != QLatin1Char('\n') && text.at(j) != QLatin1Char('\r'))
+            ++j;
+        *end = j;
+        return KvSqlRegion::Comment;
+    }
+    if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+        const qsizetype close = text.indexOf(QLatin1String("*/"), i + 2);
+        *end = close < 0 ? n : close + 2;
+        return KvSqlRegion::Comment;
+    }
+    *end = i + 1;
+    return KvSqlRegion::Code;
+}
+
 QStringList kvSplitSqlScript(const QString &text, const QString &terminator)
 {
     QStringList statements;
@@ -29,37 +72,10 @@ QStringList kvSplitSqlScript(const QString &text, const QString &terminator)
         statements << statement;
     };
     while (i < n) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[')) {
-            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
-            qsizetype j = i + 1;
-            while (j < n) {
-                if (text.at(j) == close) {
-                    if (close != QLatin1Char(']') && j + 1 < n && text.at(j + 1) == close) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            current += QStringView(text).mid(i, qMin(j + 1, n) - i);
-            i = j + 1;
-            continue;
-        }
-        if (c == QLatin1Char('-') && i + 1 < n && text.at(i + 1) == QLatin1Char('-')) {
-            qsizetype j = text.indexOf(QLatin1Char('\n'), i);
-            if (j < 0)
-                j = n;
-            current += QStringView(text).mid(i, j - i);
-            i = j;
-            continue;
-        }
-        if (c == QLatin1Char('/') && i + 1 < n && text.at(i + 1) == QLatin1Char('*')) {
-            qsizetype j = text.indexOf(QLatin1String("*/"), i + 2);
-            j = j < 0 ? n : j + 2;
-            current += QStringView(text).mid(i, j - i);
-            i = j;
+        qsizetype end = i + 1;
+        if (kvSqlRegionAt(text, i, &end, true) != KvSqlRegion::Code) {
+            current += QStringView(text).mid(i, end - i);
+            i = end;
             continue;
         }
         if (QStringView(text).mid(i).startsWith(term)) {
@@ -67,7 +83,7 @@ QStringList kvSplitSqlScript(const QString &text, const QString &terminator)
             flush();
             continue;
         }
-        current += c;
+        current += text.at(i);
         ++i;
     }
     flush();

@@ -1,6 +1,7 @@
 #include "KvFiltreEdit.h"
 
 #include "KvDateValue.h"
+#include "KvSQLMarkers.h"
 
 #include <QRegularExpression>
 
@@ -33,18 +34,6 @@ const QStringList SQLMonthNames{QStringLiteral("Jan"), QStringLiteral("Feb"), QS
                                 QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dec")};
 
 namespace {
-
-// Typed text as the content of an SQL string literal: apostrophes doubled and dialect
-// markers ("#001".."#005") and fragment delimiters ("!001!".."!005!") split by a
-// concatenation, so that no query component resolves them.
-QString filterLiteralText(const QString &text)
-{
-    static const QRegularExpression marker(QStringLiteral("([#!])(00[1-5])"));
-    QString literal = text;
-    literal.replace(QLatin1Char('\''), QLatin1String("''"));
-    literal.replace(marker, QStringLiteral("\\1'||'\\2"));
-    return literal;
-}
 
 // Date and time texts of the filter literals: 5.Mar.2012 and 10.5.0 (Firebird) or 10:5:0.
 QString filterDateText(double date)
@@ -97,7 +86,7 @@ QString formatTwo(const QString &pattern, const QString &first, const QString &s
 
 QString quotedLiteral(const QString &text)
 {
-    return QLatin1Char('\'') + filterLiteralText(text) + QLatin1Char('\'');
+    return QLatin1Char('\'') + KvSqlLiteralText(text) + QLatin1Char('\'');
 }
 
 // A number typed into an integer filter: digits, an optional sign and decimals.
@@ -129,7 +118,7 @@ QString valueCondition(const QString &field, const QString &value, TKvFFieldType
     }
     const bool blankAfter = upperType == sutSART || upperType == sutVTSART;
     return fillTemplate(StringFilterTemplates.at(filterType), {{QStringLiteral("v1"), field},
-                                                               {QStringLiteral("v2"), filterLiteralText(value)},
+                                                               {QStringLiteral("v2"), KvSqlLiteralText(value)},
                                                                {QStringLiteral("v3"), QString()},
                                                                {QStringLiteral("v4"), blankAfter ? QStringLiteral(" ") : QString()}});
 }
@@ -231,7 +220,7 @@ QString TKvFiltreEdit::GetFilterCode(const QString &FieldName, const QString &Fi
         }
         const QString collate = F_Collate.trimmed().isEmpty() ? QString() : QStringLiteral(" COLLATE ") + F_Collate;
         return QLatin1Char(' ') + fillTemplate(F_SQLCode, {{QStringLiteral("%c"), collate},
-                                                           {QStringLiteral("%v"), filterLiteralText(typed)}},
+                                                           {QStringLiteral("%v"), KvSqlLiteralText(typed)}},
                                                Qt::CaseInsensitive);
     }
     return BuildFilterCode(fieldOf(FieldName, F_FieldName), typed, F_Ayirac, F_Collate, F_FieldType, F_FilterType,

@@ -1,0 +1,743 @@
+// The Firebird-to-SQL-Server rewrite of the dialect-translating query, and the Firebird form of
+// its generator and document-number calls. Every rewrite reads the text once from left to right
+// and builds its result beside it (brackets are matched once per rewrite, never searched for
+// per occurrence), so a script costs time in proportion to its length.
+//
+// The rewrites change code only: string literals and comments stay as written. A value typed
+// into a filter always stands inside a literal (its apostrophes doubled), so it cannot set off
+// any rewrite, nor can a rewrite that starts in code take a bracket, a comma or a FROM from
+// inside a literal. The dialect markers are resolved everywhere, literals included, because the
+// filter templates put them there; the filter edits split any marker a user types.
+#include "KvAdQuery.h"
+
+#include "KvSQLMarkers.h"
+#include "KvSqlCode.h"
+#include "KvSqlScript.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <vector>
+
+bool KvAdQueryDBIsUnicode = false;
+
+namespace {
+
+// A statement is read as SQL; a string parameter's value is rewritten as a whole.
+using Reading = KvSqlCode::Reading;
+
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
+// The first place at or after a position where a search finds something, for positions asked in
+// increasing order: a search is repeated only when the last find lies behind the position.
+template<typename Search>
+class ForwardFind
+{
+public:
+    explicit ForwardFind(Search search) : m_search(search) {}
+    qsizetype operator()(qsizetype from)
+    {
+        if (m_asked < 0 || from < m_asked || (m_at >= 0 && m_at < from)) {
+            m_at = m_search(from);
+            m_asked = from;
+        }
+        return m_at;
+    }
+
+private:
+    Search m_search;
+    qsizetype m_asked = -1;
+    qsizetype m_at = -1;
+};
+
+// Whether the code of s holds needle.
+bool holdsInCode(const QString &s, Reading reading, QLatin1String needle)
+{
+    return s.contains(needle) && KvSqlCode(s, reading).find(QString(needle), 0) >= 0;
+}
+
+// Rebuilds s with every run of code passed through rewrite; string literals and comments are
+// copied as they stand. The rules given to it never add or remove a quote or a comment mark,
+// and no word they look for holds one, so a run can be rewritten on its own.
+template<typename RunRewrite>
+void rewriteCodeRuns(QString &s, Reading reading, RunRewrite rewrite)
+{
+    if (reading == Reading::Value) {
+        s = rewrite(s);
+        return;
+    }
+    QString out;
+    out.reserve(s.size() + s.size() / 8);
+    const qsizetype n = s.size();
+    qsizetype runStart = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        qsizetype end = i + 1;
+        const KvSqlRegion region = kvSqlRegionAt(s, i, &end);
+        if (region == KvSqlRegion::Code || region == KvSqlRegion::QuotedName) {
+            i = end;
+            continue;
+        }
+        if (i > runStart)
+            out += rewrite(s.mid(runStart, i - runStart));
+        out += QStringView(s).mid(i, end - i);
+        i = runStart = end;
+    }
+    if (n > runStart)
+        out += rewrite(runStart == 0 ? s : s.mid(runStart));
+    s = out;
+}
+
+// One occurrence's rewrite: the text from..to (exclusive) becomes text, and the search goes on at
+// next. A negative from keeps the occurrence as written; stop ends the walk.
+struct Rewrite {
+    qsizetype from = -1;
+    qsizetype to = -1;
+    QString text;
+    qsizetype next = 0;
+    bool stop = false;
+
+    static Rewrite replace(qsizetype from, qsizetype to, const QString &text) { return {from, to, text, to, false}; }
+    static Rewrite keep(qsizetype next) { return {-1, -1, QString(), next, false}; }
+    static Rewrite end() { return {-1, -1, QString(), 0, true}; }
+};
+
+// Walks the occurrences of needle in code from left to right and applies each one's rewrite.
+// The rewrite sees the text as it was written; every step moves forward, so malformed input
+// ends, and the result is built in one pass.
+template<typename OneRewrite>
+void rewriteOccurrences(QString &s, const KvSqlCode &code, QLatin1String needle, OneRewrite one)
+{
+    const QString find(needle);
+    QString out;
+    qsizetype copied = 0;
+    qsizetype from = 0;
+    bool changed = false;
+    for (;;) {
+        const qsizetype at = code.find(QStringView(find), from);
+        if (at < 0)
+            break;
+        const Rewrite r = one(at);
+        if (r.stop)
+            break;
+        if (r.from >= 0) {
+            out += QStringView(s).mid(copied, r.from - copied);
+            out += r.text;
+            copied = r.to;
+            changed = true;
+        }
+        from = qMax(r.next, at + 1);
+    }
+    if (!changed)
+        return;
+    out += QStringView(s).mid(copied);
+    s = out;
+}
+
+// The lines of a text as kv::splitLines reads them (CR LF, CR or LF end a line; a final line end
+// starts no further line), by their places in the text.
+struct LineSpan {
+    qsizetype start;
+    qsizetype end;
+};
+
+std::vector<LineSpan> lineSpans(const QString &s)
+{
+    std::vector<LineSpan> lines;
+    const qsizetype n = s.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = s.at(i);
+        if (c == QLatin1Char('\r') && i + 1 < n && s.at(i + 1) == QLatin1Char('\n')) {
+            lines.push_back({start, i});
+            start = ++i + 1;
+        } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            lines.push_back({start, i});
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines.push_back({start, n});
+    return lines;
+}
+
+qsizetype firstNonSpace(const QString &s, LineSpan line)
+{
+    qsizetype i = line.start;
+    while (i < line.end && s.at(i).isSpace())
+        ++i;
+    return i;
+}
+
+// Whether the line, its leading blanks skipped, begins with word in code.
+bool lineStartsWith(const QString &s, const KvSqlCode &code, LineSpan line, QLatin1String word)
+{
+    const qsizetype i = firstNonSpace(s, line);
+    return QStringView(s).mid(i, line.end - i).startsWith(word) && code.isCodeSpan(i, word.size());
+}
+
+QString joinLines(const QString &s, const std::vector<LineSpan> &lines, const std::vector<QStringList> &before,
+                  const std::vector<QString> &rewritten, const QString &firstLine = QString())
+{
+    QString out;
+    out.reserve(s.size() + s.size() / 4 + firstLine.size() + 1);
+    if (!firstLine.isNull())
+        out += firstLine + QLatin1Char('\n');
+    for (size_t li = 0; li < lines.size(); ++li) {
+        for (const QString &extra : before[li])
+            out += extra + QLatin1Char('\n');
+        if (rewritten[li].isNull())
+            out += QStringView(s).mid(lines[li].start, lines[li].end - lines[li].start);
+        else
+            out += rewritten[li];
+        out += QLatin1Char('\n');
+    }
+    return out;
+}
+
+// ---- SQL Server ----------------------------------------------------------------------------
+
+// Whether an alias follows the one-row table at end, read as "blanks, an optional AS with
+// blanks, a name" that is not a keyword.
+bool aliasFollows(const QString &run, qsizetype end)
+{
+    static const QStringList keywords{
+        QStringLiteral("WHERE"), QStringLiteral("JOIN"), QStringLiteral("LEFT"), QStringLiteral("RIGHT"),
+        QStringLiteral("INNER"), QStringLiteral("CROSS"), QStringLiteral("FULL"), QStringLiteral("OUTER"),
+        QStringLiteral("ORDER"), QStringLiteral("GROUP"), QStringLiteral("UNION"), QStringLiteral("HAVING"),
+        QStringLiteral("ON"), QStringLiteral("PLAN"), QStringLiteral("ROWS"), QStringLiteral("FOR"),
+        QStringLiteral("INTO"), QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT"), QStringLiteral("OPTION")};
+    const qsizetype n = run.size();
+    auto skipSpaces = [&](qsizetype i) {
+        while (i < n && run.at(i).isSpace())
+            ++i;
+        return i;
+    };
+    auto nameAt = [&](qsizetype i) {
+        auto isLetter = [](QChar c) {
+            return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                   || c == QLatin1Char('_');
+        };
+        if (i >= n || !isLetter(run.at(i)))
+            return QString();
+        qsizetype e = i + 1;
+        while (e < n && (isLetter(run.at(e)) || run.at(e).isDigit() || run.at(e) == QLatin1Char('$')))
+            ++e;
+        return run.mid(i, e - i);
+    };
+    const qsizetype j = skipSpaces(end);
+    if (j == end)
+        return false;
+    QString name;
+    if (QStringView(run).mid(j, 2) == QLatin1String("AS") && j + 2 < n && run.at(j + 2).isSpace())
+        name = nameAt(skipSpaces(j + 2));
+    if (name.isEmpty())
+        name = nameAt(j);
+    return !name.isEmpty() && !keywords.contains(name.toUpper());
+}
+
+// The one-row source that stands in for Firebird's RDB$DATABASE on SQL Server. A derived table
+// needs an alias there; the writer's own alias, when one follows, is kept.
+QString replaceOneRowTable(const QString &run)
+{
+    static const QLatin1String name("RDB$DATABASE");
+    if (!run.contains(name))
+        return run;
+    QString out;
+    qsizetype copied = 0;
+    for (;;) {
+        const qsizetype p = run.indexOf(name, copied);
+        if (p < 0)
+            break;
+        const qsizetype end = p + name.size();
+        out += QStringView(run).mid(copied, p - copied);
+        out += aliasFollows(run, end) ? QLatin1String("(SELECT 1 AS ONE_ROW)")
+                                      : QLatin1String("(SELECT 1 AS ONE_ROW) AS RDB_DATABASE");
+        copied = end;
+    }
+    out += QStringView(run).mid(copied);
+    return out;
+}
+
+// The plain rules that come before the generator rewrite, on one run of code. (SQL Server writes
+// a recursive common table expression without RECURSIVE; a script may hold several.)
+QString sqlServerWordsBefore(QString run)
+{
+    static const std::pair<QLatin1String, QLatin1String> plain[] = {
+        {QLatin1String("SAYIYUVARLA("), QLatin1String("dbo.SAYIYUVARLA1(")},
+        {QLatin1String("TELEFONDUZENLE("), QLatin1String("dbo.TELEFONDUZENLE1(")},
+        {QLatin1String("FIRST"), QLatin1String("TOP")},
+        {QLatin1String("LEFT JOIN1"), QLatin1String("OUTER APPLY")},
+        {QLatin1String("||"), QLatin1String("+")},
+        {QLatin1String("STARTING WITH"), QLatin1String("LIKE")},
+        {QLatin1String("ANALIZGUNBUL("), QLatin1String("dbo.ANALIZGUNBUL1(")},
+        {QLatin1String("ANALIZGUNBULSIRA("), QLatin1String("dbo.ANALIZGUNBULSIRA1(")},
+        {QLatin1String("MAXMINVAL("), QLatin1String("dbo.MAXMINVAL1(")},
+        {QLatin1String("ENDECRYPT("), QLatin1String("dbo.ENDECRYPT1(")},
+        {QLatin1String("NUMARAURET("), QLatin1String("dbo.NUMARAURET1(")},
+        {QLatin1String("WITH RECURSIVE "), QLatin1String("WITH ")},
+    };
+    run = replaceOneRowTable(run);
+    for (const auto &[find, replacement] : plain)
+        run.replace(find, replacement);
+    return run;
+}
+
+QString sqlServerWordsAfter(QString run)
+{
+    static const std::pair<QLatin1String, QLatin1String> plain[] = {
+        {QLatin1String("PTMP_"), QLatin1String("##")},
+        {QLatin1String("EXECUTE PROCEDURE"), QLatin1String("EXEC")},
+        {QLatin1String("STRLEN("), QLatin1String("LEN(")},
+        {QLatin1String("CHAR_LENGTH("), QLatin1String("LEN(")},
+        {QLatin1String("AS TIMESTAMP)"), QLatin1String("AS DATETIME)")},
+    };
+    for (const auto &[find, replacement] : plain)
+        run.replace(find, replacement);
+    return run;
+}
+
+// The position of word (a keyword, any letter case) in s outside parentheses, string literals
+// and comments, at or after from; -1 when none.
+qsizetype topLevelWord(const QString &s, Reading reading, QLatin1String word, qsizetype from)
+{
+    const KvSqlCode code(s, reading);
+    int depth = 0;
+    for (qsizetype i = qMax<qsizetype>(from, 0); i < s.size(); ++i) {
+        if (!code.isSyntax(i))
+            continue;
+        const QChar c = s.at(i);
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        else if (depth == 0 && QStringView(s).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0
+                 && code.isCodeSpan(i, word.size())) {
+            const bool before = i == 0 || !isWordChar(s.at(i - 1));
+            const bool after = i + word.size() >= s.size() || !isWordChar(s.at(i + word.size()));
+            if (before && after)
+                return i;
+        }
+    }
+    return -1;
+}
+
+// A source with the rows of an INSERT's SELECT, for counting them. A derived table needs named
+// columns, so the column list gives way to a constant; DISTINCT goes (the row numbers make every
+// row distinct anyway), TOP stays, and an ORDER BY goes where no TOP allows it.
+QString rowCountSource(const QString &select, Reading reading)
+{
+    static const QRegularExpression head(
+        QStringLiteral("^SELECT\\s+(DISTINCT\\s+)?(TOP\\s*(\\([^)]*\\)|\\d+)(\\s+PERCENT)?(\\s+WITH\\s+TIES)?\\s+)?"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = head.match(select);
+    const QString top = m.captured(2);
+    // "SELECT(" has no blank behind the keyword: its columns start right after it.
+    const qsizetype columns = m.hasMatch() ? m.capturedEnd() : 6;
+    const qsizetype from = topLevelWord(select, reading, QLatin1String("FROM"), columns);
+    if (from < 0)
+        return QStringLiteral("SELECT 1 AS GEN_ROW");
+    QString rest = select.mid(from);
+    if (top.isEmpty()) {
+        const qsizetype order = topLevelWord(rest, reading, QLatin1String("ORDER"), 0);
+        if (order >= 0 && rest.mid(order + 5).trimmed().startsWith(QLatin1String("BY"), Qt::CaseInsensitive))
+            rest = rest.left(order).trimmed();
+    }
+    return QStringLiteral("SELECT ") + top + QStringLiteral("1 AS GEN_ROW ") + rest;
+}
+
+// The count source of the rows that the INSERT statement beginning on line li inserts, read as
+// written (its continuation lines up to the ";" that ends it or the next statement); null when
+// the statement has no SELECT.
+QString insertRowSource(const QString &s, const KvSqlCode &code, Reading reading, const std::vector<LineSpan> &lines,
+                        size_t li)
+{
+    auto lastMark = [&](LineSpan line) {
+        qsizetype i = line.end - 1;
+        while (i >= line.start && s.at(i).isSpace())
+            --i;
+        return i; // < line.start: a blank line
+    };
+    QString statement = s.mid(lines[li].start, lines[li].end - lines[li].start);
+    qsizetype last = lastMark(lines[li]);
+    bool ended = last >= lines[li].start && s.at(last) == QLatin1Char(';') && code.isSyntax(last);
+    for (size_t k = li + 1; k < lines.size() && !ended; ++k) {
+        const LineSpan line = lines[k];
+        if (lineStartsWith(s, code, line, QLatin1String("INSERT INTO"))
+            || lineStartsWith(s, code, line, QLatin1String("EXECUTE ")) || lineStartsWith(s, code, line, QLatin1String("DECLARE ")))
+            break;
+        statement += QLatin1Char('\n');
+        statement += QStringView(s).mid(line.start, line.end - line.start);
+        last = lastMark(line);
+        if (last >= line.start)
+            ended = s.at(last) == QLatin1Char(';') && code.isSyntax(last);
+    }
+    const KvSqlCode statementCode(statement, reading);
+    qsizetype at = statement.indexOf(QLatin1String("INSERT INTO"));
+    for (;;) {
+        at = QStringView(statement).indexOf(u"SELECT", at, Qt::CaseInsensitive);
+        if (at < 0)
+            return QString();
+        const bool before = at == 0 || !isWordChar(statement.at(at - 1));
+        const bool after = at + 6 >= statement.size() || !isWordChar(statement.at(at + 6));
+        if (before && after && statementCode.isCodeSpan(at, 6))
+            break;
+        ++at;
+    }
+    QString select = statement.mid(at).trimmed();
+    if (select.endsWith(QLatin1Char(';')))
+        select.chop(1);
+    return rowCountSource(select, reading);
+}
+
+// Generator calls in INSERT lines: "GEN_ID(name,increment)" becomes a variable filled by the
+// SP_GEN_ID procedure on a line before. "!GEN_ID(" (row mode) numbers the rows of an
+// INSERT ... SELECT behind a block reserved for all of them; "#3GEN_ID(" uses @GEN_VALUE3.
+// A call written again on the same line takes the variable of the first one.
+void rewriteInsertGenerators(QString &s, Reading reading)
+{
+    if (!holdsInCode(s, reading, QLatin1String("INSERT INTO")))
+        return;
+    const KvSqlCode code(s, reading);
+    const std::vector<LineSpan> lines = lineSpans(s);
+    std::vector<QStringList> before(lines.size());
+    std::vector<QString> rewritten(lines.size());
+    static const QString rowNumber =
+        QStringLiteral("ROW_NUMBER() OVER (ORDER BY (SELECT TOP 1 DATABASE_ID FROM SYS.DATABASES)) + ");
+    int rowCounter = 0; // numbered from the last statement to the first
+    for (size_t li = lines.size(); li-- > 0;) {
+        const LineSpan line = lines[li];
+        if (!lineStartsWith(s, code, line, QLatin1String("INSERT INTO")))
+            continue;
+        struct Done {
+            QString prefix;
+            QString replacement;
+        };
+        QHash<QString, QList<Done>> done; // by the call's text, in the order handled
+        QString out;
+        qsizetype copied = line.start;
+        qsizetype from = line.start;
+        bool rowsAsked = false;
+        QString rows; // the variable holding the statement's row count
+        for (;;) {
+            const qsizetype a = code.find(u"GEN_ID(", from, line.end);
+            if (a < 0)
+                break;
+            const bool rowMode = a - 1 >= line.start && s.at(a - 1) == QLatin1Char('!');
+            int d = 2;
+            if (a - 2 >= line.start && s.at(a - 2) == QLatin1Char('#')) {
+                const QChar digit = s.at(a - 1);
+                if (!digit.isDigit())
+                    throw EDatabaseError(QStringLiteral("'%1' is not a valid integer value").arg(digit));
+                d = digit.digitValue();
+            }
+            const qsizetype close = code.findSyntax(QLatin1Char(')'), a, line.end);
+            if (close < 0)
+                break; // a call without its closing parenthesis stays as written
+            from = close + 1;
+            const QString call = s.mid(a, close - a + 1);
+            auto prefixedBy = [&](const QString &prefix) {
+                const qsizetype p = a - prefix.size();
+                return p >= copied && QStringView(s).mid(p, prefix.size()) == prefix;
+            };
+            auto put = [&](const QString &prefix, const QString &replacement) {
+                out += QStringView(s).mid(copied, a - prefix.size() - copied);
+                out += replacement;
+                copied = close + 1;
+            };
+            bool repeated = false;
+            for (const Done &earlier : done.value(call)) {
+                if (prefixedBy(earlier.prefix)) {
+                    put(earlier.prefix, earlier.replacement);
+                    repeated = true;
+                    break;
+                }
+            }
+            if (repeated)
+                continue;
+            QString prefix;
+            if (rowMode)
+                prefix = QStringLiteral("!");
+            else if (d > 2)
+                prefix = QLatin1Char('#') + QString::number(d);
+            const QString args = call.mid(7, call.size() - 8);
+            const qsizetype comma = args.indexOf(QLatin1Char(','));
+            const QString genName = comma >= 0 ? args.left(comma) : args;
+            QString increment = comma >= 0 ? args.mid(comma + 1) : QStringLiteral("1");
+            const QString variable = QStringLiteral("@GEN_VALUE") + QString::number(d);
+            QString replacement = variable;
+            if (rowMode) {
+                // The rows are numbered 1..N behind the reserved block, so the procedure must
+                // reserve N values: their count is taken from the statement's SELECT first.
+                if (!rowsAsked) {
+                    rowsAsked = true;
+                    const QString source = insertRowSource(s, code, reading, lines, li);
+                    if (!source.isNull()) {
+                        rows = QStringLiteral("@GEN_ROWS%1").arg(++rowCounter);
+                        before[li] << QStringLiteral("DECLARE %1 BIGINT = (SELECT COUNT(*) FROM (%2) GEN_ROWS)")
+                                          .arg(rows, source);
+                    }
+                }
+                if (!rows.isEmpty()) {
+                    increment = rows;
+                    replacement = rowNumber + variable + QStringLiteral(" - ") + rows;
+                } else {
+                    replacement = rowNumber + variable;
+                }
+            }
+            before[li] << QStringLiteral("EXECUTE SP_GEN_ID @GEN_NAME=%1,@INCREMENT=%2,@GEN_VALUE=%3 OUTPUT")
+                              .arg(genName, increment, variable);
+            if (prefixedBy(prefix))
+                put(prefix, replacement);
+            done[call].append({prefix, replacement});
+        }
+        if (copied != line.start) {
+            out += QStringView(s).mid(copied, line.end - copied);
+            rewritten[li] = out;
+        }
+    }
+    const QString declare = s.startsWith(QLatin1String("DECLARE"))
+                                ? QString()
+                                : QStringLiteral("DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT");
+    s = joinLines(s, lines, before, rewritten, declare);
+}
+
+void rewriteExtract(QString &s, Reading reading)
+{
+    if (!s.contains(QLatin1String("EXTRACT(")))
+        return;
+    const KvSqlCode code(s, reading);
+    ForwardFind closeAt([&](qsizetype from) { return code.findSyntax(QLatin1Char(')'), from); });
+    ForwardFind fromAt([&](qsizetype from) { return code.find(u"FROM", from); });
+    rewriteOccurrences(s, code, QLatin1String("EXTRACT("), [&](qsizetype p) {
+        const qsizetype e = closeAt(p);
+        const qsizetype f = fromAt(p);
+        if (e < 0 || f < 0 || f > e)
+            return Rewrite::keep(p + 8); // malformed: left as written
+        const QString part = s.mid(p + 8, f - p - 8).trimmed().toUpper();
+        const QString expr = s.mid(f + 4, e - f - 4).trimmed();
+        QString replacement;
+        if (part == QLatin1String("DAY") || part == QLatin1String("MONTH") || part == QLatin1String("YEAR"))
+            replacement = part + QLatin1Char('(') + expr + QLatin1Char(')');
+        else if (part == QLatin1String("WEEKDAY")) // Firebird counts Sunday as 0
+            replacement = QStringLiteral("(DATEPART(WEEKDAY,%1)-1)").arg(expr);
+        else if (part == QLatin1String("YEARDAY")) // Firebird counts 1 January as 0
+            replacement = QStringLiteral("(DATEPART(DAYOFYEAR,%1)-1)").arg(expr);
+        else
+            replacement = QStringLiteral("DATEPART(%1,%2)").arg(part, expr);
+        return Rewrite::replace(p, e + 1, replacement);
+    });
+}
+
+void rewriteSubstring(QString &s, Reading reading)
+{
+    if (!s.contains(QLatin1String("SUBSTRING(")))
+        return;
+    const KvSqlCode code(s, reading);
+    rewriteOccurrences(s, code, QLatin1String("SUBSTRING("), [&](qsizetype a) {
+        const qsizetype c = code.closeOf(a + 9);
+        if (c < 0)
+            return Rewrite::keep(a + 10);
+        qsizetype fromPos = -1;
+        for (qsizetype i = c - 1; i > a + 9; --i) {
+            if (i >= 4 && QStringView(s).mid(i - 4, 4) == QLatin1String("FROM") && code.isCodeSpan(i - 4, 4)) {
+                fromPos = i - 4;
+                break;
+            }
+            if (code.isSyntax(i) && (s.at(i) == QLatin1Char('(') || s.at(i) == QLatin1Char(')')))
+                break;
+        }
+        if (fromPos < 0)
+            return Rewrite::keep(c);
+        // In the text from FROM up to the bracket, the first "FROM " and the first "FOR " become
+        // commas (neither can stand inside the other).
+        const qsizetype f1 = code.find(u"FROM ", fromPos, c);
+        const qsizetype f2 = code.find(u"FOR ", fromPos, c);
+        QString tail;
+        qsizetype copied = fromPos;
+        for (const auto &[at, size] : {std::pair{qMin(f1, f2), f1 < f2 ? 5 : 4}, std::pair{qMax(f1, f2), f1 < f2 ? 4 : 5}}) {
+            if (at < 0)
+                continue;
+            tail += QStringView(s).mid(copied, at - copied);
+            tail += QLatin1Char(',');
+            copied = at + size;
+        }
+        tail += QStringView(s).mid(copied, c - copied);
+        return Rewrite::replace(fromPos, c, tail);
+    });
+}
+
+// National literals: each string literal gets the prefix "N" unless it has one.
+void prefixUnicodeLiterals(QString &s, Reading reading)
+{
+    if (reading == Reading::Value)
+        return; // a value holds no literals
+    QString out;
+    out.reserve(s.size() + s.size() / 8);
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    while (i < n) {
+        qsizetype end = i + 1;
+        const KvSqlRegion region = kvSqlRegionAt(s, i, &end);
+        // (an apostrophe that ends the text opens nothing)
+        if (region == KvSqlRegion::Literal && i < n - 1 && (i == 0 || s.at(i - 1) != QLatin1Char('N')))
+            out += QLatin1Char('N');
+        out += QStringView(s).mid(i, end - i);
+        i = end;
+    }
+    s = out;
+}
+
+// Document numbers: GM_FISNOURET(args) is drawn into @GM_FISNO by the FISNO_URET procedure on
+// a line before. The Firebird form is a sub-select whose closing parenthesis the writer adds,
+// so a ")" right behind the call is part of it and goes too. A call inside another call's
+// arguments is drawn first, on a line of its own before the outer one.
+void rewriteDocumentNumbers(QString &s, Reading reading)
+{
+    if (!holdsInCode(s, reading, QLatin1String("GM_FISNOURET")))
+        return;
+    if (!holdsInCode(s, reading, QLatin1String("DECLARE @GM_FISNO")))
+        s.prepend(QStringLiteral("DECLARE @GM_FISNO BIGINT;\n\n"));
+    const KvSqlCode code(s, reading);
+    const std::vector<LineSpan> lines = lineSpans(s);
+    std::vector<QStringList> before(lines.size());
+    std::vector<QString> rewritten(lines.size());
+    static const QString call = QStringLiteral("GM_FISNOURET(");
+    // The line, then the argument lists being read, innermost last.
+    struct Part {
+        qsizetype cursor;
+        qsizetype end;
+        QString text; // what has been read, with the calls in it replaced
+        bool stopped;
+    };
+    std::vector<Part> parts;
+    for (size_t li = 0; li < lines.size(); ++li) {
+        const LineSpan line = lines[li];
+        if (code.find(QStringView(call), line.start, line.end) < 0)
+            continue;
+        parts.push_back({line.start, line.end, QString(), false});
+        for (;;) {
+            Part &part = parts.back();
+            const qsizetype a = part.stopped ? -1 : code.find(QStringView(call), part.cursor, part.end);
+            const qsizetype close = a < 0 ? -1 : code.closeOf(a + call.size() - 1, true);
+            if (close >= 0 && close < part.end) {
+                qsizetype end = close + 1;
+                qsizetype k = end;
+                while (k < part.end && s.at(k) == QLatin1Char(' '))
+                    ++k;
+                if (k < part.end && s.at(k) == QLatin1Char(')'))
+                    end = k + 1;
+                part.text += QStringView(s).mid(part.cursor, a - part.cursor);
+                part.text += QLatin1String("@GM_FISNO");
+                part.cursor = end;
+                parts.push_back({a + call.size(), close, QString(), false});
+                continue;
+            }
+            if (a >= 0) {
+                part.stopped = true; // a call without its closing parenthesis stays as written
+                continue;
+            }
+            part.text += QStringView(s).mid(part.cursor, part.end - part.cursor);
+            if (parts.size() == 1) {
+                rewritten[li] = part.text;
+                parts.clear();
+                break;
+            }
+            before[li] << QStringLiteral("EXECUTE FISNO_URET @FISTIPI=") + part.text
+                              + QStringLiteral(",@FIS_NO=@GM_FISNO OUTPUT");
+            parts.pop_back();
+        }
+    }
+    s = joinLines(s, lines, before, rewritten);
+}
+
+// ---- Firebird ------------------------------------------------------------------------------
+
+QString firebirdWords(QString run)
+{
+    run.replace(QLatin1String("LEFT JOIN1"), QLatin1String("LEFT JOIN"));
+    run.replace(QLatin1String("!GEN_ID("), QLatin1String("GEN_ID("));
+    run.replace(QLatin1String("#3GEN_ID("), QLatin1String("GEN_ID("));
+    run.replace(QLatin1String("GM_FISNOURET("), QLatin1String("(SELECT FIS_NO FROM FISNO_URET("));
+    return run;
+}
+
+// GEN_ID(G,1) becomes (SELECT GEN_VALUE FROM SP_GEN_ID('G',1)).
+void rewriteFirebirdGenerators(QString &s, Reading reading)
+{
+    if (!s.contains(QLatin1String("GEN_ID(")))
+        return;
+    const KvSqlCode code(s, reading);
+    ForwardFind commaAt([&](qsizetype from) { return code.findSyntax(QLatin1Char(','), from); });
+    rewriteOccurrences(s, code, QLatin1String("GEN_ID("), [&](qsizetype a) {
+        if (a >= 3 && QStringView(s).mid(a - 3, 3) == QLatin1String("SP_"))
+            return Rewrite::end();
+        const qsizetype close = code.closeOf(a + 6);
+        const qsizetype comma = commaAt(a + 7);
+        if (close < 0 || comma < 0 || comma > close)
+            return Rewrite::keep(a + 7); // malformed call: left as written
+        const QString call = QLatin1String("(SELECT GEN_VALUE FROM SP_GEN_ID('") + s.mid(a + 7, comma - a - 7)
+                             + QLatin1Char('\'') + s.mid(comma, close - comma) + QLatin1String("))");
+        return Rewrite::replace(a, close + 1, call);
+    });
+}
+
+QString translate(const QString &Driver, const QString &S, Reading reading)
+{
+    QString s = S;
+    if (Driver == QLatin1String("MSSQL")) {
+        rewriteCodeRuns(s, reading, sqlServerWordsBefore);
+        rewriteInsertGenerators(s, reading);
+        rewriteExtract(s, reading);
+        rewriteSubstring(s, reading);
+        rewriteCodeRuns(s, reading, sqlServerWordsAfter);
+        if (KvAdQueryDBIsUnicode) {
+            prefixUnicodeLiterals(s, reading);
+            rewriteCodeRuns(s, reading, [](QString run) {
+                return run.replace(QLatin1String(" VARCHAR("), QLatin1String(" NVARCHAR("));
+            });
+        }
+        rewriteDocumentNumbers(s, reading);
+        ResolveMarkers(Driver, s);
+        return s;
+    }
+    rewriteCodeRuns(s, reading, firebirdWords);
+    rewriteFirebirdGenerators(s, reading);
+    ResolveMarkers(Driver, s);
+    return s;
+}
+
+} // namespace
+
+QString TKvAdQuery::TranslateSQL(const QString &Driver, const QString &S)
+{
+    return translate(Driver, S, Reading::Statement);
+}
+
+QString TKvAdQuery::TranslateValue(const QString &Driver, const QString &Value)
+{
+    return translate(Driver, Value, Reading::Value);
+}
+
+QString TKvAdQuery::DeclareSqlServerVariables(const QString &statement)
+{
+    const KvSqlCode code(statement, Reading::Statement);
+    auto holds = [&](QStringView word, bool wholeWord) {
+        for (qsizetype from = 0;;) {
+            const qsizetype at = code.find(word, from);
+            if (at < 0)
+                return false;
+            const qsizetype after = at + word.size();
+            if (!wholeWord || after >= statement.size() || !isWordChar(statement.at(after)))
+                return true;
+            from = at + 1;
+        }
+    };
+    QString out = statement;
+    if (holds(u"@GM_FISNO", false) && !holds(u"DECLARE @GM_FISNO", false))
+        out.prepend(QStringLiteral("DECLARE @GM_FISNO BIGINT;\n"));
+    if ((holds(u"@GEN_VALUE2", true) || holds(u"@GEN_VALUE3", true)) && !holds(u"DECLARE @GEN_VALUE2", false))
+        out.prepend(QStringLiteral("DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT\n"));
+    return out;
+}

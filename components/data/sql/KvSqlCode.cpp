@@ -1,0 +1,78 @@
+#include "KvSqlCode.h"
+
+#include "KvSqlScript.h"
+
+#include <algorithm>
+
+KvSqlCode::KvSqlCode(const QString &text, Reading reading)
+    : m_text(text), m_marks(size_t(text.size()), reading == Reading::Value ? Syntax : Text)
+{
+    if (reading == Reading::Value)
+        return;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        qsizetype end = i + 1;
+        const KvSqlRegion region = kvSqlRegionAt(text, i, &end);
+        const char mark = region == KvSqlRegion::Code ? Syntax : region == KvSqlRegion::QuotedName ? Name : Text;
+        if (mark != Text)
+            std::fill(m_marks.begin() + i, m_marks.begin() + end, mark);
+        i = end;
+    }
+}
+
+bool KvSqlCode::isCodeSpan(qsizetype from, qsizetype size) const
+{
+    for (qsizetype i = from; i < from + size; ++i)
+        if (!isCode(i))
+            return false;
+    return true;
+}
+
+qsizetype KvSqlCode::find(QStringView needle, qsizetype from, qsizetype to) const
+{
+    const QStringView text = QStringView(m_text).left(to < 0 ? m_text.size() : to);
+    for (;;) {
+        const qsizetype at = text.indexOf(needle, from);
+        if (at < 0)
+            return -1;
+        if (isCodeSpan(at, needle.size()))
+            return at;
+        from = at + 1;
+    }
+}
+
+qsizetype KvSqlCode::findSyntax(QChar c, qsizetype from, qsizetype to) const
+{
+    const QStringView text = QStringView(m_text).left(to < 0 ? m_text.size() : to);
+    for (;;) {
+        const qsizetype at = text.indexOf(c, from);
+        if (at < 0 || isSyntax(at))
+            return at;
+        from = at + 1;
+    }
+}
+
+qsizetype KvSqlCode::closeOf(qsizetype open, bool withinLine) const
+{
+    const int table = withinLine ? 1 : 0;
+    std::vector<std::pair<qsizetype, qsizetype>> &pairs = m_pairs[table];
+    if (!m_paired[table]) {
+        m_paired[table] = true;
+        std::vector<size_t> stack;
+        for (qsizetype i = 0; i < m_text.size(); ++i) {
+            const QChar c = m_text.at(i);
+            if (withinLine && (c == QLatin1Char('\n') || c == QLatin1Char('\r'))) {
+                stack.clear();
+            } else if (isSyntax(i) && c == QLatin1Char('(')) {
+                stack.push_back(pairs.size());
+                pairs.emplace_back(i, -1);
+            } else if (isSyntax(i) && c == QLatin1Char(')') && !stack.empty()) {
+                pairs[stack.back()].second = i;
+                stack.pop_back();
+            }
+        }
+    }
+    const auto it = std::lower_bound(pairs.begin(), pairs.end(), open,
+                                     [](const auto &pair, qsizetype at) { return pair.first < at; });
+    return it != pairs.end() && it->first == open ? it->second : -1;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Which characters of an SQL text are code, read once, for rewrites that must change code only:
+// string literals and comments are never code; a quoted name may be renamed like a word but
+// holds no brackets or commas that count. Parentheses are matched once for the whole text.
+#include <QString>
+#include <QStringView>
+
+#include <utility>
+#include <vector>
+
+class KvSqlCode
+{
+public:
+    // A statement is read as SQL; a value (a string parameter) is code from end to end.
+    enum class Reading { Statement, Value };
+
+    // Reads text, which must outlive this object and stay unchanged while it is used.
+    KvSqlCode(const QString &text, Reading reading);
+
+    // Whether the character at i is code (a quoted name counts); false outside the text.
+    bool isCode(qsizetype i) const { return i >= 0 && i < m_text.size() && m_marks[size_t(i)] != Text; }
+    // Whether the character at i is code outside quoted names.
+    bool isSyntax(qsizetype i) const { return i >= 0 && i < m_text.size() && m_marks[size_t(i)] == Syntax; }
+    bool isCodeSpan(qsizetype from, qsizetype size) const;
+
+    // The first occurrence of needle wholly in code at or after from and ending at or before to
+    // (-1: the end of the text); -1 when there is none.
+    qsizetype find(QStringView needle, qsizetype from, qsizetype to = -1) const;
+    // The first character c outside literals, comments and quoted names, as find.
+    qsizetype findSyntax(QChar c, qsizetype from, qsizetype to = -1) const;
+    // The parenthesis that closes the one at open (both outside literals, comments and quoted
+    // names); -1 when none does or open holds none. Within a line, a line end closes nothing
+    // and ends every parenthesis still open.
+    qsizetype closeOf(qsizetype open, bool withinLine = false) const;
+
+private:
+    enum : char { Text = 0, Syntax = 1, Name = 2 };
+    const QString &m_text;
+    std::vector<char> m_marks;
+    mutable std::vector<std::pair<qsizetype, qsizetype>> m_pairs[2];
+    mutable bool m_paired[2] = {false, false};
+};
