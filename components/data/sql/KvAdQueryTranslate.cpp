@@ -298,29 +298,9 @@ QString sqlServerWordsAfter(QString run)
     return run;
 }
 
-// The position of word (a keyword, any letter case) in s outside parentheses, string literals
-// and comments, at or after from; -1 when none.
 qsizetype topLevelWord(const QString &s, Reading reading, QLatin1String word, qsizetype from)
 {
-    const KvSqlCode code(s, reading);
-    int depth = 0;
-    for (qsizetype i = qMax<qsizetype>(from, 0); i < s.size(); ++i) {
-        if (!code.isSyntax(i))
-            continue;
-        const QChar c = s.at(i);
-        if (c == QLatin1Char('('))
-            ++depth;
-        else if (c == QLatin1Char(')'))
-            --depth;
-        else if (depth == 0 && QStringView(s).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0
-                 && code.isCodeSpan(i, word.size())) {
-            const bool before = i == 0 || !isWordChar(s.at(i - 1));
-            const bool after = i + word.size() >= s.size() || !isWordChar(s.at(i + word.size()));
-            if (before && after)
-                return i;
-        }
-    }
-    return -1;
+    return KvSqlCode(s, reading).topLevelWord(word, from);
 }
 
 // A source with the rows of an INSERT's SELECT, for counting them. A derived table needs named

@@ -76,3 +76,24 @@ qsizetype KvSqlCode::closeOf(qsizetype open, bool withinLine) const
                                      [](const auto &pair, qsizetype at) { return pair.first < at; });
     return it != pairs.end() && it->first == open ? it->second : -1;
 }
+
+qsizetype KvSqlCode::topLevelWord(QLatin1String word, qsizetype from) const
+{
+    const auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); };
+    const qsizetype n = m_text.size();
+    int depth = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!isSyntax(i))
+            continue;
+        const QChar c = m_text.at(i);
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        else if (depth == 0 && i >= from && QStringView(m_text).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0
+                 && isCodeSpan(i, word.size()) && (i == 0 || !isWordChar(m_text.at(i - 1)))
+                 && (i + word.size() >= n || !isWordChar(m_text.at(i + word.size()))))
+            return i;
+    }
+    return -1;
+}

@@ -32,6 +32,9 @@ public:
     // names); -1 when none does or open holds none. Within a line, a line end closes nothing
     // and ends every parenthesis still open.
     qsizetype closeOf(qsizetype open, bool withinLine = false) const;
+    // The position of word (a keyword, any letter case, standing as a whole word) outside
+    // parentheses, string literals, quoted names and comments, at or after from; -1 when none.
+    qsizetype topLevelWord(QLatin1String word, qsizetype from = 0) const;
 
 private:
     enum : char { Text = 0, Syntax = 1, Name = 2 };

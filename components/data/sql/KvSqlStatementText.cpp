@@ -1,5 +1,7 @@
 #include "KvSqlStatementText.h"
 
+#include "KvSqlCode.h"
+
 #include <QRegularExpression>
 
 QStringList kvSqlParamNames(const QString &sql, QString *positional, QStringList *order)
@@ -73,41 +75,7 @@ QStringList kvSqlParamNames(const QString &sql, QString *positional, QStringList
 
 qsizetype kvSqlTopLevelWord(const QString &sql, QLatin1String word, qsizetype from)
 {
-    const qsizetype n = sql.size();
-    const auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); };
-    int depth = 0;
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = sql.at(i);
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            // a literal or a quoted name; a doubled quote stays inside it
-            qsizetype j = i + 1;
-            while (j < n && !(sql.at(j) == c && !(j + 1 < n && sql.at(j + 1) == c)))
-                j += sql.at(j) == c ? 2 : 1;
-            i = j + 1;
-            continue;
-        }
-        if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
-            while (i < n && sql.at(i) != QLatin1Char('\n'))
-                ++i;
-            continue;
-        }
-        if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
-            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
-            continue;
-        }
-        if (c == QLatin1Char('('))
-            ++depth;
-        else if (c == QLatin1Char(')'))
-            --depth;
-        else if (depth == 0 && i >= from && QStringView(sql).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0
-                 && (i == 0 || !isWordChar(sql.at(i - 1)))
-                 && (i + word.size() >= n || !isWordChar(sql.at(i + word.size()))))
-            return i;
-        ++i;
-    }
-    return -1;
+    return KvSqlCode(sql, KvSqlCode::Reading::Statement).topLevelWord(word, from);
 }
 
 bool kvSqlChangesRows(const QString &sql)
