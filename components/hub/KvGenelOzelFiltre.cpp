@@ -7,6 +7,7 @@
 #include "KvDataSet.h"
 #include "KvFiltreEdit.h"
 #include "KvLangComboBox.h"
+#include "KvSettingsFile.h"
 #include "sGroupBox.h"
 
 #include <QMdiSubWindow>
@@ -257,7 +258,7 @@ void TKvGenelCmp::FFormOzelKriterKaydet(QObject *Form)
                 continue;
             ini.writeString(section, o->objectName(), o->property("F_FieldName").toString());
         }
-        ini.updateFile();
+        kv::settings::saveIni(ini);
         return;
     }
     auto *chooser = Form->findChild<TKvLangComboBox *>(ChooserName);
@@ -265,7 +266,7 @@ void TKvGenelCmp::FFormOzelKriterKaydet(QObject *Form)
         return;
     kv::IniFile ini(customCriterionFile(this));
     ini.writeString(section, QStringLiteral("Value"), chooser->SelectedField());
-    ini.updateFile();
+    kv::settings::saveIni(ini);
 }
 
 namespace {

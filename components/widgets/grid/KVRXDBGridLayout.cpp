@@ -8,6 +8,7 @@
 #include "IniFile.h"
 #include "KvAbort.h"
 #include "KvDataSet.h"
+#include "KvSettingsFile.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -437,9 +438,7 @@ bool TKVRXDBGrid::convertOldLayout(const QString &path)
         for (const auto &[record, index] : std::as_const(foreign))
             if (!ini.sectionExists(record.FieldName))
                 writeRecordSection(ini, record, index);
-        QString error;
-        if (!kv::writeTextFileAtomic(ini.fileName(), ini.toText(), kv::IniFile::Encoding::Utf8, &error))
-            throw EKvFileError(error.toStdString());
+        kv::settings::saveText(ini.fileName(), ini.toText(), kv::IniFile::Encoding::Utf8);
     }
     SaveLayout(path);
     return true;
@@ -504,12 +503,7 @@ void TKVRXDBGrid::SaveLayout(const QString &Path)
     if (Path.isEmpty())
         return;
     const QString target = agrPath(Path);
-    bool readable = true;
-    if (QFileInfo::exists(target))
-        kv::readTextFile(target, kv::IniFile::Encoding::Ansi, &readable);
-    if (!readable)
-        return; // its other sections can't be kept: the file stays as it is
-    kv::IniFile ini(target);
+    kv::IniFile ini(target); // a file that can't be read is not rewritten: its other sections would be lost
     const QList<TKvGridColumn> columns = CurrentColumns();
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const TKvGridColumn &c = columns.at(i);
@@ -532,9 +526,7 @@ void TKVRXDBGrid::SaveLayout(const QString &Path)
     }
     ini.eraseSection(kSelfGrid);
     ini.writeInteger(kSelfGrid, QStringLiteral("FIXEDCOLS"), m_fixedCols);
-    QString error;
-    if (!kv::writeTextFileAtomic(target, ini.toText(), kv::IniFile::Encoding::Utf8, &error))
-        throw EKvFileError(QStringLiteral("%1: %2").arg(target, error).toStdString());
+    kv::settings::saveText(target, ini.toText(), kv::IniFile::Encoding::Utf8);
     if (isOldPath(Path))
         QFile::remove(Path);
 }
