@@ -266,9 +266,11 @@ void TKvGenelCmp::FormGoster(const QMetaObject *FormClass, QPointer<QWidget> &Fo
         throw std::invalid_argument(std::string("FormGoster: ") + FormClass->className() + " is no window");
     }
     Form = form;
+    // A window of its own (still owned by Owner) until it becomes an MDI child, so that what
+    // is named after its window (settings, layouts, tab orders) is named after this form.
+    if (!form->isWindow())
+        form->setWindowFlag(Qt::Window);
     const bool mdiChild = MakeMDIChild && area;
-    if (!mdiChild && !form->isWindow())
-        form->setWindowFlag(Qt::Window); // a window of its own, still owned by Owner
 
     if (GetDBIsUnicode())
         FieldToUnicode(form, false);
@@ -506,9 +508,19 @@ void TKvGenelCmp::FormShortCut(QKeyEvent *Key, bool &Handled)
         return;
     for (QWidget *w = sub->widget()->focusWidget(); w && w != sub; w = w->parentWidget()) {
         if (QTabWidget *tabs = kvTabWidgetOfSheet(w)) {
+            // The page control's own Ctrl+Tab, given to it directly: as a key it would first
+            // reach the MDI area's shortcut, which turns the children instead.
             PageControlChange(tabs);
-            QKeyEvent key(QEvent::KeyPress, Key->key(), Key->modifiers(), Key->text());
-            QCoreApplication::sendEvent(tabs, &key);
+            const int step = Key->key() == Qt::Key_Backtab || Key->modifiers().testFlag(Qt::ShiftModifier) ? -1 : 1;
+            const int count = tabs->count();
+            int page = tabs->currentIndex();
+            for (int pass = 0; pass < count; ++pass) {
+                page = (page + step + count) % count;
+                if (tabs->isTabEnabled(page)) {
+                    tabs->setCurrentIndex(page);
+                    break;
+                }
+            }
             Handled = true;
             return;
         }

@@ -173,6 +173,12 @@ void TKvGenelCmp::PrepareFormComponents(QObject *Container, TKvFormPrepare &Stat
 void TKvGenelCmp::prepareComponent(QObject *component, TKvFormPrepare &state, bool skinActive)
 {
     auto *widget = qobject_cast<QWidget *>(component);
+    // The sheets of a page control take their accelerators in the order of their tabs (the
+    // order of the widgets in Qt follows their stacking, which showing a page changes).
+    if (auto *pages = qobject_cast<QTabWidget *>(component))
+        for (int i = 0; i < pages->count(); ++i)
+            pages->setTabText(i, PickTabAccelerator(pages->tabText(i), state.UsedAccelerators));
+
     if (auto *navigator = qobject_cast<TsDBNavigator *>(component)) {
         NavigatorResimAktar(navigator);
     } else if (auto *button = qobject_cast<QToolButton *>(component)) {
@@ -201,8 +207,6 @@ void TKvGenelCmp::prepareComponent(QObject *component, TKvFormPrepare &state, bo
     } else if (auto *grid = qobject_cast<TKVRXDBGrid *>(component)) {
         prepareGrid(grid, state);
     } else if (QTabWidget *tabs = kvTabWidgetOfSheet(widget)) {
-        const int index = tabs->indexOf(widget);
-        tabs->setTabText(index, PickTabAccelerator(tabs->tabText(index), state.UsedAccelerators));
         KvFormHooks::of(state.Form ? state.Form.data() : widget->window(), this)->watch(widget);
         // Before another page becomes active the page being left takes the focus, so the
         // focused control's exit handling runs first.

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMdiSubWindow>
 #include <QtEndian>
 
 namespace kv::gridlayout {
@@ -212,7 +213,13 @@ bool isOldPath(const QString &path) { return path.endsWith(QLatin1String(".ini")
 // The class name of the window that holds the grid.
 QString ownerClassName(const QWidget *grid)
 {
+    // The window that holds the grid; the content of an MDI sub-window is a window of its own.
     const QObject *owner = grid->parentWidget() ? static_cast<const QObject *>(grid->window()) : grid->parent();
+    for (const QWidget *w = grid->parentWidget(); w; w = w->parentWidget())
+        if (qobject_cast<const QMdiSubWindow *>(w->parentWidget())) {
+            owner = w;
+            break;
+        }
     return owner ? QString::fromLatin1(owner->metaObject()->className()) : QString();
 }
 
