@@ -15,6 +15,8 @@
 #include "KvLangComboBox.h"
 #include "KvSampleApp.h"
 #include "TestSupport.h"
+#include "KvDBNavigator.h"
+#include "sComboBox.h"
 #include "sGroupBox.h"
 
 #include <QAction>
@@ -78,6 +80,56 @@ public:
     QStatusBar *bar;
 };
 QString TGosterTestF::NextName = QStringLiteral("Deneme");
+
+// A window with one component of every case the preparation knows.
+class TPrepareTestF : public QWidget
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TPrepareTestF(QWidget *owner = nullptr) : QWidget(owner)
+    {
+        setObjectName(QStringLiteral("f_Hazirla"));
+        auto *header = new TKVFormHeader(this);
+        header->setObjectName(QStringLiteral("KvFormHeader1"));
+        actionList = new QObject(this);
+        actionList->setObjectName(QStringLiteral("ActionKS"));
+        count = new QAction(actionList);
+        count->setObjectName(QStringLiteral("KAYIT_SAYISI"));
+        refresh = new QAction(actionList);
+        refresh->setObjectName(QStringLiteral("Yenile"));
+        frame = new QFrame(this);
+        frame->setProperty("kvFrame", true);
+        next = new QToolButton(frame);
+        next->setObjectName(QStringLiteral("BtnNext"));
+        next->resize(40, 24);
+        dateFilter = new TKvFiltreDateEdit(this);
+        timeFilter = new TKvFiltreTimeEdit(this);
+        textFilter = new TKvFiltreEdit(frame);
+        combo = new TsComboBox(this);
+        plainPanel = new QFrame(this);
+        boxedPanel = new QFrame(this);
+        boxedPanel->setFrameShape(QFrame::Box);
+        group = new QGroupBox(this);
+        group->setAutoFillBackground(true);
+        grid = new TKVRXDBGrid(this);
+        grid->setObjectName(QStringLiteral("GridX"));
+        ownMenuGrid = new TKVRXDBGrid(this);
+        ownMenuGrid->setContextMenuPolicy(Qt::NoContextMenu);
+        bar = new QStatusBar(this);
+    }
+    QObject *actionList;
+    QAction *count, *refresh;
+    QFrame *frame;
+    QToolButton *next;
+    TKvFiltreDateEdit *dateFilter;
+    TKvFiltreTimeEdit *timeFilter;
+    TKvFiltreEdit *textFilter;
+    TsComboBox *combo;
+    QFrame *plainPanel, *boxedPanel;
+    QGroupBox *group;
+    TKVRXDBGrid *grid, *ownMenuGrid;
+    QStatusBar *bar;
+};
 
 // A window whose making fails.
 class TBrokenF : public QWidget
@@ -413,6 +465,18 @@ private slots:
         QCOMPARE(gridColumn(list->Grid1, columnOf(list->Grid1, "KODU")), (QStringList{"A001", "A002"}));
     }
 
+    void aLayoutFileThatCannotBeWrittenIsReported()
+    {
+        const QString designed = genel()->GridDizini() + QStringLiteral("TStokListeF_Grid1_o.agr");
+        QVERIFY(QDir().mkpath(designed + QStringLiteral("/inside")));
+        TStokListeF *list = openList();
+        QVERIFY(list);
+        QCOMPARE(m_dialogs->shown.size(), 1);
+        QVERIFY2(m_dialogs->shown.first().text.contains(designed), qPrintable(m_dialogs->shown.first().text));
+        QVERIFY(QFileInfo(designed + QStringLiteral("/inside")).isDir());
+        QCOMPARE(list->Grid1->model()->rowCount(), 6);
+    }
+
     void aFreedWindowOpensAgain()
     {
         TStokListeF *list = openList();
@@ -496,6 +560,56 @@ private slots:
                             m_main.get());
         QCOMPARE(given, static_cast<TGosterTestF *>(form.data())->header);
         QCOMPARE(form->windowTitle(), QStringLiteral("Deneme"));
+    }
+
+    void everyKindOfComponentIsPrepared()
+    {
+        // The templates of the record buttons, the shortcut file and the database's settings.
+        TKvImageList images;
+        images.SetImages(QList<QPixmap>(12, QPixmap(16, 16)));
+        TsDBNavigator nav32;
+        nav32.SetImages(&images);
+        nav32.SetFirstImageIndex(2);
+        nav32.SetHints({"ilk", "önceki", "sonraki"});
+        genel()->DBNavigator32 = &nav32;
+        genel()->DatabaseType = dbtSQLServer;
+        genel()->FiltreTarihTipi = dtDateOrTime;
+        genel()->DBCollate = QStringLiteral("PXW_TRK");
+        QDir().mkpath(genel()->KisayolDizini());
+        QFile shortcuts(genel()->KisayolDizini() + QStringLiteral("ShortCuts.ini"));
+        QVERIFY(shortcuts.open(QIODevice::WriteOnly));
+        shortcuts.write("[f_Hazirla]\r\nYenile=Ctrl+F5\r\n");
+        shortcuts.close();
+
+        QPointer<QWidget> form;
+        genel()->FormGoster(&TPrepareTestF::staticMetaObject, form, true, false, nullptr, nullptr, nullptr, true,
+                            false, m_main->PopupFiltre, -1, false, m_main.get());
+        auto *f = qobject_cast<TPrepareTestF *>(form.data());
+        QVERIFY(f);
+        QVERIFY(!f->count->isVisible() && !f->count->isEnabled());
+        QCOMPARE(f->refresh->shortcut(), QKeySequence(QStringLiteral("Ctrl+F5")));
+        QVERIFY(f->actions().contains(f->refresh)); // its shortcut works in the window
+        QCOMPARE(f->next->text(), QStringLiteral("Sonraki"));
+        QCOMPARE(f->next->toolTip(), QStringLiteral("sonraki"));
+        QCOMPARE(f->next->toolButtonStyle(), Qt::ToolButtonIconOnly); // narrower than 85
+        QVERIFY(!f->next->icon().isNull());
+        QCOMPARE(f->dateFilter->F_DatabaseType, dbtSQLServer);
+        QCOMPARE(f->dateFilter->F_FieldType, dtDateOrTime);
+        QCOMPARE(f->timeFilter->F_DatabaseType, dbtSQLServer);
+        QCOMPARE(f->textFilter->F_Collate, QStringLiteral("PXW_TRK"));
+        QVERIFY(f->combo->OnDropDown);
+        QCOMPARE(f->plainPanel->property("SkinSection").toString(), QStringLiteral("BARTITLE"));
+        QVERIFY(!f->boxedPanel->property("SkinSection").isValid());
+        QVERIFY(!f->group->autoFillBackground());
+        QVERIFY(!f->grid->KeyVK_END());
+        QCOMPARE(f->grid->GenelCmp(), genel());
+        QCOMPARE(f->grid->contextMenuPolicy(), Qt::CustomContextMenu);
+        QCOMPARE(f->ownMenuGrid->contextMenuPolicy(), Qt::NoContextMenu); // its own choice stays
+        // The Ctrl+F action joined the window's shortcut list.
+        auto *ctrlF = f->actionList->findChild<QAction *>(QStringLiteral("FiltreButonuAction"));
+        QVERIFY(ctrlF);
+        QCOMPARE(ctrlF->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+        genel()->DBNavigator32 = nullptr;
     }
 
     // ---- the companions -------------------------------------------------------------------------

@@ -82,6 +82,7 @@ TSampleAnaForm::TSampleAnaForm(TKvConnection *connection, QWidget *parent)
     Genel = new TKvGenelCmp(this);
     Genel->setObjectName(QStringLiteral("KvGenelCmp1"));
     Genel->SetMainForm(this);
+    Genel->FormBoyutTipi = 2; // list windows fill the main form
 
     MdiArea = new QMdiArea(this);
     MdiArea->setObjectName(QStringLiteral("MdiArea"));
@@ -89,8 +90,13 @@ TSampleAnaForm::TSampleAnaForm(TKvConnection *connection, QWidget *parent)
     auto *bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("TabBarHolder"));
     bar->setMovable(false);
-    TabBar = new TFormTabBar(MdiArea, bar);
-    bar->addWidget(TabBar);
+    auto *tabHolder = new QWidget(bar); // the tab bar shows and hides itself inside it
+    auto *tabLayout = new QHBoxLayout(tabHolder);
+    tabLayout->setContentsMargins(0, 0, 0, 0);
+    TabBar = new TFormTabBar(MdiArea, tabHolder);
+    tabLayout->addWidget(TabBar);
+    tabLayout->addStretch();
+    bar->addWidget(tabHolder);
     addToolBar(Qt::TopToolBarArea, bar);
 
     PopupFiltre = new QMenu(this);
@@ -126,12 +132,23 @@ TSampleAnaForm::~TSampleAnaForm()
 
 TSampleAnaForm *TSampleAnaForm::Instance() { return g_mainForm; }
 
+void TSampleAnaForm::closeEvent(QCloseEvent *e)
+{
+    if (Genel->ChildFormClose(this))
+        e->accept();
+    else
+        e->ignore();
+}
+
 QString TSampleAnaForm::KriterDosyasi() const { return Genel->IniDizini() + QStringLiteral("StokKriter.ini"); }
 
 void TSampleAnaForm::StokListeGoster()
 {
+    const QPointer<QWidget> before = StokListeF;
     Genel->FormGoster(&TStokListeF::staticMetaObject, StokListeF, true, false, nullptr, nullptr, TabBar, false,
                       true, PopupFiltre, -1, false, this);
+    if (StokListeF && StokListeF != before)
+        Genel->FormBoyutlandirA(StokListeF);
 }
 
 void TSampleAnaForm::StokKartGoster(int id)
@@ -151,6 +168,7 @@ TStokListeF::TStokListeF(QWidget *owner) : QWidget(owner)
     KvFormHeader1 = new TKVFormHeader(this);
     KvFormHeader1->setObjectName(QStringLiteral("KvFormHeader1"));
     KvFormHeader1->SetTitle(QStringLiteral("Stok Listesi"));
+    KvFormHeader1->setFixedHeight(30);
     layout->addWidget(KvFormHeader1);
 
     PageControl1 = new QTabWidget(this);
@@ -312,6 +330,7 @@ TStokKartF::TStokKartF(QWidget *owner) : QWidget(owner)
     KvFormHeader1 = new TKVFormHeader(this);
     KvFormHeader1->setObjectName(QStringLiteral("KvFormHeader1"));
     KvFormHeader1->SetTitle(QStringLiteral("Stok Kartı"));
+    KvFormHeader1->setFixedHeight(30);
     layout->addWidget(KvFormHeader1);
 
     auto *buttons = new QHBoxLayout;

@@ -73,6 +73,11 @@ public:
     // The main form of an application: the one main window, when there is one.
     static TSampleAnaForm *Instance();
 
+protected:
+    // The child windows close first (and keep their settings); one that refuses keeps the
+    // main form open.
+    void closeEvent(QCloseEvent *e) override;
+
 private:
     TKvConnection *m_connection;
 };
