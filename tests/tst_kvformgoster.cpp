@@ -47,6 +47,8 @@ public:
     Q_INVOKABLE explicit TGosterTestF(QWidget *owner = nullptr) : QWidget(owner)
     {
         setObjectName(NextName);
+        if (NextButtons)
+            setWindowFlags(Qt::Widget | Qt::CustomizeWindowHint | NextButtons);
         header = new TKVFormHeader(this);
         header->setObjectName(QStringLiteral("kvformheader1")); // found without regard to case
         header->SetTitle(QStringLiteral("Deneme"));
@@ -70,6 +72,7 @@ public:
             QWidget::closeEvent(e);
     }
     static QString NextName;
+    static Qt::WindowFlags NextButtons; // none: the default frame
     bool Stubborn = false;
     int FormDurumKodu = -1;
     TKVFormHeader *header;
@@ -80,6 +83,7 @@ public:
     QStatusBar *bar;
 };
 QString TGosterTestF::NextName = QStringLiteral("Deneme");
+Qt::WindowFlags TGosterTestF::NextButtons;
 
 // A window with one component of every case the preparation knows.
 class TPrepareTestF : public QWidget
@@ -523,6 +527,31 @@ private slots:
         QPointer<QWidget> form;
         showTestForm(form, name, false, -1, withMenu ? m_main->PopupFiltre : nullptr);
         QCOMPARE(form->findChild<QToolButton *>(QStringLiteral("Button_FiltreKaydet")) != nullptr, button);
+    }
+
+    void aWindowWithoutMaximizeIconRestoresTheMaximizedChild_data()
+    {
+        QTest::addColumn<bool>("maximizeIcon");
+        QTest::newRow("without") << false;
+        QTest::newRow("with") << true;
+    }
+    void aWindowWithoutMaximizeIconRestoresTheMaximizedChild()
+    {
+        QFETCH(bool, maximizeIcon);
+        openList();
+        QMdiSubWindow *listSub = children().first();
+        listSub->showMaximized();
+        TGosterTestF::NextButtons = Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                                    | (maximizeIcon ? Qt::WindowMaximizeButtonHint : Qt::WindowFlags());
+        QPointer<QWidget> form;
+        showTestForm(form, "Deneme", false, -1);
+        TGosterTestF::NextButtons = {};
+        // With the icon the maximized state goes over to the new child, as MDI children do;
+        // without it the maximized child is restored first and the new one opens normal.
+        auto *sub = qobject_cast<QMdiSubWindow *>(form->parentWidget());
+        QCOMPARE(sub->windowFlags().testFlag(Qt::WindowMaximizeButtonHint), maximizeIcon);
+        QCOMPARE(sub->isMaximized(), maximizeIcon);
+        QVERIFY(!listSub->isMaximized() || maximizeIcon);
     }
 
     void canShowFalseStopsEverything()
