@@ -19,7 +19,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMetaProperty>
 #include <QSet>
 #include <QStackedWidget>
 #include <QStatusBar>
