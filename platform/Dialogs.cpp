@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -66,6 +68,15 @@ public:
             return QString();
         return dialog.selectedFiles().constFirst();
     }
+
+    bool inputQuery(QWidget *parent, const QString &caption, const QString &prompt, QString &value) override
+    {
+        bool ok = false;
+        const QString typed = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
+        if (ok)
+            value = typed;
+        return ok;
+    }
 };
 
 Handler *&current()
@@ -99,6 +110,11 @@ QString openFile(QWidget *parent, const QString &title, const QString &filter)
 QString saveFile(QWidget *parent, const QString &fileName, const QString &defaultExt)
 {
     return active().saveFile(parent, fileName, defaultExt);
+}
+
+bool inputQuery(QWidget *parent, const QString &caption, const QString &prompt, QString &value)
+{
+    return active().inputQuery(parent, caption, prompt, value);
 }
 
 void setHandler(Handler *handler) { current() = handler; }

@@ -30,6 +30,7 @@ public:
     virtual QString selectDirectory(QWidget *parent, const QString &title) = 0;
     virtual QString openFile(QWidget *parent, const QString &title, const QString &filter) = 0;
     virtual QString saveFile(QWidget *parent, const QString &fileName, const QString &defaultExt) = 0;
+    virtual bool inputQuery(QWidget *parent, const QString &caption, const QString &prompt, QString &value) = 0;
 };
 
 // Shows a message box over parent (null: no parent window); returns the Windows answer code
@@ -45,6 +46,10 @@ QString openFile(QWidget *parent, const QString &title, const QString &filter);
 // The save dialog, proposing fileName; a name typed without extension gets defaultExt
 // (given without its dot). Returns an empty text when cancelled.
 QString saveFile(QWidget *parent, const QString &fileName, const QString &defaultExt);
+
+// The one-line input dialog: value is the start text and, when the user confirms, the typed
+// text. False (value unchanged) when the user cancels.
+bool inputQuery(QWidget *parent, const QString &caption, const QString &prompt, QString &value);
 
 // Replaces the real windows (nullptr restores them). The handler is not owned and must live
 // until it is replaced.

@@ -8,6 +8,7 @@
 #include "KvDataSet.h"
 #include "KvDateValue.h"
 #include "KvFormPlacement.h"
+#include "KvSettingsFile.h"
 
 #include <QFile>
 #include <QLocale>
@@ -169,9 +170,7 @@ void TKvGenelCmp::JvMemorySaveToFile(TKvDataSet *DataSet, const QString &FileNam
             DataSet->GotoBookmark(bookmark);
         DataSet->FreeBookmark(bookmark);
     }
-    QString error;
-    if (!kv::writeTextFileAtomic(FileName, text, encodingFor(text), &error))
-        throw EKvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, error).toStdString());
+    kv::settings::saveText(FileName, text, encodingFor(text));
 }
 
 void TKvGenelCmp::JvMemoryLoadFromFile(TKvDataSet *DataSet, const QString &FileName)

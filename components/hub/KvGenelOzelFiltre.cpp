@@ -8,6 +8,7 @@
 #include "KvFiltreEdit.h"
 #include "KvLangComboBox.h"
 #include "KvOwnedComponents.h"
+#include "KvSettingsFile.h"
 #include "sGroupBox.h"
 
 #include <QMdiSubWindow>
@@ -261,7 +262,7 @@ void TKvGenelCmp::FFormOzelKriterKaydet(QObject *Form)
                 continue;
             ini.writeString(section, o->objectName(), o->property("F_FieldName").toString());
         }
-        ini.updateFile();
+        kv::settings::saveIni(ini);
         return;
     }
     auto *chooser = qobject_cast<TKvLangComboBox *>(KvFindOwnedComponent(Form, ChooserName));
@@ -269,7 +270,7 @@ void TKvGenelCmp::FFormOzelKriterKaydet(QObject *Form)
         return;
     kv::IniFile ini(customCriterionFile(this));
     ini.writeString(section, QStringLiteral("Value"), chooser->SelectedField());
-    ini.updateFile();
+    kv::settings::saveIni(ini);
 }
 
 namespace {

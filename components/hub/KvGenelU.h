@@ -39,6 +39,10 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QEvent;
+class QKeyEvent;
+class QMainWindow;
+class QMdiArea;
+class QMenu;
 class QPoint;
 class QProgressBar;
 class QScrollArea;
@@ -51,6 +55,7 @@ class QWidget;
 class TImage;
 class TImage32;
 class TJPEGImage;
+class TFormTabBar;
 class TJvFormPlacement;
 class TKVRXDBGrid;
 class TKvAdQuery;
@@ -769,6 +774,135 @@ public:
     // (a left press and release at its point 0,0). The window is the action list's parent.
     void FiltreButonuTikla(QObject *Sender);
 
+    // ---- form display (KvGenelForm.cpp; the preparation in KvGenelFormHazirla.cpp) ---------
+    // The application's main form is a QMainWindow whose central widget is a QMdiArea (the MDI
+    // frame). An application names it with SetMainForm; while it names none, the main window
+    // that holds this component (its owner, or an owner above it) is the main form. Not owned;
+    // null when there is none (or it was destroyed).
+    QMainWindow *MainForm() const;
+    void SetMainForm(QMainWindow *form);
+    // The main form's MDI area (its central widget); null without one.
+    QMdiArea *MainFormMdiArea() const;
+
+    // Asked first: false stops FormGoster.
+    using TCanShowEvent = std::function<bool(const QMetaObject *FormClass, qint16 StateCode)>;
+    using TKvNotifyEvent = std::function<void(QObject *Sender)>;
+
+    // Shows a window class as an MDI child of the main form: re-activates an open instance
+    // (restored when minimised, then sent message 5121 by post), or creates the form, prepares
+    // it (translation, header, title, tab-bar entry, PrepareFormComponents, filter button) and
+    // sends it 5120, makes it an MDI child and posts it 5142.
+    // FormClass: the static meta-object of a QWidget class whose constructor taking its owner is
+    //   invokable (Q_INVOKABLE explicit TStokF(QWidget *owner = nullptr)); must not be null.
+    // Form: the caller's variable; a guarded pointer, so a form freed meanwhile counts as none.
+    //   It receives the form shown. A new form belongs to Owner (may be null); once it is an MDI
+    //   child it belongs to its sub-window, which frees it when it closes.
+    // TabBar: the application's tab bar (may be null), not kept. FilterMenuSource: the menu the
+    //   filter button of an "f_" form drops down (may be null: no button), not owned.
+    // StateCode: any negative value means none. A constructor that throws leaves Form as it was
+    // and the exception reaches the caller; layout files that can't be written are reported
+    // (MesajBilgi, naming the files) once the form is shown.
+    void FormGoster(const QMetaObject *FormClass, QPointer<QWidget> &Form, bool MakeMDIChild, bool AllowSeveral,
+                    const TCanShowEvent &OnCanShow, const TKvNotifyEvent &OnHeader, TFormTabBar *TabBar,
+                    bool HideRecordCount, bool GridKeyVKEnd, QMenu *FilterMenuSource, qint16 StateCode,
+                    bool NoSearch, QWidget *Owner);
+    // The same for a typed form variable.
+    template<class TForm>
+    void FormGoster(QPointer<TForm> &Form, bool MakeMDIChild, bool AllowSeveral, const TCanShowEvent &OnCanShow,
+                    const TKvNotifyEvent &OnHeader, TFormTabBar *TabBar, bool HideRecordCount, bool GridKeyVKEnd,
+                    QMenu *FilterMenuSource, qint16 StateCode, bool NoSearch, QWidget *Owner)
+    {
+        QPointer<QWidget> form = Form.data();
+        FormGoster(&TForm::staticMetaObject, form, MakeMDIChild, AllowSeveral, OnCanShow, OnHeader, TabBar,
+                   HideRecordCount, GridKeyVKEnd, FilterMenuSource, StateCode, NoSearch, Owner);
+        Form = qobject_cast<TForm *>(form.data());
+    }
+
+    // What PrepareFormComponents is given and what it collects while it walks one form.
+    struct TKvFormPrepare
+    {
+        bool HideRecordCount = false;
+        bool GridKeyVKEnd = true;
+        // Characters already given as tab accelerators on this form (compared without case).
+        QStringList UsedAccelerators;
+        // The form being prepared (the first container when empty): the shortcuts of its
+        // action lists work while the focus is in it. Not owned.
+        QPointer<QWidget> Form;
+        // Found on the way; not owned.
+        QPointer<QObject> ShortCutList; // the action list "ActionKS"
+        QPointer<QStatusBar> StatusBar; // the last status bar
+        QPointer<QObject> SkinProvider;
+        // Layout files of the grids that could not be written (their messages).
+        QStringList Errors;
+    };
+    // Prepares the components of Container (a form or a frame; nothing for null) in component
+    // order, frames walked in their place: action lists "ActionKS" and "ActionDS", navigators,
+    // the record buttons BtnFirst ... BtnLast, the action "KAYIT_SAYISI", data grids (loaded,
+    // linked to this component, given the grids' popup menu, layout and tab order loaded),
+    // tab sheets, status bars, combo boxes, filter date and time edits, panels, data-aware
+    // date edits, group boxes and "F_Collate" controls (components/README.md names the Qt
+    // widget of each case).
+    void PrepareFormComponents(QObject *Container, TKvFormPrepare &State);
+    // Caption with "&" before the character chosen as its accelerator; Used collects them. A
+    // caption that has an accelerator already, or no free character, is given back as it is.
+    static QString PickTabAccelerator(const QString &Caption, QStringList &Used);
+
+    // Sizes Form (an MDI child: its sub-window) to the main form: mode 0 only moves it to 0,0;
+    // 1 and 2 fill the main form's width (2 with a maximize icon, maximized when asked), 3 as
+    // well less a scroll bar, its current size becoming its minimum. Nothing for null.
+    void FormBoyutlandir(QWidget *Form, quint8 SizeMode, bool Maximize);
+    // FormBoyutlandir with FormBoyutTipi and FormMaksimize.
+    void FormBoyutlandirA(QWidget *Form);
+    // The header's double-click: the window that holds Sender goes from maximized to normal,
+    // else, when it has a maximize icon, it is maximized.
+    void FormMinimizeMaximize(QObject *Sender);
+    // A form's short-cut handler: Ctrl+Tab (with Shift: backwards) turns the pages of the page
+    // control that holds the focus in the active MDI child; Handled tells whether it did.
+    void FormShortCut(QKeyEvent *Key, bool &Handled);
+    // Brings every MDI child of Form (a main form or an MDI area) to the front and asks it to
+    // close, then waits (the event loop running) until none is left or 3000 ms have passed.
+    // Whether none is left.
+    bool ChildFormClose(QWidget *Form);
+    // The first open MDI child of the main form that is of FormClass (or derived from it) and,
+    // unless StateCode is negative, has the property FormDurumKodu equal to it; null when none.
+    // Not owned.
+    QWidget *FindFormClass(const QMetaObject *FormClass, int StateCode);
+    // The component of Owner with exactly this name, frames searched in their place (a frame
+    // itself never matches); null when none. Not owned.
+    QObject *FindComponent(QObject *Owner, const QString &Name);
+    // The first parent of Control (not for a form) that is of Class, the walk ending at a form
+    // that is not; null when none. Not owned.
+    QObject *ComponentParentBulClass(QObject *Control, const QMetaObject *Class);
+    // Whether Component is a parent of Control, the walk ending at a form.
+    bool ComponentParentBulComp(QObject *Control, QObject *Component);
+
+    // ---- form settings files (KvGenelFormAyar.cpp) ------------------------------------------
+    // A window saves its sort page, the filter types of its customised filter edits and its
+    // custom filter fields when it closes and restores them when it opens. Every step runs even
+    // when one fails; the failures are raised together at the end (EKvFileError naming the
+    // files). The customisation file is IniDizini + "FilterCustCriter" + Suffix + ".ini", a
+    // section per window class (Section, when given, names another one: a criteria set's).
+    void FFormAyarKaydet(QObject *Window, const QString &Prefix);
+    // Tables[i] names the table whose custom filter fields get the filter group Groups[i]; the
+    // custom filter fields are rebuilt from DataSet's fields (may be null: none).
+    void FFormAyarYukle(QObject *Window, const QStringList &Tables, const QStringList &Groups, TKvDataSet *DataSet,
+                        const std::function<void(QObject *, QChar &)> &OnKeyPress, const QString &Prefix);
+    // Nothing while the window's property NesneOzellestirmeYuklendi is true. Raises EKvFileError
+    // when the file cannot be read or written (it stays as it was).
+    void FFormOzellestirmeKaydet(QObject *Window, const QString &Suffix, const QString &Section = QString());
+    // A stored filter type that its edit's kind does not have is ignored.
+    void FFormOzellestirmeYukle(QObject *Window, const QString &Suffix, const QString &Section = QString());
+
+    // ---- saved filter criteria (KvGenelKriter.cpp) ------------------------------------------
+    // Stores the window's text, number and date filters as a set in the ini file FileName
+    // (section: Section, or for a new set the window class, "|" and a name the user types).
+    // Asks before overwriting a set; a cancelled question or name ends quietly, an invalid name
+    // (blank, or holding "]" or a line break) is told to the user and ends with EKvSilentAbort.
+    // Raises EKvFileError when the file cannot be read or written (it stays as it was).
+    void FFormPopupKriteriKaydet(QObject *Window, const QString &FileName, const QString &Section);
+    // Clears the window's filters ("TemizleA") and fills them from the set.
+    void FFormPopupKriteriYukle(QObject *Window, const QString &FileName, const QString &Section);
+
     // ---- skin settings (KvGenelSkin.cpp over KvSkinSetting.h) -------------------------------
     // WParam of message 5144: the address of a variable holding a TKvSkinManager (not owned);
     // nothing when the address or the variable is null. Errors are shown, not raised.
@@ -778,7 +912,14 @@ protected:
     bool event(QEvent *e) override;
 
 private:
+    // The filter button "Button_FiltreKaydet" on state's status bar (KvGenelForm.cpp).
+    void addFilterButton(QWidget *form, TKvFormPrepare &state, QMenu *menu);
+    // One component's case of PrepareFormComponents (KvGenelFormHazirla.cpp).
+    void prepareComponent(QObject *component, TKvFormPrepare &state, bool skinActive);
+    void prepareGrid(TKVRXDBGrid *grid, TKvFormPrepare &state);
+
     bool m_dbIsUnicode = false;
     QPointer<TFileSearch> m_fileSearch;
     QPointer<TKvBalloonHint> m_balloonHint;
+    QPointer<QMainWindow> m_mainForm;
 };

@@ -2,10 +2,10 @@
 
 #include "CodePage.h"
 #include "KvAbort.h"
+#include "KvSettingsFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -58,9 +58,7 @@ QByteArray readAllBytes(const QString &fileName)
 
 void writeAllBytes(const QString &fileName, const QByteArray &bytes)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        fileError(fileName, file.errorString());
+    kv::settings::saveBytes(fileName, bytes);
 }
 
 // The file's bytes; a missing file is created empty.

@@ -1,11 +1,11 @@
 #include "K_KvRxDBGridGenelU.h"
 
-#include "CodePage.h"
 #include "KVRXDBGrid.h"
 #include "KvAbort.h"
 #include "KvDBEdit.h"
 #include "KvDBMemo.h"
 #include "KvGenelServices.h"
+#include "KvSettingsFile.h"
 #include "KvTextLines.h"
 
 #include <QAction>
@@ -14,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 QPointer<TK_KvRxDBGridGenelF> K_KvRxDBGridGenelF;
@@ -273,10 +272,7 @@ void setValue(QStringList &lines, const QString &name, int value)
 
 void writeLines(const QString &fileName, const QStringList &lines)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(kv::codepage::encodeAnsi(KvJoinLines(lines))) < 0
-        || !file.commit())
-        throw EKvFileError(QStringLiteral("Cannot create file \"%1\".").arg(fileName).toStdString());
+    kv::settings::saveText(fileName, KvJoinLines(lines), kv::IniFile::Encoding::Ansi);
 }
 
 } // namespace

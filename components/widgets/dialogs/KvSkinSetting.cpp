@@ -7,6 +7,7 @@
 #include "KVFormHeader.h"
 #include "KvAbort.h"
 #include "KvFormStyle.h"
+#include "KvSettingsFile.h"
 #include "KvGenelServices.h"
 #include "Application.h"
 #include "Machine.h"
@@ -265,9 +266,7 @@ void TKvSkinSettingF::SaveSkinSettings()
     ini.writeString(kSection, QStringLiteral("SKINDIR"), ui->DirEditTEMA->text());
     ini.writeBool(kSection, QStringLiteral("WINDOWANIMATION"), ui->CheckAnimation->isChecked());
     ini.writeBool(kSection, QStringLiteral("EXTENDEDBORDERS"), ui->CheckBoxExtendedBorder->isChecked());
-    QString error;
-    if (!ini.updateFile(&error))
-        throw EKvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(ini.fileName(), error).toStdString());
+    kv::settings::saveIni(ini);
 }
 
 void TKvSkinSettingF::sBitBtn1Click()

@@ -146,8 +146,8 @@ public:
     // leaves the columns as they are; a conversion that cannot write its new file keeps the
     // old one for the next load.
     void LoadLayout(const QString &Path);
-    // Throws EKvFileError when the file cannot be written; the old file stays then. An
-    // existing file that cannot be read is left as it is, and nothing is written.
+    // Throws EKvFileError, naming the file, when it cannot be written or when an existing file
+    // cannot be read (its other sections would be lost); the old file stays as it was then.
     void SaveLayout(const QString &Path);
     void InitLayout();
 

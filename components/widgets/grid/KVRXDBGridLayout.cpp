@@ -8,12 +8,14 @@
 #include "IniFile.h"
 #include "KvAbort.h"
 #include "KvDataSet.h"
+#include "KvSettingsFile.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMdiSubWindow>
 #include <QtEndian>
 
 namespace kv::gridlayout {
@@ -209,7 +211,13 @@ bool isOldPath(const QString &path) { return path.endsWith(QLatin1String(".ini")
 // The class name of the window that holds the grid.
 QString ownerClassName(const QWidget *grid)
 {
+    // The window that holds the grid; the content of an MDI sub-window is a window of its own.
     const QObject *owner = grid->parentWidget() ? static_cast<const QObject *>(grid->window()) : grid->parent();
+    for (const QWidget *w = grid->parentWidget(); w; w = w->parentWidget())
+        if (qobject_cast<const QMdiSubWindow *>(w->parentWidget())) {
+            owner = w;
+            break;
+        }
     return owner ? QString::fromLatin1(owner->metaObject()->className()) : QString();
 }
 
@@ -460,9 +468,7 @@ bool TKVRXDBGrid::convertOldLayout(const QString &path)
         for (const auto &[record, index] : std::as_const(foreign))
             if (!ini.sectionExists(record.FieldName))
                 writeRecordSection(ini, record, index);
-        QString error;
-        if (!kv::writeTextFileAtomic(ini.fileName(), ini.toText(), kv::IniFile::Encoding::Utf8, &error))
-            throw EKvFileError(QStringLiteral("%1: %2").arg(ini.fileName(), error).toStdString());
+        kv::settings::saveText(ini.fileName(), ini.toText(), kv::IniFile::Encoding::Utf8);
     }
     // Written under the new name only: the old file goes once all of it was converted, and a
     // damaged one stays for a later look.
@@ -531,12 +537,7 @@ void TKVRXDBGrid::SaveLayout(const QString &Path)
     if (Path.isEmpty())
         return;
     const QString target = agrPath(Path);
-    bool readable = true;
-    if (QFileInfo::exists(target))
-        kv::readTextFile(target, kv::IniFile::Encoding::Ansi, &readable);
-    if (!readable)
-        return; // its other sections can't be kept: the file stays as it is
-    kv::IniFile ini(target);
+    kv::IniFile ini(target); // a file that can't be read is not rewritten: its other sections would be lost
     const QList<TKvGridColumn> columns = CurrentColumns();
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const TKvGridColumn &c = columns.at(i);
@@ -559,9 +560,7 @@ void TKVRXDBGrid::SaveLayout(const QString &Path)
     }
     ini.eraseSection(kSelfGrid);
     ini.writeInteger(kSelfGrid, QStringLiteral("FIXEDCOLS"), m_fixedCols);
-    QString error;
-    if (!kv::writeTextFileAtomic(target, ini.toText(), kv::IniFile::Encoding::Utf8, &error))
-        throw EKvFileError(QStringLiteral("%1: %2").arg(target, error).toStdString());
+    kv::settings::saveText(target, ini.toText(), kv::IniFile::Encoding::Utf8);
     if (isOldPath(Path))
         QFile::remove(Path);
 }

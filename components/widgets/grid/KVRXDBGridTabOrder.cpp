@@ -5,6 +5,7 @@
 #include "IniFile.h"
 #include "KvAbort.h"
 #include "KvGenelServices.h"
+#include "KvSettingsFile.h"
 #include "KvTextLines.h"
 
 #include <QFileInfo>
@@ -59,13 +60,16 @@ void TKVRXDBGrid::SaveTabOrder()
         SetTabOrderLines(m_tabOrder);
         return;
     }
-    QString error;
-    const bool written =
-        kv::writeTextFileAtomic(fileName, KvJoinLines(m_tabOrder), kv::IniFile::Encoding::Utf8, &error);
+    QString failure;
+    try {
+        kv::settings::saveText(fileName, KvJoinLines(m_tabOrder), kv::IniFile::Encoding::Utf8);
+    } catch (const EKvFileError &e) {
+        failure = e.Message();
+    }
     // Read back in either case, so that the list never keeps the switch line.
     LoadTabOrder();
-    if (!written)
-        throw EKvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, error).toStdString());
+    if (!failure.isEmpty())
+        throw EKvFileError(failure);
 }
 
 QString TKVRXDBGrid::tabOrderSwitchLine(bool on) const

@@ -84,6 +84,16 @@ QString ScriptedDialogs::saveFile(QWidget *, const QString &fileName, const QStr
     return saveFileName;
 }
 
+bool ScriptedDialogs::inputQuery(QWidget *, const QString &caption, const QString &prompt, QString &value)
+{
+    inputAsked.append({caption, prompt, value});
+    const std::optional<QString> answer = inputAnswers.isEmpty() ? std::nullopt : inputAnswers.takeFirst();
+    if (!answer)
+        return false;
+    value = *answer;
+    return true;
+}
+
 bool makeZip(const QString &path, const QList<QPair<QString, QByteArray>> &entries, const QStringList &symlinks)
 {
     QFile::remove(path);

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class ScriptedDialogs : public kv::dialogs::Handler
 {
@@ -43,6 +44,15 @@ public:
     // The save dialog's answer and what it was asked (proposed name, default extension).
     QString saveFileName;
     QStringList saveFileAsked;
+    // The input dialog: what it was asked, in order, and its answers from this queue (an empty
+    // optional, or an empty queue, cancels).
+    struct Asked {
+        QString caption;
+        QString prompt;
+        QString value;
+    };
+    QList<Asked> inputAsked;
+    QList<std::optional<QString>> inputAnswers;
     // Runs between the message and its answer (e.g. to let the event loop move on).
     std::function<void(const Shown &)> whileShown;
 
@@ -51,6 +61,7 @@ public:
     QString selectDirectory(QWidget *parent, const QString &title) override;
     QString openFile(QWidget *parent, const QString &title, const QString &filter) override;
     QString saveFile(QWidget *parent, const QString &fileName, const QString &defaultExt) override;
+    bool inputQuery(QWidget *parent, const QString &caption, const QString &prompt, QString &value) override;
 };
 
 // Records what the shell would open, for its lifetime: with the desktop's handler (opened) and

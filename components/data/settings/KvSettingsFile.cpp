@@ -1,0 +1,76 @@
+#include "KvSettingsFile.h"
+
+#include "CodePage.h"
+#include "KvErrors.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace kv::settings {
+
+namespace {
+
+[[noreturn]] void notRead(const QString &fileName)
+{
+    throw EKvFileError(
+        QStringLiteral("The file \"%1\" could not be read, so it is not overwritten.").arg(fileName));
+}
+
+[[noreturn]] void notWritten(const QString &fileName, const QString &reason)
+{
+    throw EKvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, reason));
+}
+
+IniFile::Encoding encodingFor(const QString &text, IniFile::Encoding wanted)
+{
+    return wanted == IniFile::Encoding::Ansi && !fitsCodePage(text) ? IniFile::Encoding::Utf8 : wanted;
+}
+
+} // namespace
+
+bool fitsCodePage(const QString &text)
+{
+    return codepage::decodeAnsi(codepage::encodeAnsi(text)) == text;
+}
+
+bool mayRewrite(const QString &fileName)
+{
+    if (!QFileInfo::exists(fileName))
+        return true;
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly);
+}
+
+void saveIni(const IniFile &ini)
+{
+    if (ini.readFailed())
+        notRead(ini.fileName());
+    const QString text = ini.toText();
+    QString error;
+    const IniFile::Encoding encoding = encodingFor(text, ini.encoding());
+    const bool written = encoding == ini.encoding() ? ini.updateFile(&error)
+                                                    : writeTextFileAtomic(ini.fileName(), text, encoding, &error);
+    if (!written)
+        notWritten(ini.fileName(), error);
+}
+
+void saveText(const QString &fileName, const QString &text, IniFile::Encoding encoding)
+{
+    if (!mayRewrite(fileName))
+        notRead(fileName);
+    QString error;
+    if (!writeTextFileAtomic(fileName, text, encodingFor(text, encoding), &error))
+        notWritten(fileName, error);
+}
+
+void saveBytes(const QString &fileName, const QByteArray &bytes)
+{
+    if (!mayRewrite(fileName))
+        notRead(fileName);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        notWritten(fileName, file.errorString());
+}
+
+} // namespace kv::settings

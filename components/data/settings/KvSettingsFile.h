@@ -1,0 +1,37 @@
+#pragma once
+// The one rule for the settings files the library rewrites (form settings, saved criteria,
+// custom filter pages, the sort file, grid layouts and tab orders, memory data sets, skins):
+// - an existing file that could not be read is never overwritten, since what it holds is
+//   unknown, not empty;
+// - a file is replaced in one step (temporary file + rename), so a failed write leaves the
+//   old file as it was;
+// - a failure is raised as EKvFileError whose message names the file;
+// - a file kept in the system code page is written as UTF-8 with its byte-order mark when
+//   the code page cannot hold its text, so no character turns into "?" (every reader of the
+//   library's 8-bit files recognises the mark).
+#include "IniFile.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace kv::settings {
+
+// Writes ini as a whole. Raises EKvFileError when the file could not be read when ini was
+// made (IniFile::readFailed) or cannot be written; the file stays as it was then.
+void saveIni(const IniFile &ini);
+
+// Replaces fileName with text in the encoding (Ansi: the system code page, or UTF-8 with its
+// mark when the code page cannot hold the text; Utf8: UTF-8 with its mark). Raises EKvFileError
+// when an existing file cannot be read or the new one cannot be written; the file stays then.
+void saveText(const QString &fileName, const QString &text, IniFile::Encoding encoding);
+
+// Replaces fileName with bytes, for formats that are no text. Raises EKvFileError as saveText.
+void saveBytes(const QString &fileName, const QByteArray &bytes);
+
+// Whether fileName is missing or can be read: the condition for rewriting it.
+bool mayRewrite(const QString &fileName);
+
+// Whether the system code page holds every character of text.
+bool fitsCodePage(const QString &text);
+
+} // namespace kv::settings

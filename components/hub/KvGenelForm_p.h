@@ -1,0 +1,54 @@
+#pragma once
+// What the form display's sources share (KvGenelForm.cpp, KvGenelFormHazirla.cpp,
+// KvGenelFormAyar.cpp, KvGenelKriter.cpp); no part of the general component's interface.
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QTabWidget;
+class QWidget;
+class TKvGenelCmp;
+
+// A form: a window of its own, or the content of an MDI sub-window.
+bool kvIsForm(const QObject *object);
+// The form that holds object (object itself when it is one); null when none.
+QWidget *kvHoldingForm(QObject *object);
+// The widget that is moved and sized for a form: its sub-window when it is an MDI child.
+QWidget *kvPlacedWidget(QWidget *form);
+// The sub-window of an MDI child form; null for another form.
+QMdiSubWindow *kvSubWindowOf(QWidget *form);
+// The sub-windows of an area that are open (shown, not closed), in creation order.
+QList<QMdiSubWindow *> kvOpenChildren(QMdiArea *area);
+// Whether a form's frame offers the maximize icon: always, unless its window flags choose
+// their buttons themselves (Qt::CustomizeWindowHint) without Qt::WindowMaximizeButtonHint.
+bool kvHasMaximizeIcon(const QWidget *widget);
+// The page control of a tab sheet (a page of a QTabWidget); null for another widget.
+QTabWidget *kvTabWidgetOfSheet(const QWidget *sheet);
+
+// The components of a window in component order with the components of each frame in the
+// frame's place (the frame itself is left out). None is owned by the list.
+QList<QObject *> kvComponentsWithFrames(QObject *owner);
+
+// The hooks a prepared form carries (a child of the form, so they go with it): a header's
+// double-click maximizes or restores the form, a tab sheet's showing focuses it, and the
+// filter button keeps its place at the right edge of its status bar.
+class KvFormHooks : public QObject
+{
+public:
+    // The form's hooks, made on first use; genel is not owned.
+    static KvFormHooks *of(QWidget *form, TKvGenelCmp *genel);
+    void watch(QObject *object);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    KvFormHooks(QWidget *form, TKvGenelCmp *genel);
+    QPointer<TKvGenelCmp> m_genel;
+};
+
+// Where the filter button stands on its status bar: its right edge 20 pixels in from the bar's.
+constexpr int kFilterButtonWidth = 180;
+constexpr int kFilterButtonRightGap = 20;
