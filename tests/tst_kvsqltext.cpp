@@ -79,6 +79,8 @@ private slots:
         QCOMPARE(g.SQLGetStr(QStringLiteral("  "), true), QStringLiteral("NULL"));
         QCOMPARE(g.SQLGetStr(QStringLiteral("it's"), true), QStringLiteral("'it''s'"));
         QCOMPARE(g.SQLGetStr(QStringLiteral("X"), false), QStringLiteral("X"));
+        // A dialect marker in a value never pairs with another one when the query resolves them.
+        QCOMPARE(g.SQLGetStr(QStringLiteral("A#001B"), true), QStringLiteral("'A#'||'001B'"));
         QCOMPARE(g.SQLSubStr(QStringLiteral("AD"), 2, 3, false), QStringLiteral("SUBSTRING(AD,2,3)"));
         g.DatabaseType = dbtFirebird;
         QCOMPARE(g.SQLSubStr(QStringLiteral("x"), 2, 3, true), QStringLiteral("SUBSTRING('x' FROM 2 FOR 3)"));

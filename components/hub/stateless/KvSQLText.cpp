@@ -1,6 +1,8 @@
 // SQL text builders (see KvSQLText.h).
 #include "KvSQLText.h"
 
+#include "KvSQLMarkers.h"
+
 #include "KvAdQuery.h"
 #include "KvDataSet.h"
 #include "KvErrors.h"
@@ -22,9 +24,10 @@ const QStringList SQLMonthAbbreviations{QStringLiteral("Jan"), QStringLiteral("F
 
 const QDate kEpoch(1899, 12, 30);
 
+// A value as an SQL string literal that no query reads as SQL (markers in it are split too).
 QString quotedStr(const QString &s)
 {
-    return QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+    return QLatin1Char('\'') + KvSqlLiteralText(s) + QLatin1Char('\'');
 }
 
 // A date-time value (days since 30.12.1899, time as the fraction) split into its parts.
