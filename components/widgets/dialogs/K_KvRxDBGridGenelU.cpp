@@ -21,6 +21,8 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QVBoxLayout>
@@ -82,14 +84,18 @@ TK_KvRxDBGridGenelF::TK_KvRxDBGridGenelF(QWidget *owner) : QWidget(owner, Qt::Wi
     GroupDATE->setObjectName(QStringLiteral("GroupDATE"));
     GroupDATE->hide();
     GroupDATE->resize(260, 95);
-    QFont boldTitle = GroupDATE->font();
+    const QFont plain = GroupDATE->font();
+    QFont boldTitle = plain;
     boldTitle.setBold(true);
-    GroupDATE->setFont(boldTitle);
+    GroupDATE->setFont(boldTitle); // the caption; its controls keep the plain font
     sDBDateEdit1 = new TsDBDateEdit(GroupDATE);
     sDBDateEdit1->setObjectName(QStringLiteral("sDBDateEdit1"));
     KvDBTimeEdit1 = new TKvDBTimeEdit(GroupDATE);
     KvDBTimeEdit1->setObjectName(QStringLiteral("KvDBTimeEdit1"));
     sButton1 = new QPushButton(QStringLiteral("Tamam"), GroupDATE);
+    for (QWidget *control : {static_cast<QWidget *>(sDBDateEdit1), static_cast<QWidget *>(KvDBTimeEdit1),
+                             static_cast<QWidget *>(sButton1)})
+        control->setFont(plain);
     sButton1->setObjectName(QStringLiteral("sButton1"));
     sButton1->setFixedSize(75, 25);
     connect(sButton1, &QPushButton::clicked, this, [this] { acceptHolder(GroupDATE); });
@@ -151,8 +157,14 @@ QList<QIcon> TK_KvRxDBGridGenelF::menuIcons(const QStyle *style)
         QStyle::SP_FileDialogContentsView, QStyle::SP_FileDialogInfoView,   QStyle::SP_TitleBarMaxButton,
         QStyle::SP_DialogApplyButton};
     QList<QIcon> icons;
-    for (QStyle::StandardPixmap pixmap : pixmaps)
-        icons << QIcon(style->standardIcon(pixmap).pixmap(32, 32));
+    for (QStyle::StandardPixmap pixmap : pixmaps) {
+        QPixmap canvas(32, 32); // a style's icon may come smaller: centred on 32 x 32
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        style->standardIcon(pixmap).paint(&painter, canvas.rect());
+        painter.end();
+        icons << QIcon(canvas);
+    }
     return icons;
 }
 
@@ -342,8 +354,9 @@ void TK_KvRxDBGridGenelF::AlanAl1Click(QObject *)
                                          [&](const TKvGridColumn &c) { return c.FieldName == field->FieldName(); });
         if (column != columns.cend())
             title = column->Title.isEmpty() ? field->DisplayLabel() : column->Title;
+        const QStringList values = QStringList(answers) << field->FieldName() << title;
         QString line;
-        for (const QString &value : QStringList(answers) << field->FieldName() << title)
+        for (const QString &value : values)
             line += value + QLatin1Char('|');
         lines << line;
     }
