@@ -351,7 +351,7 @@ void TestGridColumns::pickList_data()
     QTest::addColumn<int>("buttonStyle");
     QTest::addColumn<bool>("dropDown");
     QTest::newRow("pick list") << QStringList{"Adet", "Kilogram"} << 0 << true;
-    QTest::newRow("pick list, ellipsis button") << QStringList{"Adet", "Kilogram"} << 1 << true;
+    QTest::newRow("pick list, ellipsis button") << QStringList{"Adet", "Kilogram"} << 1 << false;
     QTest::newRow("pick list, no button") << QStringList{"Adet", "Kilogram"} << 2 << false;
     QTest::newRow("no pick list") << QStringList{} << 0 << false;
 }

@@ -25,8 +25,9 @@
 
 namespace {
 
-// A column whose cells are edited with a drop-down of its pick list.
-bool hasPickList(const TKvGridColumn &column) { return !column.PickList.isEmpty() && column.ButtonStyle != 2; }
+// A column whose cells are edited with a drop-down of its pick list: one with texts in its pick
+// list and the automatic button style (the ellipsis and no-button styles edit plain text).
+bool hasPickList(const TKvGridColumn &column) { return !column.PickList.isEmpty() && column.ButtonStyle == 0; }
 
 } // namespace
 

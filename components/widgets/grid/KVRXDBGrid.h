@@ -1,7 +1,8 @@
 #pragma once
 // TKVRXDBGrid: the library's data grid for list windows. A table view over a TKvDataSet that
 // adds an alternate background for every second record, in-grid editors laid over the focused
-// cell, a BLOB memo panel and a date-and-time entry panel, an Enter-key tab order, a
+// cell, fixed columns that stay while the others scroll sideways, column pick lists, alignment
+// and title fonts, a BLOB memo panel and a date-and-time entry panel, an Enter-key tab order, a
 // multi-select filter that becomes an SQL condition fragment, a blink timer for client drawing
 // and a switch that hides the scroll bars. Its detail grids (TDetailGrids) are declared here
 // too; the in-grid editors are in KVRXDBGridEditors.h.

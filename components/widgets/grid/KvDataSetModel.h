@@ -31,7 +31,8 @@ struct TKvGridColumn {
     QColor TitleColor {};
     bool ReadOnly = false;
     int ButtonStyle = 0; // 0 automatic, 1 ellipsis, 2 none
-    // The texts offered by the cell's drop-down editor (none: a plain editor).
+    // The texts the cell's drop-down editor offers when ButtonStyle is automatic (none: a
+    // plain editor).
     QStringList PickList {};
     // The cells' horizontal alignment; none: by the field (numbers right, others left).
     Qt::Alignment Alignment {};
