@@ -6,6 +6,7 @@
 #include "KVRXDBGrid.h"
 #include "KVRXDBGridEditors.h"
 #include "KvAdQuery.h"
+#include "KvCalcEdit.h"
 #include "KvDataSetModel.h"
 #include "KvFormControls.h"
 #include "KvWidgetTestSupport.h"
@@ -13,6 +14,8 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QFontDialog>
+#include <QHeaderView>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -33,6 +36,10 @@ private slots:
     void move_data();
     void move();
     void colourOfTheSelectedColumn();
+    void fontOfTheSelectedColumn();
+    void fixedColumns_data();
+    void fixedColumns();
+    void widthsAreKept();
     void okWritesTheColumnsAndFiresOnCustomize();
     void cancelChangesNothing();
     void noActiveDataSetOpensNothing();
@@ -66,7 +73,9 @@ struct CustomizeControls {
     TsBitBtnKV *BitBtn2 = kvControl<TsBitBtnKV>(form, "BitBtn2");
     TsBitBtnKV *BitBtn3 = kvControl<TsBitBtnKV>(form, "BitBtn3");
     TsBitBtnKV *BitBtn4 = kvControl<TsBitBtnKV>(form, "BitBtn4");
+    TsBitBtnKV *BitBtn5 = kvControl<TsBitBtnKV>(form, "BitBtn5");
     TsBitBtnKV *BitBtn6 = kvControl<TsBitBtnKV>(form, "BitBtn6");
+    TKvCalcEdit *RxCalcEdit1 = kvControl<TKvCalcEdit>(form, "RxCalcEdit1");
 };
 
 CustomizeControls controls(const QObject *form) { return CustomizeControls(form); }
@@ -247,6 +256,84 @@ void TestCustomize::colourOfTheSelectedColumn()
     QCOMPARE(offered, QColor(Qt::green));
     QCOMPARE(m_grid->Columns().value(2).Color, QColor(Qt::red));
     QCOMPARE(m_grid->Columns().value(0).Color, QColor(Qt::yellow));
+}
+
+void TestCustomize::fontOfTheSelectedColumn()
+{
+    QFont offered;
+    QFont chosen = m_grid->font();
+    chosen.setFamily(QStringLiteral("Courier"));
+    chosen.setPointSize(15);
+    chosen.setItalic(true);
+    m_dialogs->onModal(QStringLiteral("QFontDialog"), [&](QDialog *dialog) {
+        auto *fonts = qobject_cast<QFontDialog *>(dialog);
+        offered = fonts->currentFont();
+        fonts->setCurrentFont(chosen);
+        return int(QDialog::Accepted);
+    });
+    runDialog([&](TCustomizeForm *form) {
+        controls(form).CheckListBox1->setCurrentRow(2);
+        [&] { QVERIFY(controls(form).BitBtn5->isEnabled()); }();
+        click(controls(form).BitBtn5);
+        click(controls(form).BitBtn1);
+        return -1;
+    });
+    QCOMPARE(m_dialogs->modalShown.count(QStringLiteral("QFontDialog")), 1);
+    QCOMPARE(offered.pointSize(), m_grid->font().pointSize()); // a column without a font: the grid's
+    const QFont font = m_grid->Columns().value(2).Font;
+    QCOMPARE(font.pointSize(), 15);
+    QVERIFY(font.italic());
+    QCOMPARE(m_grid->Columns().value(0).Font.resolveMask(), 0u); // the others keep the grid's
+    // The grid draws the column's cells in it.
+    QFont drawn;
+    QColor fontColor;
+    QColor background;
+    m_grid->GetCellParams(0, 1, false, drawn, fontColor, background); // KOD: the second shown column
+    QCOMPARE(drawn.pointSize(), 15);
+    QVERIFY(drawn.italic());
+}
+
+void TestCustomize::fixedColumns_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("after");
+    QTest::newRow("set") << 0 << "2" << true << 2;
+    QTest::newRow("changed") << 1 << "0" << true << 0;
+    QTest::newRow("unchanged") << 1 << "1" << true << 1;
+    QTest::newRow("cancelled") << 1 << "2" << false << 1;
+}
+
+void TestCustomize::fixedColumns()
+{
+    QFETCH(int, before);
+    QFETCH(QString, typed);
+    QFETCH(bool, ok);
+    QFETCH(int, after);
+    m_grid->SetFixedCols(before);
+    int shown = -1;
+    runDialog([&](TCustomizeForm *form) {
+        shown = qRound(controls(form).RxCalcEdit1->Value());
+        controls(form).RxCalcEdit1->setText(typed);
+        click(ok ? controls(form).BitBtn1 : controls(form).BitBtn2);
+        return -1;
+    });
+    QCOMPARE(shown, before);
+    QCOMPARE(m_grid->FixedCols(), after);
+    if (after > 0)
+        QVERIFY(m_grid->FrozenView()->isVisible());
+}
+
+void TestCustomize::widthsAreKept()
+{
+    m_grid->horizontalHeader()->resizeSection(0, 123);
+    runDialog([&](TCustomizeForm *form) {
+        [&] { QCOMPARE(form->WorkingGrid()->Columns().value(0).Width, 123); }();
+        click(controls(form).BitBtn1);
+        return -1;
+    });
+    QCOMPARE(m_grid->columnWidth(0), 123);
 }
 
 void TestCustomize::okWritesTheColumnsAndFiresOnCustomize()

@@ -7,6 +7,7 @@
 #include "KVRXDBGridEditors.h"
 #include "KvAdQuery.h"
 #include "KvBalloonHint.h"
+#include "KvDataSet.h"
 #include "KvFormControls.h"
 #include "KvWidgetTestSupport.h"
 #include "TestServices.h"
@@ -34,6 +35,8 @@ private slots:
     void notFoundReportsAndKeepsTheRecord();
     void enterSearchesForwards();
     void stopReturnsToTheStartingRecord();
+    void dataSetGoneDuringASearchEndsIt_data();
+    void dataSetGoneDuringASearchEndsIt();
     void closingTheGridClosesItsDialog();
     void noActiveDataSetShowsNothing();
 
@@ -255,6 +258,45 @@ void TestFindDialog::stopReturnsToTheStartingRecord()
     QCOMPARE(dialog()->Kapat->text(), QStringLiteral("Kapat"));
     dialog()->Kapat->trigger();
     QVERIFY(!dialog()->isVisible());
+}
+
+void TestFindDialog::dataSetGoneDuringASearchEndsIt_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("forwards");
+    QTest::newRow("deleted, forwards") << "delete" << true;
+    QTest::newRow("deleted, backwards") << "delete" << false;
+    QTest::newRow("closed") << "close" << true;
+    QTest::newRow("grid shows another") << "other" << true;
+}
+
+void TestFindDialog::dataSetGoneDuringASearchEndsIt()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, forwards);
+    QPointer<TKvAdQuery> query(m_query);
+    auto *other = new TKvDataSet(m_window);
+    goTo(forwards ? 0 : 2, 0);
+    int scrolls = 0;
+    m_query->AfterScroll = [&](TKvDataSet *) { ++scrolls; };
+    // The first event turn of the search, after its first record.
+    QTimer::singleShot(0, this, [&] {
+        if (change == QLatin1String("delete"))
+            delete query.data();
+        else if (change == QLatin1String("close"))
+            query->Close();
+        else
+            m_grid->SetDataSource(other);
+    });
+    find(QStringLiteral("yok"), forwards);
+    QVERIFY(!dialog()->Searching);
+    QCOMPARE(dialog()->Kapat->text(), QStringLiteral("Kapat"));
+    QCOMPARE(m_hint->LastText(), QStringLiteral("Aranan kelime bulunamadı."));
+    if (query) { // a data set that is still there has its controls and its event back
+        QCOMPARE(query->DisableCount(), 0);
+        QVERIFY(query->AfterScroll);
+    }
+    QCOMPARE(scrolls, 0);
 }
 
 void TestFindDialog::closingTheGridClosesItsDialog()

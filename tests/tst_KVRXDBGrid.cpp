@@ -1,6 +1,7 @@
 // The data grid on a real Firebird table: cell colours, the multi-select filter, keys, the
 // custom Enter order, editing through the data set, the BLOB memo panel and the date panel.
 #include "HubFixture.h"
+#include "KVAlphaControl.h"
 #include "KVFormHeader.h"
 #include "KVRXDBGrid.h"
 #include "KVRXDBGridEditors.h"
@@ -44,6 +45,7 @@ private slots:
     void editingFailureKeepsTheRow();
     void memoPanelRemembersItsSize();
     void memoPanelWritesTheText();
+    void memoPanelOfAReadOnlyColumn();
     void blinkTimer();
     void gridFollowsTheDataSet();
     void statusBarIsClearedWhenItGoes();
@@ -361,7 +363,7 @@ void TestKVRXDBGrid::customEnterOrder_data()
     QTest::newRow("last moves like Tab") << order << true << 1 << 2;
     QTest::newRow("name in other case still found") << QStringList{"1", "id", "ZAMAN"} << true << 0 << 3;
     QTest::newRow("next name in other case moves like Tab") << QStringList{"1", "ID", "zaman"} << true << 0 << 1;
-    QTest::newRow("switched off") << QStringList{"0", "ID", "ZAMAN"} << false << 0 << 0;
+    QTest::newRow("switched off moves like Tab") << QStringList{"0", "ID", "ZAMAN"} << false << 0 << 1;
 }
 
 void TestKVRXDBGrid::customEnterOrder()
@@ -472,6 +474,29 @@ void TestKVRXDBGrid::memoPanelWritesTheText()
     QCOMPARE(m_query->FieldByName(QStringLiteral("NOTLAR"))->AsString(), QStringLiteral("!Not 7"));
     m_grid->setCurrentIndex(m_grid->model()->index(0, 2));
     QCOMPARE(kvtest::countRows(m_db->connection(), QStringLiteral("T"), QStringLiteral("WHERE ID=7 AND NOTLAR='!Not 7'")), 1);
+}
+
+void TestKVRXDBGrid::memoPanelOfAReadOnlyColumn()
+{
+    ScriptedDialogs dialogs;
+    bool readOnly = false;
+    int result = -1;
+    dialogs.anyModal = [&](QDialog *d) {
+        readOnly = d->findChild<TKvDBMemo *>(QStringLiteral("MemoBLOB"))->isReadOnly();
+        d->findChild<TsBitBtnKV *>(QStringLiteral("BtnOK"))->click(); // "Tamam" closes the window with OK
+        result = d->result();
+        return result;
+    };
+    QList<TKvGridColumn> columns{{QStringLiteral("ID"), QString(), QColor(), true},
+                                 {QStringLiteral("NOTLAR"), QString(), QColor(), true}};
+    columns[1].ReadOnly = true;
+    m_grid->SetColumns(columns);
+    openGrid();
+    m_grid->setCurrentIndex(m_grid->model()->index(1, 1));
+    m_grid->ShowBlobPanel();
+    QCOMPARE(dialogs.modalShown.size(), 1);
+    QVERIFY(readOnly);
+    QCOMPARE(result, int(QDialog::Accepted));
 }
 
 void TestKVRXDBGrid::blinkTimer()

@@ -6,10 +6,19 @@
 #include "KvDBMemo.h"
 #include "KvDataSet.h"
 #include "K_KvRxDBGridGenelU.h"
+#include "CodePage.h"
+#include "KVAlphaControl.h"
+#include "TestServices.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QInputDialog>
+#include <QPushButton>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
@@ -43,6 +52,13 @@ private slots:
     void loadFiresCustomize();
     void passwordEventRunsForAnyComponent();
     void escapeInTheMemoClosesItsWindow();
+    void entriesHaveTheirIcons();
+    void captionsAreTranslated();
+    void fieldDumpWritesBelowTheProgram();
+    void fieldDumpRefusesPaths_data();
+    void fieldDumpRefusesPaths();
+    void okButtonsCloseThePanelsWindow_data();
+    void okButtonsCloseThePanelsWindow();
 
 private:
     kvtest::GridFixture m_rig;
@@ -225,6 +241,128 @@ void TestGridPopupMenu::escapeInTheMemoClosesItsWindow()
     QTest::keyClick(m_form->MemoBLOB, Qt::Key_Escape);
     QVERIFY(!holder.isVisible());
     m_form->PanelBLOB->setParent(m_form);
+}
+
+void TestGridPopupMenu::entriesHaveTheirIcons()
+{
+    QCOMPARE(m_form->sAlphaImageList1.size(), 10);
+    const QList<QPair<QAction *, int>> icons{
+        {m_form->TabloYerleiminiKaydet1, 0}, {m_form->KayitliTabloYerlesiminiYukle1, 1},
+        {m_form->OrjinalTabloYerleiminiYukle1, 2}, {m_form->ExceleAktar1, 3}, {m_form->OpenOfficeAktar1, 4},
+        {m_form->HTMLyeAktar1, 5}, {m_form->SeciliCikti1, 6}, {m_form->CokluSecim1, 9},
+        {m_form->Ozelletir1, 7}, {m_form->TabCustomize1, 7}, {m_form->TamEkran1, 8}};
+    for (const auto &[entry, index] : icons) {
+        QVERIFY2(!entry->icon().isNull(), qPrintable(entry->objectName()));
+        QCOMPARE(entry->icon().cacheKey(), m_form->sAlphaImageList1.at(index).cacheKey());
+        QCOMPARE(m_form->sAlphaImageList1.at(index).availableSizes().value(0), QSize(32, 32));
+    }
+    QVERIFY(m_form->AlanAl1->icon().isNull());
+}
+
+namespace {
+
+// A general component whose language marks every text it translates.
+class MarkingServices : public kvtest::TestServices
+{
+public:
+    using TestServices::TestServices;
+    QString _(const QString &text) override { return QStringLiteral("«") + text + QStringLiteral("»"); }
+};
+
+} // namespace
+
+void TestGridPopupMenu::captionsAreTranslated()
+{
+    m_form->GenelCmp = new MarkingServices(m_window);
+    m_grid->SetF_FieldOrigin(QStringLiteral("CARI"));
+    for (int popup = 0; popup < 2; ++popup) { // translated from the entries' own texts each time
+        m_form->PopupGridPopup(m_form->PopupGrid);
+        for (const QAction *a : m_form->PopupGrid->actions()) {
+            if (a->isSeparator())
+                continue;
+            QVERIFY2(a->text().startsWith(QStringLiteral("«")) && !a->text().startsWith(QStringLiteral("««")),
+                     qPrintable(a->text()));
+        }
+    }
+    QCOMPARE(m_form->ExceleAktar1->text(), QStringLiteral("«Excel' e Aktar»"));
+    QCOMPARE(m_form->CokluSecim1->text(), QStringLiteral("«Çoklu Seçim Yap»"));
+}
+
+void TestGridPopupMenu::fieldDumpWritesBelowTheProgram()
+{
+    ScriptedDialogs dialogs;
+    QStringList answers{QStringLiteral("Cari"), QStringLiteral("Cariler Ş"), QStringLiteral("QCari"),
+                        QStringLiteral("Dump1")};
+    QStringList asked;
+    dialogs.anyModal = [&](QDialog *dialog) {
+        auto *box = qobject_cast<QInputDialog *>(dialog);
+        asked << box->windowTitle() + QLatin1Char(':') + box->labelText() + QLatin1Char(':') + box->textValue();
+        box->setTextValue(answers.takeFirst());
+        return int(QDialog::Accepted);
+    };
+    QList<TKvGridColumn> columns = m_grid->Columns();
+    columns[0].Title = QStringLiteral("No");
+    columns.removeLast(); // AD has no column
+    m_grid->SetColumns(columns);
+    m_form->AlanAl1->trigger();
+    QCOMPARE(asked, (QStringList{"K_KvRxDBGridGenelF:Grup Adı:", "K_KvRxDBGridGenelF:Grup Adı Display:",
+                                 "K_KvRxDBGridGenelF:DataSet Adı:", "K_KvRxDBGridGenelF:DataSet Adı Display:"}));
+    const QString file = m_genel->ProgramDizini() + QStringLiteral("Developer/Dump1.txt");
+    QCOMPARE(TK_KvRxDBGridGenelF::FieldDumpFileName(m_genel, QStringLiteral("Dump1")), file);
+    QCOMPARE(readFile(file), kv::codepage::encodeAnsi(QStringLiteral("Cari|Cariler Ş|QCari|Dump1|ID|No|\r\n"
+                                                                     "Cari|Cariler Ş|QCari|Dump1|AD||\r\n")));
+    QVERIFY(dialogs.shown.isEmpty());
+}
+
+void TestGridPopupMenu::fieldDumpRefusesPaths_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a sub-folder") << "sub/Dump";
+    QTest::newRow("up and out") << "../../Dump";
+    QTest::newRow("an absolute path") << "/tmp/Dump";
+    QTest::newRow("a Windows path") << "C:\\Dump";
+}
+
+void TestGridPopupMenu::fieldDumpRefusesPaths()
+{
+    QFETCH(QString, name);
+    QDir(m_genel->ProgramDizini() + QStringLiteral("Developer")).removeRecursively();
+    ScriptedDialogs dialogs;
+    dialogs.anyModal = [&](QDialog *dialog) {
+        qobject_cast<QInputDialog *>(dialog)->setTextValue(name);
+        return int(QDialog::Accepted);
+    };
+    QCOMPARE(TK_KvRxDBGridGenelF::FieldDumpFileName(m_genel, name), QString());
+    m_form->AlanAl1->trigger();
+    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(dialogs.texts().value(0), QStringLiteral("Dosya adında klasör ayırıcı (/ veya \\) olamaz."));
+    QVERIFY(!QFileInfo::exists(m_genel->ProgramDizini() + QStringLiteral("Developer")));
+}
+
+void TestGridPopupMenu::okButtonsCloseThePanelsWindow_data()
+{
+    QTest::addColumn<QString>("panel");
+    QTest::newRow("memo") << "PanelBLOB";
+    QTest::newRow("date") << "GroupDATE";
+}
+
+void TestGridPopupMenu::okButtonsCloseThePanelsWindow()
+{
+    QFETCH(QString, panel);
+    QWidget *shown = panel == QLatin1String("PanelBLOB") ? m_form->PanelBLOB : static_cast<QWidget *>(m_form->GroupDATE);
+    QPushButton *ok = panel == QLatin1String("PanelBLOB") ? static_cast<QPushButton *>(m_form->BtnOK) : m_form->sButton1;
+    QCOMPARE(ok->text(), QStringLiteral("Tamam"));
+    QCOMPARE(ok->parentWidget(), shown);
+    QDialog holder; // the panel display's window
+    auto *layout = new QVBoxLayout(&holder);
+    layout->addWidget(shown);
+    shown->show();
+    holder.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&holder));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QCOMPARE(holder.result(), int(QDialog::Accepted));
+    QVERIFY(!holder.isVisible());
+    shown->setParent(m_form);
 }
 
 QTEST_MAIN(TestGridPopupMenu)

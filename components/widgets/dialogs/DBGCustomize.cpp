@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QFontDialog>
 #include <QLabel>
 #include <QMainWindow>
 #include <QShowEvent>
@@ -84,9 +85,9 @@ void TCustomizeForm::FormShow()
     if (!Grid)
         return;
     ui->RxDBGrid1->SetDataSource(Grid->DataSource());
-    QList<TKvGridColumn> columns = Grid->Columns();
-    if (columns.isEmpty()) // the grid shows the data set's fields: take them as columns
-        columns = Grid->Model()->ShownColumns();
+    // The grid's columns with the widths they have now (the data set's fields when the grid
+    // has no columns of its own).
+    const QList<TKvGridColumn> columns = Grid->CurrentColumns();
     ui->RxDBGrid1->SetColumns(columns);
 
     const TKvField *selected = Grid->SelectedField();
@@ -104,7 +105,7 @@ void TCustomizeForm::FormShow()
     if (ui->CheckListBox1->count() > 0)
         ui->CheckListBox1->setCurrentRow(remembered < ui->CheckListBox1->count() ? remembered : 0);
     CheckListBox1Click();
-    ui->RxCalcEdit1->SetValue(0);
+    ui->RxCalcEdit1->SetValue(Grid->FixedCols());
 }
 
 void TCustomizeForm::FormActivate()
@@ -155,7 +156,18 @@ void TCustomizeForm::BitBtn4Click() { moveSelected(+1); }
 
 void TCustomizeForm::BitBtn5Click()
 {
-    // The grid's columns have no font of their own; every column uses the grid's font.
+    const int row = ui->CheckListBox1->currentRow();
+    QList<TKvGridColumn> columns = ui->RxDBGrid1->Columns();
+    if (row < 0 || row >= columns.size())
+        return;
+    // A column without a font of its own shows the grid's.
+    const QFont gridFont = Grid ? Grid->font() : font();
+    QFontDialog dialog(columns[row].Font.resolveMask() ? columns[row].Font.resolve(gridFont) : gridFont, this);
+    dialog.setObjectName(QStringLiteral("FontDialog1"));
+    if (kv::dialogs::execModal(&dialog) != QDialog::Accepted)
+        return;
+    columns[row].Font = dialog.currentFont();
+    ui->RxDBGrid1->SetColumns(columns);
 }
 
 void TCustomizeForm::BitBtn6Click()
@@ -193,6 +205,9 @@ void TCustomizeForm::BitBtn1Click()
     }
     if (Grid) {
         Grid->SetColumns(ui->RxDBGrid1->Columns());
+        const int fixedCols = qMax(0, qRound(ui->RxCalcEdit1->Value()));
+        if (fixedCols != Grid->FixedCols())
+            Grid->SetFixedCols(fixedCols);
         Grid->viewport()->update();
     }
     accept();

@@ -1,7 +1,8 @@
 #pragma once
 // TCustomizeForm: the customisation dialog of the data grid. The user chooses which columns
-// are shown, their order and their colours. The dialog edits a working copy of the grid's
-// columns (held by the hidden grid RxDBGrid1) and writes it back to the grid on OK only.
+// are shown, their order, their fonts and colours, and the number of fixed columns. The dialog
+// edits a working copy of the grid's columns (held by the hidden grid RxDBGrid1) and writes it
+// back to the grid on OK only.
 // The grid opens it through TKVRXDBGrid::ExecuteCustomizeDialog, implemented with the dialog
 // (DBGCustomize.cpp).
 #include "KvGenelServices.h"

@@ -175,9 +175,14 @@ int TKVDG_FindDialogF::testColumns(int first, int last, const QString &needle) c
     return -1;
 }
 
+bool TKVDG_FindDialogF::searching(const QPointer<TKvDataSet> &dataSet) const
+{
+    return Grid && dataSet && Grid->DataSource() == dataSet && dataSet->Active() && !StopRequested;
+}
+
 bool TKVDG_FindDialogF::searchForwards(const QString &needle, int &foundColumn)
 {
-    TKvDataSet *ds = Grid->DataSource();
+    const QPointer<TKvDataSet> ds(Grid->DataSource());
     const int lastColumn = Grid->Model()->columnCount() - 1;
     const int selected = qMax(Grid->SelectedIndex(), 0);
     int first = selected + 1;
@@ -194,7 +199,7 @@ bool TKVDG_FindDialogF::searchForwards(const QString &needle, int &foundColumn)
         if (ds->Eof())
             return false;
         QCoreApplication::processEvents();
-        if (!Grid || StopRequested)
+        if (!searching(ds)) // the grid or its data set went, or closed, meanwhile
             return false;
         first = 0;
     }
@@ -202,7 +207,7 @@ bool TKVDG_FindDialogF::searchForwards(const QString &needle, int &foundColumn)
 
 bool TKVDG_FindDialogF::searchBackwards(const QString &needle, int &foundColumn)
 {
-    TKvDataSet *ds = Grid->DataSource();
+    const QPointer<TKvDataSet> ds(Grid->DataSource());
     const int lastColumn = Grid->Model()->columnCount() - 1;
     const int selected = Grid->SelectedIndex();
     int first = selected < 0 ? lastColumn : selected - 1;
@@ -215,7 +220,7 @@ bool TKVDG_FindDialogF::searchBackwards(const QString &needle, int &foundColumn)
         if (ds->Bof())
             return false;
         QCoreApplication::processEvents();
-        if (!Grid || StopRequested)
+        if (!searching(ds))
             return false;
         first = lastColumn;
     }

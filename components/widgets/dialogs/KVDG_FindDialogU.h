@@ -12,6 +12,7 @@
 class QAction;
 class QTimer;
 class TKVRXDBGrid;
+class TKvDataSet;
 class TKvField;
 namespace Ui {
 class TKVDG_FindDialogF;
@@ -65,6 +66,9 @@ private:
     // Tests the columns of the current record from first towards last (inclusive); the
     // matching column or -1.
     int testColumns(int first, int last, const QString &needle) const;
+    // Whether the search may go on over dataSet after an event turn: the grid is there, still
+    // shows dataSet, dataSet is there and open, and no stop was asked for.
+    bool searching(const QPointer<TKvDataSet> &dataSet) const;
     bool searchForwards(const QString &needle, int &foundColumn);
     bool searchBackwards(const QString &needle, int &foundColumn);
     void centreOnMainForm();

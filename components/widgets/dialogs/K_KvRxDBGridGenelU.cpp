@@ -1,5 +1,7 @@
 #include "K_KvRxDBGridGenelU.h"
 
+#include "Dialogs.h"
+#include "KVAlphaControl.h"
 #include "KVRXDBGrid.h"
 #include "KvAbort.h"
 #include "KvDBEdit.h"
@@ -9,18 +11,47 @@
 #include "KvTextLines.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 QPointer<TK_KvRxDBGridGenelF> K_KvRxDBGridGenelF;
+
+namespace {
+
+// Closes the modal window a panel is shown in, as a button whose modal result is OK does.
+void acceptHolder(QWidget *panel)
+{
+    if (auto *holder = qobject_cast<QDialog *>(panel->window()))
+        holder->accept();
+}
+
+// Writes lines to fileName in the system code page, replacing the file in one step; throws
+// EKvFileError when it cannot be written.
+void writeLines(const QString &fileName, const QStringList &lines)
+{
+    kv::settings::saveText(fileName, KvJoinLines(lines), kv::IniFile::Encoding::Ansi);
+}
+
+} // namespace
 
 TK_KvRxDBGridGenelF::TK_KvRxDBGridGenelF(QWidget *owner) : QWidget(owner, Qt::Window)
 {
     setObjectName(QStringLiteral("K_KvRxDBGridGenelF"));
+    setWindowTitle(QStringLiteral("K_KvRxDBGridGenelF"));
     setAttribute(Qt::WA_DontShowOnScreen);
 
     PanelBLOB = new QWidget(this);
@@ -29,61 +60,108 @@ TK_KvRxDBGridGenelF::TK_KvRxDBGridGenelF(QWidget *owner) : QWidget(owner, Qt::Wi
     PanelBLOB->resize(400, 250);
     MemoBLOB = new TKvDBMemo(PanelBLOB);
     MemoBLOB->setObjectName(QStringLiteral("MemoBLOB"));
+    MemoBLOB->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    BtnOK = new TsBitBtnKV(PanelBLOB);
+    BtnOK->setObjectName(QStringLiteral("BtnOK"));
+    BtnOK->setText(QStringLiteral("Tamam"));
+    BtnOK->setFixedHeight(39);
+    QFont bold = BtnOK->font();
+    bold.setBold(true);
+    BtnOK->setFont(bold);
+    connect(BtnOK, &TsBitBtnKV::OnClick, this, [this] { acceptHolder(PanelBLOB); });
     auto *blobLayout = new QVBoxLayout(PanelBLOB);
     blobLayout->setContentsMargins(0, 0, 0, 0);
-    blobLayout->addWidget(MemoBLOB);
+    blobLayout->setSpacing(0);
+    blobLayout->addWidget(MemoBLOB, 1);
+    blobLayout->addWidget(BtnOK);
     MemoBLOB->installEventFilter(this);
 
     GroupDATE = new QGroupBox(this);
     GroupDATE->setObjectName(QStringLiteral("GroupDATE"));
     GroupDATE->hide();
-    GroupDATE->resize(260, 60);
+    GroupDATE->resize(260, 95);
+    const QFont plain = GroupDATE->font();
+    QFont boldTitle = plain;
+    boldTitle.setBold(true);
+    GroupDATE->setFont(boldTitle); // the caption; its controls keep the plain font
     sDBDateEdit1 = new TsDBDateEdit(GroupDATE);
     sDBDateEdit1->setObjectName(QStringLiteral("sDBDateEdit1"));
     KvDBTimeEdit1 = new TKvDBTimeEdit(GroupDATE);
     KvDBTimeEdit1->setObjectName(QStringLiteral("KvDBTimeEdit1"));
-    auto *dateLayout = new QHBoxLayout(GroupDATE);
-    dateLayout->addWidget(sDBDateEdit1, 1);
-    dateLayout->addWidget(KvDBTimeEdit1);
+    sButton1 = new QPushButton(QStringLiteral("Tamam"), GroupDATE);
+    for (QWidget *control : {static_cast<QWidget *>(sDBDateEdit1), static_cast<QWidget *>(KvDBTimeEdit1),
+                             static_cast<QWidget *>(sButton1)})
+        control->setFont(plain);
+    sButton1->setObjectName(QStringLiteral("sButton1"));
+    sButton1->setFixedSize(75, 25);
+    connect(sButton1, &QPushButton::clicked, this, [this] { acceptHolder(GroupDATE); });
+    auto *dateLayout = new QVBoxLayout(GroupDATE);
+    auto *dateRow = new QHBoxLayout;
+    dateRow->addWidget(sDBDateEdit1, 1);
+    dateRow->addWidget(KvDBTimeEdit1);
+    dateLayout->addLayout(dateRow);
+    dateLayout->addWidget(sButton1, 0, Qt::AlignHCenter);
 
+    sAlphaImageList1 = menuIcons(style());
     PopupGrid = new QMenu(this);
     PopupGrid->setObjectName(QStringLiteral("PopupGrid"));
     using F = TK_KvRxDBGridGenelF;
-    TabloYerleiminiKaydet1 = addEntry("TabloYerleiminiKaydet1", QStringLiteral("Tablo Yerleşimini Kaydet"),
+    TabloYerleiminiKaydet1 = addEntry("TabloYerleiminiKaydet1", QStringLiteral("Tablo Yerleşimini Kaydet"), 0,
                                       &F::TabloYerleiminiKaydet1Click);
     KayitliTabloYerlesiminiYukle1 = addEntry("KayitliTabloYerlesiminiYukle1",
-                                             QStringLiteral("Kayıtlı Tablo Yerleşimini Yükle"),
+                                             QStringLiteral("Kayıtlı Tablo Yerleşimini Yükle"), 1,
                                              &F::KayitliTabloYerlesiminiYukle1Click);
     N9 = addSeparator("N9");
     OrjinalTabloYerleiminiYukle1 = addEntry("OrjinalTabloYerleiminiYukle1",
-                                            QStringLiteral("Orjinal Tablo Yerleşimini Yükle"),
+                                            QStringLiteral("Orjinal Tablo Yerleşimini Yükle"), 2,
                                             &F::OrjinalTabloYerleiminiYukle1Click);
     N12 = addSeparator("N12");
-    ExceleAktar1 = addEntry("ExceleAktar1", QStringLiteral("Excel' e Aktar"), &F::ExceleAktar1Click);
-    OpenOfficeAktar1 = addEntry("OpenOfficeAktar1", QStringLiteral("Open Office Aktar"), &F::ExceleAktar1Click);
-    HTMLyeAktar1 = addEntry("HTMLyeAktar1", QStringLiteral("HTML' ye Aktar"), &F::HTMLyeAktar1Click);
-    SeciliCikti1 = addEntry("SeciliCikti1", QStringLiteral("Seçili Çıktı"), &F::SeciliCikti1Click);
+    ExceleAktar1 = addEntry("ExceleAktar1", QStringLiteral("Excel' e Aktar"), 3, &F::ExceleAktar1Click);
+    OpenOfficeAktar1 = addEntry("OpenOfficeAktar1", QStringLiteral("Open Office Aktar"), 4, &F::ExceleAktar1Click);
+    HTMLyeAktar1 = addEntry("HTMLyeAktar1", QStringLiteral("HTML' ye Aktar"), 5, &F::HTMLyeAktar1Click);
+    SeciliCikti1 = addEntry("SeciliCikti1", QStringLiteral("Seçili Çıktı"), 6, &F::SeciliCikti1Click);
     N13 = addSeparator("N13");
-    CokluSecim1 = addEntry("CokluSecim1", QStringLiteral("Çoklu Seçim"), &F::CokluSecim1Click);
-    Ozelletir1 = addEntry("Ozelletir1", QStringLiteral("Özelleştir"), &F::Ozelletir1Click);
-    TabCustomize1 = addEntry("TabCustomize1", QStringLiteral("Tab Sıralaması Özelleştir"), &F::TabCustomize1Click);
+    CokluSecim1 = addEntry("CokluSecim1", QStringLiteral("Çoklu Seçim"), 9, &F::CokluSecim1Click);
+    Ozelletir1 = addEntry("Ozelletir1", QStringLiteral("Özelleştir"), 7, &F::Ozelletir1Click);
+    TabCustomize1 = addEntry("TabCustomize1", QStringLiteral("Tab Sıralaması Özelleştir"), 7,
+                             &F::TabCustomize1Click);
     N1 = addSeparator("N1");
-    TamEkran1 = addEntry("TamEkran1", QStringLiteral("Tam Ekran"), &F::TamEkran1Click);
-    // The developer field dump is not offered here.
-    AlanAl1 = addEntry("AlanAl1", QStringLiteral("****** Alan Al ******"), nullptr);
-    AlanAl1->setEnabled(false);
+    TamEkran1 = addEntry("TamEkran1", QStringLiteral("Tam Ekran"), 8, &F::TamEkran1Click);
+    AlanAl1 = addEntry("AlanAl1", QStringLiteral("****** Alan Al ******"), -1, &F::AlanAl1Click);
     connect(PopupGrid, &QMenu::aboutToShow, this, kvGuarded([this] { PopupGridPopup(PopupGrid); }));
 }
 
-QAction *TK_KvRxDBGridGenelF::addEntry(const char *name, const QString &caption,
+QAction *TK_KvRxDBGridGenelF::addEntry(const char *name, const QString &caption, int icon,
                                        void (TK_KvRxDBGridGenelF::*handler)(QObject *))
 {
     QAction *action = PopupGrid->addAction(caption);
     action->setObjectName(QLatin1String(name));
-    if (handler)
-        connect(action, &QAction::triggered, this,
-                kvGuarded([this, handler, action] { (this->*handler)(action); }));
+    action->setProperty("Caption", caption); // the text that is translated on every popup
+    if (icon >= 0 && icon < sAlphaImageList1.size())
+        action->setIcon(sAlphaImageList1.at(icon));
+    connect(action, &QAction::triggered, this, kvGuarded([this, handler, action] { (this->*handler)(action); }));
     return action;
+}
+
+QList<QIcon> TK_KvRxDBGridGenelF::menuIcons(const QStyle *style)
+{
+    // In the order of the menu's image indexes: save, load, designed layout, Excel, OpenOffice,
+    // HTML, selected output, customise, full screen, multi-select.
+    const QStyle::StandardPixmap pixmaps[] = {
+        QStyle::SP_DialogSaveButton,     QStyle::SP_DialogOpenButton,       QStyle::SP_BrowserReload,
+        QStyle::SP_FileDialogDetailedView, QStyle::SP_FileDialogListView,   QStyle::SP_DriveNetIcon,
+        QStyle::SP_FileDialogContentsView, QStyle::SP_FileDialogInfoView,   QStyle::SP_TitleBarMaxButton,
+        QStyle::SP_DialogApplyButton};
+    QList<QIcon> icons;
+    for (QStyle::StandardPixmap pixmap : pixmaps) {
+        QPixmap canvas(32, 32); // a style's icon may come smaller: centred on 32 x 32
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        style->standardIcon(pixmap).paint(&painter, canvas.rect());
+        painter.end();
+        icons << QIcon(canvas);
+    }
+    return icons;
 }
 
 QAction *TK_KvRxDBGridGenelF::addSeparator(const char *name)
@@ -114,6 +192,12 @@ void TK_KvRxDBGridGenelF::PopupFor(QWidget *component, const QPoint &pos)
 void TK_KvRxDBGridGenelF::PopupGridPopup(QObject *)
 {
     TKVRXDBGrid *grid = popupGrid();
+    KvGenelServices *translator = genel(grid);
+    for (QAction *entry : PopupGrid->actions())
+        if (!entry->isSeparator()) {
+            const QString caption = entry->property("Caption").toString();
+            entry->setText(translator ? translator->_(caption) : caption);
+        }
     if (grid) {
         const bool full = grid->Kv_PopupMenuType() == gptFullMenu;
         for (QAction *entry : {TabloYerleiminiKaydet1, KayitliTabloYerlesiminiYukle1, OrjinalTabloYerleiminiYukle1,
@@ -223,6 +307,60 @@ void TK_KvRxDBGridGenelF::TamEkran1Click(QObject *)
         g->GridTamEkran(grid);
 }
 
+QString TK_KvRxDBGridGenelF::InputBox(QWidget *parent, const QString &caption, const QString &prompt)
+{
+    QInputDialog box(parent);
+    box.setObjectName(QStringLiteral("InputBox"));
+    box.setWindowTitle(caption);
+    box.setLabelText(prompt);
+    box.setTextValue(QString());
+    // Cancel answers the default, as an input box does.
+    return kv::dialogs::execModal(&box) == QDialog::Accepted ? box.textValue() : QString();
+}
+
+QString TK_KvRxDBGridGenelF::FieldDumpFileName(KvGenelServices *genel, const QString &name)
+{
+    if (!genel || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        return QString();
+    return genel->ProgramDizini() + QStringLiteral("Developer/") + name + QStringLiteral(".txt");
+}
+
+void TK_KvRxDBGridGenelF::AlanAl1Click(QObject *)
+{
+    TKVRXDBGrid *grid = popupGrid();
+    KvGenelServices *g = genel(grid);
+    TKvDataSet *ds = grid ? grid->DataSource() : nullptr;
+    if (!ds || !g)
+        return;
+    const QString prompts[] = {QStringLiteral("Grup Adı"), QStringLiteral("Grup Adı Display"),
+                               QStringLiteral("DataSet Adı"), QStringLiteral("DataSet Adı Display")};
+    QStringList answers;
+    for (const QString &prompt : prompts)
+        answers << InputBox(grid->window(), windowTitle(), prompt);
+    // The dump goes below the program's folder only: a name that reaches elsewhere is refused.
+    const QString fileName = FieldDumpFileName(g, answers.last());
+    if (fileName.isEmpty()) {
+        g->MesajBilgi(g->_(QStringLiteral("Dosya adında klasör ayırıcı (/ veya \\) olamaz.")), 1, grid);
+        return;
+    }
+    const QList<TKvGridColumn> columns = grid->CurrentColumns();
+    QStringList lines;
+    for (TKvField *field : ds->FieldList()) {
+        QString title;
+        const auto column = std::find_if(columns.cbegin(), columns.cend(),
+                                         [&](const TKvGridColumn &c) { return c.FieldName == field->FieldName(); });
+        if (column != columns.cend())
+            title = column->Title.isEmpty() ? field->DisplayLabel() : column->Title;
+        const QStringList values = QStringList(answers) << field->FieldName() << title;
+        QString line;
+        for (const QString &value : values)
+            line += value + QLatin1Char('|');
+        lines << line;
+    }
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    writeLines(fileName, lines);
+}
+
 TK_KvRxDBGridGenelF::~TK_KvRxDBGridGenelF() = default;
 
 bool TK_KvRxDBGridGenelF::eventFilter(QObject *watched, QEvent *event)
@@ -270,11 +408,6 @@ void setValue(QStringList &lines, const QString &name, int value)
         lines << line;
 }
 
-void writeLines(const QString &fileName, const QStringList &lines)
-{
-    kv::settings::saveText(fileName, KvJoinLines(lines), kv::IniFile::Encoding::Ansi);
-}
-
 } // namespace
 
 void TKVRXDBGrid::ShowBlobPanel()
@@ -283,9 +416,10 @@ void TKVRXDBGrid::ShowBlobPanel()
     TKvDataSet *ds = DataSource();
     if (!field || !field->IsBlob() || !ds || !m_genelCmp)
         return;
-    const bool readOnly = field->ReadOnly() || m_readOnly || !(m_options & dgEditing);
+    const bool readOnly = !ColumnEditable(SelectedIndex()) || field->ReadOnly();
     TK_KvRxDBGridGenelF *form = KvRxDBGridGenelForm(this);
     TKvDBMemo *memo = form->MemoBLOB;
+    form->BtnOK->setText(m_genelCmp->_(QStringLiteral("Tamam")));
     memo->SetReadOnly(readOnly);
     memo->SetDataSource(ds);
     memo->SetDataField(field->FieldName());
@@ -316,10 +450,11 @@ void TKVRXDBGrid::ShowDateTimePanel()
 {
     TKvField *field = SelectedField();
     TKvDataSet *ds = DataSource();
-    if (!field || !ds || !m_genelCmp)
+    if (!field || !ds || !m_genelCmp || m_model->ShownColumn(SelectedIndex()).ReadOnly)
         return;
     TK_KvRxDBGridGenelF *form = KvRxDBGridGenelForm(this);
     form->GroupDATE->setTitle(SelectedColumnTitle());
+    form->sButton1->setText(m_genelCmp->_(QStringLiteral("Tamam")));
     form->sDBDateEdit1->SetDataSource(ds);
     form->sDBDateEdit1->SetDataField(field->FieldName());
     form->KvDBTimeEdit1->SetDataSource(ds);

@@ -6,6 +6,8 @@
 // are implemented with the form (K_KvRxDBGridGenelU.cpp).
 #include "KvGenelServices.h"
 
+#include <QIcon>
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -14,6 +16,9 @@
 class QAction;
 class QGroupBox;
 class QMenu;
+class QPushButton;
+class QStyle;
+class TsBitBtnKV;
 class TKvDBMemo;
 class TKVRXDBGrid;
 class TKvDBTimeEdit;
@@ -30,10 +35,15 @@ public:
     // The panels, their controls and the menu; owned by the form (a panel lent out comes back).
     QWidget *PanelBLOB;
     TKvDBMemo *MemoBLOB;
+    // "Tamam" under the memo and under the date: closes the panel's window with OK.
+    TsBitBtnKV *BtnOK;
     QGroupBox *GroupDATE;
     TsDBDateEdit *sDBDateEdit1;
     TKvDBTimeEdit *KvDBTimeEdit1;
+    QPushButton *sButton1;
     QMenu *PopupGrid;
+    // The menu's ten icons, 32 x 32, by the entries' image indexes 0 to 9.
+    QList<QIcon> sAlphaImageList1;
 
     // ---- popup menu entries, in menu order; owned by the menu -----------------------------------
     QAction *TabloYerleiminiKaydet1;
@@ -82,6 +92,18 @@ public:
     void Ozelletir1Click(QObject *Sender);
     void TabCustomize1Click(QObject *Sender);
     void TamEkran1Click(QObject *Sender);
+    // The developer field dump: four input boxes, then one line per field of the grid's data
+    // set (the four answers, the field name and its column's title, each followed by "|")
+    // written in the system code page to FieldDumpFileName of the fourth answer. A name with a
+    // path separator is refused with a message and writes nothing; throws EKvFileError when
+    // the file cannot be written.
+    void AlanAl1Click(QObject *Sender);
+    // The dump file of name: "Developer/" + name + ".txt" below the program's folder; empty
+    // for a name with a path separator ("/" or "\") or without general component (not owned).
+    static QString FieldDumpFileName(KvGenelServices *genel, const QString &name);
+    // An input box through the modal seam (parent not owned, may be null): the text typed,
+    // empty when cancelled.
+    static QString InputBox(QWidget *parent, const QString &caption, const QString &prompt);
     // Esc closes the window that holds PanelBLOB; true when the key was used so.
     bool MemoBLOBKeyPress(QObject *Sender, int Key);
 
@@ -89,7 +111,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QAction *addEntry(const char *name, const QString &caption, void (TK_KvRxDBGridGenelF::*handler)(QObject *));
+    // An entry with its caption (translated on every popup), the index of its icon (-1: none)
+    // and its click handler.
+    QAction *addEntry(const char *name, const QString &caption, int icon,
+                      void (TK_KvRxDBGridGenelF::*handler)(QObject *));
+    static QList<QIcon> menuIcons(const QStyle *style);
     QAction *addSeparator(const char *name);
     TKVRXDBGrid *popupGrid() const;
     // The general component of the menu, else the grid's.

@@ -6,12 +6,14 @@
 #include "KVRXDBGrid.h"
 
 #include "KVRXDBGridEditors.h"
+#include "KVRXDBGridViews_p.h"
 #include "KvDataSetModel_p.h"
 #include "KvAbort.h"
 #include "KvDataSet.h"
 #include "KvGenelServices.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -19,63 +21,182 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 
-// Draws every cell with the grid's cell parameters and lets the grid see the keys typed into
-// the in-place editor.
-class TKvGridDelegate : public QStyledItemDelegate
+// ---- cells ----------------------------------------------------------------------------------------
+
+namespace {
+
+// A column whose cells are edited with a drop-down of its pick list: one with texts in its pick
+// list and the automatic button style (the ellipsis and no-button styles edit plain text).
+bool hasPickList(const TKvGridColumn &column) { return !column.PickList.isEmpty() && column.ButtonStyle == 0; }
+
+} // namespace
+
+TKvGridDelegate::TKvGridDelegate(TKVRXDBGrid *grid, QObject *parent) : QStyledItemDelegate(parent), m_grid(grid) {}
+
+void TKvGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    QFont font = opt.font;
+    QColor fontColor = opt.palette.color(QPalette::Text);
+    QColor background;
+    // Painting shows no messages: a failing cell handler leaves the cell in the plain colours.
+    try {
+        m_grid->GetCellParams(index.row(), index.column(), opt.state & QStyle::State_Selected, font, fontColor,
+                              background);
+    } catch (const std::exception &) {
+        font = opt.font;
+        fontColor = opt.palette.color(QPalette::Text);
+        background = opt.palette.color(QPalette::Base);
+    }
+    const Qt::Alignment alignment = m_grid->Model()->ShownColumn(index.column()).Alignment & Qt::AlignHorizontal_Mask;
+    if (alignment)
+        opt.displayAlignment = alignment | Qt::AlignVCenter;
+    painter->fillRect(opt.rect, background);
+    opt.state &= ~QStyle::State_Selected;
+    opt.font = font;
+    opt.palette.setColor(QPalette::Text, fontColor);
+    opt.backgroundBrush = Qt::NoBrush;
+    const QWidget *widget = opt.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+}
+
+QWidget *TKvGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                       const QModelIndex &index) const
+{
+    QWidget *editor = nullptr;
+    const TKvGridColumn column = m_grid->Model()->ShownColumn(index.column());
+    if (hasPickList(column)) {
+        auto *combo = new QComboBox(parent);
+        combo->setObjectName(QStringLiteral("PickList"));
+        combo->setEditable(true); // the list offers texts; any other text may still be typed
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setFrame(false);
+        combo->addItems(column.PickList);
+        editor = combo;
+    } else {
+        editor = QStyledItemDelegate::createEditor(parent, option, index);
+    }
+    if (editor)
+        editor->installEventFilter(m_grid);
+    return editor;
+}
+
+void TKvGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    if (auto *combo = qobject_cast<QComboBox *>(editor); combo && combo->objectName() == QLatin1String("PickList")) {
+        combo->setCurrentText(index.data(Qt::EditRole).toString());
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void TKvGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    if (auto *combo = qobject_cast<QComboBox *>(editor); combo && combo->objectName() == QLatin1String("PickList")) {
+        model->setData(index, combo->currentText(), Qt::EditRole);
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+// ---- the data set's close handlers ----------------------------------------------------------------
+
+// Runs the BeforeClose part of every loaded grid of one data set in front of the handler the
+// application gave the data set. It is a child of the data set and the data set's handler
+// reaches it through a guarded pointer, so grids may go in any order, and a data set that
+// outlives its grids gets its own handler back.
+class TKvGridCloseHook : public QObject
 {
 public:
-    explicit TKvGridDelegate(TKVRXDBGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    // The hook of dataSet (made when it has none) with grid added; dataSet owns it.
+    static TKvGridCloseHook *Attach(TKvDataSet *dataSet, TKVRXDBGrid *grid)
     {
-        QStyleOptionViewItem opt(option);
-        initStyleOption(&opt, index);
-        QFont font = opt.font;
-        QColor fontColor = opt.palette.color(QPalette::Text);
-        QColor background;
-        // Painting shows no messages: a failing cell handler leaves the cell in the plain colours.
-        try {
-            m_grid->GetCellParams(index.row(), index.column(), opt.state & QStyle::State_Selected, font, fontColor,
-                                  background);
-        } catch (const std::exception &) {
-            font = opt.font;
-            fontColor = opt.palette.color(QPalette::Text);
-            background = opt.palette.color(QPalette::Base);
+        TKvGridCloseHook *hook = nullptr;
+        for (QObject *child : dataSet->children())
+            if ((hook = dynamic_cast<TKvGridCloseHook *>(child)))
+                break;
+        if (!hook)
+            hook = new TKvGridCloseHook(dataSet);
+        if (!dataSet->BeforeClose.target<Call>()) {
+            // The application's handler, also one it set after an earlier grid was loaded.
+            hook->m_user = dataSet->BeforeClose;
+            dataSet->BeforeClose = Call{hook};
         }
-        painter->fillRect(opt.rect, background);
-        opt.state &= ~QStyle::State_Selected;
-        opt.font = font;
-        opt.palette.setColor(QPalette::Text, fontColor);
-        opt.backgroundBrush = Qt::NoBrush;
-        const QWidget *widget = opt.widget;
-        QStyle *style = widget ? widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        if (!hook->m_grids.contains(grid))
+            hook->m_grids << grid;
+        return hook;
     }
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override
+    // Takes grid out; the last grid to go gives the data set its own handler back.
+    void Detach(TKVRXDBGrid *grid)
     {
-        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (editor)
-            editor->installEventFilter(m_grid);
-        return editor;
+        m_grids.removeAll(grid);
+        m_grids.removeAll(nullptr);
+        if (!m_grids.isEmpty())
+            return;
+        if (m_running) // the handler is running now: it is given back once it returned
+            QMetaObject::invokeMethod(this, [this] { finish(); }, Qt::QueuedConnection);
+        else
+            finish();
     }
 
 private:
-    TKVRXDBGrid *m_grid;
+    // The data set's BeforeClose while grids are attached.
+    struct Call {
+        QPointer<TKvGridCloseHook> hook;
+        void operator()(TKvDataSet *dataSet) const
+        {
+            if (hook)
+                hook->run(dataSet);
+        }
+    };
+
+    explicit TKvGridCloseHook(TKvDataSet *dataSet) : QObject(dataSet) {}
+
+    void run(TKvDataSet *dataSet)
+    {
+        const QPointer<TKvGridCloseHook> self(this);
+        const TKvDataSet::TDataSetNotifyEvent user = m_user;
+        const QList<QPointer<TKVRXDBGrid>> grids = m_grids;
+        m_running = true;
+        for (const QPointer<TKVRXDBGrid> &grid : grids)
+            if (grid)
+                grid->buildMultiSelectFilter(dataSet);
+        if (user)
+            user(dataSet);
+        if (self)
+            m_running = false;
+    }
+
+    void finish()
+    {
+        if (!m_grids.isEmpty()) // a grid came back meanwhile
+            return;
+        auto *dataSet = static_cast<TKvDataSet *>(parent());
+        if (dataSet->BeforeClose.target<Call>())
+            dataSet->BeforeClose = m_user;
+        delete this;
+    }
+
+    QList<QPointer<TKVRXDBGrid>> m_grids;
+    TKvDataSet::TDataSetNotifyEvent m_user;
+    bool m_running = false;
 };
 
 TKVRXDBGrid::TKVRXDBGrid(QWidget *parent)
     : QTableView(parent), m_model(new TKvDataSetModel(this)), m_altRowColor(234, 244, 255)
 {
     setModel(m_model);
-    setItemDelegate(new TKvGridDelegate(this));
+    setHorizontalHeader(new TKvGridHeader(m_model, this));
+    setItemDelegate(new TKvGridDelegate(this, this));
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::AnyKeyPressed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    m_model->CanEdit = [this](int, int) { return gridEditable(); };
+    m_model->CanEdit = [this](int, int column) { return ColumnEditable(column); };
     m_model->Guard = [](const std::function<void()> &fn) { kvGuard(fn); };
     connect(m_model, &TKvDataSetModel::CurrentRecordChanged, this, &TKVRXDBGrid::followDataSet);
     keepColumnWidths();
@@ -85,8 +206,8 @@ TKVRXDBGrid::TKVRXDBGrid(QWidget *parent)
 TKVRXDBGrid::~TKVRXDBGrid()
 {
     closeFindDialog();
-    if (m_installedBeforeClose && m_closeHookDataSet)
-        m_closeHookDataSet->BeforeClose = m_userBeforeClose;
+    if (m_closeHook)
+        m_closeHook->Detach(this);
     if (m_blinkTimer)
         m_blinkTimer->stop();
 }
@@ -112,12 +233,8 @@ void TKVRXDBGrid::Loaded()
     if (m_loaded)
         return;
     m_loaded = true;
-    if (TKvDataSet *ds = DataSource()) {
-        m_userBeforeClose = ds->BeforeClose;
-        m_closeHookDataSet = ds;
-        m_installedBeforeClose = true;
-        ds->BeforeClose = [this](TKvDataSet *dataSet) { dataSetBeforeClose(dataSet); };
-    }
+    if (TKvDataSet *ds = DataSource())
+        m_closeHook = TKvGridCloseHook::Attach(ds, this);
     m_userGetCellParams = OnGetCellParams;
     OnGetCellParams = [this](TKVRXDBGrid *, TKvField *field, QFont &font, QColor &fontColor, QColor &background,
                              bool highlight) {
@@ -139,6 +256,12 @@ TKvDataSet *TKVRXDBGrid::DataSource() const { return m_model->DataSet(); }
 
 void TKVRXDBGrid::SetDataSource(TKvDataSet *dataSet)
 {
+    // A loaded grid builds its filter on the data set it shows.
+    if (m_loaded && (!m_closeHook || m_closeHook->parent() != dataSet)) {
+        if (m_closeHook)
+            m_closeHook->Detach(this);
+        m_closeHook = dataSet ? TKvGridCloseHook::Attach(dataSet, this) : nullptr;
+    }
     m_model->SetDataSet(dataSet);
     for (TKvDGEditor *e : editors()) {
         if (auto *d = dynamic_cast<TsDBDateEdit *>(e))
@@ -163,6 +286,10 @@ void TKVRXDBGrid::SetOptions(TKvGridOptions options)
         setSelectionMode(QAbstractItemView::SingleSelection);
         clearSelection();
     }
+    if (m_frozen) {
+        m_frozen->setSelectionBehavior(selectionBehavior());
+        m_frozen->setSelectionMode(selectionMode());
+    }
 }
 
 void TKVRXDBGrid::SetHideScroll(bool value)
@@ -180,6 +307,16 @@ void TKVRXDBGrid::SetGenelCmp(KvGenelServices *genelCmp)
 }
 
 bool TKVRXDBGrid::gridEditable() const { return !m_readOnly && (m_options & dgEditing); }
+
+bool TKVRXDBGrid::ColumnEditable(int column) const
+{
+    return gridEditable() && !m_model->ShownColumn(column).ReadOnly;
+}
+
+bool TKVRXDBGrid::EditorMode() const
+{
+    return state() == QAbstractItemView::EditingState || (m_frozen && m_frozen->Editing());
+}
 
 TKvField *TKVRXDBGrid::SelectedField() const { return m_model->FieldAt(SelectedIndex()); }
 
@@ -225,7 +362,7 @@ QTimer *TKVRXDBGrid::GetTimerDrawCell()
         m_blinkTimer->setInterval(2000);
         connect(m_blinkTimer, &QTimer::timeout, this, [this] {
             m_blinkPhase = !m_blinkPhase;
-            viewport()->update();
+            updateCells();
         });
     }
     return m_blinkTimer;

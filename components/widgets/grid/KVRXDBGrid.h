@@ -1,7 +1,8 @@
 #pragma once
 // TKVRXDBGrid: the library's data grid for list windows. A table view over a TKvDataSet that
 // adds an alternate background for every second record, in-grid editors laid over the focused
-// cell, a BLOB memo panel and a date-and-time entry panel, an Enter-key tab order, a
+// cell, fixed columns that stay while the others scroll sideways, column pick lists, alignment
+// and title fonts, a BLOB memo panel and a date-and-time entry panel, an Enter-key tab order, a
 // multi-select filter that becomes an SQL condition fragment, a blink timer for client drawing
 // and a switch that hides the scroll bars. Its detail grids (TDetailGrids) are declared here
 // too; the in-grid editors are in KVRXDBGridEditors.h.
@@ -27,6 +28,8 @@
 
 class QTimer;
 class TKvDataSet;
+class TKvFrozenView;
+class TKvGridCloseHook;
 class TKvField;
 class TKvDGEditor;
 class TKvDGDateEdit;
@@ -125,15 +128,23 @@ public:
     int SelectedIndex() const;
     void SetSelectedIndex(int column);
     QString SelectedColumnTitle() const;
-    // Whether the cell's own text editor is open.
-    bool EditorMode() const { return state() == QAbstractItemView::EditingState; }
+    // Whether the cell's own text editor is open (in the grid or over a fixed column).
+    bool EditorMode() const;
+    // Whether the cells of a shown column may be edited: the grid edits (not read-only, with
+    // dgEditing) and the column is not read-only.
+    bool ColumnEditable(int column) const;
 
     // ---- layout files (KVRXDBGridLayout.cpp) --------------------------------------------------
     // The columns as they stand, with the widths the user gave them; without custom columns
     // the data set's visible fields.
     QList<TKvGridColumn> CurrentColumns() const;
+    // The number of columns, from the left, that stay in place while the others scroll
+    // sideways (as many as there are when it is more); 0 for none. Negative values count as 0.
     int FixedCols() const { return m_fixedCols; }
-    void SetFixedCols(int value) { m_fixedCols = qMax(0, value); }
+    void SetFixedCols(int value);
+    // The view that shows the fixed columns over the grid's left edge; owned by the grid, null
+    // until fixed columns were first asked for. It shares the grid's model and selection.
+    QTableView *FrozenView() const;
     // The user's saved layout, saved and loaded under this name; with GridSaveMD5 it is
     // MD5LayoutFileName, so that each set of fields keeps its own layout. '' without GenelCmp.
     QString LayoutFileName() const;
@@ -276,9 +287,34 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The fixed columns: their cells are edited in the frozen view, scrolling never hides a
+    // cell under them, and the frozen view follows the grid's size.
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void updateGeometries() override;
+
+public:
+    using QTableView::edit;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
 private:
     friend class TKvGridDelegate;
+    friend class TKvFrozenView;
+    friend class TKvGridCloseHook;
+    // A double-click on a BLOB or memo cell opens the memo panel; true when it did.
+    bool blobDoubleClick();
+    // ---- fixed columns (KVRXDBGridFrozen.cpp) ----
+    // The number of fixed columns shown now (FixedCols, at most the shown columns).
+    int frozenCount() const;
+    bool isFrozenColumn(int column) const;
+    // The width the fixed columns cover at the left of the viewport.
+    int frozenWidth() const;
+    // Shows the columns, widths and order of the fixed columns in the frozen view.
+    void syncFrozenColumns();
+    void updateFrozenGeometry();
+    // Repaints the cells of the grid and of its frozen view.
+    void updateCells();
+    // A line of Kv_ComboList whose texts and values do not pair up; said once per line.
+    void reportComboList(const QString &fieldName, const QString &value);
     // Key down handling; true when the key was consumed.
     bool KeyDown(QKeyEvent *event);
     // Character handling; true when the character was consumed.
@@ -288,11 +324,14 @@ private:
     bool canTakeFocus(QWidget *w) const;
     bool gridEditable() const;
     void moveByTabOrder();
+    // Moves the focus on as the Tab key does (posted, as a key press).
+    void moveLikeTab();
+    // Whether widget is the open editor of a cell of the grid or of its frozen view.
+    bool isCellEditor(const QWidget *widget) const;
     // The first line of the tab-order file: the switch as the general component writes it.
     QString tabOrderSwitchLine(bool on) const;
     // Closes the shared find dialog when it is showing for this grid (KVDG_FindDialogU.cpp).
     void closeFindDialog();
-    void dataSetBeforeClose(TKvDataSet *dataSet);
     void buildMultiSelectFilter(TKvDataSet *dataSet);
     void followDataSet(int row);
     void postPendingEdit();
@@ -331,9 +370,12 @@ private:
     QColor m_altRowColor;
     bool m_loaded = false;
     TGetCellParamsEvent m_userGetCellParams;
-    bool m_installedBeforeClose = false;
-    std::function<void(TKvDataSet *)> m_userBeforeClose;
-    QPointer<TKvDataSet> m_closeHookDataSet;
+    // The chain of close handlers of the data set this loaded grid builds its filter on;
+    // owned by that data set, null once it was destroyed.
+    QPointer<TKvGridCloseHook> m_closeHook;
+    TKvFrozenView *m_frozen = nullptr;
+    bool m_syncingFrozen = false;
+    QStringList m_reportedComboLines;
 
     QStringList m_tabOrder;
     bool m_tabOrderEnabled = false;

@@ -265,12 +265,18 @@ void TKvDGComboBox::SetDataSource(TKvDataSet *dataSet)
     showField();
 }
 
-void TKvDGComboBox::FillFrom(const QString &fieldName, const QString &list)
+bool TKvDGComboBox::ValidList(const QString &list) { return list.split(QLatin1Char('|')).size() % 2 == 0; }
+
+bool TKvDGComboBox::FillFrom(const QString &fieldName, const QString &list)
 {
     SetDataField(QString());
     m_showing = true;
     clear();
     m_values.clear();
+    m_showing = false;
+    if (!ValidList(list))
+        return false;
+    m_showing = true;
     const QStringList parts = list.split(QLatin1Char('|'));
     for (qsizetype i = 0; i < parts.size(); ++i) {
         if (i % 2 == 0)
@@ -280,6 +286,7 @@ void TKvDGComboBox::FillFrom(const QString &fieldName, const QString &list)
     }
     m_showing = false;
     SetDataField(fieldName);
+    return true;
 }
 
 void TKvDGComboBox::showField()

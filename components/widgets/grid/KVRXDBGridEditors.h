@@ -141,9 +141,13 @@ public:
     QWidget *Grid() const { return m_grid; }
     // The stored values, one per display item.
     QStringList Values() const { return m_values; }
-    // Unbinds, takes display texts and stored values from "text|value|text|value..." and binds
-    // to the field again.
-    void FillFrom(const QString &fieldName, const QString &list);
+    // Whether list ("text|value|text|value...") pairs every text with a value: an even
+    // number of parts.
+    static bool ValidList(const QString &list);
+    // Unbinds, takes display texts and stored values from list and binds to the field again.
+    // A list that is not ValidList is refused: false, and the combo box stays empty and unbound
+    // (otherwise a text would store the next text).
+    bool FillFrom(const QString &fieldName, const QString &list);
     // Runs when the list is about to drop down; Sender is this combo box.
     std::function<void(QObject *Sender)> OnDropDown;
 

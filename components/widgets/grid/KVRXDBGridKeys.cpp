@@ -3,6 +3,7 @@
 #include "KVRXDBGrid.h"
 
 #include "KVRXDBGridEditors.h"
+#include "KVRXDBGridViews_p.h"
 #include "KvAbort.h"
 #include "KvDataSet.h"
 #include "KvGenelServices.h"
@@ -30,7 +31,7 @@ bool TKVRXDBGrid::KeyDown(QKeyEvent *event)
     if (!m_keyVkEnd && (event->modifiers() & Qt::ControlModifier) && event->key() == Qt::Key_End)
         return true;
     TKvField *field = SelectedField();
-    if (field && !m_readOnly && event->key() == Qt::Key_F2) {
+    if (field && !m_readOnly && !m_model->ShownColumn(SelectedIndex()).ReadOnly && event->key() == Qt::Key_F2) {
         if (TKvDGEditor *e = editorOf(field->FieldName())) {
             e->EditorWidget()->setFocus(Qt::OtherFocusReason);
             return true;
@@ -45,39 +46,50 @@ bool TKVRXDBGrid::KeyDown(QKeyEvent *event)
 
 bool TKVRXDBGrid::KeyPress(QChar key, bool editorMode)
 {
-    TKvField *field = SelectedField();
-    if (m_readOnly || !field)
-        return false;
     const bool enter = key == QLatin1Char('\r');
-    const QString name = field->FieldName();
-    if (!enter) {
-        for (TKvDGEditor *e : editors()) {
-            QWidget *w = e->EditorWidget();
-            if (w == m_checkEditor.data() || e->EditorDataField() != name || !canTakeFocus(w))
-                continue;
-            w->setFocus(Qt::OtherFocusReason);
-            w->raise();
-            QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QString(key));
-            QApplication::sendEvent(w, &typed);
-            return true;
+    TKvField *field = SelectedField();
+    // The editors of a read-only grid or column take no keys; Enter still moves on.
+    if (!m_readOnly && field && !m_model->ShownColumn(SelectedIndex()).ReadOnly) {
+        const QString name = field->FieldName();
+        if (!enter) {
+            for (TKvDGEditor *e : editors()) {
+                QWidget *w = e->EditorWidget();
+                if (w == m_checkEditor.data() || e->EditorDataField() != name || !canTakeFocus(w))
+                    continue;
+                w->setFocus(Qt::OtherFocusReason);
+                w->raise();
+                QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QString(key));
+                QApplication::sendEvent(w, &typed);
+                return true;
+            }
         }
+        // The check box of the cell takes the focus for any key (Enter too); a space clicks it.
         if (m_checkEditor && m_checkEditor->EditorDataField() == name && canTakeFocus(m_checkEditor)) {
             m_checkEditor->setFocus(Qt::OtherFocusReason);
             if (key == QLatin1Char(' '))
                 m_checkEditor->click();
             return true;
         }
-        if (m_tstampControls.contains(name, Qt::CaseInsensitive) && editorMode) {
+        if (!enter && m_tstampControls.contains(name, Qt::CaseInsensitive) && editorMode) {
             ShowDateTimePanel();
             return true;
         }
+        if (enter && GetIsCustomTabOrder()) {
+            moveByTabOrder();
+            return true;
+        }
+    }
+    if (!enter || !currentIndex().isValid())
         return false;
-    }
-    if (GetIsCustomTabOrder()) {
-        moveByTabOrder();
-        return true;
-    }
-    return false;
+    // Enter on a plain cell moves on as Tab does: to the next column, after the last one to the
+    // first column of the next record.
+    moveLikeTab();
+    return true;
+}
+
+void TKVRXDBGrid::moveLikeTab()
+{
+    QApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
 }
 
 void TKVRXDBGrid::moveByTabOrder()
@@ -95,7 +107,7 @@ void TKVRXDBGrid::moveByTabOrder()
             }
         }
     }
-    QApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+    moveLikeTab();
 }
 
 namespace {
@@ -138,7 +150,7 @@ void TKVRXDBGrid::keyPressEvent(QKeyEvent *event)
 bool TKVRXDBGrid::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()
-        && static_cast<QWidget *>(watched)->parentWidget() == viewport()) {
+        && isCellEditor(static_cast<QWidget *>(watched))) {
         const QChar key = typedChar(static_cast<QKeyEvent *>(event));
         bool consumed = false;
         if (!key.isNull())
@@ -151,15 +163,28 @@ bool TKVRXDBGrid::eventFilter(QObject *watched, QEvent *event)
 
 // ---- double-click and the BLOB panel's size file ----------------------------------------------
 
+bool TKVRXDBGrid::isCellEditor(const QWidget *widget) const
+{
+    const QWidget *parent = widget->parentWidget();
+    return parent && (parent == viewport() || (m_frozen && parent == m_frozen->viewport()));
+}
+
 void TKVRXDBGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    TKvField *field = SelectedField();
-    if (!field || !field->IsBlob()) {
-        QTableView::mouseDoubleClickEvent(event);
+    if (blobDoubleClick()) {
+        event->accept();
         return;
     }
-    event->accept();
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+bool TKVRXDBGrid::blobDoubleClick()
+{
+    TKvField *field = SelectedField();
+    if (!field || !field->IsBlob())
+        return false;
     kvGuard([this] { ShowBlobPanel(); });
+    return true;
 }
 
 QString TKVRXDBGrid::BlobSizeFileName(const QString &fieldName) const
@@ -183,13 +208,6 @@ QList<int> TKVRXDBGrid::SelectedRows() const
         rows << i.row();
     std::sort(rows.begin(), rows.end());
     return rows;
-}
-
-void TKVRXDBGrid::dataSetBeforeClose(TKvDataSet *dataSet)
-{
-    buildMultiSelectFilter(dataSet);
-    if (m_userBeforeClose)
-        m_userBeforeClose(dataSet);
 }
 
 void TKVRXDBGrid::buildMultiSelectFilter(TKvDataSet *dataSet)

@@ -2,8 +2,12 @@
 #include "KVRXDBGrid.h"
 
 #include "KVRXDBGridEditors.h"
+#include "KVRXDBGridViews_p.h"
+#include "KvAbort.h"
 #include "KvDataSet.h"
 #include "KvGenelServices.h"
+
+#include <QTimer>
 
 namespace {
 
@@ -43,16 +47,21 @@ void TKVRXDBGrid::PlaceEditors()
 {
     const QModelIndex current = currentIndex();
     TKvField *field = current.isValid() ? m_model->FieldAt(current.column()) : nullptr;
-    if (!gridEditable() || !field)
+    if (!field || !ColumnEditable(current.column()))
         return;
-    QRect rect = visualRect(current);
+    // The cell as it is seen: in the frozen view for a fixed column, else in the grid, where
+    // the fixed columns cover the left edge.
+    const bool fixed = m_frozen && !m_frozen->isHidden() && isFrozenColumn(current.column());
+    const QAbstractItemView *view = fixed ? static_cast<const QAbstractItemView *>(m_frozen) : this;
+    QRect rect = view->visualRect(current);
     if (!rect.isValid())
         return;
-    if (!viewport()->rect().intersects(rect)) {
+    const int covered = fixed ? 0 : frozenWidth();
+    if (!view->viewport()->rect().intersects(rect) || (covered > 0 && rect.left() < covered)) {
         HideEditors(); // the focused cell was scrolled out of sight
         return;
     }
-    rect.translate(viewport()->geometry().topLeft());
+    rect.translate(view->viewport()->geometry().topLeft() + (fixed ? m_frozen->pos() : QPoint()));
     const QString name = field->FieldName();
     const TKvGridColumn column = m_model->ShownColumn(current.column());
     const QColor fontColor = palette().color(QPalette::Text);
@@ -73,9 +82,14 @@ void TKVRXDBGrid::PlaceEditors()
         bindEditor(m_checkEditor.data(), DataSource(), name, column, fontColor);
         showAt(m_checkEditor, rect.adjusted(2, 2, 2, 2), true);
     } else if (m_comboEditor && HasComboList(name)) {
+        const QString list = ComboListValue(name);
+        if (!TKvDGComboBox::ValidList(list)) { // the column keeps the grid's own editor
+            reportComboList(name, list);
+            return;
+        }
         m_comboEditor->SetDataSource(DataSource());
         if (m_comboEditor->DataField() != name)
-            m_comboEditor->FillFrom(name, ComboListValue(name));
+            m_comboEditor->FillFrom(name, list);
         bindEditor(m_comboEditor.data(), DataSource(), name, column, fontColor);
         QPointer<KvGenelServices> genel = m_genelCmp;
         m_comboEditor->OnDropDown = [genel](QObject *sender) {
@@ -102,4 +116,20 @@ QString TKVRXDBGrid::ComboListValue(const QString &fieldName) const
         if (line.startsWith(prefix, Qt::CaseInsensitive))
             return line.mid(prefix.size());
     return QString();
+}
+
+void TKVRXDBGrid::reportComboList(const QString &fieldName, const QString &value)
+{
+    const QString line = fieldName + QLatin1Char('=') + value;
+    if (m_reportedComboLines.contains(line))
+        return;
+    m_reportedComboLines << line;
+    // Said after the cell was drawn: the grid may be in the middle of moving its cursor.
+    QTimer::singleShot(0, this, [this, line] {
+        const QString text = QStringLiteral("Kv_ComboList satırında her metnin bir değeri olmalı: %1");
+        if (m_genelCmp)
+            kvGuard([&] { m_genelCmp->MesajBilgi(m_genelCmp->_(text).arg(line), 1, nullptr); });
+        else
+            qWarning("%s", qPrintable(text.arg(line)));
+    });
 }

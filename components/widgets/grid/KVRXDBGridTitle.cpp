@@ -10,6 +10,7 @@ void TKVRXDBGrid::SetTitleButtons(bool value)
 {
     m_titleButtons = value;
     horizontalHeader()->setSectionsClickable(value);
+    syncFrozenColumns(); // the fixed columns' titles too
     if (!value) {
         disconnect(m_titleClick);
         m_titleClick = {};

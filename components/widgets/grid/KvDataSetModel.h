@@ -31,6 +31,11 @@ struct TKvGridColumn {
     QColor TitleColor {};
     bool ReadOnly = false;
     int ButtonStyle = 0; // 0 automatic, 1 ellipsis, 2 none
+    // The texts the cell's drop-down editor offers when ButtonStyle is automatic (none: a
+    // plain editor).
+    QStringList PickList {};
+    // The cells' horizontal alignment; none: by the field (numbers right, others left).
+    Qt::Alignment Alignment {};
 };
 
 class TKvDataSetModel : public QAbstractTableModel

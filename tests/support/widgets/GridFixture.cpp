@@ -49,6 +49,23 @@ TKvAdQuery *GridFixture::query() const { return m_query; }
 
 TKVRXDBGrid *GridFixture::grid() const { return m_grid; }
 
+TKvDataSet *GridFixture::memoryData(const QList<Field> &fields, const QList<QVariantList> &rows)
+{
+    auto *data = new TKvDataSet(m_window);
+    for (const Field &f : fields)
+        data->AddField(f.name, f.type, f.size);
+    data->CreateDataSet();
+    for (const QVariantList &row : rows) {
+        data->Append();
+        for (int i = 0; i < row.size() && i < data->FieldCount(); ++i)
+            if (row.at(i).isValid())
+                data->Fields(i)->SetValue(row.at(i));
+        data->Post();
+    }
+    data->First();
+    return data;
+}
+
 void GridFixture::bind(TKvDataSet *data)
 {
     m_grid->SetDataSource(data ? data : m_query.data());

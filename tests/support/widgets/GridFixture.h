@@ -12,6 +12,7 @@
 // The services are a TestServices here; the hub's fixture (HubFixture) gives the window the
 // general component instead.
 #include "KvConnection.h"
+#include "KvFieldType.h"
 #include "KvFirebird.h"
 #include "KvWidgetTestSupport.h"
 #include "TestProgramDir.h"
@@ -19,6 +20,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <memory>
 
@@ -68,6 +70,17 @@ public:
     KvGenelServices *services() const;
     TKvAdQuery *query() const;
     TKVRXDBGrid *grid() const;
+
+    // A field of a memory data set.
+    struct Field {
+        QString name;
+        TFieldType type;
+        int size = 0;
+    };
+    // A memory data set in the window (owned by it) with the fields and rows given (one value
+    // per field, in field order; an invalid value leaves the field empty), open on its first
+    // record. Call after createWindow.
+    TKvDataSet *memoryData(const QList<Field> &fields, const QList<QVariantList> &rows);
 
     // Binds the grid to data (the query when null) and to the services.
     void bind(TKvDataSet *data = nullptr);
