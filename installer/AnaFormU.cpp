@@ -18,6 +18,7 @@
 #include "KvStorage.h"
 #include "Shell.h"
 #include "KVAbout.h"
+#include "Registry.h"
 #include "YardimPopupU.h"
 #include "YardimU.h"
 
@@ -261,11 +262,16 @@ void TAnaFormF::RefreshPrograms()
         return;
     if (ui->MemoProgram->toPlainText().isEmpty())
         return;
-    LoadPrograms();
+    {
+        // Every row reads its uninstall entry: the registry file is read once for all of them.
+        const kv::RegistrySnapshot registry;
+        LoadPrograms();
+    }
     if (!GetVersionList() || !self || m_closing)
         return;
+    const TVersionList versions = TVersionList::Load();
     for (TInstallerObject *object : InstallerObjects())
-        object->GetWebVersion();
+        object->GetWebVersion(versions);
     ui->ButtonInstallType->setText(InstallTypeName(GetInstallType()) + QStringLiteral(" Kurulumu"));
     ui->ButtonInstallType->show();
 }

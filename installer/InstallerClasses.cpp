@@ -57,15 +57,34 @@ void TInstallerObject::GetInstalledVersion()
     Installed = !InstalledVersion.isEmpty();
 }
 
-void TInstallerObject::GetWebVersion()
+TVersionList TVersionList::Load()
+{
+    TVersionList list;
+    const QString versionFile = ExeDir() + QStringLiteral("version.txt");
+    if (!QFileInfo(versionFile).isFile())
+        return list;
+    list.m_exists = true;
+    const QStringList lines = KvTextLines(kv::readTextFile(versionFile, kv::IniFile::Encoding::Ansi));
+    list.m_values.reserve(lines.size());
+    for (const QString &line : lines) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        const QString name = line.left(eq).toCaseFolded();
+        if (!list.m_values.contains(name))
+            list.m_values.insert(name, line.mid(eq + 1));
+    }
+    return list;
+}
+
+void TInstallerObject::GetWebVersion() { GetWebVersion(TVersionList::Load()); }
+
+void TInstallerObject::GetWebVersion(const TVersionList &Versions)
 {
     WebVersion.clear();
-    const QString versionFile = ExeDir() + QStringLiteral("version.txt");
-    if (QFileInfo(versionFile).isFile()) {
-        const QStringList lines =
-            KvTextLines(kv::readTextFile(versionFile, kv::IniFile::Encoding::Ansi));
-        WebVersion = KvValueOfName(lines, QStringLiteral("SURUM_") + ProgramKodu);
-        DownloadAdres = KvValueOfName(lines, QStringLiteral("DOWNLOADLINK_") + ProgramKodu);
+    if (Versions.Exists()) {
+        WebVersion = Versions.Value(QStringLiteral("SURUM_") + ProgramKodu);
+        DownloadAdres = Versions.Value(QStringLiteral("DOWNLOADLINK_") + ProgramKodu);
     }
     // The suite's versions are zero-padded, so a plain ordinal comparison orders them.
     UptoDate = QString::compare(InstalledVersion, WebVersion, Qt::CaseSensitive) >= 0;

@@ -9,6 +9,7 @@
 // a null Panel, a gone object as a null InstallerObject.
 #include <QCheckBox>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QPointer>
 #include <QString>
@@ -16,6 +17,24 @@
 enum TInstallType { itNone = 0, itServer = 1, itClient = 2, itServerClient = 3 };
 
 class TInstallerPanel;
+
+// The version list as "version.txt" beside the executable holds it: NAME=VALUE lines, names
+// matched without regard to case, the first line of a name counting; lines of other forms are
+// ignored. Read once and looked up per program.
+class TVersionList
+{
+public:
+    // Reads "version.txt"; a file that is missing or cannot be read gives a list that does
+    // not exist.
+    static TVersionList Load();
+    bool Exists() const { return m_exists; }
+    // The value of a name; empty when there is none.
+    QString Value(const QString &name) const { return m_values.value(name.toCaseFolded()); }
+
+private:
+    bool m_exists = false;
+    QHash<QString, QString> m_values; // by case-folded name
+};
 
 // A label that opens its address through the shell when clicked.
 class TsWebLabel : public QLabel
@@ -63,6 +82,8 @@ public:
     // and sets the row's state (when there is a row). A missing entry reads as empty; a
     // missing file empties WebVersion and leaves DownloadAdres as it was.
     void GetWebVersion();
+    // The same from a version list read before (a refresh reads it once for every row).
+    void GetWebVersion(const TVersionList &Versions);
     // Makes the program's row at the end of the row list Prnt. Prnt owns the new row (a row
     // has no other owner); with a null Prnt no row is made and Panel stays null.
     void InitPanel(QWidget *Prnt);
