@@ -464,7 +464,7 @@ private slots:
         QTest::newRow("RecordCount") << "RecordCount" << 1 << true;
         QTest::newRow("FetchAll") << "FetchAll" << 1 << true;
         QTest::newRow("Append") << "Append" << kBigRows + 1 << true;
-        QTest::newRow("Locate past the rows read") << "Locate" << 900 << false;
+        QTest::newRow("Locate past the rows read") << "Locate" << 600 << false;
         QTest::newRow("Lookup past the rows read") << "Lookup" << 1 << false;
         QTest::newRow("RecNo past the rows read") << "RecNo" << 700 << false;
         QTest::newRow("MoveBy past the rows read") << "MoveBy" << 501 << false;
@@ -492,9 +492,9 @@ private slots:
             q.FieldByName(QStringLiteral("ID"))->SetAsInteger(5000);
             q.Post();
         } else if (operation == QLatin1String("Locate")) {
-            QVERIFY(q.Locate(QStringLiteral("ID"), 900));
+            QVERIFY(q.Locate(QStringLiteral("ID"), 600));
         } else if (operation == QLatin1String("Lookup")) {
-            QCOMPARE(q.Lookup(QStringLiteral("ID"), {990}, QStringLiteral("AD")).toString(), QStringLiteral("Satır 990"));
+            QCOMPARE(q.Lookup(QStringLiteral("ID"), {700}, QStringLiteral("AD")).toString(), QStringLiteral("Satır 700"));
         } else if (operation == QLatin1String("RecNo")) {
             q.SetRecNo(700);
         } else if (operation == QLatin1String("MoveBy")) {
