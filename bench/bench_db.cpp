@@ -226,7 +226,9 @@ int walkOurs(const QString &path, const QString &table)
     return sum > 0 ? 0 : 1;
 }
 
-int walkPeer(const QString &path, const QString &table)
+// keep: the bare walk also keeps every value it read (in one growing array), as a data set
+// that can go back must; this tells the cost of keeping rows from the data layer's own.
+int walkPeer(const QString &path, const QString &table, bool keep)
 {
     {
         QSqlDatabase db = bareDatabase(path);
@@ -238,9 +240,16 @@ int walkPeer(const QString &path, const QString &table)
         query.exec(QStringLiteral("SELECT * FROM %1").arg(table));
         const int n = query.record().count();
         qint64 sum = 0, rows = 0;
+        std::vector<qint64> kept;
         for (; query.next(); ++rows)
-            for (int i = 0; i < n; ++i)
-                sum += query.value(i).toLongLong();
+            for (int i = 0; i < n; ++i) {
+                const qint64 v = query.value(i).toLongLong();
+                sum += v;
+                if (keep)
+                    kept.push_back(v);
+            }
+        if (keep)
+            bench::reportValue("kept", double(kept.size()));
         bench::reportMs(double(clock.nsecsElapsed()) / 1e6);
         bench::reportValue("rows", double(rows));
         if (sum <= 0)
@@ -395,7 +404,9 @@ int side(const QStringList &args)
         if (which == QLatin1String("walk-ours"))
             return walkOurs(path, table);
         if (which == QLatin1String("walk-peer"))
-            return walkPeer(path, table);
+            return walkPeer(path, table, false);
+        if (which == QLatin1String("walk-keep"))
+            return walkPeer(path, table, true);
         if (which == QLatin1String("export-ours"))
             return exportOurs(path, kind, stem);
         if (which == QLatin1String("export-peer"))
@@ -495,6 +506,16 @@ int main(int argc, char **argv)
         const double perRow = (bench::stats(bench::memories(c.ours)).median - bench::stats(bench::memories(c.peer)).median)
                               * 1024 * 1024 / rows;
         std::printf("  data-layer memory per row (peak, ours minus peer): %.0f bytes\n", perRow);
+        // For reference: the bare walk keeping what it read, against the bare walk.
+        const auto k = bench::compare(sideOf(QStringLiteral("keep"), {QStringLiteral("--side"), QStringLiteral("walk-keep"), QStringLiteral("--db"), path,
+                                                                     QStringLiteral("--table"), QStringLiteral("T3")}),
+                                      sideOf(QStringLiteral("peer"), {QStringLiteral("--side"), QStringLiteral("walk-peer"), QStringLiteral("--db"), path,
+                                                                     QStringLiteral("--table"), QStringLiteral("T3")}),
+                                      runs);
+        if (!k.ok)
+            return 1;
+        bench::printComparison("for reference: a bare walk that keeps its values (24 bytes a row)", k,
+                               QStringLiteral("forward QSqlQuery, values kept"), QStringLiteral("forward-only QSqlQuery"), 0, 0);
     }
     if (what.contains(QStringLiteral("export"))) {
         const QString out = dir + QStringLiteral("/export");

@@ -396,9 +396,10 @@ void TAnaFormF::LoadPrograms()
             object->KontrolPanelAdres = QStringLiteral("http://") + FsAyar->Values(QStringLiteral("KPIP")).toString()
                                         + u':' + FsAyar->Values(QStringLiteral("KPGUNCELLEMEPORT")).toString();
     }
+    const QString portal = PortalUrl();
     for (const QPointer<TInstallerObject> &object : std::as_const(ProgramList))
         if (object)
-            object->InitPanel(ui->sScrollBoxContents);
+            object->InitPanel(ui->sScrollBoxContents, portal);
 }
 
 void TAnaFormF::SpeedButtonConnectCancelClick()

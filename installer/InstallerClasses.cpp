@@ -132,7 +132,9 @@ void TInstallerObject::GetWebVersion(const TVersionList &Versions)
     }
 }
 
-void TInstallerObject::InitPanel(QWidget *Prnt)
+void TInstallerObject::InitPanel(QWidget *Prnt) { InitPanel(Prnt, PortalUrl()); }
+
+void TInstallerObject::InitPanel(QWidget *Prnt, const QString &Portal)
 {
     GetInstalledVersion();
     if (!Prnt)
@@ -144,7 +146,7 @@ void TInstallerObject::InitPanel(QWidget *Prnt)
         layout->insertWidget(layout->count() - 1, row);
     row->setFixedHeight(TInstallerPanel::RowHeight);
     row->InstallerObject = this;
-    row->InitPanel();
+    row->InitPanel(Portal);
 }
 
 // ---- TInstallerPanel ---------------------------------------------------------------------
@@ -154,12 +156,13 @@ TInstallerPanel::TInstallerPanel(QWidget *parent) : QFrame(parent)
     setFrameShape(QFrame::StyledPanel);
 }
 
-void TInstallerPanel::InitPanel()
+void TInstallerPanel::InitPanel() { InitPanel(PortalUrl()); }
+
+void TInstallerPanel::InitPanel(const QString &Portal)
 {
     TInstallerObject *object = InstallerObject;
     if (!object)
         return;
-    const QString portal = PortalUrl();
     const bool isInstaller = object->ProgramKodu == QLatin1String("TIS1");
     auto tahoma = [](int pixelSize, bool bold) {
         QFont f(QStringLiteral("Tahoma"));
@@ -190,7 +193,7 @@ void TInstallerPanel::InitPanel()
     LabelBilgi = new TsWebLabel(this);
     LabelBilgi->setObjectName(QStringLiteral("LabelBilgi"));
     LabelBilgi->setText(QStringLiteral("Bu program hakkında daha çok bilgi"));
-    LabelBilgi->URL = portal + QStringLiteral("/programlar/prg.php?id=") + object->ProgramKodu;
+    LabelBilgi->URL = Portal + QStringLiteral("/programlar/prg.php?id=") + object->ProgramKodu;
     LabelBilgi->setGeometry(10, RowHeight - 20 - 8, 200, 20);
     LabelBilgi->setVisible(!isInstaller);
 
@@ -210,7 +213,7 @@ void TInstallerPanel::InitPanel()
     LabelGuncel->setObjectName(QStringLiteral("LabelGuncel"));
     LabelGuncel->setWordWrap(true);
     LabelGuncel->setText(QStringLiteral("Yapılan güncellemeler"));
-    LabelGuncel->URL = portal + QStringLiteral("/programlar/guncelhaber_n.php?id=") + object->ProgramKodu
+    LabelGuncel->URL = Portal + QStringLiteral("/programlar/guncelhaber_n.php?id=") + object->ProgramKodu
                        + QStringLiteral("&idcnt=guncel&baslik=1");
     LabelGuncel->setGeometry(560, RowHeight - 20 - 8, 150, 20);
     LabelGuncel->hide();

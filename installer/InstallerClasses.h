@@ -87,6 +87,8 @@ public:
     // Makes the program's row at the end of the row list Prnt. Prnt owns the new row (a row
     // has no other owner); with a null Prnt no row is made and Panel stays null.
     void InitPanel(QWidget *Prnt);
+    // The same with the portal's address read before (a refresh reads it once for every row).
+    void InitPanel(QWidget *Prnt, const QString &Portal);
 };
 
 class TInstallerPanel : public QFrame
@@ -109,8 +111,10 @@ public:
     // The program the row shows; not owned, null once the program has gone.
     QPointer<TInstallerObject> InstallerObject;
 
-    // Makes the row's controls for InstallerObject; does nothing without one.
+    // Makes the row's controls for InstallerObject; does nothing without one. The links lead to
+    // the portal of settings.ini, or to Portal as read before.
     void InitPanel();
+    void InitPanel(const QString &Portal);
 };
 
 // The main window's hidden pictures whose images the rows copy; not owned, null when the

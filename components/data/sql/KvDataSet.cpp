@@ -12,6 +12,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <limits>
+
 namespace {
 // Firebird's column type ids (the driver reports them with bit 0 set for nullable columns).
 enum FbType { FB_VARYING = 448, FB_TEXT = 452, FB_DOUBLE = 480, FB_FLOAT = 482, FB_TIMESTAMP = 510,
@@ -542,8 +544,10 @@ void TKvDataSet::FetchAllRows() { fetchRows(-1); }
 
 bool TKvDataSet::ensureFetched(int index)
 {
-    while (index >= int(m_ids.size()) && m_openCursor)
-        fetchRows(qMax(kFetchRows, index + 1 - int(m_ids.size())));
+    while (index >= int(m_ids.size()) && m_openCursor) {
+        const qint64 missing = qint64(index) + 1 - qint64(m_ids.size());
+        fetchRows(int(qBound<qint64>(qint64(kFetchRows), missing, qint64(std::numeric_limits<int>::max()))));
+    }
     return index >= 0 && index < int(m_ids.size());
 }
 
