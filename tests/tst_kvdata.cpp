@@ -562,6 +562,40 @@ private slots:
             t->Commit();
     }
 
+    // A row that the server cannot give (here: a division by zero in row 500) fails the read
+    // that reaches it; the rows before it stay and nothing is passed over in silence.
+    void aRowThatCannotBeReadIsReported_data()
+    {
+        QTest::addColumn<bool>("fetchAll");
+        QTest::newRow("read on demand") << false;
+        QTest::newRow("read at once") << true;
+    }
+
+    void aRowThatCannotBeReadIsReported()
+    {
+        QFETCH(bool, fetchAll);
+        makeBigTable();
+        TKvAdQuery &q = *m_query;
+        // Without ORDER BY the rows are computed as they are read (a sort would compute them all
+        // while opening); the table's rows lie in the order they were inserted.
+        q.SetSQLText(QStringLiteral("SELECT ID, 1000 / (ID - 500) AS Q FROM BIG"));
+        q.SetFetchAll(fetchAll);
+        if (fetchAll) {
+            QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.Open());
+            QVERIFY(!q.Active());
+            return;
+        }
+        q.Open();
+        q.SetRecNo(200);
+        // The next rows read reach row 500.
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.MoveBy(100));
+        QVERIFY(q.SourceEof());
+        QCOMPARE(q.FetchedCount(), 499);
+        QCOMPARE(q.RecNo(), 200);
+        q.Last();
+        QCOMPARE(q.FieldByName(QStringLiteral("ID"))->AsInteger(), 499);
+    }
+
     void deletingTheLastReadRowReadsOn()
     {
         makeBigTable();
