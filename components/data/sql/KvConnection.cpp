@@ -183,7 +183,7 @@ void TKvConnection::Close()
 {
     // The open cursors go with the connection: what they still hold is read first. A cursor
     // that cannot be read is given up; its data set keeps the rows it has.
-    for (int guard = 0; !m_cursors.empty() && guard < 1000; ++guard) {
+    while (HoldsCursors()) {
         try {
             ReadOpenCursors();
         } catch (const std::exception &) {
@@ -220,15 +220,13 @@ void TKvConnection::ReleaseCursor(QObject *holder)
 
 void TKvConnection::ReadOpenCursors()
 {
-    // A reader releases its own hold (and may release others), so the list is taken anew.
+    // Each hold goes before its reader runs, whether the reader succeeds or not; a reader may
+    // release other holds too, so the list is looked at anew every time.
     while (!m_cursors.empty()) {
-        HeldCursor first = m_cursors.front();
-        if (!first.holder || !first.readToEnd) {
-            m_cursors.erase(m_cursors.begin());
-            continue;
-        }
-        first.readToEnd();
-        ReleaseCursor(first.holder);
+        const HeldCursor first = m_cursors.front();
+        m_cursors.erase(m_cursors.begin());
+        if (first.holder && first.readToEnd)
+            first.readToEnd();
     }
 }
 

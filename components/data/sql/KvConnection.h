@@ -116,8 +116,8 @@ public:
     void HoldCursor(QObject *holder, std::function<void()> readToEnd);
     void ReleaseCursor(QObject *holder);
     bool HoldsCursors() const { return !m_cursors.empty(); }
-    // Reads every held cursor to its end; raises the first reader's error (the cursors read
-    // before it are read, that one and the later ones are still held).
+    // Reads every held cursor to its end; raises the first reader's error (the cursors before
+    // it are read, it is given up, the later ones are still held).
     void ReadOpenCursors();
 
 signals:

@@ -64,7 +64,8 @@ public:
 
     // Whether a cell may be edited; the grid decides (read-only, options).
     std::function<bool(int row, int column)> CanEdit;
-    // Reports an exception of a cell write; the write is then undone by nothing.
+    // Reports an exception of a cell write (the write is then undone by nothing) or of reading
+    // more rows for the view.
     std::function<void(const std::function<void()> &)> Guard;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
