@@ -1,15 +1,20 @@
-// Download and extraction benchmark of the installer's package path.
+// Download and extraction benchmark of the installer's package path. Each side is a whole
+// process (see BenchSupport.h), the sides alternate which runs first, and between two runs the
+// files written are removed and flushed, so no side runs while the other's file is still being
+// written back.
 //
 //   bench_download [--dir DATA_DIR] [--runs N] [--keep]
 //
 // Makes a 512 MiB (and a 64 MiB) package file and a ZIP holding a 200 MiB setup in DATA_DIR
 // (kept between runs), serves them from a loopback HTTP server in this process (sendfile, so
-// the server is never the bottleneck), and times in one run:
-//   - kv::HttpClient downloading into a QFile  vs  `curl -s -o` of the same address;
-//   - kv::zip::extractMatching of "*.exe"       vs  `unzip -o` of the same ZIP;
-// and reports this process's peak memory (VmHWM) after a 64 MiB and after the 512 MiB
-// download, and how many progress updates a download window would make (every documentData
-// signal against those a 200 ms throttle lets through).
+// the server is never the bottleneck), and compares:
+//   - kv::HttpClient downloading into a QFile (a process of this benchmark) vs `curl -s -o`;
+//   - kv::zip::extractMatching of "*.exe" (a process of this benchmark)    vs `unzip -o`;
+// with the peak memory of each process (memory must stay flat in the package size: the
+// client's peak for 64 MiB against 512 MiB), and how many progress updates a download window
+// would make (every documentData signal against those a 200 ms throttle lets through).
+#include "BenchSupport.h"
+
 #include "HttpClient.h"
 #include "ZipExtract.h"
 
@@ -41,123 +46,6 @@ namespace {
 
 constexpr qint64 MiB = 1024 * 1024;
 constexpr qint64 kSlowRate = 32 * MiB; // bytes per second of the "slow-" addresses
-
-// ---- a minimal loopback file server ----------------------------------------------------
-
-class LoopbackServer
-{
-public:
-    explicit LoopbackServer(QString root) : m_root(std::move(root)) {}
-    ~LoopbackServer() { stop(); }
-
-    bool start()
-    {
-        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (m_listen < 0)
-            return false;
-        int one = 1;
-        ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        if (::bind(m_listen, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || ::listen(m_listen, 16) != 0)
-            return false;
-        socklen_t len = sizeof addr;
-        ::getsockname(m_listen, reinterpret_cast<sockaddr *>(&addr), &len);
-        m_port = ntohs(addr.sin_port);
-        m_thread = std::thread([this] { run(); });
-        return true;
-    }
-
-    void stop()
-    {
-        if (m_listen >= 0) {
-            m_stopping = true;
-            ::shutdown(m_listen, SHUT_RDWR);
-            if (m_thread.joinable())
-                m_thread.join();
-            ::close(m_listen);
-            m_listen = -1;
-        }
-    }
-
-    QString url(const QString &name) const { return QStringLiteral("http://127.0.0.1:%1/%2").arg(m_port).arg(name); }
-
-private:
-    void run()
-    {
-        while (!m_stopping) {
-            const int client = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
-            if (client < 0) {
-                if (m_stopping)
-                    return;
-                continue;
-            }
-            std::thread([this, client] { serve(client); }).detach();
-        }
-    }
-
-    void serve(int client)
-    {
-        std::string request;
-        char buffer[4096];
-        while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
-            const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
-            if (n <= 0)
-                break;
-            request.append(buffer, size_t(n));
-        }
-        std::string name;
-        if (request.rfind("GET /", 0) == 0) {
-            const size_t end = request.find(' ', 5);
-            name = request.substr(5, end == std::string::npos ? std::string::npos : end - 5);
-        }
-        // "slow-<file>" serves the file at kSlowRate, as a real network would.
-        const bool slow = name.rfind("slow-", 0) == 0;
-        if (slow)
-            name.erase(0, 5);
-        int fd = -1;
-        struct stat st{};
-        if (!name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos) {
-            const QByteArray path = QFile::encodeName(m_root + u'/' + QString::fromStdString(name));
-            fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-            if (fd >= 0 && ::fstat(fd, &st) != 0) {
-                ::close(fd);
-                fd = -1;
-            }
-        }
-        if (fd < 0) {
-            const char *notFound = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-            ::send(client, notFound, strlen(notFound), MSG_NOSIGNAL);
-        } else {
-            const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: "
-                                     + std::to_string(st.st_size) + "\r\nConnection: close\r\n\r\n";
-            ::send(client, head.data(), head.size(), MSG_NOSIGNAL);
-            off_t offset = 0;
-            const auto start = std::chrono::steady_clock::now();
-            while (offset < st.st_size) {
-                const size_t piece = slow ? size_t(std::min<off_t>(MiB, st.st_size - offset)) : size_t(st.st_size - offset);
-                const ssize_t n = ::sendfile(client, fd, &offset, piece);
-                if (n <= 0)
-                    break;
-                if (slow)
-                    std::this_thread::sleep_until(start + std::chrono::microseconds(offset * 1000000 / kSlowRate));
-            }
-            ::close(fd);
-        }
-        ::shutdown(client, SHUT_WR);
-        while (::recv(client, buffer, sizeof buffer, 0) > 0) {
-        }
-        ::close(client);
-    }
-
-    QString m_root;
-    int m_listen = -1;
-    quint16 m_port = 0;
-    std::atomic<bool> m_stopping{false};
-    std::thread m_thread;
-};
 
 // ---- test data ---------------------------------------------------------------------------
 
@@ -205,17 +93,6 @@ int runTool(const QString &program, const QStringList &arguments)
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
-qint64 peakMemoryKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
 struct Download {
     double seconds = 0;
     qint64 bytes = 0;
@@ -254,24 +131,35 @@ Download downloadWithClient(const QString &url, const QString &target)
     return result;
 }
 
-double timeTool(const QString &program, const QStringList &arguments, bool *ok)
+// ---- the sides as processes -----------------------------------------------------------------
+
+int fetchSide(const QStringList &args)
 {
-    QElapsedTimer clock;
-    clock.start();
-    *ok = runTool(program, arguments) == 0;
-    return double(clock.nsecsElapsed()) / 1e9;
+    const Download d = downloadWithClient(bench::option(args, QStringLiteral("--url")), bench::option(args, QStringLiteral("--out")));
+    bench::reportValue("bytes", double(d.bytes));
+    bench::reportValue("seconds", d.seconds);
+    bench::reportValue("signals", double(d.dataSignals));
+    bench::reportValue("updates", double(d.throttledUpdates));
+    return d.ok ? 0 : 1;
 }
 
-double median(std::vector<double> v)
+int extractSide(const QStringList &args)
 {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+    const kv::zip::Result r = kv::zip::extractMatching(bench::option(args, QStringLiteral("--zip")),
+                                                       bench::option(args, QStringLiteral("--out")), {QStringLiteral("*.exe")});
+    if (!r.ok)
+        std::fprintf(stderr, "extraction failed: %s\n", qPrintable(r.error));
+    return r.ok ? 0 : 1;
 }
 
-void printRow(const char *what, double ours, double theirs, const char *tool, double mib)
+// Leaves nothing behind in folder and waits until what was written has reached the disk, so
+// the next side does not run while the last one's file is still being written back.
+void settle(const QString &folder)
 {
-    std::printf("%-28s %8.3f s %7.0f MiB/s   %-6s %8.3f s %7.0f MiB/s   %5.2fx %s\n", what, ours, mib / ours, tool, theirs,
-                mib / theirs, ours / theirs, ours / theirs <= 1.2 ? "ok" : "SLOWER than 1.2x");
+    QDir d(folder);
+    d.removeRecursively();
+    QDir().mkpath(folder);
+    ::sync();
 }
 
 } // namespace
@@ -280,8 +168,12 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments();
+    if (args.contains(QStringLiteral("--side"))) {
+        const QString side = bench::option(args, QStringLiteral("--side"));
+        return side == QLatin1String("fetch") ? fetchSide(args) : extractSide(args);
+    }
     QString dataDir = QDir::currentPath() + QStringLiteral("/bench-data");
-    int runs = 3;
+    int runs = 5;
     bool keep = false;
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--dir") && i + 1 < args.size())
@@ -323,98 +215,113 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    LoopbackServer server(served);
+    bench::LoopbackServer server([served](const QString &target) {
+        QString name = target;
+        // "slow-<file>" serves the file at kSlowRate, as a real network would.
+        const bool slow = name.startsWith(QLatin1String("slow-"));
+        if (slow)
+            name.remove(0, 5);
+        if (name.isEmpty() || name.contains(u'/') || name.contains(QLatin1String("..")))
+            return bench::LoopbackServer::Target{};
+        return bench::LoopbackServer::Target{served + u'/' + name, slow ? kSlowRate : 0};
+    });
     if (!server.start()) {
         std::fprintf(stderr, "could not start the loopback server\n");
         return 1;
     }
+    // The page cache holds the served files from here on.
+    for (const QString &name : {big, small, zipName}) {
+        QFile f(served + u'/' + name);
+        if (f.open(QIODevice::ReadOnly))
+            while (!f.read(8 * MiB).isEmpty()) {
+            }
+    }
+    settle(out);
 
-    const qint64 hwmStart = peakMemoryKiB();
-    // Warm-up and the small package: the page cache holds the served files from here on.
-    const Download d64 = downloadWithClient(server.url(small), out + QStringLiteral("/client64.bin"));
-    const qint64 hwmAfter64 = peakMemoryKiB();
-    if (!d64.ok || d64.bytes != 64 * MiB) {
-        std::fprintf(stderr, "the 64 MiB download failed\n");
+    auto client = [&](const QString &url, const QString &file) {
+        return bench::runProcess(bench::self(), {QStringLiteral("--side"), QStringLiteral("fetch"), QStringLiteral("--url"), url,
+                                                 QStringLiteral("--out"), file});
+    };
+    const QString clientFile = out + QStringLiteral("/client.bin"), curlFile = out + QStringLiteral("/curl.bin");
+    auto checkSize = [](const QString &file, qint64 size) { return QFileInfo(file).size() == size; };
+
+    // Download, 512 MiB.
+    bool sizesOk = true;
+    const bench::Comparison download = bench::compare(
+        {QStringLiteral("kv::HttpClient"), [&] {
+             bench::Run r = client(server.url(big), clientFile);
+             r.ms = r.wallMs;
+             sizesOk = sizesOk && checkSize(clientFile, 512 * MiB);
+             return r;
+         }},
+        {QStringLiteral("curl"), [&] {
+             bench::Run r = bench::runProcess(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-o"), curlFile, server.url(big)});
+             sizesOk = sizesOk && checkSize(curlFile, 512 * MiB);
+             return r;
+         }},
+        runs, [&] { settle(out); });
+    if (!download.ok || !sizesOk) {
+        std::fprintf(stderr, "a 512 MiB download failed\n");
         return 1;
     }
+    bench::printComparison("download 512 MiB (whole processes)", download, QStringLiteral("kv::HttpClient (kelpin1's client)"),
+                           QStringLiteral("curl -s -o"), 1.0, 0);
 
-    std::vector<double> clientTimes, curlTimes, extractTimes, unzipTimes;
-    Download last;
-    qint64 hwmAfter512 = 0;
+    // Extraction, 200 MiB.
+    const QString ourDir = out + QStringLiteral("/extract"), unzipDir = out + QStringLiteral("/unzip");
+    const bench::Comparison extract = bench::compare(
+        {QStringLiteral("kv::zip::extractMatching"), [&] {
+             QDir().mkpath(ourDir);
+             bench::Run r = bench::runProcess(bench::self(), {QStringLiteral("--side"), QStringLiteral("extract"), QStringLiteral("--zip"),
+                                                              served + u'/' + zipName, QStringLiteral("--out"), ourDir});
+             sizesOk = sizesOk && checkSize(ourDir + QStringLiteral("/setup.exe"), 200 * MiB);
+             return r;
+         }},
+        {QStringLiteral("unzip"), [&] {
+             bench::Run r = bench::runProcess(QStringLiteral("unzip"), {QStringLiteral("-o"), QStringLiteral("-q"), served + u'/' + zipName,
+                                                                       QStringLiteral("-d"), unzipDir});
+             sizesOk = sizesOk && checkSize(unzipDir + QStringLiteral("/Paket/setup.exe"), 200 * MiB);
+             return r;
+         }},
+        runs, [&] { settle(out); });
+    if (!extract.ok || !sizesOk) {
+        std::fprintf(stderr, "an extraction failed\n");
+        return 1;
+    }
+    bench::printComparison("extract the 200 MiB setup (whole processes)", extract, QStringLiteral("kv::zip::extractMatching"),
+                           QStringLiteral("unzip -o"), 1.0, 0);
+    std::printf("  (the ZIP is %.0f MiB)\n", double(QFileInfo(served + u'/' + zipName).size()) / double(MiB));
+
+    // Memory in the package size: the client's peak for 64 MiB against 512 MiB.
+    std::vector<double> peak64, peak512;
+    bench::Run last512, slow;
     for (int r = 0; r < runs; ++r) {
-        const QString clientFile = out + QStringLiteral("/client512.bin");
-        const QString curlFile = out + QStringLiteral("/curl512.bin");
-        last = downloadWithClient(server.url(big), clientFile);
-        if (!last.ok || last.bytes != 512 * MiB) {
-            std::fprintf(stderr, "the 512 MiB download failed\n");
+        const bench::Run r64 = client(server.url(small), clientFile);
+        settle(out);
+        last512 = client(server.url(big), clientFile);
+        settle(out);
+        if (!r64.ok || !last512.ok) {
+            std::fprintf(stderr, "a download failed\n");
             return 1;
         }
-        clientTimes.push_back(last.seconds);
-        hwmAfter512 = peakMemoryKiB();
-        QFile::remove(curlFile);
-        bool ok = false;
-        curlTimes.push_back(timeTool(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-o"), curlFile, server.url(big)}, &ok));
-        if (!ok || QFileInfo(curlFile).size() != 512 * MiB) {
-            std::fprintf(stderr, "curl failed\n");
-            return 1;
-        }
-        QFile::remove(clientFile);
-        QFile::remove(curlFile);
-
-        const QString ourDir = out + QStringLiteral("/extract");
-        const QString unzipDir = out + QStringLiteral("/unzip");
-        QDir(ourDir).removeRecursively();
-        QDir(unzipDir).removeRecursively();
-        QDir().mkpath(ourDir);
-        QDir().mkpath(unzipDir);
-        QElapsedTimer clock;
-        clock.start();
-        const kv::zip::Result extracted = kv::zip::extractMatching(served + u'/' + zipName, ourDir, {QStringLiteral("*.exe")});
-        extractTimes.push_back(double(clock.nsecsElapsed()) / 1e9);
-        if (!extracted.ok || QFileInfo(ourDir + QStringLiteral("/setup.exe")).size() != 200 * MiB) {
-            std::fprintf(stderr, "extraction failed: %s\n", qPrintable(extracted.error));
-            return 1;
-        }
-        unzipTimes.push_back(timeTool(QStringLiteral("unzip"), {QStringLiteral("-o"), QStringLiteral("-q"), served + u'/' + zipName, QStringLiteral("-d"), unzipDir}, &ok));
-        if (!ok || QFileInfo(unzipDir + QStringLiteral("/Paket/setup.exe")).size() != 200 * MiB) {
-            std::fprintf(stderr, "unzip failed\n");
-            return 1;
-        }
-        QDir(ourDir).removeRecursively();
-        QDir(unzipDir).removeRecursively();
+        peak64.push_back(r64.peakMiB);
+        peak512.push_back(last512.peakMiB);
     }
-    // The progress display at a network speed where the throttle matters.
-    const Download slow = downloadWithClient(server.url(QStringLiteral("slow-") + small), out + QStringLiteral("/client64.bin"));
-    if (!slow.ok || slow.bytes != 64 * MiB) {
-        std::fprintf(stderr, "the 64 MiB download at 32 MiB/s failed\n");
-        return 1;
-    }
-    QFile::remove(out + QStringLiteral("/client64.bin"));
-
-    const double zipMiB = double(QFileInfo(served + u'/' + zipName).size()) / double(MiB);
-    std::printf("\n%d runs, medians (ratio = ours / reference; target <= 1.20x)\n", runs);
-    std::printf("%-28s %-27s   %-33s   %s\n", "", "kelpin1", "reference", "ratio");
-    printRow("download 512 MiB", median(clientTimes), median(curlTimes), "curl", 512);
-    printRow("extract 200 MiB setup", median(extractTimes), median(unzipTimes), "unzip", 200);
-    std::printf("  (the ZIP is %.0f MiB; speeds of the extraction are of the 200 MiB written)\n", zipMiB);
-    std::printf("  runs, download s: ");
-    for (size_t i = 0; i < clientTimes.size(); ++i)
-        std::printf("%.3f/%.3f ", clientTimes[i], curlTimes[i]);
-    std::printf("  extract s: ");
-    for (size_t i = 0; i < extractTimes.size(); ++i)
-        std::printf("%.3f/%.3f ", extractTimes[i], unzipTimes[i]);
-    std::printf("\n\npeak memory (VmHWM) of this process\n");
-    std::printf("  before any download          %8.1f MiB\n", hwmStart / 1024.0);
-    std::printf("  after a 64 MiB download      %8.1f MiB\n", hwmAfter64 / 1024.0);
-    std::printf("  after the 512 MiB downloads  %8.1f MiB   (growth %+.1f MiB for 8x the size)\n", hwmAfter512 / 1024.0,
-                (hwmAfter512 - hwmAfter64) / 1024.0);
+    const bench::Stats s64 = bench::stats(peak64), s512 = bench::stats(peak512);
+    std::printf("\n== client memory in the package size (peak of the whole process, %d runs)\n", runs);
+    std::printf("  64 MiB download   %s\n  512 MiB download  %s\n  growth for 8x the size: %+.1f MiB (%s)\n",
+                qPrintable(bench::statText(s64, "MiB")), qPrintable(bench::statText(s512, "MiB")), s512.median - s64.median,
+                s512.median - s64.median < 8 ? "flat" : "NOT flat");
+    slow = client(server.url(QStringLiteral("slow-") + small), clientFile);
+    settle(out);
     std::printf("\nprogress display of a download window        documentData   updates with     at most\n");
     std::printf("                                                  signals   200 ms throttle  (1 + s/0.2)\n");
-    const auto progressRow = [](const char *what, const Download &d) {
-        std::printf("  %-28s %7.3f s  %10lld  %10lld  %10lld\n", what, d.seconds, (long long)d.dataSignals,
-                    (long long)d.throttledUpdates, (long long)(d.seconds / 0.2) + 1);
+    const auto progressRow = [](const char *what, const bench::Run &run) {
+        const double seconds = bench::reported(run, "seconds").value_or(0);
+        std::printf("  %-28s %7.3f s  %10.0f  %10.0f  %10lld\n", what, seconds, bench::reported(run, "signals").value_or(0),
+                    bench::reported(run, "updates").value_or(0), (long long)(seconds / 0.2) + 1);
     };
-    progressRow("512 MiB on loopback", last);
+    progressRow("512 MiB on loopback", last512);
     progressRow("64 MiB at 32 MiB/s", slow);
 
     if (!keep)

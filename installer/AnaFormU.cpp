@@ -19,6 +19,7 @@
 #include "SettingsFile.h"
 #include "Shell.h"
 #include "KVAbout.h"
+#include "Registry.h"
 #include "YardimPopupU.h"
 #include "YardimU.h"
 
@@ -272,11 +273,16 @@ void TAnaFormF::RefreshPrograms()
         return;
     if (ui->MemoProgram->toPlainText().isEmpty())
         return;
-    LoadPrograms();
+    {
+        // Every row reads its uninstall entry: the registry file is read once for all of them.
+        const kv::RegistrySnapshot registry;
+        LoadPrograms();
+    }
     if (!GetVersionList() || !self || m_closing)
         return;
+    const TVersionList versions = TVersionList::Load();
     for (TInstallerObject *object : InstallerObjects())
-        object->GetWebVersion();
+        object->GetWebVersion(versions);
     ui->ButtonInstallType->setText(InstallTypeName(GetInstallType()) + QStringLiteral(" Kurulumu"));
     ui->ButtonInstallType->show();
 }
@@ -417,9 +423,10 @@ void TAnaFormF::LoadPrograms()
             object->KontrolPanelAdres = QStringLiteral("http://") + FsAyar->Values(QStringLiteral("KPIP")).toString()
                                         + u':' + FsAyar->Values(QStringLiteral("KPGUNCELLEMEPORT")).toString();
     }
+    const QString portal = PortalUrl();
     for (const QPointer<TInstallerObject> &object : std::as_const(ProgramList))
         if (object)
-            object->InitPanel(ui->sScrollBoxContents);
+            object->InitPanel(ui->sScrollBoxContents, portal);
 }
 
 void TAnaFormF::SpeedButtonConnectCancelClick()

@@ -88,15 +88,34 @@ void TInstallerObject::GetInstalledVersion()
     Installed = !InstalledVersion.isEmpty();
 }
 
-void TInstallerObject::GetWebVersion()
+TVersionList TVersionList::Load()
+{
+    TVersionList list;
+    const QString versionFile = ExeDir() + QStringLiteral("version.txt");
+    if (!QFileInfo(versionFile).isFile())
+        return list;
+    list.m_exists = true;
+    const QStringList lines = KvTextLines(kv::readTextFile(versionFile, kv::IniFile::Encoding::Ansi));
+    list.m_values.reserve(lines.size());
+    for (const QString &line : lines) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        const QString name = line.left(eq).toCaseFolded();
+        if (!list.m_values.contains(name))
+            list.m_values.insert(name, line.mid(eq + 1));
+    }
+    return list;
+}
+
+void TInstallerObject::GetWebVersion() { GetWebVersion(TVersionList::Load()); }
+
+void TInstallerObject::GetWebVersion(const TVersionList &Versions)
 {
     WebVersion.clear();
-    const QString versionFile = ExeDir() + QStringLiteral("version.txt");
-    if (QFileInfo(versionFile).isFile()) {
-        const QStringList lines =
-            KvTextLines(kv::readTextFile(versionFile, kv::IniFile::Encoding::Ansi));
-        WebVersion = KvValueOfName(lines, QStringLiteral("SURUM_") + ProgramKodu);
-        DownloadAdres = KvValueOfName(lines, QStringLiteral("DOWNLOADLINK_") + ProgramKodu);
+    if (Versions.Exists()) {
+        WebVersion = Versions.Value(QStringLiteral("SURUM_") + ProgramKodu);
+        DownloadAdres = Versions.Value(QStringLiteral("DOWNLOADLINK_") + ProgramKodu);
     }
     // The suite's versions are zero-padded, so a plain ordinal comparison orders them.
     UptoDate = QString::compare(InstalledVersion, WebVersion, Qt::CaseSensitive) >= 0;
@@ -146,7 +165,9 @@ void TInstallerObject::GetWebVersion()
     }
 }
 
-void TInstallerObject::InitPanel(QWidget *Prnt)
+void TInstallerObject::InitPanel(QWidget *Prnt) { InitPanel(Prnt, PortalUrl()); }
+
+void TInstallerObject::InitPanel(QWidget *Prnt, const QString &Portal)
 {
     GetInstalledVersion();
     if (!Prnt)
@@ -158,7 +179,7 @@ void TInstallerObject::InitPanel(QWidget *Prnt)
         layout->insertWidget(layout->count() - 1, row);
     row->setFixedHeight(TInstallerPanel::RowHeight);
     row->InstallerObject = this;
-    row->InitPanel();
+    row->InitPanel(Portal);
 }
 
 // ---- TInstallerPanel ---------------------------------------------------------------------
@@ -168,12 +189,13 @@ TInstallerPanel::TInstallerPanel(QWidget *parent) : QFrame(parent)
     setFrameShape(QFrame::StyledPanel);
 }
 
-void TInstallerPanel::InitPanel()
+void TInstallerPanel::InitPanel() { InitPanel(PortalUrl()); }
+
+void TInstallerPanel::InitPanel(const QString &Portal)
 {
     TInstallerObject *object = InstallerObject;
     if (!object)
         return;
-    const QString portal = PortalUrl();
     const bool isInstaller = object->ProgramKodu == QLatin1String("TIS1");
     auto tahoma = [](int pixelSize, bool bold) {
         QFont f(QStringLiteral("Tahoma"));
@@ -204,7 +226,7 @@ void TInstallerPanel::InitPanel()
     LabelBilgi = new TsWebLabel(this);
     LabelBilgi->setObjectName(QStringLiteral("LabelBilgi"));
     LabelBilgi->setText(QStringLiteral("Bu program hakkında daha çok bilgi"));
-    LabelBilgi->URL = portal + QStringLiteral("/programlar/prg.php?id=") + object->ProgramKodu;
+    LabelBilgi->URL = Portal + QStringLiteral("/programlar/prg.php?id=") + object->ProgramKodu;
     LabelBilgi->setGeometry(10, RowHeight - 20 - 8, 200, 20);
     LabelBilgi->setVisible(!isInstaller);
 
@@ -224,7 +246,7 @@ void TInstallerPanel::InitPanel()
     LabelGuncel->setObjectName(QStringLiteral("LabelGuncel"));
     LabelGuncel->setWordWrap(true);
     LabelGuncel->setText(QStringLiteral("Yapılan güncellemeler"));
-    LabelGuncel->URL = portal + QStringLiteral("/programlar/guncelhaber_n.php?id=") + object->ProgramKodu
+    LabelGuncel->URL = Portal + QStringLiteral("/programlar/guncelhaber_n.php?id=") + object->ProgramKodu
                        + QStringLiteral("&idcnt=guncel&baslik=1");
     LabelGuncel->setGeometry(560, RowHeight - 20 - 8, 150, 20);
     LabelGuncel->hide();

@@ -9,6 +9,7 @@
 // a null Panel, a gone object as a null InstallerObject.
 #include <QCheckBox>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QPointer>
 #include <QString>
@@ -16,6 +17,24 @@
 enum TInstallType { itNone = 0, itServer = 1, itClient = 2, itServerClient = 3 };
 
 class TInstallerPanel;
+
+// The version list as "version.txt" beside the executable holds it: NAME=VALUE lines, names
+// matched without regard to case, the first line of a name counting; lines of other forms are
+// ignored. Read once and looked up per program.
+class TVersionList
+{
+public:
+    // Reads "version.txt"; a file that is missing or cannot be read gives a list that does
+    // not exist.
+    static TVersionList Load();
+    bool Exists() const { return m_exists; }
+    // The value of a name; empty when there is none.
+    QString Value(const QString &name) const { return m_values.value(name.toCaseFolded()); }
+
+private:
+    bool m_exists = false;
+    QHash<QString, QString> m_values; // by case-folded name
+};
 
 // A label that opens its address through the shell when clicked. It looks like a link
 // (underlined, hand cursor) unless SetURL took its address away: then it is a plain notice.
@@ -66,9 +85,13 @@ public:
     // and sets the row's state (when there is a row). A missing entry reads as empty; a
     // missing file empties WebVersion and leaves DownloadAdres as it was.
     void GetWebVersion();
+    // The same from a version list read before (a refresh reads it once for every row).
+    void GetWebVersion(const TVersionList &Versions);
     // Makes the program's row at the end of the row list Prnt. Prnt owns the new row (a row
     // has no other owner); with a null Prnt no row is made and Panel stays null.
     void InitPanel(QWidget *Prnt);
+    // The same with the portal's address read before (a refresh reads it once for every row).
+    void InitPanel(QWidget *Prnt, const QString &Portal);
 };
 
 class TInstallerPanel : public QFrame
@@ -91,8 +114,10 @@ public:
     // The program the row shows; not owned, null once the program has gone.
     QPointer<TInstallerObject> InstallerObject;
 
-    // Makes the row's controls for InstallerObject; does nothing without one.
+    // Makes the row's controls for InstallerObject; does nothing without one. The links lead to
+    // the portal of settings.ini, or to Portal as read before.
     void InitPanel();
+    void InitPanel(const QString &Portal);
 };
 
 // The main window's hidden pictures whose images the rows copy; not owned, null when the

@@ -7,6 +7,9 @@
 // Key paths and value names match without regard to case; where a key appears twice, the
 // later section wins, so a setup may simply append its entry. The file is $KV_REGISTRY when
 // set, otherwise $XDG_DATA_HOME/korvantu/registry.ini (~/.local/share/korvantu/registry.ini).
+//
+// Every open reads the file, unless a RegistrySnapshot lives: then keys come from one reading
+// of the file, read again only when the file changed.
 #include <QMap>
 #include <QString>
 #include <optional>
@@ -30,6 +33,20 @@ public:
 private:
     bool m_open = false;
     QMap<QString, QString> m_values; // names upper-cased
+};
+
+// While one lives, RegistryKey::open reads its keys from one reading of the registry file
+// (made at the first open), read again only when the file changed: another file, size or
+// modification or change time. For a stretch of work that reads many keys at once, such as
+// a refresh of the installer's rows; nothing else changes. Snapshots nest; the reading goes
+// with the last one. User-interface thread only.
+class RegistrySnapshot
+{
+public:
+    RegistrySnapshot();
+    ~RegistrySnapshot();
+    RegistrySnapshot(const RegistrySnapshot &) = delete;
+    RegistrySnapshot &operator=(const RegistrySnapshot &) = delete;
 };
 
 } // namespace kv

@@ -13,6 +13,7 @@
 #include "TestSupport.h"
 
 #include <QGroupBox>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -50,6 +51,9 @@ private slots:
     void gridFollowsTheDataSet();
     void statusBarIsClearedWhenItGoes();
     void typingInTheCellEditorOpensTheDatePanel();
+    void largeTableIsReadAsTheGridScrolls();
+    void selectionStaysOnItsRecords();
+    void selectionComesBackAfterAReset();
 
 private:
     void openGrid(const QString &sql = QStringLiteral("SELECT ID, AD, NOTLAR, ZAMAN FROM T ORDER BY ID"));
@@ -57,6 +61,10 @@ private:
     void selectRows(const QList<int> &rows);
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = QString());
 
+    // The IDs the selected rows show, in row order.
+    QList<int> selectedIds() const;
+
+    static constexpr int kBigRows = 3000;
     kvtest::HubFixture m_rig;
     kvtest::FirebirdDb *m_db = nullptr;
     KvTestWindow *m_window = nullptr;
@@ -72,6 +80,10 @@ void TestKVRXDBGrid::initTestCase()
     const int ids[] = {2, 5, 7, 9, 12};
     for (int id : ids)
         schema << QStringLiteral("INSERT INTO T VALUES (%1, 'Ad %1', 'Not %1', '2020-01-05 09:05:00', 'K''%1')").arg(id);
+    schema << QStringLiteral("CREATE TABLE BIG (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(20))")
+           << QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                             "INSERT INTO BIG VALUES (:I, 'Satır ' || :I); I = I + 1; END END")
+                  .arg(kBigRows);
     QVERIFY2(m_rig.createDatabase(schema), qPrintable(m_rig.error()));
     m_db = m_rig.db();
 }
@@ -561,3 +573,99 @@ void TestKVRXDBGrid::typingInTheCellEditorOpensTheDatePanel()
 
 QTEST_MAIN(TestKVRXDBGrid)
 #include "tst_KVRXDBGrid.moc"
+
+QList<int> TestKVRXDBGrid::selectedIds() const
+{
+    QList<int> ids;
+    for (int row : m_grid->SelectedRows())
+        ids << m_grid->model()->index(row, 0).data().toInt();
+    return ids;
+}
+
+void TestKVRXDBGrid::largeTableIsReadAsTheGridScrolls()
+{
+    openGrid(QStringLiteral("SELECT ID, AD FROM BIG ORDER BY ID"));
+    QCoreApplication::processEvents();
+    // The first paint needs the first rows only.
+    QCOMPARE(m_query->FetchedCount(), TKvDataSet::kFetchRows);
+    QCOMPARE(m_grid->model()->rowCount(), TKvDataSet::kFetchRows);
+    QVERIFY(m_grid->model()->canFetchMore(QModelIndex()));
+    QCOMPARE(m_query->RecNo(), 1);
+
+    // Scrolling to the end asks for the next rows, as often as the user goes on.
+    QScrollBar *bar = m_grid->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    QCOMPARE(m_query->FetchedCount(), 2 * TKvDataSet::kFetchRows);
+    QCOMPARE(m_grid->model()->rowCount(), 2 * TKvDataSet::kFetchRows);
+    QCOMPARE(m_query->RecNo(), 1); // scrolling does not move the data set
+    QCOMPARE(m_grid->model()->index(2 * TKvDataSet::kFetchRows - 1, 0).data().toInt(), 2 * TKvDataSet::kFetchRows);
+
+    // Moving the data set past the rows read brings the rows to the grid too.
+    m_query->SetRecNo(1500);
+    QCOMPARE(m_grid->model()->rowCount(), m_query->FetchedCount());
+    QCOMPARE(m_grid->currentIndex().row(), 1499);
+    for (int i = 0; i < 100 && m_grid->model()->canFetchMore(QModelIndex()); ++i) {
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(m_query->SourceEof());
+    QCOMPARE(m_grid->model()->rowCount(), kBigRows);
+    QCOMPARE(m_grid->model()->index(kBigRows - 1, 0).data().toInt(), kBigRows);
+    QCOMPARE(m_query->RecNo(), 1500);
+}
+
+// Records read, inserted, appended or deleted do not take the selection off its records.
+void TestKVRXDBGrid::selectionStaysOnItsRecords()
+{
+    m_query->SetCachedUpdates(true);
+    m_grid->SetF_FieldOrigin(QStringLiteral("T.ID"));
+    m_grid->SetOptions(dgEditing | dgMultiSelect);
+    m_grid->SetDataSource(m_query);
+    m_grid->Loaded();
+    openGrid(QStringLiteral("SELECT ID, AD FROM T ORDER BY ID")); // 2, 5, 7, 9, 12
+    selectRows({1, 3});
+    QCOMPARE(selectedIds(), (QList<int>{5, 9}));
+    const QList<TBookmark> marks = m_grid->SelectedBookmarks();
+    QCOMPARE(marks.size(), 2);
+
+    m_query->First();
+    m_query->Insert();
+    m_query->FieldByName(QStringLiteral("ID"))->SetAsInteger(1);
+    m_query->Post();
+    QCOMPARE(m_grid->model()->rowCount(), 6);
+    QCOMPARE(m_grid->SelectedRows(), (QList<int>{2, 4}));
+    QCOMPARE(selectedIds(), (QList<int>{5, 9}));
+
+    QVERIFY(m_query->Locate(QStringLiteral("ID"), 7));
+    m_query->Delete();
+    QCOMPARE(selectedIds(), (QList<int>{5, 9}));
+    QCOMPARE(m_query->FieldByName(QStringLiteral("ID"))->AsInteger(), 9);
+    QCOMPARE(m_grid->currentIndex().row(), m_query->RecNo() - 1);
+
+    m_query->Append();
+    m_query->FieldByName(QStringLiteral("ID"))->SetAsInteger(20);
+    m_query->Post();
+    QCOMPARE(selectedIds(), (QList<int>{5, 9}));
+    QCOMPARE(m_grid->SelectedBookmarks(), marks);
+
+    QVERIFY(m_query->Locate(QStringLiteral("ID"), 5));
+    m_query->Delete();
+    QCOMPARE(selectedIds(), (QList<int>{9}));
+
+    m_query->Close();
+    QCOMPARE(m_grid->GetMultiSelectFilter(QString()), QStringLiteral(" AND T.ID IN (-1,9)"));
+}
+
+void TestKVRXDBGrid::selectionComesBackAfterAReset()
+{
+    m_grid->SetOptions(dgEditing | dgMultiSelect);
+    openGrid(QStringLiteral("SELECT ID, AD FROM T ORDER BY ID"));
+    selectRows({0, 4});
+    QCOMPARE(selectedIds(), (QList<int>{2, 12}));
+    m_grid->Model()->Reload();
+    QCOMPARE(selectedIds(), (QList<int>{2, 12}));
+    m_query->Close();
+    m_query->Open();
+    QCOMPARE(m_grid->SelectedRows(), QList<int>()); // a new opening has new records
+}

@@ -25,6 +25,7 @@ private slots:
     void rowState_data();
     void rowState();
     void rowAndProgramGoInEitherOrder();
+    void versionListIsReadOnceForEveryRow();
 
 private:
     QTemporaryDir m_dir;
@@ -233,6 +234,38 @@ void TestInstallerUnits::rowAndProgramGoInEitherOrder()
         object.InitPanel(nullptr); // no list, no row
         QVERIFY(!object.Panel);
     }
+}
+
+// A refresh reads "version.txt" once and looks every program up in it; what a program reads
+// is what it reads from the file on its own.
+void TestInstallerUnits::versionListIsReadOnceForEveryRow()
+{
+    const QString file = m_dir.filePath(QStringLiteral("version.txt"));
+    QFile::remove(file);
+    QVERIFY(!TVersionList::Load().Exists());
+    writeFile(file, "no value here\r\nsurum_tmu7=7.01.03\r\nSURUM_TMU7=9.99.99\r\n=orphan\r\n"
+                    "DOWNLOADLINK_TMU7=http://x/a=b.zip\r\nSURUM_TST7=\r\n");
+    const TVersionList list = TVersionList::Load();
+    QVERIFY(list.Exists());
+    QCOMPARE(list.Value(QStringLiteral("SURUM_TMU7")), QStringLiteral("7.01.03")); // the first line counts
+    QCOMPARE(list.Value(QStringLiteral("DownloadLink_TMU7")), QStringLiteral("http://x/a=b.zip"));
+    QCOMPARE(list.Value(QStringLiteral("SURUM_TST7")), QString());
+    QCOMPARE(list.Value(QStringLiteral("SURUM_NONE")), QString());
+    for (const QString &code : {QStringLiteral("TMU7"), QStringLiteral("TST7"), QStringLiteral("NONE")}) {
+        TInstallerObject once, own;
+        once.ProgramKodu = own.ProgramKodu = code;
+        once.DownloadAdres = own.DownloadAdres = QStringLiteral("kept");
+        once.GetWebVersion(list);
+        own.GetWebVersion();
+        QCOMPARE(once.WebVersion, own.WebVersion);
+        QCOMPARE(once.DownloadAdres, own.DownloadAdres);
+        QCOMPARE(once.UptoDate, own.UptoDate);
+    }
+    QFile::remove(file);
+    TInstallerObject missing;
+    missing.DownloadAdres = QStringLiteral("kept");
+    missing.GetWebVersion(TVersionList::Load());
+    QCOMPARE(missing.DownloadAdres, QStringLiteral("kept")); // a missing file leaves the address
 }
 
 QTEST_MAIN(TestInstallerUnits)

@@ -4,6 +4,7 @@
 #include "KvAbort.h"
 #include "KvAdQuery.h"
 #include "KvDataSet.h"
+#include "KvDataSetRows.h"
 #include "KvFirebird.h"
 #include "KvIBQuery.h"
 
@@ -11,6 +12,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <set>
 
 class TstKvData : public QObject
 {
@@ -34,6 +36,38 @@ private:
     // Every test starts on a fresh database with the stock table and a query on it.
     std::unique_ptr<kvtest::FirebirdDb> m_db;
     std::unique_ptr<TKvAdQuery> m_query;
+
+    static constexpr int kBigRows = 1000;
+
+    // A table of kBigRows rows, ID 1 to kBigRows, on the test's database.
+    void makeBigTable()
+    {
+        const QString error = m_db->exec(
+            {QStringLiteral("CREATE TABLE BIG (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(20))"),
+             QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                            "INSERT INTO BIG VALUES (:I, 'Satır ' || :I); I = I + 1; END END")
+                 .arg(kBigRows)});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        m_query->SetSQLText(QStringLiteral("SELECT ID, AD FROM BIG ORDER BY ID"));
+    }
+
+    // Walks from the current record to the end; every ID seen, in order.
+    static QList<int> walkIds(TKvDataSet &q)
+    {
+        QList<int> ids;
+        TKvField *id = q.FieldByName(QStringLiteral("ID"));
+        for (; !q.Eof(); q.Next())
+            ids << id->AsInteger();
+        return ids;
+    }
+
+    static QList<int> oneTo(int last, int first = 1)
+    {
+        QList<int> ids;
+        for (int i = first; i <= last; ++i)
+            ids << i;
+        return ids;
+    }
 
 private slots:
     void init()
@@ -374,6 +408,262 @@ private slots:
         ds.Post();
         QCOMPARE(ds.RecNo(), 4); // inserted before the current record
         QCOMPARE(ds.RecordCount(), 5);
+    }
+
+    // ---- rows read as they are needed ------------------------------------------------------------
+
+    void openReadsTheFirstRowsOnly()
+    {
+        makeBigTable();
+        TKvAdQuery &q = *m_query;
+        QSignalSpy inserted(&q, &TKvDataSet::RecordsInserted);
+        q.Open();
+        QCOMPARE(q.FetchedCount(), TKvDataSet::kFetchRows);
+        QVERIFY(!q.SourceEof());
+        QVERIFY(!q.IsEmpty());
+        QVERIFY(q.Bof());
+        QVERIFY(!q.Eof());
+        QCOMPARE(inserted.size(), 0); // rows read while opening are no inserts for a view
+        QCOMPARE(q.FetchNext(10), 10);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(inserted.first(), (QVariantList{TKvDataSet::kFetchRows, 10}));
+    }
+
+    void walkPastTheReadRowsReachesEveryRowOnce()
+    {
+        makeBigTable();
+        TKvAdQuery &q = *m_query;
+        int scrolls = 0;
+        q.AfterScroll = [&](TKvDataSet *) { ++scrolls; };
+        q.Open();
+        scrolls = 0;
+        QCOMPARE(walkIds(q), oneTo(kBigRows));
+        QCOMPARE(scrolls, kBigRows - 1);
+        QVERIFY(q.Eof());
+        QVERIFY(q.SourceEof());
+        QCOMPARE(q.RecNo(), kBigRows);
+        QCOMPARE(q.RecordCount(), kBigRows);
+        q.Next();
+        QVERIFY(q.Eof());
+        QCOMPARE(q.RecNo(), kBigRows);
+        // Back and forth over the rows read: each record keeps its bookmark.
+        q.First();
+        QCOMPARE(walkIds(q), oneTo(kBigRows));
+        std::set<TBookmark> marks;
+        for (int i = 0; i < q.FetchedCount(); ++i)
+            marks.insert(q.BookmarkAt(i));
+        QCOMPARE(int(marks.size()), kBigRows);
+    }
+
+    void everyRowIsReadWhereAllAreNeeded_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<int>("recNo");   // where the data set stands after it
+        QTest::addColumn<bool>("allRead");
+        QTest::newRow("Last") << "Last" << kBigRows << true;
+        QTest::newRow("RecordCount") << "RecordCount" << 1 << true;
+        QTest::newRow("FetchAll") << "FetchAll" << 1 << true;
+        QTest::newRow("Append") << "Append" << kBigRows + 1 << true;
+        QTest::newRow("Locate past the rows read") << "Locate" << 600 << false;
+        QTest::newRow("Lookup past the rows read") << "Lookup" << 1 << false;
+        QTest::newRow("RecNo past the rows read") << "RecNo" << 700 << false;
+        QTest::newRow("MoveBy past the rows read") << "MoveBy" << 501 << false;
+        QTest::newRow("Refresh keeps its record") << "Refresh" << 600 << false;
+    }
+
+    void everyRowIsReadWhereAllAreNeeded()
+    {
+        QFETCH(QString, operation);
+        QFETCH(int, recNo);
+        QFETCH(bool, allRead);
+        makeBigTable();
+        TKvAdQuery &q = *m_query;
+        q.SetCachedUpdates(true);
+        if (operation == QLatin1String("FetchAll"))
+            q.SetFetchAll(true);
+        q.Open();
+        if (operation == QLatin1String("Last")) {
+            q.Last();
+            QVERIFY(q.Eof());
+        } else if (operation == QLatin1String("RecordCount")) {
+            QCOMPARE(q.RecordCount(), kBigRows);
+        } else if (operation == QLatin1String("Append")) {
+            q.Append();
+            q.FieldByName(QStringLiteral("ID"))->SetAsInteger(5000);
+            q.Post();
+        } else if (operation == QLatin1String("Locate")) {
+            QVERIFY(q.Locate(QStringLiteral("ID"), 600));
+        } else if (operation == QLatin1String("Lookup")) {
+            QCOMPARE(q.Lookup(QStringLiteral("ID"), {700}, QStringLiteral("AD")).toString(), QStringLiteral("Satır 700"));
+        } else if (operation == QLatin1String("RecNo")) {
+            q.SetRecNo(700);
+        } else if (operation == QLatin1String("MoveBy")) {
+            QCOMPARE(q.MoveBy(500), 500);
+        } else if (operation == QLatin1String("Refresh")) {
+            q.SetRecNo(600);
+            q.Refresh();
+        }
+        QCOMPARE(q.RecNo(), recNo);
+        if (operation == QLatin1String("Append"))
+            QCOMPARE(q.FieldByName(QStringLiteral("ID"))->AsInteger(), 5000);
+        else
+            QCOMPARE(q.FieldByName(QStringLiteral("ID"))->AsInteger(), recNo);
+        QCOMPARE(q.SourceEof(), allRead);
+        QCOMPARE(q.FetchedCount() == kBigRows + (operation == QLatin1String("Append") ? 1 : 0), allRead);
+        // However far it read, the rest of the walk still sees every row once.
+        q.First();
+        QList<int> expected = oneTo(kBigRows);
+        if (operation == QLatin1String("Append"))
+            expected << 5000;
+        QCOMPARE(walkIds(q), expected);
+    }
+
+    void transactionEndLosesNoUnreadRow_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("commit") << "commit";
+        QTest::newRow("commit retaining") << "commit retaining";
+        QTest::newRow("roll-back") << "roll-back";
+        QTest::newRow("roll-back retaining") << "roll-back retaining";
+        QTest::newRow("connection closed") << "close";
+    }
+
+    // A commit, a roll-back or a close ends the cursor of a data set that has not read all its
+    // rows: the data set reads them first, so none is lost.
+    void transactionEndLosesNoUnreadRow()
+    {
+        QFETCH(QString, end);
+        makeBigTable();
+        TKvConnection *c = m_db->connection();
+        TKvTransaction *t = c->Transaction();
+        t->StartTransaction();
+        TKvAdQuery &q = *m_query;
+        q.Open();
+        q.SetRecNo(10);
+        QVERIFY(!q.SourceEof());
+        QVERIFY(c->HoldsCursors());
+        if (end == QLatin1String("commit"))
+            t->Commit();
+        else if (end == QLatin1String("commit retaining"))
+            t->CommitRetaining();
+        else if (end == QLatin1String("roll-back"))
+            t->Rollback();
+        else if (end == QLatin1String("roll-back retaining"))
+            t->RollbackRetaining();
+        else
+            c->Close();
+        QVERIFY(q.SourceEof());
+        QVERIFY(!c->HoldsCursors());
+        QCOMPARE(q.FetchedCount(), kBigRows);
+        QCOMPARE(q.RecNo(), 10); // the data set stays where it was
+        q.First();
+        QCOMPARE(walkIds(q), oneTo(kBigRows));
+        if (t->Active())
+            t->Commit();
+    }
+
+    // A row that the server cannot give (here: a division by zero in row 500) fails the read
+    // that reaches it; the rows before it stay and nothing is passed over in silence.
+    void aRowThatCannotBeReadIsReported_data()
+    {
+        QTest::addColumn<bool>("fetchAll");
+        QTest::newRow("read on demand") << false;
+        QTest::newRow("read at once") << true;
+    }
+
+    void aRowThatCannotBeReadIsReported()
+    {
+        QFETCH(bool, fetchAll);
+        makeBigTable();
+        TKvAdQuery &q = *m_query;
+        // Without ORDER BY the rows are computed as they are read (a sort would compute them all
+        // while opening); the table's rows lie in the order they were inserted.
+        q.SetSQLText(QStringLiteral("SELECT ID, 1000 / (ID - 500) AS Q FROM BIG"));
+        q.SetFetchAll(fetchAll);
+        if (fetchAll) {
+            QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.Open());
+            QVERIFY(!q.Active());
+            return;
+        }
+        q.Open();
+        q.SetRecNo(200);
+        // The next rows read reach row 500.
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.MoveBy(100));
+        QVERIFY(q.SourceEof());
+        QCOMPARE(q.FetchedCount(), 499);
+        QCOMPARE(q.RecNo(), 200);
+        q.Last();
+        QCOMPARE(q.FieldByName(QStringLiteral("ID"))->AsInteger(), 499);
+    }
+
+    void deletingTheLastReadRowReadsOn()
+    {
+        makeBigTable();
+        TKvAdQuery &q = *m_query;
+        q.SetCachedUpdates(true);
+        q.Open();
+        q.SetRecNo(TKvDataSet::kFetchRows);
+        QCOMPARE(q.FetchedCount(), TKvDataSet::kFetchRows);
+        q.Delete();
+        QVERIFY(!q.Eof());
+        QCOMPARE(q.FieldByName(QStringLiteral("ID"))->AsInteger(), TKvDataSet::kFetchRows + 1);
+        q.First();
+        QList<int> expected = oneTo(kBigRows);
+        expected.removeOne(TKvDataSet::kFetchRows);
+        QCOMPARE(walkIds(q), expected);
+        q.CancelUpdates();
+        q.First();
+        QCOMPARE(walkIds(q), oneTo(kBigRows));
+    }
+
+    void recordStoreGivesBackWhatItKept_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QVariant>("value");
+        using K = TKvRecordStore::Kind;
+        const QDateTime local(QDate(2020, 1, 5), QTime(9, 5, 7, 123));
+        QTest::newRow("integer") << int(K::Int32) << QVariant(-42);
+        QTest::newRow("integer null") << int(K::Int32) << QVariant(QMetaType(QMetaType::Int));
+        QTest::newRow("big integer") << int(K::Int64) << QVariant(qlonglong(1) << 40);
+        QTest::newRow("number") << int(K::Double) << QVariant(1.25);
+        QTest::newRow("truth") << int(K::Bool) << QVariant(true);
+        QTest::newRow("date") << int(K::Date) << QVariant(QDate(1899, 12, 30));
+        QTest::newRow("time") << int(K::Time) << QVariant(QTime(23, 59, 59, 999));
+        QTest::newRow("time stamp") << int(K::DateTime) << QVariant(local);
+        QTest::newRow("time stamp in UTC") << int(K::DateTime) << QVariant(local.toUTC());
+        QTest::newRow("text") << int(K::Text) << QVariant(QStringLiteral("Şeftali ağacı"));
+        QTest::newRow("empty text") << int(K::Text) << QVariant(QStringLiteral(""));
+        QTest::newRow("null text") << int(K::Text) << QVariant(QString());
+        QTest::newRow("text null") << int(K::Text) << QVariant(QMetaType(QMetaType::QString));
+        QTest::newRow("another type") << int(K::Int32) << QVariant(qlonglong(7));
+        QTest::newRow("a null of another type") << int(K::Int32) << QVariant(QMetaType(QMetaType::QString));
+        QTest::newRow("nothing") << int(K::Text) << QVariant();
+        QTest::newRow("bytes") << int(K::Variant) << QVariant(QByteArray("\0x", 2));
+    }
+
+    void recordStoreGivesBackWhatItKept()
+    {
+        QFETCH(int, kind);
+        QFETCH(QVariant, value);
+        TKvRecordStore store;
+        store.Reset({TKvRecordStore::Kind::Int32, TKvRecordStore::Kind(kind)});
+        // Enough rows for a few pages, the value in every one of them.
+        for (int i = 0; i < 3000; ++i) {
+            const QVariant row[] = {i, value};
+            QCOMPARE(store.Append(row, 2), std::uint32_t(i));
+        }
+        for (std::uint32_t slot : {0u, 1023u, 1024u, 2999u}) {
+            QCOMPARE(store.Value(slot, 0), QVariant(int(slot)));
+            const QVariant back = store.Value(slot, 1);
+            QCOMPARE(back.typeId(), value.typeId());
+            QCOMPARE(back.isNull(), value.isNull());
+            QCOMPARE(back.isValid(), value.isValid());
+            QCOMPARE(back, value);
+            if (value.typeId() == QMetaType::QString)
+                QCOMPARE(back.toString().isNull(), value.toString().isNull());
+            if (value.typeId() == QMetaType::QDateTime)
+                QCOMPARE(back.toDateTime().timeSpec(), value.toDateTime().timeSpec());
+        }
     }
 
     void missingDatabase()

@@ -29,6 +29,7 @@ private slots:
     void iniWriteFailingAtTheDiskKeepsOldFile();
     void iniUnreadableFileIsNeverOverwritten();
     void registryLaterSectionWins();
+    void registrySnapshotSeesChangedFiles();
     void splitCommandLine_data();
     void splitCommandLine();
     void executeAndWaitKeepsEventLoopRunning();
@@ -157,6 +158,47 @@ void TestPlatform::registryLaterSectionWins()
     QVERIFY(!key.open(QStringLiteral("SOFTWARE\\Missing")));
     qputenv("KV_REGISTRY", dir.filePath(QStringLiteral("none.ini")).toUtf8());
     QVERIFY(!key.open(QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Prog_is1")));
+}
+
+void TestPlatform::registrySnapshotSeesChangedFiles()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("registry.ini"));
+    qputenv("KV_REGISTRY", path.toUtf8());
+    const QString key = QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\");
+    writeFile(path, "[SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\A_is1]\nDisplayVersion=1.0\n"
+                    "[SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\a_IS1]\nDisplayVersion=1.1\n"
+                    "DisplayVersion=9.9\n");
+    kv::RegistryKey reg;
+    {
+        const kv::RegistrySnapshot snapshot;
+        const kv::RegistrySnapshot nested;
+        QVERIFY(reg.open(key + QStringLiteral("A_is1")));
+        QCOMPARE(reg.readString(QStringLiteral("DisplayVersion")), QStringLiteral("1.1"));
+        QVERIFY(!reg.open(key + QStringLiteral("B_is1")));
+        // A setup that registers itself meanwhile is seen at the next open.
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("\n[SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\B_is1]\nDisplayVersion=2.0\n");
+        f.close();
+        QVERIFY(reg.open(key + QStringLiteral("B_is1")));
+        QCOMPARE(reg.readString(QStringLiteral("DisplayVersion")), QStringLiteral("2.0"));
+        // Another registry file, and one that is missing.
+        const QString other = dir.filePath(QStringLiteral("other.ini"));
+        writeFile(other, "[SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\A_is1]\nDisplayVersion=3.0\n");
+        qputenv("KV_REGISTRY", other.toUtf8());
+        QVERIFY(reg.open(key + QStringLiteral("A_is1")));
+        QCOMPARE(reg.readString(QStringLiteral("DisplayVersion")), QStringLiteral("3.0"));
+        qputenv("KV_REGISTRY", dir.filePath(QStringLiteral("none.ini")).toUtf8());
+        QVERIFY(!reg.open(key + QStringLiteral("A_is1")));
+        QVERIFY(!reg.isOpen());
+        qputenv("KV_REGISTRY", path.toUtf8());
+    }
+    // Without a snapshot every open reads the file as it is.
+    writeFile(path, "[SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\A_is1]\nDisplayVersion=4.0\n");
+    QVERIFY(reg.open(key + QStringLiteral("A_is1")));
+    QCOMPARE(reg.readString(QStringLiteral("DisplayVersion")), QStringLiteral("4.0"));
+    QVERIFY(!reg.open(key + QStringLiteral("B_is1")));
 }
 
 void TestPlatform::splitCommandLine_data()

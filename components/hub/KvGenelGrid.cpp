@@ -16,6 +16,7 @@
 #include "KvTimer.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
@@ -169,10 +170,11 @@ void TKvGenelCmp::GridParentYukseklikAyarla(TKVRXDBGrid *Grid, bool ForParent, i
         return;
     TKvDataSet *ds = Grid->DataSource();
     if (qobject_cast<TKvAdQuery *>(ds) || qobject_cast<TKvIBQuery *>(ds)) {
-        // The queries read every record when they open: the count is complete once the
-        // controls follow the data set again.
+        // The queries read their records as they are needed: every record is read here, with
+        // the controls held, so that the count is complete.
         ds->DisableControls();
-        ds->EnableControls();
+        const auto enable = qScopeGuard([ds] { ds->EnableControls(); });
+        ds->FetchAllRows();
     }
     const int records = ds ? ds->RecordCount() : 0;
     const int rows = records == 0 ? 2 : records + 1;

@@ -31,6 +31,7 @@ void TKvTransaction::Commit()
 {
     if (!m_active)
         throw EDatabaseError(QStringLiteral("Transaction is not active"));
+    m_database->ReadOpenCursors();
     QSqlDatabase db = m_database->Database();
     m_active = false;
     if (!db.commit())
@@ -41,6 +42,7 @@ void TKvTransaction::Rollback()
 {
     if (!m_active)
         throw EDatabaseError(QStringLiteral("Transaction is not active"));
+    m_database->ReadOpenCursors();
     QSqlDatabase db = m_database->Database();
     m_active = false;
     if (!db.rollback())
@@ -179,6 +181,14 @@ void TKvConnection::openSqlServer(QSqlDatabase &db)
 
 void TKvConnection::Close()
 {
+    // The open cursors go with the connection: what they still hold is read first. A cursor
+    // that cannot be read is given up; its data set keeps the rows it has.
+    while (HoldsCursors()) {
+        try {
+            ReadOpenCursors();
+        } catch (const std::exception &) {
+        }
+    }
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     {
@@ -190,6 +200,33 @@ void TKvConnection::Close()
             m_transaction->m_active = false;
             emit AfterDisconnect();
         }
+    }
+}
+
+void TKvConnection::HoldCursor(QObject *holder, std::function<void()> readToEnd)
+{
+    for (HeldCursor &c : m_cursors)
+        if (c.holder == holder) {
+            c.readToEnd = std::move(readToEnd);
+            return;
+        }
+    m_cursors.push_back(HeldCursor{holder, std::move(readToEnd)});
+}
+
+void TKvConnection::ReleaseCursor(QObject *holder)
+{
+    std::erase_if(m_cursors, [holder](const HeldCursor &c) { return c.holder == holder || !c.holder; });
+}
+
+void TKvConnection::ReadOpenCursors()
+{
+    // Each hold goes before its reader runs, whether the reader succeeds or not; a reader may
+    // release other holds too, so the list is looked at anew every time.
+    while (!m_cursors.empty()) {
+        const HeldCursor first = m_cursors.front();
+        m_cursors.erase(m_cursors.begin());
+        if (first.holder && first.readToEnd)
+            first.readToEnd();
     }
 }
 

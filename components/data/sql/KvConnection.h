@@ -6,10 +6,14 @@
 
 #include <QHash>
 #include <QMap>
+#include <QPointer>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <vector>
 
 class QSqlError;
 class TKvConnection;
@@ -36,6 +40,9 @@ public:
     // Each of these raises EDatabaseError: starting one that is active or on a connection that
     // is not connected, ending one that is not active, or with the driver's text when the
     // server refuses. A failed commit or roll-back leaves the transaction inactive.
+    // Commit and Rollback first read the connection's open cursors to their end (see
+    // TKvConnection::HoldCursor); when one cannot be read, they raise its error and the
+    // transaction stays as it was.
     void StartTransaction();
     void Commit();
     void Rollback();
@@ -101,6 +108,18 @@ public:
     // The text of a Qt SQL error as the data-access packs report it.
     static QString ErrorText(const QSqlError &error);
 
+    // Cursors that are still open on the connection: a data set that has not read all its rows
+    // yet holds one. Ending the transaction or closing the connection would cut them off, so
+    // before a commit, a roll-back or a close every held cursor is read to its end (readToEnd,
+    // which releases the hold). holder is not owned and must release its hold before it goes;
+    // holding again replaces the holder's reader.
+    void HoldCursor(QObject *holder, std::function<void()> readToEnd);
+    void ReleaseCursor(QObject *holder);
+    bool HoldsCursors() const { return !m_cursors.empty(); }
+    // Reads every held cursor to its end; raises the first reader's error (the cursors before
+    // it are read, it is given up, the later ones are still held).
+    void ReadOpenCursors();
+
 signals:
     void AfterConnect();
     void AfterDisconnect();
@@ -115,4 +134,9 @@ private:
     QString m_connectionName;
     TKvTransaction *m_transaction;
     QHash<QString, QStringList> m_primaryKeys;
+    struct HeldCursor {
+        QPointer<QObject> holder;
+        std::function<void()> readToEnd;
+    };
+    std::vector<HeldCursor> m_cursors;
 };

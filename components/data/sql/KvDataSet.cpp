@@ -12,6 +12,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <limits>
+
 namespace {
 // Firebird's column type ids (the driver reports them with bit 0 set for nullable columns).
 enum FbType { FB_VARYING = 448, FB_TEXT = 452, FB_DOUBLE = 480, FB_FLOAT = 482, FB_TIMESTAMP = 510,
@@ -49,6 +51,7 @@ TKvDataSet::TKvDataSet(QObject *parent) : QObject(parent) {}
 
 TKvDataSet::~TKvDataSet()
 {
+    releaseCursor();
     for (const auto &link : std::as_const(m_links))
         if (link)
             link->m_dataSet = nullptr;
@@ -152,6 +155,7 @@ void TKvDataSet::CreateDataSet()
     m_columns = 0;
     for (TKvField *f : std::as_const(m_fields))
         f->m_column = m_columns++;
+    resetStore();
     setState(dsBrowse);
     m_cursor = -1;
     m_bof = m_eof = true;
@@ -188,17 +192,38 @@ QSqlQuery TKvDataSet::connectedQuery()
 
 void TKvDataSet::InternalOpen()
 {
-    QSqlQuery query = connectedQuery();
+    auto query = std::make_unique<QSqlQuery>(connectedQuery());
     const QString sql = StatementText();
-    if (!execWithParams(query, sql))
-        raise(TKvConnection::ErrorText(query.lastError()));
+    if (!execWithParams(*query, sql))
+        raise(TKvConnection::ErrorText(query->lastError()));
     // An EXECUTE BLOCK without output is reported as a select without columns.
-    if (!query.isSelect() || query.record().count() == 0)
+    if (!query->isSelect() || query->record().count() == 0)
         raise(QStringLiteral("%1: the statement returns no result set").arg(objectName()));
     clearBuffer();
-    buildFields(query.record());
-    fetchRows(query);
-    query.finish();
+    const QSqlRecord record = query->record();
+    buildFields(record);
+    resetStore();
+    // How the rows are read: CHAR values lose their padding, text BLOBs are decoded.
+    m_resultColumns = record.count();
+    m_trimColumns.clear();
+    m_textBlobColumns.clear();
+    for (TKvField *f : std::as_const(m_fields)) {
+        if (f->m_column < 0 || f->m_column >= m_resultColumns)
+            continue;
+        if (f->m_nativeType == FB_TEXT && (!m_connection || m_connection->IsFirebird()))
+            m_trimColumns.push_back(f->m_column);
+        else if (f->DataType() == ftMemo || f->DataType() == ftWideMemo)
+            m_textBlobColumns.push_back(f->m_column);
+    }
+    m_fetchRow.assign(size_t(m_resultColumns), QVariant());
+    m_openCursor = std::move(query);
+    // A SQL Server connection serves one open result at a time: its rows are read at once.
+    const bool all = m_fetchAll || (m_connection && !m_connection->IsFirebird());
+    fetchRows(all ? -1 : kFetchRows);
+    if (m_openCursor && m_connection) {
+        m_cursorConnection = m_connection;
+        m_connection->HoldCursor(this, [this] { FetchAllRows(); });
+    }
 }
 
 void TKvDataSet::ExecSQL()
@@ -251,8 +276,10 @@ void TKvDataSet::Close()
 
 void TKvDataSet::clearBuffer()
 {
-    m_values.clear();
-    m_values.shrink_to_fit();
+    releaseCursor();
+    m_store.Reset({});
+    m_slots.clear();
+    m_slots.shrink_to_fit();
     m_ids.clear();
     m_ids.shrink_to_fit();
     m_editBuffer.clear();
@@ -426,26 +453,46 @@ QStringList TKvDataSet::keyFieldList() const
     return present;
 }
 
-void TKvDataSet::fetchRows(QSqlQuery &query)
+void TKvDataSet::resetStore()
 {
-    const int resultColumns = query.record().count();
-    std::vector<int> trimColumns, textBlobColumns;
+    std::vector<TKvRecordStore::Kind> kinds(size_t(m_columns), TKvRecordStore::Kind::Variant);
     for (TKvField *f : std::as_const(m_fields)) {
-        if (f->m_column < 0 || f->m_column >= resultColumns)
+        if (f->m_column < 0 || f->m_column >= m_columns)
             continue;
-        if (f->m_nativeType == FB_TEXT && (!m_connection || m_connection->IsFirebird()))
-            trimColumns.push_back(f->m_column);
-        else if (f->DataType() == ftMemo || f->DataType() == ftWideMemo)
-            textBlobColumns.push_back(f->m_column);
+        int metaType = QMetaType::UnknownType;
+        switch (f->DataType()) {
+        case ftString: case ftWideString: case ftMemo: case ftWideMemo: metaType = QMetaType::QString; break;
+        case ftSmallint: case ftInteger: metaType = QMetaType::Int; break;
+        case ftLargeint: metaType = QMetaType::LongLong; break;
+        case ftBoolean: metaType = QMetaType::Bool; break;
+        case ftFloat: case ftBCD: metaType = QMetaType::Double; break;
+        case ftDate: metaType = QMetaType::QDate; break;
+        case ftTime: metaType = QMetaType::QTime; break;
+        case ftDateTime: case ftTimeStamp: metaType = QMetaType::QDateTime; break;
+        default: break;
+        }
+        kinds[size_t(f->m_column)] = TKvRecordStore::KindOf(metaType);
     }
-    const size_t n = size_t(m_columns);
-    while (query.next()) {
-        const size_t base = m_values.size();
-        m_values.resize(base + n);
-        QVariant *r = m_values.data() + base;
-        for (int c = 0; c < resultColumns; ++c)
+    m_store.Reset(std::move(kinds));
+}
+
+int TKvDataSet::fetchRows(int limit)
+{
+    if (!m_openCursor)
+        return 0;
+    QSqlQuery &query = *m_openCursor;
+    const int first = int(m_ids.size());
+    int count = 0;
+    bool end = false;
+    QVariant *r = m_fetchRow.data();
+    while (limit < 0 || count < limit) {
+        if (!query.next()) {
+            end = true;
+            break;
+        }
+        for (int c = 0; c < m_resultColumns; ++c)
             r[c] = query.value(c);
-        for (int c : trimColumns) {
+        for (int c : m_trimColumns) {
             if (!r[c].isNull()) {
                 QString s = r[c].toString();
                 int len = int(s.size());
@@ -457,11 +504,79 @@ void TKvDataSet::fetchRows(QSqlQuery &query)
                 }
             }
         }
-        for (int c : textBlobColumns)
+        for (int c : m_textBlobColumns)
             if (!r[c].isNull() && r[c].typeId() == QMetaType::QByteArray)
                 r[c] = QString::fromUtf8(r[c].toByteArray());
+        m_slots.push_back(m_store.Append(r, m_resultColumns));
         m_ids.push_back(m_nextId++);
+        ++count;
     }
+    const QSqlError error = end ? query.lastError() : QSqlError();
+    if (end)
+        releaseCursor();
+    // Rows read while opening are no inserts: the data set becomes active with them.
+    if (count > 0 && Active())
+        emit RecordsInserted(first, count);
+    if (error.isValid())
+        raise(TKvConnection::ErrorText(error));
+    return count;
+}
+
+void TKvDataSet::releaseCursor()
+{
+    if (m_cursorConnection)
+        m_cursorConnection->ReleaseCursor(this);
+    m_cursorConnection = nullptr;
+    if (m_openCursor) {
+        m_openCursor->finish();
+        m_openCursor.reset();
+    }
+}
+
+int TKvDataSet::FetchNext(int rows)
+{
+    if (rows <= 0)
+        return 0;
+    return fetchRows(rows);
+}
+
+void TKvDataSet::FetchAllRows() { fetchRows(-1); }
+
+bool TKvDataSet::ensureFetched(int index)
+{
+    while (index >= int(m_ids.size()) && m_openCursor) {
+        const qint64 missing = qint64(index) + 1 - qint64(m_ids.size());
+        fetchRows(int(qBound<qint64>(qint64(kFetchRows), missing, qint64(std::numeric_limits<int>::max()))));
+    }
+    return index >= 0 && index < int(m_ids.size());
+}
+
+int TKvDataSet::RecordCount() const
+{
+    // Counting needs every row; reading them changes nothing a caller sees.
+    const_cast<TKvDataSet *>(this)->fetchRows(-1);
+    return int(m_ids.size());
+}
+
+bool TKvDataSet::IsEmpty() const
+{
+    if (m_ids.empty())
+        const_cast<TKvDataSet *>(this)->ensureFetched(0);
+    return m_ids.empty();
+}
+
+void TKvDataSet::insertRecord(int at, qint64 id, const QVariant *values)
+{
+    m_slots.insert(m_slots.begin() + at, m_store.Append(values, m_columns));
+    m_ids.insert(m_ids.begin() + at, id);
+    emit RecordsInserted(at, 1);
+}
+
+void TKvDataSet::eraseRecord(int at)
+{
+    m_slots.erase(m_slots.begin() + at);
+    m_ids.erase(m_ids.begin() + at);
+    emit RecordsRemoved(at, 1);
 }
 
 void TKvDataSet::Refresh()
@@ -477,7 +592,7 @@ void TKvDataSet::Refresh()
             for (const QString &k : keys)
                 if (TKvField *f = FindField(k)) {
                     keyFieldsList << f;
-                    keyValues << row(m_cursor)[f->m_column];
+                    keyValues << cell(m_cursor, f->m_column);
                 }
         const int oldCursor = m_cursor;
         // The same field objects stay over the re-read (links and callers hold them).
@@ -499,9 +614,10 @@ void TKvDataSet::Refresh()
             throw;
         }
         restoreFlags();
+        ensureFetched(oldCursor);
         m_cursor = m_ids.empty() ? -1 : qBound(0, oldCursor, int(m_ids.size()) - 1);
         if (!keyFieldsList.isEmpty() && keyFieldsList.size() == keys.size()) {
-            for (int i = 0; i < int(m_ids.size()); ++i)
+            for (int i = 0; i < int(m_ids.size()) || ensureFetched(i); ++i)
                 if (recordMatches(i, keyFieldsList, keyValues, 0)) {
                     m_cursor = i;
                     break;
@@ -539,6 +655,7 @@ void TKvDataSet::First()
 void TKvDataSet::Last()
 {
     checkBrowseMode();
+    fetchRows(-1);
     setCursor(int(m_ids.size()) - 1, true);
     m_eof = true;
     m_bof = m_ids.empty();
@@ -547,7 +664,7 @@ void TKvDataSet::Last()
 void TKvDataSet::Next()
 {
     checkBrowseMode();
-    if (m_cursor + 1 < int(m_ids.size())) {
+    if (ensureFetched(m_cursor + 1)) {
         fireEvent(BeforeScroll);
         ++m_cursor;
         m_bof = false;
@@ -586,8 +703,10 @@ int TKvDataSet::MoveBy(int distance)
     }
     if (distance == 0)
         return 0;
-    const int last = int(m_ids.size()) - 1;
     const int wanted = m_cursor + distance;
+    if (distance > 0)
+        ensureFetched(wanted);
+    const int last = int(m_ids.size()) - 1;
     const int target = qBound(0, wanted, last);
     if (target != m_cursor)
         setCursor(target, true);
@@ -600,6 +719,7 @@ int TKvDataSet::MoveBy(int distance)
 void TKvDataSet::SetRecNo(int recNo)
 {
     checkActive();
+    ensureFetched(recNo - 1);
     if (m_ids.empty())
         return;
     setCursor(recNo - 1, true);
@@ -614,6 +734,11 @@ TBookmark TKvDataSet::GetBookmark() const
     if (!Active() || m_cursor < 0 || m_state == dsInsert)
         return 0;
     return m_ids[size_t(m_cursor)];
+}
+
+TBookmark TKvDataSet::BookmarkAt(int index) const
+{
+    return index >= 0 && index < int(m_ids.size()) ? m_ids[size_t(index)] : 0;
 }
 
 int TKvDataSet::indexOfId(qint64 id) const
@@ -644,9 +769,8 @@ void TKvDataSet::GotoBookmark(TBookmark bookmark)
 bool TKvDataSet::recordMatches(int index, const QList<TKvField *> &fields, const QVariantList &values,
                                TLocateOptions options) const
 {
-    const QVariant *r = row(index);
     for (int k = 0; k < fields.size(); ++k) {
-        const QVariant &have = r[fields[k]->m_column];
+        const QVariant have = cell(index, fields[k]->m_column);
         const QVariant want = k < values.size() ? values[k] : QVariant();
         if (have.isNull() || want.isNull()) {
             if (have.isNull() != want.isNull())
@@ -673,7 +797,7 @@ bool TKvDataSet::Locate(const QString &keyFields, const QVariantList &values, TL
     QList<TKvField *> fields;
     for (const QString &name : keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         fields << FieldByName(name.trimmed());
-    for (int i = 0; i < int(m_ids.size()); ++i) {
+    for (int i = 0; i < int(m_ids.size()) || ensureFetched(i); ++i) {
         if (recordMatches(i, fields, values, options)) {
             setCursor(i, true);
             m_bof = m_eof = false;
@@ -690,14 +814,14 @@ QVariant TKvDataSet::Lookup(const QString &keyFields, const QVariantList &values
     for (const QString &name : keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         fields << FieldByName(name.trimmed());
     const QStringList results = resultFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    for (int i = 0; i < int(m_ids.size()); ++i) {
+    for (int i = 0; i < int(m_ids.size()) || ensureFetched(i); ++i) {
         if (!recordMatches(i, fields, values, 0))
             continue;
         if (results.size() == 1)
-            return row(i)[FieldByName(results.first().trimmed())->m_column];
+            return cell(i, FieldByName(results.first().trimmed())->m_column);
         QVariantList out;
         for (const QString &name : results)
-            out << row(i)[FieldByName(name.trimmed())->m_column];
+            out << cell(i, FieldByName(name.trimmed())->m_column);
         return out;
     }
     return QVariant();
@@ -729,8 +853,7 @@ void TKvDataSet::Edit()
     if (m_readOnly)
         raise(QStringLiteral("%1: Cannot modify a read-only dataset").arg(objectName()));
     fireEvent(BeforeEdit);
-    const QVariant *r = row(m_cursor);
-    m_editBuffer.assign(r, r + m_columns);
+    m_editBuffer = rowValues(m_cursor);
     m_editOld = m_editBuffer;
     m_modified = false;
     setState(dsEdit);
@@ -743,6 +866,9 @@ void TKvDataSet::beginEdit(TDataSetState state, bool append)
     checkBrowseMode();
     if (m_readOnly)
         raise(QStringLiteral("%1: Cannot modify a read-only dataset").arg(objectName()));
+    // An appended record comes after every row of the statement.
+    if (append || m_cursor < 0)
+        fetchRows(-1);
     fireEvent(BeforeInsert);
     if (append)
         fireEvent(BeforeScroll);
@@ -926,9 +1052,7 @@ void TKvDataSet::Post()
     if (inserting) {
         const qint64 id = m_nextId++;
         const int at = qBound(0, m_insertAt, int(m_ids.size()));
-        m_values.insert(m_values.begin() + ptrdiff_t(size_t(at) * size_t(m_columns)), m_editBuffer.begin(),
-                        m_editBuffer.end());
-        m_ids.insert(m_ids.begin() + at, id);
+        insertRecord(at, id, m_editBuffer.data());
         m_cursor = at;
         if (m_cachedUpdates)
             m_changes.push_back(Change{id, ukInsert, {}, -1});
@@ -936,7 +1060,7 @@ void TKvDataSet::Post()
         const qint64 id = m_ids[size_t(m_cursor)];
         if (m_cachedUpdates && !changeOf(id))
             m_changes.push_back(Change{id, ukModify, m_editOld, -1});
-        std::copy(m_editBuffer.begin(), m_editBuffer.end(), row(m_cursor));
+        setRow(m_cursor, m_editBuffer.data());
     }
     m_editBuffer.clear();
     m_editOld.clear();
@@ -976,7 +1100,7 @@ void TKvDataSet::Delete()
     fireEvent(BeforeDelete);
     const int at = m_cursor;
     const qint64 id = m_ids[size_t(at)];
-    std::vector<QVariant> current(row(at), row(at) + m_columns);
+    std::vector<QVariant> current = rowValues(at);
     if (!m_memory && !m_cachedUpdates)
         writeChangeAsking(OnDeleteError, ukDelete, current, nullptr);
     if (m_cachedUpdates) {
@@ -990,9 +1114,8 @@ void TKvDataSet::Delete()
             m_changes.push_back(Change{id, ukDelete, old, at});
         }
     }
-    m_values.erase(m_values.begin() + ptrdiff_t(size_t(at) * size_t(m_columns)),
-                   m_values.begin() + ptrdiff_t(size_t(at + 1) * size_t(m_columns)));
-    m_ids.erase(m_ids.begin() + at);
+    eraseRecord(at);
+    ensureFetched(at);
     m_cursor = m_ids.empty() ? -1 : qMin(at, int(m_ids.size()) - 1);
     m_bof = m_cursor <= 0;
     m_eof = m_ids.empty();
@@ -1045,7 +1168,8 @@ int TKvDataSet::ApplyUpdates(int maxErrors)
                     if (index < 0)
                         break;
                     std::vector<QVariant> none;
-                    writeChange(c.kind, c.kind == ukInsert ? none : c.oldValues, row(index));
+                    const std::vector<QVariant> values = rowValues(index);
+                    writeChange(c.kind, c.kind == ukInsert ? none : c.oldValues, values.data());
                 }
             } catch (const EDatabaseError &error) {
                 TDataAction action = daFail;
@@ -1078,19 +1202,14 @@ void TKvDataSet::CancelUpdates()
         if (c.kind == ukModify) {
             const int index = indexOfId(c.id);
             if (index >= 0)
-                std::copy(c.oldValues.begin(), c.oldValues.end(), row(index));
+                setRow(index, c.oldValues.data());
         } else if (c.kind == ukInsert) {
             const int index = indexOfId(c.id);
-            if (index >= 0) {
-                m_values.erase(m_values.begin() + ptrdiff_t(size_t(index) * size_t(m_columns)),
-                               m_values.begin() + ptrdiff_t(size_t(index + 1) * size_t(m_columns)));
-                m_ids.erase(m_ids.begin() + index);
-            }
+            if (index >= 0)
+                eraseRecord(index);
         } else {
             const int at = qBound(0, c.deletedAt, int(m_ids.size()));
-            m_values.insert(m_values.begin() + ptrdiff_t(size_t(at) * size_t(m_columns)), c.oldValues.begin(),
-                            c.oldValues.end());
-            m_ids.insert(m_ids.begin() + at, c.id);
+            insertRecord(at, c.id, c.oldValues.data());
         }
     }
     m_changes.clear();
@@ -1113,12 +1232,13 @@ void TKvDataSet::RevertRecord()
     if (!c)
         return;
     if (c->kind == ukModify) {
-        std::copy(c->oldValues.begin(), c->oldValues.end(), row(m_cursor));
+        setRow(m_cursor, c->oldValues.data());
     } else if (c->kind == ukInsert) {
-        m_values.erase(m_values.begin() + ptrdiff_t(size_t(m_cursor) * size_t(m_columns)),
-                       m_values.begin() + ptrdiff_t(size_t(m_cursor + 1) * size_t(m_columns)));
-        m_ids.erase(m_ids.begin() + m_cursor);
+        m_changes.erase(m_changes.begin() + (c - m_changes.data()));
+        eraseRecord(m_cursor);
         m_cursor = m_ids.empty() ? -1 : qMin(m_cursor, int(m_ids.size()) - 1);
+        notifyLinks(0);
+        return;
     }
     m_changes.erase(m_changes.begin() + (c - m_changes.data()));
     notifyLinks(0);

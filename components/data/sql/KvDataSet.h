@@ -10,7 +10,13 @@
 // KvDataSetLinks.cpp (the field links).
 //
 // The data set is where the quirks of the Qt drivers are met:
-//  - Firebird (QIBASE) reports no row count: a data set fetches all rows when it opens;
+//  - Firebird (QIBASE) reports no row count: a data set reads its rows as they are needed
+//    (the first ones when it opens, more as it moves on or a grid scrolls; all of them where
+//    every row is needed: Last, RecordCount, a Locate past the rows read, FetchAll). Before
+//    its connection's transaction ends or the connection closes, a data set whose cursor is
+//    still open reads its remaining rows (see TKvConnection::HoldCursor), so a commit never
+//    loses them. On SQL Server (QODBC) a connection serves one open result at a time, so
+//    there a data set reads all its rows when it opens;
 //  - CHAR values come back padded with blanks (by bytes, so a UTF-8 CHAR(10) carries up
 //    to 40): the data set trims trailing blanks of CHAR fields;
 //  - text BLOBs come back as bytes: the data set decodes them as UTF-8.
@@ -20,6 +26,7 @@
 // operation there. Pointers to fields are owned by the data set (see each declaration for
 // how long they stay valid); connections, transactions and links are never owned by it.
 #include "KvConnection.h"
+#include "KvDataSetRows.h"
 #include "KvErrors.h"
 #include "KvField.h"
 #include "KvFieldDataLink.h"
@@ -33,7 +40,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QSqlQuery;
@@ -88,13 +97,27 @@ public:
 
     bool Unidirectional() const { return m_unidirectional; }
     void SetUnidirectional(bool value) { m_unidirectional = value; }
+    // Whether opening reads all rows at once (off: rows are read as they are needed).
     bool FetchAll() const { return m_fetchAll; }
     void SetFetchAll(bool value) { m_fetchAll = value; }
+
+    // ---- reading rows ---------------------------------------------------------------------------
+    // The rows read so far (RecordCount reads them all first).
+    int FetchedCount() const { return int(m_ids.size()); }
+    // Whether every row of the statement has been read (always for a closed data set).
+    bool SourceEof() const { return !m_openCursor; }
+    // Reads up to rows more rows; returns how many came. Raises EDatabaseError when the
+    // server fails (the rows read stay; the cursor is given up).
+    int FetchNext(int rows = kFetchRows);
+    // Reads every remaining row; raises as FetchNext.
+    void FetchAllRows();
+    static constexpr int kFetchRows = 256;
 
     // ---- open and close ---------------------------------------------------------------------------
     bool Active() const { return m_state != dsInactive; }
     void SetActive(bool active); // as Open and Close
-    // Runs the statement and reads all its rows. Raises EDatabaseError when no connection is
+    // Runs the statement and reads its first rows (all of them with FetchAll, on SQL Server or
+    // for a unidirectional query). Raises EDatabaseError when no connection is
     // assigned, the statement fails or returns no result set, or a persistent data field has
     // no column; the data set then stays closed. Opening an open data set does nothing.
     void Open();
@@ -132,12 +155,13 @@ public:
     // Moving raises EDatabaseError on a closed data set; a pending edit is posted first (and
     // may fail as Post does).
     TDataSetState State() const { return m_state; }
-    int RecordCount() const { return int(m_ids.size()); }
+    // The number of records: every row is read first (an exact count). Raises as FetchNext.
+    int RecordCount() const;
     int RecNo() const { return m_ids.empty() ? 0 : m_cursor + 1; } // 1-based; 0 when empty
-    void SetRecNo(int recNo);
+    void SetRecNo(int recNo); // reads rows up to recNo first
     bool Bof() const { return m_bof; }
     bool Eof() const { return m_eof; }
-    bool IsEmpty() const { return m_ids.empty(); }
+    bool IsEmpty() const;
     void First();
     void Last();
     void Next();
@@ -146,11 +170,15 @@ public:
 
     // ---- bookmarks and search ----------------------------------------------------------------------------
     TBookmark GetBookmark() const;
+    // The bookmark of a record read so far (0-based); 0 out of range.
+    TBookmark BookmarkAt(int index) const;
+    // The 0-based record of a bookmark; -1 when no record read so far has it.
+    int IndexOfBookmark(TBookmark bookmark) const { return bookmark == 0 ? -1 : indexOfId(bookmark); }
     bool BookmarkValid(TBookmark bookmark) const;
     void GotoBookmark(TBookmark bookmark); // raises EDatabaseError for an invalid bookmark
     void FreeBookmark(TBookmark) {}
     // Moves to the first record whose fields (names separated by ";") equal the values; false
-    // when none does. Locate and Lookup raise EDatabaseError for a field name that is missing.
+    // when none does. Rows not read yet are read as the search goes on. Locate and Lookup raise EDatabaseError for a field name that is missing.
     bool Locate(const QString &keyFields, const QVariantList &values, TLocateOptions options = 0);
     bool Locate(const QString &keyField, const QVariant &value, TLocateOptions options = 0)
     {
@@ -237,6 +265,11 @@ signals:
     void StateChanged();
     // The current record changed (scroll, post, cancel, refresh) or all data did.
     void DataSetChanged();
+    // Records came (rows read, a record inserted or appended) or went (deleted, or an inserted
+    // record given up): count records from first on, 0-based, as they stand after the change.
+    // Sent whether or not controls are disabled, before the data set tells its links.
+    void RecordsInserted(int first, int count);
+    void RecordsRemoved(int first, int count);
     void RecordChanged(TKvField *field); // one field's value changed in the edit buffer
 
 protected:
@@ -264,12 +297,23 @@ private:
     // A forward-only query on the opened connection; raises when no connection is assigned.
     QSqlQuery connectedQuery();
     void buildFields(const QSqlRecord &record);
-    void fetchRows(QSqlQuery &query);
+    void resetStore();
+    // Reads up to limit rows (all for a negative limit) from the open cursor; gives the cursor
+    // up at its end and when the server fails (and then raises).
+    int fetchRows(int limit);
+    void releaseCursor();
+    // Reads rows until the record index exists or the rows run out; whether it exists.
+    bool ensureFetched(int index);
     void setCursor(int index, bool scroll);
     void setState(TDataSetState state);
     void beginEdit(TDataSetState state, bool append);
-    QVariant *row(int index) { return m_values.data() + size_t(index) * size_t(m_columns); }
-    const QVariant *row(int index) const { return m_values.data() + size_t(index) * size_t(m_columns); }
+    // The values of a record read so far, and one of them.
+    std::vector<QVariant> rowValues(int index) const { return m_store.Row(m_slots[size_t(index)]); }
+    QVariant cell(int index, int column) const { return m_store.Value(m_slots[size_t(index)], column); }
+    // Writes a record's values anew (m_columns values).
+    void setRow(int index, const QVariant *values) { m_slots[size_t(index)] = m_store.Append(values, m_columns); }
+    void insertRecord(int at, qint64 id, const QVariant *values);
+    void eraseRecord(int at);
     int indexOfId(qint64 id) const;
     Change *changeOf(qint64 id);
     void writeChange(TUpdateKind kind, const std::vector<QVariant> &oldValues, const QVariant *newValues);
@@ -289,7 +333,7 @@ private:
     bool m_paramCheck = true;
     TKvParams m_params;
     bool m_unidirectional = false;
-    bool m_fetchAll = true;
+    bool m_fetchAll = false;
     bool m_readOnly = false;
     bool m_cachedUpdates = false;
     QString m_updateTable;
@@ -299,8 +343,15 @@ private:
     TDataSetState m_state = dsInactive;
     QList<TKvField *> m_fields;
     int m_columns = 0;
-    std::vector<QVariant> m_values; // row-major, m_columns per row
-    std::vector<qint64> m_ids;      // record identity per row (bookmarks)
+    TKvRecordStore m_store;            // the rows' values
+    std::vector<std::uint32_t> m_slots; // each record's row in the store
+    std::vector<qint64> m_ids;         // record identity per record (bookmarks)
+    // The statement's cursor while rows are still to be read, and how its rows are read.
+    std::unique_ptr<QSqlQuery> m_openCursor;
+    QPointer<TKvConnection> m_cursorConnection;
+    int m_resultColumns = 0;
+    std::vector<int> m_trimColumns, m_textBlobColumns;
+    std::vector<QVariant> m_fetchRow;
     qint64 m_nextId = 1;
     int m_cursor = -1;
     int m_displayRecord = -1;

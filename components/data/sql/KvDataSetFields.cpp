@@ -40,17 +40,19 @@ TKvField *TKvDataSet::AddField(const QString &name, TFieldType type, int size)
     } else {
         m_fields << field;
         if (Active()) {
-            // A new column for an open data set.
+            // A new column for an open data set: the rows read so far are written again with
+            // it (empty); rows read later have it as well.
             field->m_column = m_columns;
-            std::vector<QVariant> values;
-            values.reserve(m_ids.size() * size_t(m_columns + 1));
-            for (size_t r = 0; r < m_ids.size(); ++r) {
-                for (int c = 0; c < m_columns; ++c)
-                    values.push_back(std::move(m_values[r * size_t(m_columns) + size_t(c)]));
-                values.emplace_back();
-            }
-            m_values.swap(values);
+            TKvRecordStore old;
+            std::swap(old, m_store);
             ++m_columns;
+            resetStore();
+            std::vector<QVariant> values(static_cast<size_t>(m_columns));
+            for (size_t r = 0; r < m_ids.size(); ++r) {
+                old.Read(m_slots[r], values.data());
+                values.back() = QVariant();
+                m_slots[r] = m_store.Append(values.data(), m_columns);
+            }
             if (!m_editBuffer.empty()) {
                 m_editBuffer.emplace_back();
                 m_editOld.emplace_back();
@@ -72,11 +74,20 @@ TKvField *TKvDataSet::ReplaceField(TKvField *field, TFieldType type)
     replacement->m_persistent = true;
     m_fields[index] = replacement;
     delete field;
-    if (Active())
+    if (Active() && replacement->m_column >= 0) {
+        // Every row is converted, so every row is read first.
+        FetchAllRows();
+        TKvRecordStore old;
+        std::swap(old, m_store);
+        resetStore();
+        std::vector<QVariant> values(static_cast<size_t>(m_columns));
         for (size_t r = 0; r < m_ids.size(); ++r) {
-            QVariant &v = m_values[r * size_t(m_columns) + size_t(replacement->m_column)];
+            old.Read(m_slots[r], values.data());
+            QVariant &v = values[size_t(replacement->m_column)];
             v = replacement->Convert(v);
+            m_slots[r] = m_store.Append(values.data(), m_columns);
         }
+    }
     return replacement;
 }
 
@@ -102,12 +113,12 @@ QVariant TKvDataSet::FieldValue(const TKvField *field) const
     const bool otherRecord = m_displayRecord >= 0 && m_displayRecord < int(m_ids.size())
                              && (m_displayRecord != m_cursor || m_state == dsInsert);
     if (otherRecord)
-        return row(m_displayRecord)[field->m_column];
+        return cell(m_displayRecord, field->m_column);
     if (m_state == dsEdit || m_state == dsInsert)
         return m_editBuffer[size_t(field->m_column)];
     if (m_cursor < 0 || m_cursor >= int(m_ids.size()))
         return QVariant();
-    return row(m_cursor)[field->m_column];
+    return cell(m_cursor, field->m_column);
 }
 
 QVariant TKvDataSet::FieldOldValue(const TKvField *field) const
@@ -122,7 +133,7 @@ QVariant TKvDataSet::FieldOldValue(const TKvField *field) const
     for (const Change &c : m_changes)
         if (c.id == id)
             return c.kind == ukInsert ? QVariant() : c.oldValues[size_t(field->m_column)];
-    return row(m_cursor)[field->m_column];
+    return cell(m_cursor, field->m_column);
 }
 
 void TKvDataSet::SetFieldValue(TKvField *field, const QVariant &value)

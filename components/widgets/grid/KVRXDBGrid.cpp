@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -199,6 +200,15 @@ TKVRXDBGrid::TKVRXDBGrid(QWidget *parent)
     m_model->CanEdit = [this](int, int column) { return ColumnEditable(column); };
     m_model->Guard = [](const std::function<void()> &fn) { kvGuard(fn); };
     connect(m_model, &TKvDataSetModel::CurrentRecordChanged, this, &TKVRXDBGrid::followDataSet);
+    // The selection is kept by bookmark: rows that come and go move it along (the selection
+    // model does that), and a reset gives back the records that are still there.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!m_model->ChangingRows())
+            rememberSelection();
+    });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &TKVRXDBGrid::rememberSelection);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &TKVRXDBGrid::rememberSelection);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TKVRXDBGrid::restoreSelection);
     keepColumnWidths();
     createEditors();
 }
@@ -430,7 +440,10 @@ void TKVRXDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &
     }
     PlaceEditors();
     TKvDataSet *ds = DataSource();
-    if (m_following || !ds || !ds->Active() || !current.isValid() || current.row() == ds->RecNo() - 1)
+    // While rows come or go the view moves its current cell by itself; the data set follows
+    // its own record and the grid follows the data set afterwards.
+    if (m_following || m_model->ChangingRows() || !ds || !ds->Active() || !current.isValid()
+        || current.row() == ds->RecNo() - 1)
         return;
     m_following = true;
     const bool moved = kvGuard([&] {
@@ -440,4 +453,36 @@ void TKVRXDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &
     m_following = false;
     if (!moved && ds->Active() && ds->RecNo() > 0)
         followDataSet(ds->RecNo() - 1);
+}
+
+// ---- keeping the selection ------------------------------------------------------------------------
+
+void TKVRXDBGrid::rememberSelection()
+{
+    m_selectedBookmarks.clear();
+    TKvDataSet *ds = DataSource();
+    if (!ds || !ds->Active())
+        return;
+    for (int row : SelectedRows())
+        if (const TBookmark b = ds->BookmarkAt(row))
+            m_selectedBookmarks << b;
+}
+
+void TKVRXDBGrid::restoreSelection()
+{
+    TKvDataSet *ds = DataSource();
+    if (!(m_options & dgMultiSelect) || !ds || !ds->Active() || m_model->columnCount() == 0) {
+        m_selectedBookmarks.clear();
+        return;
+    }
+    const QList<TBookmark> bookmarks = m_selectedBookmarks;
+    QItemSelection selection;
+    for (TBookmark b : bookmarks) {
+        const int row = ds->IndexOfBookmark(b);
+        if (row >= 0 && row < m_model->rowCount())
+            selection.select(m_model->index(row, 0), m_model->index(row, m_model->columnCount() - 1));
+    }
+    if (!selection.isEmpty())
+        selectionModel()->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    rememberSelection();
 }

@@ -191,6 +191,10 @@ public:
     void ClearFilter() override {}
     // The rows the user selected, in record order (0-based).
     QList<int> SelectedRows() const;
+    // The bookmarks of the selected records, in record order. The selection stays on its
+    // records when records are read, inserted, appended or deleted, and comes back after a
+    // reset of the grid's model for the records that are still there.
+    QList<TBookmark> SelectedBookmarks() const { return m_selectedBookmarks; }
 
     // ---- custom Enter-key order -----------------------------------------------------------------------
     bool GetIsCustomTabOrder() const { return m_customTabOrder && m_tabOrderEnabled; }
@@ -335,6 +339,8 @@ private:
     void buildMultiSelectFilter(TKvDataSet *dataSet);
     void followDataSet(int row);
     void postPendingEdit();
+    void rememberSelection();
+    void restoreSelection();
     void createEditors();
     void applyColumnWidths();
     void keepColumnWidths();
@@ -382,6 +388,7 @@ private:
     QTimer *m_blinkTimer = nullptr;
     bool m_blinkPhase = false;
     QString m_multiSelectFilter;
+    QList<TBookmark> m_selectedBookmarks;
     bool m_following = false;
     bool m_titleButtons = false;
     QMetaObject::Connection m_titleClick;

@@ -232,7 +232,7 @@ void TKVRXDBGrid::buildMultiSelectFilter(TKvDataSet *dataSet)
     };
     QString values;
     for (int row : rows) {
-        if (row >= dataSet->RecordCount())
+        if (row >= dataSet->FetchedCount())
             continue;
         dataSet->SetRecNo(row + 1);
         if (!field->IsNull())

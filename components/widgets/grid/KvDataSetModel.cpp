@@ -32,7 +32,9 @@ void TKvDataSetModel::SetDataSet(TKvDataSet *dataSet)
         m_connections << connect(dataSet, &TKvDataSet::ActiveChanged, this, &TKvDataSetModel::Reload)
                       << connect(dataSet, &TKvDataSet::DataSetChanged, this, &TKvDataSetModel::dataSetChanged)
                       << connect(dataSet, &TKvDataSet::StateChanged, this, &TKvDataSetModel::dataSetChanged)
-                      << connect(dataSet, &TKvDataSet::RecordChanged, this, &TKvDataSetModel::recordChanged);
+                      << connect(dataSet, &TKvDataSet::RecordChanged, this, &TKvDataSetModel::recordChanged)
+                      << connect(dataSet, &TKvDataSet::RecordsInserted, this, &TKvDataSetModel::recordsInserted)
+                      << connect(dataSet, &TKvDataSet::RecordsRemoved, this, &TKvDataSetModel::recordsRemoved);
     }
     Reload();
 }
@@ -98,7 +100,7 @@ void TKvDataSetModel::Reload()
 {
     beginResetModel();
     m_shown = ShownColumns();
-    m_rows = m_dataSet && m_dataSet->Active() ? m_dataSet->RecordCount() : 0;
+    m_rows = m_dataSet && m_dataSet->Active() ? m_dataSet->FetchedCount() : 0;
     endResetModel();
     emit CurrentRecordChanged(m_dataSet && m_rows > 0 ? m_dataSet->RecNo() - 1 : -1);
 }
@@ -107,7 +109,7 @@ void TKvDataSetModel::dataSetChanged()
 {
     if (!m_dataSet)
         return;
-    const int rows = m_dataSet->Active() ? m_dataSet->RecordCount() : 0;
+    const int rows = m_dataSet->Active() ? m_dataSet->FetchedCount() : 0;
     if (rows != m_rows || (m_dataSet->Active() && m_shown.isEmpty() && m_columns.isEmpty())) {
         Reload();
         return;
@@ -124,6 +126,49 @@ void TKvDataSetModel::recordChanged()
     const int row = m_dataSet->RecNo() - 1;
     if (row >= 0 && row < m_rows)
         emit dataChanged(index(row, 0), index(row, int(m_shown.size()) - 1));
+}
+
+void TKvDataSetModel::recordsInserted(int first, int count)
+{
+    // Records of a data set that the model does not show yet come with its next reload.
+    if (!m_dataSet || !m_dataSet->Active() || count <= 0 || first < 0 || first > m_rows
+        || m_dataSet->FetchedCount() != m_rows + count) {
+        return;
+    }
+    ++m_changingRows;
+    beginInsertRows(QModelIndex(), first, first + count - 1);
+    m_rows += count;
+    endInsertRows();
+    --m_changingRows;
+}
+
+void TKvDataSetModel::recordsRemoved(int first, int count)
+{
+    if (!m_dataSet || count <= 0 || first < 0 || first + count > m_rows
+        || m_dataSet->FetchedCount() != m_rows - count) {
+        return;
+    }
+    ++m_changingRows;
+    beginRemoveRows(QModelIndex(), first, first + count - 1);
+    m_rows -= count;
+    endRemoveRows();
+    --m_changingRows;
+}
+
+bool TKvDataSetModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_dataSet && m_dataSet->Active() && !m_dataSet->SourceEof()
+           && m_dataSet->FetchedCount() == m_rows;
+}
+
+void TKvDataSetModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    if (Guard)
+        Guard([this] { m_dataSet->FetchNext(); });
+    else
+        m_dataSet->FetchNext();
 }
 
 int TKvDataSetModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_rows; }

@@ -1,8 +1,13 @@
 #pragma once
-// The table model of a data grid: one row per record of a TKvDataSet, one column per grid
-// column (a field name and a title). Cells show the field's display text and edit its text;
-// a write puts the data set into edit state. Fields are looked up by name on every use,
-// because a data set frees its fields when it closes.
+// The table model of a data grid: one row per record of a TKvDataSet that has been read, one
+// column per grid column (a field name and a title). Cells show the field's display text and
+// edit its text; a write puts the data set into edit state. Fields are looked up by name on
+// every use, because a data set frees its fields when it closes.
+//
+// Rows follow the data set's records as they come and go: records read later (the view asks
+// for them with canFetchMore / fetchMore as it scrolls), inserted, appended or deleted become
+// row inserts and removals, so a view's selection and current cell stay on their records.
+// Only opening, closing and refreshing the data set reset the model.
 #include "KvDataSet.h"
 
 #include <QAbstractTableModel>
@@ -64,7 +69,8 @@ public:
 
     // Whether a cell may be edited; the grid decides (read-only, options).
     std::function<bool(int row, int column)> CanEdit;
-    // Reports an exception of a cell write; the write is then undone by nothing.
+    // Reports an exception of a cell write (the write is then undone by nothing) or of reading
+    // more rows for the view.
     std::function<void(const std::function<void()> &)> Guard;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -73,6 +79,12 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+
+    // True while rows are being inserted or removed: a view's current cell may then move by
+    // itself, which must not move the data set.
+    bool ChangingRows() const { return m_changingRows > 0; }
 
     // Reads the columns and rows of the data set again.
     void Reload();
@@ -84,11 +96,14 @@ signals:
 private:
     void dataSetChanged();
     void recordChanged();
+    void recordsInserted(int first, int count);
+    void recordsRemoved(int first, int count);
     QString cellText(int row, TKvField *field, bool display) const;
 
     QPointer<TKvDataSet> m_dataSet;
     QList<TKvGridColumn> m_columns;
     QList<TKvGridColumn> m_shown;
     int m_rows = 0;
+    int m_changingRows = 0;
     QList<QMetaObject::Connection> m_connections;
 };
