@@ -1,5 +1,6 @@
 // The platform layer: ini files, the registry stand-in, command lines, ZIP extraction and
 // the HTTP client against a real server on 127.0.0.1.
+#include "AtomicFile.h"
 #include "CodePage.h"
 #include "HttpClient.h"
 #include "IniFile.h"
@@ -30,6 +31,7 @@ private slots:
     void iniUnreadableFileIsNeverOverwritten();
     void registryLaterSectionWins();
     void registrySnapshotSeesChangedFiles();
+    void atomicWritesFailingAtTheDiskKeepOldFile();
     void splitCommandLine_data();
     void splitCommandLine();
     void executeAndWaitKeepsEventLoopRunning();
@@ -199,6 +201,44 @@ void TestPlatform::registrySnapshotSeesChangedFiles()
     QVERIFY(reg.open(key + QStringLiteral("A_is1")));
     QCOMPARE(reg.readString(QStringLiteral("DisplayVersion")), QStringLiteral("4.0"));
     QVERIFY(!reg.open(key + QStringLiteral("B_is1")));
+}
+
+// Both ways of replacing a file in one step: a write refused only at the disk (the process's
+// file-size limit) leaves the old file and no work file, and says why.
+void TestPlatform::atomicWritesFailingAtTheDiskKeepOldFile()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("target.bin"));
+    const QString source = dir.filePath(QStringLiteral("source.bin"));
+    writeFile(target, "old");
+    writeFile(source, QByteArray(100000, 'n'));
+
+    QString error;
+    QVERIFY(kv::writeFileAtomic(target, "new", &error));
+    QCOMPARE(readFile(target), QByteArray("new"));
+    QVERIFY(kv::copyFileAtomic(source, target, &error));
+    QCOMPARE(readFile(target).size(), 100000);
+    writeFile(target, "old");
+
+    rlimit saved{};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    std::signal(SIGXFSZ, SIG_IGN); // the refused write fails instead of ending the process
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &none) == 0);
+    QString writeError, copyError;
+    const bool written = kv::writeFileAtomic(target, "new", &writeError);
+    const bool copied = kv::copyFileAtomic(source, target, &copyError);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    QVERIFY(!written);
+    QVERIFY(!copied);
+    QVERIFY(!writeError.isEmpty());
+    QVERIFY(!copyError.isEmpty());
+    QCOMPARE(readFile(target), QByteArray("old"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"source.bin", "target.bin"}));
+
+    QVERIFY(!kv::copyFileAtomic(dir.filePath(QStringLiteral("missing.bin")), target, &error));
+    QCOMPARE(readFile(target), QByteArray("old"));
 }
 
 void TestPlatform::splitCommandLine_data()
