@@ -449,6 +449,30 @@ void TestPlatform::http_data()
     shortBody.body = "abc";
     shortBody.announced = 10;
     QTest::newRow("shorter than announced") << "/a" << shortBody << 0 << QByteArray() << 0;
+    // A server that compresses although the client asked for the body as it is: decoded when
+    // whole, a failure when the compressed stream or the announced length is cut short.
+    QByteArray text;
+    for (int i = 0; i < 20000; ++i)
+        text += QByteArray::number(i * 7919) + ',';
+    TestHttpServer::Route gzip;
+    gzip.body = text;
+    gzip.encoding = "gzip";
+    QVERIFY(TestHttpServer::gzip(text).size() > 4000);
+    QTest::newRow("gzip") << "/a" << gzip << 200 << text << 0;
+    TestHttpServer::Route gzipCut = gzip;
+    gzipCut.announced = -1;
+    gzipCut.cutAfter = 2000;
+    QTest::newRow("gzip, no length, cut") << "/a" << gzipCut << 0 << QByteArray() << 0;
+    gzipCut.announced = -2;
+    QTest::newRow("gzip, length, cut") << "/a" << gzipCut << 0 << QByteArray() << 0;
+    TestHttpServer::Route damaged;
+    damaged.body = "not compressed at all";
+    damaged.encoding = "deflate";
+    QTest::newRow("damaged deflate") << "/a" << damaged << 0 << QByteArray() << 0;
+    TestHttpServer::Route unknownCoding;
+    unknownCoding.body = "hello";
+    unknownCoding.encoding = "br";
+    QTest::newRow("unknown encoding") << "/a" << unknownCoding << 0 << QByteArray() << 0;
     TestHttpServer::Route redirect;
     redirect.status = 302;
     redirect.location = "/b";
@@ -497,6 +521,9 @@ void TestPlatform::http()
     QCOMPARE(server.requests().size(), std::min(redirects, kv::HttpClient::kMaxRedirects) + 1);
     QCOMPARE(server.lastHeaders().value("user-agent"), QByteArray("Mozilla/4.0 (compatible; ICS)"));
     QCOMPARE(server.lastHeaders().value("accept"), QByteArray("image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*"));
+    QCOMPARE(server.lastHeaders().value("accept-encoding"), QByteArray("identity"));
+    if (status == 0)
+        QVERIFY(!client.errorText().isEmpty());
     QVERIFY(begins >= 1);
     QVERIFY(!client.isBusy());
 }
