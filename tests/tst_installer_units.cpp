@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <limits>
 #include <memory>
 
 class TestInstallerUnits : public QObject
@@ -54,6 +55,11 @@ void TestInstallerUnits::sizeToText_data()
     QTest::newRow("1610612736") << qint64(1610612736) << QStringLiteral("1.500 GB");
     QTest::newRow("3 GiB, beyond 32 bits") << qint64(3) * 1073741824 << QStringLiteral("3.000 GB");
     QTest::newRow("5 TiB") << qint64(5) * 1099511627776LL << QStringLiteral("5,120.000 GB");
+    // Lengths a server may announce: sizes near and beyond 2^63 / 10000 bytes, up to the largest.
+    QTest::newRow("9.2e14") << qint64(920000000000000) << QStringLiteral("856,816.770 GB");
+    QTest::newRow("last without scaling overflow") << qint64(922337203685477) << QStringLiteral("858,993.460 GB");
+    QTest::newRow("first with scaling overflow") << qint64(922337203685478) << QStringLiteral("858,993.460 GB");
+    QTest::newRow("largest qint64") << std::numeric_limits<qint64>::max() << QStringLiteral("8,589,934,592.000 GB");
 }
 
 void TestInstallerUnits::sizeToText()

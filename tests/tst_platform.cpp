@@ -40,6 +40,8 @@ private slots:
     void openSpreadsheetStartsItOrFallsBack();
     void zipExtractsBaseNamesOnly();
     void zipRefusesBrokenArchive();
+    void zipBoundsEntrySizes_data();
+    void zipBoundsEntrySizes();
     void http_data();
     void http();
     void httpAbortWhileStalled();
@@ -463,6 +465,54 @@ void TestPlatform::zipRefusesBrokenArchive()
     QVERIFY(!QFileInfo::exists(out + QStringLiteral("/setup.exe")));
 }
 
+// The archive's one entry with its uncompressed size, in the local header and in the central
+// directory, replaced by another.
+static QByteArray withDeclaredSize(QByteArray zip, quint32 size)
+{
+    const auto put = [&zip, size](qsizetype at) {
+        for (int b = 0; b < 4; ++b)
+            zip[at + b] = char((size >> (8 * b)) & 0xFF);
+    };
+    put(22); // local header at the start
+    const qsizetype central = zip.indexOf("PK\x01\x02");
+    if (central > 0)
+        put(central + 24);
+    return zip;
+}
+
+void TestPlatform::zipBoundsEntrySizes_data()
+{
+    QTest::addColumn<qint64>("declared"); // -1: as written
+    QTest::addColumn<qint64>("maximum");
+    QTest::addColumn<bool>("ok");
+    const qint64 real = 1 << 20;
+    QTest::newRow("as declared, at the maximum") << qint64(-1) << real << true;
+    QTest::newRow("declares more than the maximum") << qint64(-1) << real - 1 << false;
+    QTest::newRow("holds more than declared") << qint64(4096) << kv::zip::kMaxEntrySize << false;
+    QTest::newRow("holds less than declared") << real + 1 << kv::zip::kMaxEntrySize << false;
+}
+
+// A tiny archive whose entry expands to 1 MiB of zeros.
+void TestPlatform::zipBoundsEntrySizes()
+{
+    QFETCH(qint64, declared);
+    QFETCH(qint64, maximum);
+    QFETCH(bool, ok);
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QDir().mkpath(out);
+    const QString zip = dir.filePath(QStringLiteral("bomb.zip"));
+    QVERIFY(makeZip(zip, {{"setup.exe", QByteArray(1 << 20, '\0')}}));
+    QVERIFY(QFileInfo(zip).size() < 8192);
+    if (declared >= 0)
+        writeFile(zip, withDeclaredSize(readFile(zip), quint32(declared)));
+    const kv::zip::Result result = kv::zip::extractMatching(zip, out, {QStringLiteral("*.exe")}, maximum);
+    QCOMPARE(result.ok, ok);
+    QCOMPARE(result.error.isEmpty(), ok);
+    QCOMPARE(QFileInfo(out + QStringLiteral("/setup.exe")).size(), ok ? qint64(1 << 20) : qint64(0));
+    QCOMPARE(result.extracted.size(), ok ? 1 : 0);
+}
+
 void TestPlatform::http_data()
 {
     QTest::addColumn<QString>("path");
@@ -489,6 +539,30 @@ void TestPlatform::http_data()
     shortBody.body = "abc";
     shortBody.announced = 10;
     QTest::newRow("shorter than announced") << "/a" << shortBody << 0 << QByteArray() << 0;
+    // A server that compresses although the client asked for the body as it is: decoded when
+    // whole, a failure when the compressed stream or the announced length is cut short.
+    QByteArray text;
+    for (int i = 0; i < 20000; ++i)
+        text += QByteArray::number(i * 7919) + ',';
+    TestHttpServer::Route gzip;
+    gzip.body = text;
+    gzip.encoding = "gzip";
+    QVERIFY(TestHttpServer::gzip(text).size() > 4000);
+    QTest::newRow("gzip") << "/a" << gzip << 200 << text << 0;
+    TestHttpServer::Route gzipCut = gzip;
+    gzipCut.announced = -1;
+    gzipCut.cutAfter = 2000;
+    QTest::newRow("gzip, no length, cut") << "/a" << gzipCut << 0 << QByteArray() << 0;
+    gzipCut.announced = -2;
+    QTest::newRow("gzip, length, cut") << "/a" << gzipCut << 0 << QByteArray() << 0;
+    TestHttpServer::Route damaged;
+    damaged.body = "not compressed at all";
+    damaged.encoding = "deflate";
+    QTest::newRow("damaged deflate") << "/a" << damaged << 0 << QByteArray() << 0;
+    TestHttpServer::Route unknownCoding;
+    unknownCoding.body = "hello";
+    unknownCoding.encoding = "br";
+    QTest::newRow("unknown encoding") << "/a" << unknownCoding << 0 << QByteArray() << 0;
     TestHttpServer::Route redirect;
     redirect.status = 302;
     redirect.location = "/b";
@@ -537,6 +611,9 @@ void TestPlatform::http()
     QCOMPARE(server.requests().size(), std::min(redirects, kv::HttpClient::kMaxRedirects) + 1);
     QCOMPARE(server.lastHeaders().value("user-agent"), QByteArray("Mozilla/4.0 (compatible; ICS)"));
     QCOMPARE(server.lastHeaders().value("accept"), QByteArray("image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*"));
+    QCOMPARE(server.lastHeaders().value("accept-encoding"), QByteArray("identity"));
+    if (status == 0)
+        QVERIFY(!client.errorText().isEmpty());
     QVERIFY(begins >= 1);
     QVERIFY(!client.isBusy());
 }
