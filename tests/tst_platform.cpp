@@ -25,7 +25,10 @@ class TestPlatform : public QObject
     Q_OBJECT
 private slots:
     void iniKeepsOtherSectionsAndIgnoresCase();
+    void iniEncodings_data();
     void iniEncodings();
+    void iniQuotedValues_data();
+    void iniQuotedValues();
     void iniFailedWriteKeepsOldFile();
     void iniWriteFailingAtTheDiskKeepsOldFile();
     void iniUnreadableFileIsNeverOverwritten();
@@ -66,20 +69,130 @@ void TestPlatform::iniKeepsOtherSectionsAndIgnoresCase()
     QCOMPARE(again.sections(), (QStringList{QStringLiteral("Other"), QStringLiteral("KvStored"), QStringLiteral("New")}));
 }
 
+static QByteArray utf16(const QString &text, bool bigEndian)
+{
+    QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (const QChar c : text) {
+        const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+        bytes.append(bigEndian ? hi : lo).append(bigEndian ? lo : hi);
+    }
+    return bytes;
+}
+
+Q_DECLARE_METATYPE(kv::IniFile::Encoding)
+
+// A file keeps the encoding it was read in, a section nobody changed keeps its bytes, and text
+// the code page cannot hold makes the file UTF-8 with its mark. The file is opened as "wanted"
+// names, checked for "section"/"key" = "expected", given "value" under [Mine] K (when not null)
+// and written; the bytes must be "after", and reading them again gives the same values.
+void TestPlatform::iniEncodings_data()
+{
+    using E = kv::IniFile::Encoding;
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<E>("wanted");
+    QTest::addColumn<E>("found");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray bom("\xEF\xBB\xBF");
+    const QString none; // nothing written: the file comes back byte for byte
+    // "Güncel" and "İşlem" in Windows-1254.
+    QTest::newRow("1254 kept byte for byte")
+        << QByteArray("[S]\r\nA=G\xFCncel\r\nB=\xDD\xFElem\r\n\r\n\r\n; note\r\nC = x") << E::Ansi << E::Ansi << none
+        << "S" << "B" << "İşlem" << QByteArray("[S]\r\nA=G\xFCncel\r\nB=\xDD\xFElem\r\n\r\n\r\n; note\r\nC = x\r\n");
+    QTest::newRow("1254 stays 1254")
+        << QByteArray("[S]\r\nA=G\xFCncel\r\n") << E::Ansi << E::Ansi << QStringLiteral("şİ") << "S" << "A"
+        << "Güncel" << QByteArray("[S]\r\nA=G\xFCncel\r\n[Mine]\r\nK=\xFE\xDD\r\n\r\n");
+    QTest::newRow("UTF-8 mark read with the code page keeps its mark")
+        << bom + "[S]\r\nA=\xC4\xB0\r\n" << E::Ansi << E::Utf8 << QStringLiteral("ş") << "S" << "A" << "İ"
+        << bom + "[S]\r\nA=\xC4\xB0\r\n[Mine]\r\nK=\xC5\x9F\r\n\r\n";
+    QTest::newRow("text beyond the code page makes UTF-8 with its mark")
+        << QByteArray("[S]\r\nA=G\xFCncel\r\n") << E::Ansi << E::Ansi << QStringLiteral("Ж☃") << "S" << "A"
+        << "Güncel" << bom + "[S]\r\nA=G\xC3\xBC" "ncel\r\n\r\n[Mine]\r\nK=\xD0\x96\xE2\x98\x83\r\n\r\n";
+    QTest::newRow("1254 file named UTF-8 stays 1254")
+        << QByteArray("[Other]\r\nA=\xDD\xFE\r\n[Mine]\r\nK=1\r\n") << E::Utf8 << E::Ansi << QStringLiteral("2")
+        << "Other" << "A" << "İş" << QByteArray("[Other]\r\nA=\xDD\xFE\r\n[Mine]\r\nK=2\r\n\r\n");
+    QTest::newRow("1254 section in a UTF-8 file keeps its bytes")
+        << bom + "[Mine]\r\nK=\xC4\xB0\r\n[Other]\r\nA=\xDD\xFE\r\n" << E::Utf8 << E::Utf8 << QStringLiteral("ş")
+        << "Other" << "A" << "İş" << bom + "[Mine]\r\nK=\xC5\x9F\r\n\r\n[Other]\r\nA=\xDD\xFE\r\n";
+    QTest::newRow("UTF-8 without mark gets its mark")
+        << QByteArray("[S]\nA=\xC4\xB0\n") << E::Utf8 << E::Utf8 << QStringLiteral("x") << "S" << "A" << "İ"
+        << bom + "[S]\nA=\xC4\xB0\n[Mine]\r\nK=x\r\n\r\n";
+    QTest::newRow("UTF-16 LE")
+        << utf16(QStringLiteral("[S]\r\nA=İş\r\n"), false) << E::Ansi << E::Utf16LE << QStringLiteral("Ж") << "S"
+        << "A" << "İş" << utf16(QStringLiteral("[S]\r\nA=İş\r\n\r\n[Mine]\r\nK=Ж\r\n\r\n"), false);
+    QTest::newRow("UTF-16 BE")
+        << utf16(QStringLiteral("[S]\nA=İş\n"), true) << E::Utf8 << E::Utf16BE << QStringLiteral("Ж") << "S" << "A"
+        << "İş" << utf16(QStringLiteral("[S]\r\nA=İş\r\n\r\n[Mine]\r\nK=Ж\r\n\r\n"), true);
+    QTest::newRow("new file in the code page")
+        << QByteArray() << E::Ansi << E::Ansi << QStringLiteral("ğ") << "S" << "A" << QString()
+        << QByteArray("[Mine]\r\nK=\xF0\r\n\r\n");
+}
+
 void TestPlatform::iniEncodings()
 {
+    using E = kv::IniFile::Encoding;
+    QFETCH(QByteArray, before);
+    QFETCH(E, wanted);
+    QFETCH(E, found);
+    QFETCH(QString, value);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    QFETCH(QByteArray, after);
     QTemporaryDir dir;
-    const QString ansi = dir.filePath(QStringLiteral("ansi.ini"));
-    // "Güncel" and "İşlem" in Windows-1254.
-    writeFile(ansi, "[S]\r\nA=G\xFCncel\r\nB=\xDD\xFElem\r\n");
-    kv::IniFile ini(ansi, kv::IniFile::Encoding::Ansi);
-    QCOMPARE(ini.readString(QStringLiteral("S"), QStringLiteral("A")), QStringLiteral("Güncel"));
-    QCOMPARE(ini.readString(QStringLiteral("S"), QStringLiteral("B")), QStringLiteral("İşlem"));
+    const QString path = dir.filePath(QStringLiteral("a.ini"));
+    QVERIFY(writeFile(path, before));
+    kv::IniFile ini(path, wanted);
+    QCOMPARE(ini.encoding(), found);
+    QCOMPARE(ini.readString(section, key), expected);
+    if (!value.isNull())
+        ini.writeString(QStringLiteral("Mine"), QStringLiteral("K"), value);
     QVERIFY(ini.updateFile());
-    QCOMPARE(readFile(ansi), QByteArray("[S]\r\nA=G\xFCncel\r\nB=\xDD\xFElem\r\n\r\n"));
-    // A UTF-8 preamble wins over the code page.
-    writeFile(ansi, "\xEF\xBB\xBF[S]\r\nA=\xC4\xB0\r\n");
-    QCOMPARE(kv::IniFile(ansi).readString(QStringLiteral("S"), QStringLiteral("A")), QStringLiteral("İ"));
+    QCOMPARE(readFile(path), after);
+    const kv::IniFile again(path, wanted);
+    QCOMPARE(again.readString(section, key), expected);
+    if (!value.isNull())
+        QCOMPARE(again.readString(QStringLiteral("Mine"), QStringLiteral("K")), value);
+    // The plain text reader finds the same encoding.
+    E textFound = E::Ansi;
+    const QString text = kv::readTextFile(path, wanted, nullptr, &textFound);
+    QCOMPARE(kv::parseIniText(text).size(), again.sections().size());
+    if (!value.isNull())
+        QVERIFY(text.contains(QStringLiteral("K=") + value));
+}
+
+// A value with blanks at its ends, or one that is quoted itself, goes between double quotes
+// and reads back exactly, as the platform's reader strips one pair of quotes.
+void TestPlatform::iniQuotedValues_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("padded") << QStringLiteral("  padded  ") << QByteArray("K=\"  padded  \"");
+    QTest::newRow("tab at the start") << QStringLiteral("\tx") << QByteArray("K=\"\tx\"");
+    QTest::newRow("quoted") << QStringLiteral("\"q\"") << QByteArray("K=\"\"q\"\"");
+    QTest::newRow("two quotes") << QStringLiteral("\"\"") << QByteArray("K=\"\"\"\"");
+    QTest::newRow("one quote") << QStringLiteral("\"") << QByteArray("K=\"\r\n");
+    QTest::newRow("quotes inside") << QStringLiteral("a \"b\" c") << QByteArray("K=a \"b\" c\r\n");
+    QTest::newRow("blank only") << QStringLiteral(" ") << QByteArray("K=\" \"");
+    QTest::newRow("empty") << QString() << QByteArray("K=\r\n");
+}
+
+void TestPlatform::iniQuotedValues()
+{
+    QFETCH(QString, value);
+    QFETCH(QByteArray, line);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.ini"));
+    kv::IniFile ini(path, kv::IniFile::Encoding::Utf8);
+    ini.writeString(QStringLiteral("S"), QStringLiteral("K"), value);
+    QVERIFY(ini.updateFile());
+    QVERIFY2(readFile(path).contains(line), readFile(path).constData());
+    QCOMPARE(kv::IniFile(path, kv::IniFile::Encoding::Utf8).readString(QStringLiteral("S"), QStringLiteral("K")),
+             value);
+    QCOMPARE(kv::parseIniText(ini.toText()).first().entries.first().value, value);
 }
 
 void TestPlatform::iniFailedWriteKeepsOldFile()

@@ -162,7 +162,7 @@ void TKvGenelCmp::JvMemorySaveToFile(TKvDataSet *DataSet, const QString &FileNam
             // Sections are numbered by position, so every record has a section of its own.
             text += QStringLiteral("[RecNo%1]\r\n").arg(++number);
             for (const TKvField *field : fields)
-                text += field->FieldName() + QLatin1Char('=') + fieldFileText(*this, field) + QLatin1String("\r\n");
+                text += field->FieldName() + QLatin1Char('=') + kv::iniValueText(fieldFileText(*this, field)) + QLatin1String("\r\n");
             text += QLatin1String("\r\n");
             DataSet->Next();
         }
