@@ -1,11 +1,11 @@
 #include "IniFile.h"
 
+#include "AtomicFile.h"
 #include "CodePage.h"
 #include "LineSplit.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace kv {
 
@@ -136,21 +136,6 @@ QString joinedText(const QList<Line> &lines)
     return text;
 }
 
-bool writeBytesAtomic(const QString &fileName, const QByteArray &bytes, QString *error)
-{
-    QSaveFile file(fileName);
-    // A write that fails only when it reaches the disk (a full disk, a size limit) shows at the
-    // flush; QSaveFile would commit the short file over the old one all the same.
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
-        || file.error() != QFileDevice::NoError || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
-}
-
 QByteArray encodeText(const QString &text, IniFile::Encoding encoding)
 {
     switch (encoding) {
@@ -228,7 +213,7 @@ bool writeTextFileAtomic(const QString &fileName, const QString &text, IniFile::
                          QString *error)
 {
     const IniFile::Encoding used = storableEncoding(text, encoding);
-    return writeBytesAtomic(fileName, bomFor(used) + encodeText(text, used), error);
+    return writeFileAtomic(fileName, bomFor(used) + encodeText(text, used), error);
 }
 
 IniFile::IniFile(const QString &fileName, Encoding encoding)
@@ -403,7 +388,7 @@ bool IniFile::updateFile(QString *error) const
             *error = QStringLiteral("The file \"%1\" could not be read, so it is not overwritten.").arg(m_fileName);
         return false;
     }
-    return writeBytesAtomic(m_fileName, toBytes(), error);
+    return writeFileAtomic(m_fileName, toBytes(), error);
 }
 
 } // namespace kv
