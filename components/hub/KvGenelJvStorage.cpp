@@ -116,10 +116,14 @@ void setFieldFromFile(TKvGenelCmp &genel, TKvField *field, const QString &text)
         double value = 0;
         if (!readNumber(text, value))
             throw EKvConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text).toStdString());
-        if (isFloatField(type))
+        if (isFloatField(type)) {
             field->SetAsFloat(value);
-        else
-            field->SetValue(kvValueToDateTime(value));
+            return;
+        }
+        const QDateTime moment = kvValueToDateTime(value);
+        if (!moment.isValid())
+            throw EKvConvertError(QStringLiteral("'%1' is not a valid date and time").arg(text).toStdString());
+        field->SetValue(moment);
         return;
     }
     if (type == ftBoolean) {
