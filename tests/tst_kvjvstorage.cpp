@@ -296,6 +296,13 @@ private slots:
         QTest::newRow("dates beyond qint64 and the year 9999")
             << "[RecNo1]\r\nGUN=9.3e18\r\nTARIH=2958466\r\nSAAT=-1e300\r\nFIYAT=1.5\r\nAD=U\r\n" << "U"
             << QVariant() << QVariant(1.5) << false;
+        // Numbers no integer field holds: a failure of that value alone, never a wrapped number.
+        QTest::newRow("counts beyond the integer range")
+            << "[RecNo1]\r\nADET=1e30\r\nAD=T\r\nFIYAT=2\r\n" << "T" << QVariant() << QVariant(2.0) << false;
+        QTest::newRow("counts that are not finite")
+            << "[RecNo1]\r\nADET=nan\r\nAD=S\r\nAKTIF=1\r\n" << "S" << QVariant() << QVariant() << true;
+        QTest::newRow("a count just inside the range")
+            << "[RecNo1]\r\nADET=-2147483648\r\nAD=R\r\n" << "R" << QVariant(-2147483647 - 1) << QVariant() << false;
         QTest::newRow("a Boolean that is neither digit") << "[RecNo1]\r\nAD=W\r\nAKTIF=True\r\n" << "W" << QVariant()
                                                          << QVariant() << false;
     }
