@@ -1,7 +1,8 @@
 // Ini files as any program may have left them: arbitrary bytes read in either encoding, with
 // or without a byte-order mark, then written back with the values the input asks for.
 //   - A text reads the same whether it is stored as UTF-8 with a BOM or as UTF-16 (LE or BE)
-//     with a BOM, opened as a UTF-8 or as an 8-bit file.
+//     with a BOM, opened as a UTF-8 or as an 8-bit file; a file with a UTF-16 mark, or one
+//     opened as UTF-8, reads as its text.
 //   - After a rewrite, every value written reads back equal (leading and trailing blanks
 //     included), and every value the file held reads back as it was, unless it was written.
 //
@@ -28,7 +29,6 @@ bool writeBytes(const QByteArray &bytes)
     QFile file(path());
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
-
 
 bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
@@ -91,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // a UTF-16 file (by its mark), or of a UTF-8 one.
     QString text;
     bool unicode = false;
-    if (fileBytes.startsWith("\xFF\xFE") || fileBytes.startsWith("\xFE\xFF")) {
+    const bool utf16File = fileBytes.startsWith("\xFF\xFE") || fileBytes.startsWith("\xFE\xFF");
+    if (utf16File) {
         QStringDecoder decoder(fileBytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
         text = decoder.decode(fileBytes.mid(2));
         unicode = !decoder.hasError() && fileBytes.size() % 2 == 0;
@@ -105,11 +106,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!writeBytes(QByteArray("\xEF\xBB\xBF") + text.toUtf8()))
             return 0;
         const QString expected = dump(kv::IniFile(path(), encoding));
-        if (!writeBytes(fileBytes))
-            return 0;
-        const kv::IniFile original(path(), encoding);
-        kvfuzz::check(!original.readFailed() && dump(original) == expected, "a Unicode file reads as its text", expected,
-                      dump(original));
+        // The file itself, when it says it is Unicode: by its mark, or by being opened as UTF-8
+        // (without a mark, an 8-bit file is read in the code page).
+        if (utf16File || encoding == kv::IniFile::Encoding::Utf8) {
+            if (!writeBytes(fileBytes))
+                return 0;
+            const kv::IniFile original(path(), encoding);
+            kvfuzz::check(!original.readFailed() && dump(original) == expected, "a Unicode file reads as its text",
+                          expected, dump(original));
+        }
         for (const auto form : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
             if (!writeBytes(utf16(text, form)))
                 return 0;
