@@ -550,6 +550,7 @@ void TestInstallerRoad::brokenListsGiveRowsOrTheMessage()
     publish(kSuite);
     // Garbage, a line without keys, a huge line, bytes that are no text and a value with "=".
     QByteArray list = "garbage without fields<br>,,,<br>KODU=<br>PROGRAM=Yar\xFDm,KODU=YRM1<br>"; // "Yarım" in the system code page
+    list += "PROGRAM=Ar\xA0Ge,KODU=NBS1,REGISTRYKEY=K\xA0Y<br>"; // no-break spaces stay what they are
     list += "PROGRAM=" + QByteArray(1 << 20, 'x') + ",KODU=BIG1<br>";
     list += QByteArray("PROGRAM=\xff\xfe\x00\x81,KODU=BIN1,SETUP=a=b.exe<br>", 40);
     m_portal->setBody(QString::fromLatin1(ProgramListUrl), list);
@@ -559,8 +560,10 @@ void TestInstallerRoad::brokenListsGiveRowsOrTheMessage()
     QStringList codes;
     for (TInstallerObject *object : form->InstallerObjects())
         codes << object->ProgramKodu;
-    QCOMPARE(codes, (QStringList{"", "", "", "YRM1", "BIG1", "BIN1"}));
+    QCOMPARE(codes, (QStringList{"", "", "", "YRM1", "NBS1", "BIG1", "BIN1"}));
     QCOMPARE(row(*form, "YRM1")->ProgramAdi, QStringLiteral("Yarım"));
+    QCOMPARE(row(*form, "NBS1")->ProgramAdi, QStringLiteral("Ar\u00A0Ge"));
+    QCOMPARE(row(*form, "NBS1")->RegKey, QStringLiteral("K\u00A0Y"));
     QCOMPARE(row(*form, "YRM1")->Panel->LabelLatest->text(), QStringLiteral("Alınamadı."));
     QCOMPARE(row(*form, "BIN1")->SetupFileName, QStringLiteral("a=b.exe"));
     QVERIFY(!row(*form, "BIG1")->Panel->CheckProcess->isVisible());

@@ -27,6 +27,8 @@ private slots:
     void rowState();
     void rowAndProgramGoInEitherOrder();
     void versionListIsReadOnceForEveryRow();
+    void versionFileReadsBackAsFetched_data();
+    void versionFileReadsBackAsFetched();
 
 private:
     QTemporaryDir m_dir;
@@ -272,6 +274,34 @@ void TestInstallerUnits::versionListIsReadOnceForEveryRow()
     missing.DownloadAdres = QStringLiteral("kept");
     missing.GetWebVersion(TVersionList::Load());
     QCOMPARE(missing.DownloadAdres, QStringLiteral("kept")); // a missing file leaves the address
+}
+
+
+void TestInstallerUnits::versionFileReadsBackAsFetched_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("fileStart");
+    QTest::newRow("plain") << QByteArray("SURUM_X=1<br>DOWNLOADLINK_X=http://p/x.zip") << QByteArray("SURUM_X");
+    QTest::newRow("Turkish letters") << QByteArray("SURUM_\xDE=1.0<br>DOWNLOADLINK_\xDE=http://p/\xFE.zip")
+                                     << QByteArray("SURUM_\xDE"); // stays in the code page
+    // The portal's answer begins with the UTF-8 preamble: in the code page its three letters
+    // would be read back as a preamble, and the first name lost.
+    QTest::newRow("preamble") << QByteArray("\xEF\xBB\xBFSURUM_X=1<br>SURUM_Y=\xFD") << QByteArray("\xEF\xBB\xBF\xC3\xAF");
+}
+
+void TestInstallerUnits::versionFileReadsBackAsFetched()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, fileStart);
+    const QString file = m_dir.filePath(QStringLiteral("version.txt"));
+    const QStringList lines = PortalListLines(body);
+    QVERIFY(WriteVersionFile(file, lines));
+    QVERIFY(readFile(file).startsWith(fileStart));
+    const TVersionList list = TVersionList::Read(file);
+    for (const QString &line : lines) {
+        const QString name = line.section(u'=', 0, 0);
+        QCOMPARE(list.Value(name), line.section(u'=', 1));
+    }
 }
 
 QTEST_MAIN(TestInstallerUnits)
