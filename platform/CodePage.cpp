@@ -32,6 +32,12 @@ bool isValidUtf8(QByteArrayView bytes)
     return !decoder.hasError();
 }
 
+QString decodeUtf8Piece(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+    return decoder.decode(bytes);
+}
+
 Bom bomOf(QByteArrayView bytes)
 {
     if (hasUtf8Bom(bytes))

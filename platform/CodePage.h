@@ -19,6 +19,9 @@ bool fitsAnsi(QStringView text);
 QString decodeUtf8(QByteArrayView bytes);
 bool hasUtf8Bom(QByteArrayView bytes);
 QByteArray utf8Bom();
+// UTF-8 bytes as they stand: EF BB BF reads as U+FEFF wherever it is, the start included
+// (where QString::fromUtf8 drops it). For a piece of a text, such as one of its lines.
+QString decodeUtf8Piece(QByteArrayView bytes);
 // Whether bytes are well-formed UTF-8 (an empty array is).
 bool isValidUtf8(QByteArrayView bytes);
 

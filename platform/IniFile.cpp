@@ -16,10 +16,12 @@ static bool sameName(const QString &a, const QString &b)
 
 namespace {
 
-// One line of a file: its text and, when read from bytes, its bytes with the line end.
+// One line of a file: its text and, when read from 8-bit or UTF-8 bytes, its bytes with the
+// line end; a line of UTF-16 text keeps its line end as text instead.
 struct Line {
     QString text;
     QByteArray raw;
+    QString end;
 };
 
 QString unquoted(const QString &value)
@@ -72,6 +74,26 @@ QList<QByteArray> rawLines(QByteArrayView bytes)
     return lines;
 }
 
+// Cuts text into lines at CR LF, a lone CR or a lone LF, as rawLines cuts bytes, each line
+// keeping its line end apart.
+QList<Line> textLines(const QString &text)
+{
+    QList<Line> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n')
+            continue;
+        const qsizetype endStart = i;
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        lines.append({text.sliced(start, endStart - start), QByteArray(), text.sliced(endStart, i + 1 - endStart)});
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.append({text.sliced(start), QByteArray(), QString()});
+    return lines;
+}
+
 QByteArrayView withoutLineEnd(const QByteArray &raw)
 {
     qsizetype n = raw.size();
@@ -80,12 +102,19 @@ QByteArrayView withoutLineEnd(const QByteArray &raw)
     return QByteArrayView(raw).first(n);
 }
 
+// Whether a UTF-16 mark at the start of a file makes it UTF-16, or the file is 8-bit or UTF-8
+// whatever its first bytes are.
+enum class Utf16Marks { Recognised, Ignored };
+
 // Decodes a whole file. Files with 8-bit text keep each line's bytes. found receives the
 // encoding the file is in.
-QList<Line> decodeFile(const QByteArray &bytes, IniFile::Encoding wanted, IniFile::Encoding *found)
+QList<Line> decodeFile(const QByteArray &bytes, IniFile::Encoding wanted, IniFile::Encoding *found,
+                       Utf16Marks marks = Utf16Marks::Recognised)
 {
     using E = IniFile::Encoding;
-    const codepage::Bom bom = codepage::bomOf(bytes);
+    codepage::Bom bom = codepage::bomOf(bytes);
+    if (marks == Utf16Marks::Ignored && bom != codepage::Bom::Utf8)
+        bom = codepage::Bom::None;
     bool utf16 = wanted == E::Utf16LE || wanted == E::Utf16BE;
     bool bigEndian = wanted == E::Utf16BE;
     QByteArrayView body(bytes);
@@ -96,12 +125,9 @@ QList<Line> decodeFile(const QByteArray &bytes, IniFile::Encoding wanted, IniFil
     }
     if (utf16) {
         *found = bigEndian ? E::Utf16BE : E::Utf16LE;
-        // Lines of UTF-16 text keep no bytes: their sections are always written anew.
-        const QString text = codepage::decodeUtf16(body, bigEndian);
-        QList<Line> lines;
-        for (const QString &line : splitLines(text, LineSplit::KeepLoneCrAndTrailingEmptyLine))
-            lines.append({line, QByteArray()});
-        return lines;
+        // Lines of UTF-16 text keep no bytes: their sections are always written anew. They end
+        // where lines of 8-bit text end, so a text reads the same in either form.
+        return textLines(codepage::decodeUtf16(body, bigEndian));
     }
     const bool utf8Bom = bom == codepage::Bom::Utf8;
     if (utf8Bom)
@@ -114,24 +140,20 @@ QList<Line> decodeFile(const QByteArray &bytes, IniFile::Encoding wanted, IniFil
         const QByteArrayView content = withoutLineEnd(raw);
         const bool utf8 = lenient && codepage::isValidUtf8(content);
         allUtf8 = allUtf8 && utf8;
-        lines.append({utf8 ? QString::fromUtf8(content) : codepage::decodeAnsi(content), raw});
+        // A mark at the start of a line is no mark but U+FEFF, as it is in UTF-16 text.
+        lines.append({utf8 ? codepage::decodeUtf8Piece(content) : codepage::decodeAnsi(content), raw, QString()});
     }
     *found = utf8Bom || (wanted == E::Utf8 && allUtf8) ? E::Utf8 : E::Ansi;
     return lines;
 }
 
-// The text of decoded lines with their line ends as they stood (CR LF between lines that
-// keep no bytes).
+// The text of decoded lines with their line ends as they stood.
 QString joinedText(const QList<Line> &lines)
 {
     QString text;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const Line &l = lines[i];
+    for (const Line &l : lines) {
         text += l.text;
-        if (!l.raw.isEmpty())
-            text += QString::fromLatin1(l.raw.sliced(withoutLineEnd(l.raw).size()));
-        else if (i + 1 < lines.size())
-            text += QLatin1String("\r\n");
+        text += l.raw.isEmpty() ? l.end : QString::fromLatin1(l.raw.sliced(withoutLineEnd(l.raw).size()));
     }
     return text;
 }
@@ -191,7 +213,7 @@ QList<IniSection> parseIniText(const QString &text)
 {
     QList<Line> lines;
     for (const QString &line : splitLines(text, LineSplit::KeepTrailingEmptyLine))
-        lines.append({line, QByteArray()});
+        lines.append({line, QByteArray(), QString()});
     return parseLines(lines);
 }
 
@@ -207,6 +229,17 @@ QString readTextFile(const QString &fileName, IniFile::Encoding encoding, bool *
     if (found)
         *found = in;
     return text;
+}
+
+QString readUtf8TextFile(const QString &fileName, bool *ok)
+{
+    QFile file(fileName);
+    QByteArray bytes;
+    const bool read = file.open(QIODevice::ReadOnly) && (bytes = file.readAll(), file.error() == QFileDevice::NoError);
+    if (ok)
+        *ok = read;
+    IniFile::Encoding found = IniFile::Encoding::Utf8;
+    return read ? joinedText(decodeFile(bytes, IniFile::Encoding::Utf8, &found, Utf16Marks::Ignored)) : QString();
 }
 
 bool writeTextFileAtomic(const QString &fileName, const QString &text, IniFile::Encoding encoding,

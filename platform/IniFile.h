@@ -110,6 +110,12 @@ private:
 // given, receives the encoding the file was read in.
 QString readTextFile(const QString &fileName, IniFile::Encoding encoding, bool *ok = nullptr,
                      IniFile::Encoding *found = nullptr);
+// Reads a text file in a format that is UTF-8 by definition, one others append UTF-8 lines
+// to: a UTF-8 mark is dropped, lines that are not valid UTF-8 read in the code page, and bytes
+// that look like a UTF-16 mark are just a first line's bytes (a file read as UTF-16 for them
+// would lose every line appended to it). A file that cannot be read gives an empty text; *ok,
+// when given, tells whether it was read.
+QString readUtf8TextFile(const QString &fileName, bool *ok = nullptr);
 // Writes text atomically; UTF-8 and UTF-16 get their mark, Ansi goes through the system code
 // page, or is written as UTF-8 with its mark when the code page cannot hold the text. On
 // failure it returns false, the old file stays as it was and the reason is given in error

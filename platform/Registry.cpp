@@ -105,7 +105,7 @@ static const RegistryKeys *registryKeys(const QString &file, std::optional<Regis
             s.file = file;
             s.stamp = stamp;
             bool ok = false;
-            const QString text = readTextFile(file, IniFile::Encoding::Utf8, &ok);
+            const QString text = readUtf8TextFile(file, &ok);
             s.keys.reset();
             if (ok)
                 s.keys = parseRegistry(text);
@@ -113,7 +113,7 @@ static const RegistryKeys *registryKeys(const QString &file, std::optional<Regis
         return s.keys ? &*s.keys : nullptr;
     }
     bool ok = false;
-    const QString text = readTextFile(file, IniFile::Encoding::Utf8, &ok);
+    const QString text = readUtf8TextFile(file, &ok);
     if (!ok)
         return nullptr;
     own = parseRegistry(text);

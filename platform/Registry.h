@@ -1,6 +1,7 @@
 #pragma once
 // Stand-in for the Windows registry below HKEY_LOCAL_MACHINE: one UTF-8 ini-style file whose
-// section headers are full key paths with backslashes, e.g.
+// section headers are full key paths with backslashes (a line that is not valid UTF-8 reads in
+// the code page; the file is never taken for UTF-16, whatever its first bytes), e.g.
 //   [SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\KORVANTU Installer_is1]
 //   DisplayVersion=1.02.01
 //   InstallLocation=/opt/korvantu/installer

@@ -154,7 +154,15 @@ Result extractMatching(const QString &zipPath, const QString &destDir, const QSt
                 return result;
             }
         }
+        // The last bytes reach the disk only now: a disk that refuses them fails the entry,
+        // rather than leaving a short file counted as extracted.
+        const bool flushed = out.flush();
         out.close();
+        if (!flushed || out.error() != QFileDevice::NoError) {
+            result.error = out.errorString();
+            out.remove();
+            return result;
+        }
         result.extracted << target;
     }
     result.ok = true;

@@ -33,6 +33,8 @@ private slots:
     void iniWriteFailingAtTheDiskKeepsOldFile();
     void iniUnreadableFileIsNeverOverwritten();
     void registryLaterSectionWins();
+    void registryFileIsUtf8_data();
+    void registryFileIsUtf8();
     void registrySnapshotSeesChangedFiles();
     void atomicWritesFailingAtTheDiskKeepOldFile();
     void splitCommandLine_data();
@@ -126,6 +128,12 @@ void TestPlatform::iniEncodings_data()
     QTest::newRow("UTF-16 BE")
         << utf16(QStringLiteral("[S]\nA=İş\n"), true) << E::Utf8 << E::Utf16BE << QStringLiteral("Ж") << "S" << "A"
         << "İş" << utf16(QStringLiteral("[S]\r\nA=İş\r\n\r\n[Mine]\r\nK=Ж\r\n\r\n"), true);
+    QTest::newRow("UTF-16 with lone CRs ends lines where 8-bit text does")
+        << utf16(QStringLiteral("[S]\rA=1\r;x\r"), false) << E::Ansi << E::Utf16LE << QString() << "S" << "A" << "1"
+        << utf16(QStringLiteral("[S]\r\nA=1\r\n;x\r\n\r\n"), false);
+    QTest::newRow("UTF-8 mark inside a file is a character, as in UTF-16")
+        << bom + "[S]\r\n" + bom + "[T]\r\nA=1\r\n" << E::Utf8 << E::Utf8 << QString() << "S" << "A" << "1"
+        << bom + "[S]\r\n" + bom + "[T]\r\nA=1\r\n";
     QTest::newRow("new file in the code page")
         << QByteArray() << E::Ansi << E::Ansi << QStringLiteral("ğ") << "S" << "A" << QString()
         << QByteArray("[Mine]\r\nK=\xF0\r\n\r\n");
@@ -277,6 +285,28 @@ void TestPlatform::registryLaterSectionWins()
     QVERIFY(!key.open(QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Prog_is1")));
 }
 
+// The registry file is UTF-8 whatever it starts with, so an entry a setup appends is read.
+void TestPlatform::registryFileIsUtf8_data()
+{
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("bytes like a UTF-16 LE mark") << QByteArray("\xFF\xFE\x1B junk");
+    QTest::newRow("bytes like a UTF-16 BE mark") << QByteArray("\xFE\xFF;");
+    QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF; registry");
+    QTest::newRow("code-page line") << QByteArray("; \xDD\xFE");
+}
+
+void TestPlatform::registryFileIsUtf8()
+{
+    QFETCH(QByteArray, start);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("registry.ini"));
+    qputenv("KV_REGISTRY", path.toUtf8());
+    writeFile(path, start + "\n[SOFTWARE\\Prog_is1]\nDisplayVersion=1.0 \xC4\xB0\n");
+    kv::RegistryKey key;
+    QVERIFY(key.open(QStringLiteral("SOFTWARE\\Prog_is1")));
+    QCOMPARE(key.readString(QStringLiteral("DisplayVersion")), QStringLiteral("1.0 İ"));
+}
+
 void TestPlatform::registrySnapshotSeesChangedFiles()
 {
     QTemporaryDir dir;
@@ -318,6 +348,29 @@ void TestPlatform::registrySnapshotSeesChangedFiles()
     QVERIFY(!reg.open(key + QStringLiteral("B_is1")));
 }
 
+// While one lives, the disk refuses every byte written to a file (the process's file-size
+// limit is 0), as a full disk would.
+struct NoFileGrowth {
+    rlimit saved{};
+    bool active = false;
+    NoFileGrowth()
+    {
+        std::signal(SIGXFSZ, SIG_IGN); // the refused write fails instead of ending the process
+        if (getrlimit(RLIMIT_FSIZE, &saved) != 0)
+            return;
+        rlimit none = saved;
+        none.rlim_cur = 0;
+        active = setrlimit(RLIMIT_FSIZE, &none) == 0;
+    }
+    ~NoFileGrowth()
+    {
+        if (active)
+            setrlimit(RLIMIT_FSIZE, &saved);
+    }
+    NoFileGrowth(const NoFileGrowth &) = delete;
+    NoFileGrowth &operator=(const NoFileGrowth &) = delete;
+};
+
 // Both ways of replacing a file in one step: a write refused only at the disk (the process's
 // file-size limit) leaves the old file and no work file, and says why.
 void TestPlatform::atomicWritesFailingAtTheDiskKeepOldFile()
@@ -335,16 +388,14 @@ void TestPlatform::atomicWritesFailingAtTheDiskKeepOldFile()
     QCOMPARE(readFile(target).size(), 100000);
     writeFile(target, "old");
 
-    rlimit saved{};
-    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
-    std::signal(SIGXFSZ, SIG_IGN); // the refused write fails instead of ending the process
-    rlimit none = saved;
-    none.rlim_cur = 0;
-    QVERIFY(setrlimit(RLIMIT_FSIZE, &none) == 0);
     QString writeError, copyError;
-    const bool written = kv::writeFileAtomic(target, "new", &writeError);
-    const bool copied = kv::copyFileAtomic(source, target, &copyError);
-    setrlimit(RLIMIT_FSIZE, &saved);
+    bool written = true, copied = true;
+    {
+        const NoFileGrowth refused;
+        QVERIFY(refused.active);
+        written = kv::writeFileAtomic(target, "new", &writeError);
+        copied = kv::copyFileAtomic(source, target, &copyError);
+    }
     QVERIFY(!written);
     QVERIFY(!copied);
     QVERIFY(!writeError.isEmpty());
@@ -575,6 +626,20 @@ void TestPlatform::zipRefusesBrokenArchive()
     writeFile(cut, bytes.left(bytes.size() / 2));
     result = kv::zip::extractMatching(cut, out, {QStringLiteral("*.exe")});
     QVERIFY(!result.ok);
+    QVERIFY(!QFileInfo::exists(out + QStringLiteral("/setup.exe")));
+
+    // A disk that refuses the entry's bytes (few enough to reach it only when the file is
+    // closed) fails the extraction and leaves no short file.
+    const QString small = dir.filePath(QStringLiteral("small.zip"));
+    QVERIFY(makeZip(small, {{"setup.exe", "MZ small"}}));
+    {
+        const NoFileGrowth refused;
+        QVERIFY(refused.active);
+        result = kv::zip::extractMatching(small, out, {QStringLiteral("*.exe")});
+    }
+    QVERIFY(!result.ok);
+    QVERIFY(!result.error.isEmpty());
+    QVERIFY(result.extracted.isEmpty());
     QVERIFY(!QFileInfo::exists(out + QStringLiteral("/setup.exe")));
 }
 
