@@ -187,9 +187,20 @@ QByteArray bomFor(IniFile::Encoding encoding)
     return codepage::encodeUtf16WithBom(QString(), encoding == IniFile::Encoding::Utf16BE);
 }
 
+// Whether text in the code page would begin with bytes a reader takes for a byte-order mark
+// (Windows-1254 "ÿş", say, are FF FE), so that it would read back as other text.
+bool startsLikeMarkInAnsi(const QString &text)
+{
+    const QStringView start = QStringView(text).first(std::min<qsizetype>(text.size(), 3));
+    return codepage::bomOf(codepage::encodeAnsi(start)) != codepage::Bom::None;
+}
+
+// The encoding text is written in: the one asked for, except that UTF-8 with its mark stands
+// in for the code page when the code page would not read back as the text.
 IniFile::Encoding storableEncoding(const QString &text, IniFile::Encoding encoding)
 {
-    return encoding == IniFile::Encoding::Ansi && !codepage::fitsAnsi(text) ? IniFile::Encoding::Utf8 : encoding;
+    const bool ansiFails = !codepage::fitsAnsi(text) || startsLikeMarkInAnsi(text);
+    return encoding == IniFile::Encoding::Ansi && ansiFails ? IniFile::Encoding::Utf8 : encoding;
 }
 
 QString sectionText(const IniSection &s)

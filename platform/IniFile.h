@@ -117,7 +117,8 @@ QString readTextFile(const QString &fileName, IniFile::Encoding encoding, bool *
 // when given, tells whether it was read.
 QString readUtf8TextFile(const QString &fileName, bool *ok = nullptr);
 // Writes text atomically; UTF-8 and UTF-16 get their mark, Ansi goes through the system code
-// page, or is written as UTF-8 with its mark when the code page cannot hold the text. On
+// page, or is written as UTF-8 with its mark when the code page cannot hold the text or its
+// bytes would begin like a byte-order mark: the file always reads back as the text. On
 // failure it returns false, the old file stays as it was and the reason is given in error
 // (the caller's; may be null).
 bool writeTextFileAtomic(const QString &fileName, const QString &text, IniFile::Encoding encoding,

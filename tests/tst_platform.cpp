@@ -27,6 +27,8 @@ private slots:
     void iniKeepsOtherSectionsAndIgnoresCase();
     void iniEncodings_data();
     void iniEncodings();
+    void textFileReadsBackAsWritten_data();
+    void textFileReadsBackAsWritten();
     void iniQuotedValues_data();
     void iniQuotedValues();
     void iniFailedWriteKeepsOldFile();
@@ -170,6 +172,29 @@ void TestPlatform::iniEncodings()
     QCOMPARE(kv::parseIniText(text).size(), again.sections().size());
     if (!value.isNull())
         QVERIFY(text.contains(QStringLiteral("K=") + value));
+}
+
+// A text written for the code page reads back as written, also when its code-page bytes
+// would begin like a byte-order mark.
+void TestPlatform::textFileReadsBackAsWritten_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("plain 1254") << QStringLiteral("İş\r\n") << QByteArray("\xDD\xFE");
+    QTest::newRow("like a UTF-16 LE mark") << QStringLiteral("ÿşX=1") << QByteArray("\xEF\xBB\xBF");
+    QTest::newRow("like a UTF-16 BE mark") << QStringLiteral("şÿ\r\nX=1") << QByteArray("\xEF\xBB\xBF");
+    QTest::newRow("like a UTF-8 mark") << QStringLiteral("ï»¿[S]") << QByteArray("\xEF\xBB\xBF");
+}
+
+void TestPlatform::textFileReadsBackAsWritten()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, start);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.txt"));
+    QVERIFY(kv::writeTextFileAtomic(path, text, kv::IniFile::Encoding::Ansi));
+    QVERIFY(readFile(path).startsWith(start));
+    QCOMPARE(kv::readTextFile(path, kv::IniFile::Encoding::Ansi), text);
 }
 
 // A value with blanks at its ends, or one that is quoted itself, goes between double quotes
