@@ -291,6 +291,9 @@ private slots:
             << "[RecNo7]\r\nfiyat=2.5\r\nad=Z\r\nadet=4\r\n" << "Z" << QVariant(4) << QVariant(2.5) << false;
         QTest::newRow("a Boolean that is neither digit") << "[RecNo1]\r\nAD=W\r\nAKTIF=True\r\n" << "W" << QVariant()
                                                          << QVariant() << false;
+        QTest::newRow("dates outside the calendar are skipped")
+            << "[RecNo1]\r\nAD=V\r\nTARIH=1e30\r\nGUN=nan\r\nSAAT=-inf\r\nTARIH=3000000\r\n" << "V" << QVariant()
+            << QVariant() << false;
     }
     void handWrittenFile()
     {
@@ -312,6 +315,9 @@ private slots:
         if (!price.isNull())
             QCOMPARE(back->FieldByName(QStringLiteral("FIYAT"))->AsFloat(), price.toDouble());
         QCOMPARE(back->FieldByName(QStringLiteral("AKTIF"))->AsBoolean(), active);
+        QVERIFY(back->FieldByName(QStringLiteral("TARIH"))->IsNull());
+        QVERIFY(back->FieldByName(QStringLiteral("GUN"))->IsNull());
+        QVERIFY(back->FieldByName(QStringLiteral("SAAT"))->IsNull());
     }
 
     void readOnlyFieldIsSkipped()

@@ -116,10 +116,16 @@ void setFieldFromFile(TKvGenelCmp &genel, TKvField *field, const QString &text)
         double value = 0;
         if (!readNumber(text, value))
             throw EKvConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text).toStdString());
-        if (isFloatField(type))
+        if (isFloatField(type)) {
             field->SetAsFloat(value);
-        else
-            field->SetValue(kvValueToDateTime(value));
+            return;
+        }
+        // A serial number outside the calendar (years 1 to 9999), NaN or an infinity is no date.
+        static const double firstDay = kvDateToValue(QDate(1, 1, 1));
+        static const double afterLastDay = kvDateToValue(QDate(9999, 12, 31)) + 1;
+        if (!(value >= firstDay && value < afterLastDay))
+            throw EKvConvertError(QStringLiteral("'%1' is not a valid date").arg(text).toStdString());
+        field->SetValue(kvValueToDateTime(value));
         return;
     }
     if (type == ftBoolean) {
