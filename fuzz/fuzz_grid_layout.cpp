@@ -6,6 +6,7 @@
 // The first input byte chooses the form (even: ".agr" text, odd: older records); the rest is
 // the file.
 #include "FuzzSupport.h"
+#include "IniFile.h"
 #include "KVRXDBGrid.h"
 #include "KVRXDBGridLayout.h"
 #include "KvDataSet.h"
@@ -62,13 +63,18 @@ struct Rig {
 
 QString colourName(const QColor &c) { return c.isValid() ? c.name(QColor::HexArgb) : QStringLiteral("own"); }
 
-// The columns bound to a field that no other column has: the file keeps their settings under
-// the field's name. (A column an older file bound to no field, or to a field another column has
-// too, is never saved and never matched.)
+// The columns bound to a field that no other column has (section names ignore case): the file
+// keeps their settings under the field's name. A column that an older file bound to no field, to
+// a field another column has too, or to a name no section line can hold, is never saved and
+// never matched.
 bool kept(const TKvGridColumn &c, const QList<TKvGridColumn> &all)
 {
-    return !c.FieldName.trimmed().isEmpty()
-           && std::count_if(all.cbegin(), all.cend(), [&](const TKvGridColumn &o) { return o.FieldName == c.FieldName; }) == 1;
+    const QList<kv::IniSection> parsed = kv::parseIniText(u'[' + c.FieldName + QStringLiteral("]\r\nINDEX=0\r\n"));
+    const bool storable = !c.FieldName.trimmed().isEmpty() && parsed.size() == 1 && parsed.first().name == c.FieldName
+                          && parsed.first().entries.size() == 1;
+    return storable && std::count_if(all.cbegin(), all.cend(), [&](const TKvGridColumn &o) {
+                           return o.FieldName.compare(c.FieldName, Qt::CaseInsensitive) == 0;
+                       }) == 1;
 }
 
 // The columns with the fields of the grid's columns, in their order, as designed.
@@ -106,7 +112,11 @@ QString summary(const TKVRXDBGrid *grid)
                      .arg(colourName(c.FontColor));
     }
     parts << QStringLiteral("fixed %1").arg(grid->FixedCols());
-    return parts.join(u'\n');
+    // Control characters written out, so a report shows all of a name.
+    QString out;
+    for (const QChar c : parts.join(u'\n'))
+        out += c.unicode() < 0x20 && c != u'\n' ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0')) : QString(c);
+    return out;
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)

@@ -45,6 +45,8 @@ private slots:
     void loadedColours();
     void oldFileWithTheSameColumnsIsConverted();
     void oldFileWithOtherColumnsLosesNothing();
+    void namesNoSectionCanHoldAreNotWritten_data();
+    void namesNoSectionCanHoldAreNotWritten();
     void olderRecordForms_data();
     void olderRecordForms();
     void oldFileStaysWhenTheNewOneCannotBeWritten();
@@ -337,6 +339,37 @@ void TestKVRXDBGridLayout::oldFileWithTheSameColumnsIsConverted()
     m_grid->SetColumns(designed());
     m_grid->LoadLayout(path);
     QCOMPARE(summary(), QStringLiteral("KOD:1:40 ID:0:41 AD:1:42"));
+}
+
+// A damaged older file can bind a column to a name with a line break or a closing bracket; such a
+// name cannot be a section of the new file, and written out it would add lines of its own.
+void TestKVRXDBGridLayout::namesNoSectionCanHoldAreNotWritten_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("line break") << QStringLiteral("X\r\nFIXEDCOLS=2");
+    QTest::newRow("lone line feed") << QStringLiteral("X\n[ID]\nWIDTH=999");
+    QTest::newRow("closing bracket") << QStringLiteral("X]\nWIDTH=999");
+}
+
+void TestKVRXDBGridLayout::namesNoSectionCanHoldAreNotWritten()
+{
+    QFETCH(QString, name);
+    QByteArray bytes;
+    for (const QString &field : {QStringLiteral("KOD"), name, QStringLiteral("AD")}) {
+        OldLayoutRecord r;
+        r.FieldName = field;
+        bytes += r.toBytes();
+    }
+    const QString path = m_grid->LayoutFileName();
+    writeFile(path, bytes);
+    m_grid->LoadLayout(path);
+    QFile file(agr(path));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QStringList sections;
+    for (const kv::IniSection &section : kv::parseIniText(QString::fromUtf8(file.readAll())))
+        sections << section.name + u':' + QString::number(section.entries.size());
+    QCOMPARE(sections.join(u' '), QStringLiteral("KOD:11 AD:11 SELFGRID:1"));
+    QCOMPARE(m_grid->FixedCols(), 0);
 }
 
 void TestKVRXDBGridLayout::oldFileWithOtherColumnsLosesNothing()

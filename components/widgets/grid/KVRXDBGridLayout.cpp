@@ -208,6 +208,18 @@ QString agrPath(const QString &path)
 
 bool isOldPath(const QString &path) { return path.endsWith(QLatin1String(".ini")); }
 
+// Whether a field name can name a section of the ".agr" file and be read back as the same name.
+// A blank name never can; nor can one with a line break or a bracket that ends the section's
+// line (a damaged older file may bind a column to such a name), which written out would put
+// lines of its own into the file.
+bool sectionName(const QString &name)
+{
+    if (name.trimmed().isEmpty())
+        return false;
+    const QList<kv::IniSection> parsed = kv::parseIniText(u'[' + name + QStringLiteral("]\r\nINDEX=0\r\n"));
+    return parsed.size() == 1 && parsed.first().name == name && parsed.first().entries.size() == 1;
+}
+
 // The class name of the window that holds the grid.
 QString ownerClassName(const QWidget *grid)
 {
@@ -456,7 +468,7 @@ bool TKVRXDBGrid::convertOldLayout(const QString &path)
             if (it != columns.end()) {
                 applyRecord(r, *it, false);
                 applied = true;
-            } else if (!r.FieldName.trimmed().isEmpty()) {
+            } else if (sectionName(r.FieldName)) {
                 foreign.append({r, int(i)});
             }
         }
@@ -542,7 +554,7 @@ void TKVRXDBGrid::SaveLayout(const QString &Path)
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const TKvGridColumn &c = columns.at(i);
         const QString s = c.FieldName;
-        if (s.trimmed().isEmpty())
+        if (!sectionName(s))
             continue;
         const QFont font = c.Font.resolve(this->font());
         ini.eraseSection(s);
