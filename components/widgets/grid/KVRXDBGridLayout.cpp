@@ -18,6 +18,8 @@
 #include <QMdiSubWindow>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace kv::gridlayout {
 
 namespace {
@@ -286,17 +288,29 @@ bool applySection(const SectionReader &s, TKvGridColumn &c)
     return true;
 }
 
+// A font of the named family. A name with a control character (a damaged record's line break
+// or zero) names no font and, written out, would add lines of its own to the new file; blanks
+// around a name are none of it. No name: the grid's own font.
+QFont namedFont(const QString &name)
+{
+    const QString family = name.trimmed();
+    QFont font;
+    if (!family.isEmpty() && std::none_of(family.cbegin(), family.cend(), [](QChar c) { return c.unicode() < 0x20; }))
+        font.setFamily(family);
+    return font;
+}
+
 // Applies a record of an older file; bind: the column takes the record's field name.
 void applyRecord(const OldLayoutRecord &r, TKvGridColumn &c, bool bind)
 {
-    QFont title(r.TitleFontName);
+    QFont title = namedFont(r.TitleFontName);
     title.setPointSize(r.TitleFontSize > 0 ? r.TitleFontSize : 8);
     applyFontStyle(title, r.TitleFontStyle);
     c.TitleFont = title;
     c.TitleFontColor = colorFromValue(r.TitleFontColor, QPalette::WindowText);
     c.TitleColor = colorFromValue(r.TitleColor, QPalette::Button);
     c.Title = r.TitleCaption;
-    QFont font(r.FontName);
+    QFont font = namedFont(r.FontName);
     font.setPointSize(r.FontSize > 0 ? r.FontSize : 8);
     applyFontStyle(font, r.FontStyle);
     c.Font = font;
