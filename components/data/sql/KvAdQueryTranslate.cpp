@@ -724,7 +724,10 @@ QString translateOnce(const QString &Driver, const QString &S, Reading reading)
 // leave work for the next one where its rewrites join text into a word of a rule (a marker
 // section removed from "FI#002#002RST" leaves FIRST; a rule run earlier in the pass does not see
 // it), so the passes are repeated until one changes nothing. Each repetition consumes such
-// joins, so a text settles after a few passes; a text that has no rule's word passes once.
+// joins, so a text settles after a few passes (two for a text that a pass changes, one for a text
+// without a rule's word). The bound only stops a text built on purpose as a chain of such joins,
+// one link per pass (a marker pass joins a temporary-table prefix, whose rewrite forms a marker,
+// and so on), from costing a pass per link; such a text keeps what the last pass gave it.
 constexpr int kMaxPasses = 64;
 
 QString translate(const QString &Driver, const QString &S, Reading reading)
