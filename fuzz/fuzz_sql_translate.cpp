@@ -2,8 +2,12 @@
 // as a statement and as a string parameter's value, with the Unicode switch off and on,
 // translating a text twice gives what translating it once gave. (A query sets its SQL text to
 // the translation and translates it again at every opening, so any other answer changes the
-// statement from one opening to the next.) The translation must also stay linear: scripts
-// reports an input that takes longer than its time limit as a hang.
+// statement from one opening to the next.) The property holds for every text whose rewrites do
+// not chain joins (a marker pass joining a temporary-table prefix whose rewrite forms a marker,
+// and so on) more than 64 links deep: the translation bounds its passes so that such a text,
+// which only exists when built for the purpose, cannot cost a pass per link; with inputs of at
+// most 16 kB the fuzzer can build one only by chance. The translation must also stay fast:
+// scripts/fuzz reports an input that takes longer than its time limit as a hang.
 #include "FuzzSupport.h"
 #include "KvAdQuery.h"
 #include "KvErrors.h"
