@@ -3,13 +3,10 @@
 #include "ui_AnaFormU.h"
 
 #include "Application.h"
-#include "CodePage.h"
 #include "Dialogs.h"
 #include "DownloadU.h"
 #include "Genel.h"
-#include "KvTextLines.h"
 #include "HttpClient.h"
-#include "IniFile.h"
 #include "InstallerImages.h"
 #include "K_KontrolPanelBilgiU.h"
 #include "K_KurulumTipU.h"
@@ -313,23 +310,22 @@ bool TAnaFormF::FetchList(const QString &url, const QString &localFile, QStringL
     HttpCliWebVersion->setRcvdStream(nullptr);
     const bool ok = HttpCliWebVersion->statusCode() == 200;
     lines.clear();
-    if (ok) {
-        QString text = kv::codepage::decodeAnsi(stream.data());
-        text.replace(QLatin1String("<br>"), QLatin1String("\r\n"));
-        lines = KvTextLines(text);
-    }
+    if (ok)
+        lines = PortalListLines(stream.data());
     return ok;
 }
 
 bool TAnaFormF::GetProgramList()
 {
     ui->MemoProgram->clear();
+    m_programLines.clear();
     QStringList lines;
     const bool ok = FetchList(PortalUrl() + QLatin1String(ProgramListUrl), QStringLiteral("installerprg.txt"), lines);
     if (m_closing)
         return false;
     if (ok) {
         ui->MemoProgram->setPlainText(lines.join(u'\n'));
+        m_programLines = lines;
         HttpCliWebVersion->setTag(0);
         return true;
     }
@@ -358,10 +354,7 @@ bool TAnaFormF::GetVersionList()
         return false;
     const QString versionFile = ExeDir() + QStringLiteral("version.txt");
     if (ok) {
-        QString text;
-        for (const QString &line : lines)
-            text += line + QLatin1String("\r\n");
-        if (!kv::writeTextFileAtomic(versionFile, text, kv::IniFile::Encoding::Ansi)) {
+        if (!WriteVersionFile(versionFile, lines)) {
             // Nothing can be installed from a folder that cannot be written: the user is told
             // which folder, and the window stays usable (help, install type, closing).
             kv::dialogs::messageBox(this, kFolderNotWritable.arg(QDir::toNativeSeparators(ExeDir())),
@@ -405,19 +398,15 @@ void TAnaFormF::LoadPrograms()
 {
     ClearPrograms();
     const TInstallType installType = GetInstallType();
-    const QStringList lines = ui->MemoProgram->toPlainText().split(u'\n');
-    for (const QString &line : lines) {
+    for (const QString &line : std::as_const(m_programLines)) {
         if (line.isEmpty())
             continue;
-        const QStringList fields = line.split(u',');
-        const QString kodu = KvValueOfName(fields, QStringLiteral("KODU"));
-        if (kodu.left(3) == QLatin1String("TOK") && installType == itClient)
+        const TProgramListEntry entry = ProgramListEntry(line);
+        if (entry.Kodu.left(3) == QLatin1String("TOK") && installType == itClient)
             continue;
         auto *object = new TInstallerObject(this);
         ProgramList.append(object);
-        object->AssignPrg(KvValueOfName(fields, QStringLiteral("PROGRAM")), kodu, KvValueOfName(fields, QStringLiteral("DIZIN")),
-                          KvValueOfName(fields, QStringLiteral("REGISTRYKEY")), KvValueOfName(fields, QStringLiteral("SETUP")),
-                          KvValueOfName(fields, QStringLiteral("KPSETUPVAR")));
+        object->AssignPrg(entry.Program, entry.Kodu, entry.Dizin, entry.RegistryKey, entry.Setup, entry.KpSetupVar);
         object->InstallerType = installType;
         if (installType == itClient)
             object->KontrolPanelAdres = QStringLiteral("http://") + FsAyar->Values(QStringLiteral("KPIP")).toString()

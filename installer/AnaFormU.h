@@ -93,6 +93,9 @@ private:
     bool AskControlPanel();
 
     std::unique_ptr<Ui::TAnaFormF> ui;
+    // The program list's lines as fetched, which MemoProgram shows: LoadPrograms reads these,
+    // since a text edit gives its text back changed (a no-break space as a blank).
+    QStringList m_programLines;
     bool m_closing = false;
     bool m_formClosed = false;
 };

@@ -72,12 +72,15 @@ Currency RoundValue(int Mode, Currency Value, Currency Digits)
     return n * CurrencyScale / p;
 }
 
-// The quotient taken to four decimals, halves to even.
+// The quotient taken to four decimals, halves to even. Whole units and the rest are scaled apart,
+// so that no byte count up to the largest qint64 overflows: SizeToText divides by the largest
+// unit not above the count, so whole units x 10000 stay below 2^47 (1 GiB: a quotient below
+// 2^33) and the rest x 10000 below 2^44; RoundValue's x 100 then stays below 2^54.
 static Currency quotientToCurrency(qint64 bytes, qint64 unit)
 {
-    const qint64 scaled = bytes * CurrencyScale;
-    qint64 q = scaled / unit;
-    const qint64 r = scaled % unit;
+    const qint64 rest = (bytes % unit) * CurrencyScale;
+    qint64 q = (bytes / unit) * CurrencyScale + rest / unit;
+    const qint64 r = rest % unit;
     if (2 * r > unit || (2 * r == unit && (q % 2) != 0))
         ++q;
     return q;

@@ -1,5 +1,6 @@
 #include "InstallerClasses.h"
 
+#include "CodePage.h"
 #include "Genel.h"
 #include "KvTextLines.h"
 #include "IniFile.h"
@@ -88,10 +89,38 @@ void TInstallerObject::GetInstalledVersion()
     Installed = !InstalledVersion.isEmpty();
 }
 
-TVersionList TVersionList::Load()
+QStringList PortalListLines(const QByteArray &body)
+{
+    QString text = kv::codepage::decodeAnsi(body);
+    text.replace(QLatin1String("<br>"), QLatin1String("\r\n"));
+    return KvTextLines(text);
+}
+
+TProgramListEntry ProgramListEntry(const QString &line)
+{
+    const QStringList fields = line.split(u',');
+    return {KvValueOfName(fields, QStringLiteral("PROGRAM")),     KvValueOfName(fields, QStringLiteral("KODU")),
+            KvValueOfName(fields, QStringLiteral("SETUP")),       KvValueOfName(fields, QStringLiteral("DIZIN")),
+            KvValueOfName(fields, QStringLiteral("REGISTRYKEY")), KvValueOfName(fields, QStringLiteral("KPSETUPVAR"))};
+}
+
+bool WriteVersionFile(const QString &fileName, const QStringList &lines, QString *error)
+{
+    // A text the code page cannot hold as it stands, or whose bytes would begin like the UTF-8
+    // preamble (the portal sent that preamble, say) and so read back as UTF-8, is written as
+    // UTF-8 with the preamble: the file always reads back as the lines that were fetched.
+    const QString text = KvJoinLines(lines);
+    const QByteArray ansi = kv::codepage::encodeAnsi(text);
+    const bool ansiHoldsIt = !kv::codepage::hasUtf8Bom(ansi) && kv::codepage::decodeAnsi(ansi) == text;
+    return kv::writeTextFileAtomic(fileName, text, ansiHoldsIt ? kv::IniFile::Encoding::Ansi : kv::IniFile::Encoding::Utf8,
+                                   error);
+}
+
+TVersionList TVersionList::Load() { return Read(ExeDir() + QStringLiteral("version.txt")); }
+
+TVersionList TVersionList::Read(const QString &versionFile)
 {
     TVersionList list;
-    const QString versionFile = ExeDir() + QStringLiteral("version.txt");
     if (!QFileInfo(versionFile).isFile())
         return list;
     list.m_exists = true;

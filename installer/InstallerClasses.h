@@ -13,10 +13,30 @@
 #include <QLabel>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 enum TInstallType { itNone = 0, itServer = 1, itClient = 2, itServerClient = 3 };
 
 class TInstallerPanel;
+
+// The lines of a list as the portal sends it (the program list, the version list): text in
+// the system code page, lines separated by "<br>" (exact case) or by line breaks. Never fails.
+QStringList PortalListLines(const QByteArray &body);
+
+// One line of the program list: comma-separated NAME=VALUE fields, names matched without
+// regard to case, the first field of a name counting, a missing one reading as empty.
+struct TProgramListEntry {
+    QString Program, Kodu, Setup, Dizin, RegistryKey, KpSetupVar;
+    bool operator==(const TProgramListEntry &) const = default;
+};
+TProgramListEntry ProgramListEntry(const QString &line);
+
+// Writes the version list's lines to fileName ("version.txt") atomically, each ended by CR LF,
+// in the system code page; a text that would not read back the same from it (characters the
+// code page lacks, or bytes that begin like the UTF-8 preamble) as UTF-8 with the preamble.
+// False, with the reason in error (the caller's; may be null), when it cannot be written; the
+// old file then stays.
+bool WriteVersionFile(const QString &fileName, const QStringList &lines, QString *error = nullptr);
 
 // The version list as "version.txt" beside the executable holds it: NAME=VALUE lines, names
 // matched without regard to case, the first line of a name counting; lines of other forms are
@@ -27,6 +47,8 @@ public:
     // Reads "version.txt"; a file that is missing or cannot be read gives a list that does
     // not exist.
     static TVersionList Load();
+    // The same from the file fileName.
+    static TVersionList Read(const QString &fileName);
     bool Exists() const { return m_exists; }
     // The value of a name; empty when there is none.
     QString Value(const QString &name) const { return m_values.value(name.toCaseFolded()); }

@@ -23,6 +23,40 @@ QByteArray encodeAnsi(QStringView text)
     return encoder.encode(text);
 }
 
+bool fitsAnsi(QStringView text) { return decodeAnsi(encodeAnsi(text)) == text; }
+
+bool isValidUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+Bom bomOf(QByteArrayView bytes)
+{
+    if (hasUtf8Bom(bytes))
+        return Bom::Utf8;
+    if (bytes.size() >= 2 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xFE)
+        return Bom::Utf16LE;
+    if (bytes.size() >= 2 && uchar(bytes[0]) == 0xFE && uchar(bytes[1]) == 0xFF)
+        return Bom::Utf16BE;
+    return Bom::None;
+}
+
+QString decodeUtf16(QByteArrayView bytes, bool bigEndian)
+{
+    QStringDecoder decoder(bigEndian ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE,
+                           QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+    return decoder.decode(bytes);
+}
+
+QByteArray encodeUtf16WithBom(QStringView text, bool bigEndian)
+{
+    QStringEncoder encoder(bigEndian ? QStringEncoder::Utf16BE : QStringEncoder::Utf16LE,
+                           QStringEncoder::Flag::WriteBom);
+    return encoder.encode(text);
+}
+
 bool hasUtf8Bom(QByteArrayView bytes)
 {
     return bytes.size() >= 3 && uchar(bytes[0]) == 0xEF && uchar(bytes[1]) == 0xBB && uchar(bytes[2]) == 0xBF;

@@ -12,9 +12,23 @@ const char *ansiName();
 QString decodeAnsi(QByteArrayView bytes);
 QByteArray encodeAnsi(QStringView text);
 
+// Whether the system code page holds every character of text (so encodeAnsi loses nothing).
+bool fitsAnsi(QStringView text);
+
 // UTF-8 with or without the EF BB BF preamble.
 QString decodeUtf8(QByteArrayView bytes);
 bool hasUtf8Bom(QByteArrayView bytes);
 QByteArray utf8Bom();
+// Whether bytes are well-formed UTF-8 (an empty array is).
+bool isValidUtf8(QByteArrayView bytes);
+
+// The byte-order mark that starts bytes, if any (a UTF-32 mark is not recognised).
+enum class Bom { None, Utf8, Utf16LE, Utf16BE };
+Bom bomOf(QByteArrayView bytes);
+// UTF-16 text in the given byte order; bytes hold no mark (a mark in them stays a character).
+// An odd last byte becomes U+FFFD.
+QString decodeUtf16(QByteArrayView bytes, bool bigEndian);
+// The mark of the byte order followed by text in UTF-16.
+QByteArray encodeUtf16WithBom(QStringView text, bool bigEndian);
 
 } // namespace kv::codepage

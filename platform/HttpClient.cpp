@@ -6,8 +6,84 @@
 #include <QNetworkRequest>
 #include <QScopeGuard>
 #include <QUrl>
+#include <functional>
+#include <zlib.h>
 
 namespace kv {
+
+// Inflates a body that a server compressed although it was asked not to: gzip members (one or
+// several in a row) or a zlib stream ("deflate"), as the bytes arrive.
+class HttpClient::ContentDecoder
+{
+public:
+    using Sink = std::function<bool(const char *data, qint64 size)>;
+
+    ContentDecoder() { m_ready = inflateInit2(&m_stream, 15 + 32) == Z_OK; } // 32: gzip or zlib header
+    ~ContentDecoder()
+    {
+        if (m_ready)
+            inflateEnd(&m_stream);
+    }
+    ContentDecoder(const ContentDecoder &) = delete;
+    ContentDecoder &operator=(const ContentDecoder &) = delete;
+
+    // Decodes the next compressed bytes and hands each decoded piece to the sink. False when
+    // the data is not a valid stream or the sink refused a piece.
+    bool feed(const QByteArray &data, const Sink &sink)
+    {
+        if (!m_ready)
+            return false;
+        const char *next = data.constData();
+        qint64 left = data.size();
+        while (left > 0) {
+            const uInt slice = uInt(std::min<qint64>(left, 1 << 30));
+            if (!feedSlice(next, slice, sink))
+                return false;
+            next += slice;
+            left -= slice;
+        }
+        return true;
+    }
+
+    // The compressed stream reached its end (and nothing but complete members followed).
+    bool complete() const { return m_ready && m_ended; }
+
+private:
+    bool feedSlice(const char *data, uInt size, const Sink &sink)
+    {
+        m_stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
+        m_stream.avail_in = size;
+        for (;;) {
+            if (m_ended) {
+                if (m_stream.avail_in == 0)
+                    return true;
+                inflateReset(&m_stream); // another gzip member follows
+                m_ended = false;
+            }
+            m_stream.next_out = reinterpret_cast<Bytef *>(m_out);
+            m_stream.avail_out = sizeof m_out;
+            const int rc = inflate(&m_stream, Z_NO_FLUSH);
+            const qint64 produced = qint64(sizeof m_out) - m_stream.avail_out;
+            if (produced > 0 && !sink(m_out, produced))
+                return false;
+            if (rc == Z_STREAM_END) {
+                m_ended = true;
+                continue;
+            }
+            if (rc == Z_BUF_ERROR && m_stream.avail_in == 0)
+                return true; // everything taken; the stream goes on in the next bytes
+            if (rc != Z_OK)
+                return false;
+            if (m_stream.avail_in == 0 && m_stream.avail_out != 0)
+                return true;
+        }
+    }
+
+    z_stream m_stream{};
+    char m_out[64 * 1024];
+    bool m_ready = false;
+    bool m_ended = false;
+};
 
 HttpClient::HttpClient(QObject *parent) : QObject(parent), m_manager(new QNetworkAccessManager(this))
 {
@@ -40,6 +116,9 @@ bool HttpClient::get()
     m_errorText.clear();
     m_contentLength = -1;
     m_rcvdCount = 0;
+    m_announcedLength = -1;
+    m_wireCount = 0;
+    m_decoder.reset();
     m_location = m_url;
 
     if (!isHttpUrl(QUrl(m_url))) {
@@ -95,12 +174,18 @@ void HttpClient::startRequest(const QString &url)
     QNetworkRequest request{QUrl(url)};
     request.setRawHeader("User-Agent", kUserAgent);
     request.setRawHeader("Accept", kAccept);
+    // Asked for explicitly, so that the network layer neither offers compression on its own nor
+    // decodes it out of sight of the length check below.
+    request.setRawHeader("Accept-Encoding", kAcceptEncoding);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     if (m_timeoutSeconds > 0)
         request.setTransferTimeout(m_timeoutSeconds * 1000);
     m_isRedirect = false;
     m_contentLength = -1;
     m_rcvdCount = 0;
+    m_announcedLength = -1;
+    m_wireCount = 0;
+    m_decoder.reset();
     m_reply = m_manager->get(request);
     // Without a limit the network thread reads as fast as the socket delivers and the reply
     // buffers whatever the receiver has not yet taken: a fast connection then holds most of
@@ -109,6 +194,18 @@ void HttpClient::startRequest(const QString &url)
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpClient::onMetaData);
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpClient::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &HttpClient::onFinished);
+}
+
+// The codings a body may arrive in, outermost last; "identity" means none.
+static QList<QByteArray> contentCodings(const QByteArray &header)
+{
+    QList<QByteArray> codings;
+    for (const QByteArray &part : header.split(',')) {
+        const QByteArray coding = part.trimmed().toLower();
+        if (!coding.isEmpty() && coding != "identity")
+            codings << coding;
+    }
+    return codings;
 }
 
 void HttpClient::onMetaData()
@@ -122,9 +219,36 @@ void HttpClient::onMetaData()
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     bool ok = false;
     const qint64 announced = length.toLongLong(&ok);
-    m_contentLength = (length.isValid() && ok) ? announced : -1;
+    m_announcedLength = (length.isValid() && ok && announced >= 0) ? announced : -1;
+    m_contentLength = m_announcedLength;
     m_rcvdCount = 0;
+    m_wireCount = 0;
+    m_decoder.reset();
+    bool readable = true;
+    if (m_statusCode == 200) {
+        const QList<QByteArray> codings = contentCodings(reply->rawHeader("Content-Encoding"));
+        if (codings.size() == 1 && (codings[0] == "gzip" || codings[0] == "x-gzip" || codings[0] == "deflate")) {
+            m_decoder = std::make_unique<ContentDecoder>();
+            m_contentLength = -1; // the announced length counts the compressed bytes
+        } else if (!codings.isEmpty()) {
+            fail(tr("The body came in an encoding that cannot be read: %1")
+                     .arg(QString::fromLatin1(reply->rawHeader("Content-Encoding"))));
+            readable = false;
+        }
+    }
     emit documentBegin();
+    if (!readable && m_reply)
+        m_reply->abort();
+}
+
+bool HttpClient::writeDocument(const char *data, qint64 size)
+{
+    if (m_stream && m_stream->write(data, size) != size) {
+        fail(tr("The received data could not be written: %1").arg(m_stream->errorString()));
+        return false;
+    }
+    m_rcvdCount += size;
+    return true;
 }
 
 void HttpClient::onReadyRead()
@@ -133,16 +257,25 @@ void HttpClient::onReadyRead()
     if (!reply)
         return;
     const QByteArray chunk = reply->readAll();
-    if (m_statusCode != 200 || chunk.isEmpty())
+    if (m_statusCode != 200 || chunk.isEmpty() || m_failed)
         return; // only a successful answer's body is the document
-    if (m_stream) {
-        if (m_stream->write(chunk) != chunk.size()) {
-            fail(tr("The received data could not be written: %1").arg(m_stream->errorString()));
-            reply->abort();
-            return;
-        }
+    m_wireCount += chunk.size();
+    bool written = true;
+    if (m_decoder) {
+        const bool decoded = m_decoder->feed(chunk, [this, &written](const char *data, qint64 size) {
+            written = writeDocument(data, size);
+            return written;
+        });
+        if (!decoded && written)
+            fail(tr("The compressed body is damaged."));
+        written = decoded;
+    } else {
+        written = writeDocument(chunk.constData(), chunk.size());
     }
-    m_rcvdCount += chunk.size();
+    if (!written) {
+        reply->abort();
+        return;
+    }
     emit documentData(m_rcvdCount);
 }
 
@@ -177,8 +310,10 @@ void HttpClient::onFinished()
             fail(reply->errorString());
         else if (m_statusCode != 200)
             m_errorText = tr("HTTP status %1").arg(m_statusCode);
-        else if (m_contentLength >= 0 && m_rcvdCount != m_contentLength)
-            fail(tr("The connection ended after %1 of %2 bytes.").arg(m_rcvdCount).arg(m_contentLength));
+        else if (m_announcedLength >= 0 && m_wireCount != m_announcedLength)
+            fail(tr("The connection ended after %1 of %2 bytes.").arg(m_wireCount).arg(m_announcedLength));
+        else if (m_decoder && !m_decoder->complete())
+            fail(tr("The compressed body ended before its end."));
         else
             emit documentEnd();
     }

@@ -2,10 +2,16 @@
 // The installer's HTTP client: a synchronous GET that waits in a nested event loop (so
 // cancel buttons and timers keep working), streams the body into a caller's device and
 // reports the document's begin, data, end and redirects as they happen.
+//
+// Every request asks for the body as it is ("Accept-Encoding: identity"). A server that
+// compresses all the same (gzip or deflate) is decoded here, and a body counts as complete only
+// when it ended as announced: all the bytes its Content-Length named arrived and, when it came
+// compressed, the compressed stream reached its own end. Anything else is a failed request.
 #include <QIODevice>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <memory>
 
 class QEventLoop;
 class QNetworkAccessManager;
@@ -29,6 +35,7 @@ public:
     // Most body bytes held in memory at a time: the reply stops reading the socket until the
     // receiver has taken what is buffered.
     static constexpr qint64 kReadBufferSize = 256 * 1024;
+    static constexpr const char *kAcceptEncoding = "identity";
 
     explicit HttpClient(QObject *parent = nullptr);
     ~HttpClient() override;
@@ -48,7 +55,10 @@ public:
     void setTransferTimeout(int seconds) { m_timeoutSeconds = seconds; }
 
     // Sends the GET and returns when the answer is complete, failed or aborted. Returns
-    // false when the request failed; statusCode() is 200 only for a complete answer.
+    // false when the request failed; statusCode() is 200 only for a complete answer: a body
+    // cut short (fewer bytes than announced, or a compressed stream that did not reach its
+    // end), one that cannot be decoded or one in an encoding this client does not know is a
+    // failure, with statusCode() 0 and errorText() saying why.
     bool get();
     void abort();
     // A request is on its way (an answer that has fully arrived no longer counts, even while
@@ -56,8 +66,10 @@ public:
     bool isBusy() const;
 
     int statusCode() const { return m_statusCode; }
-    qint64 contentLength() const { return m_contentLength; } // -1 when not announced
-    qint64 rcvdCount() const { return m_rcvdCount; }
+    // The document's length: -1 when not announced, and when the server compressed the body
+    // (the announced length is then that of the compressed bytes, checked here).
+    qint64 contentLength() const { return m_contentLength; }
+    qint64 rcvdCount() const { return m_rcvdCount; } // document bytes received (decoded)
     QString location() const { return m_location; }
     QString errorText() const { return m_errorText; }
 
@@ -73,6 +85,8 @@ private:
     void onReadyRead();
     void onFinished();
     void fail(const QString &reason);
+    bool writeDocument(const char *data, qint64 size);
+    class ContentDecoder;
 
     QNetworkAccessManager *m_manager;
     QPointer<QNetworkReply> m_reply;
@@ -87,6 +101,9 @@ private:
     int m_timeoutSeconds = 60;
     qint64 m_contentLength = -1;
     qint64 m_rcvdCount = 0;
+    qint64 m_announcedLength = -1; // Content-Length of the bytes on the wire
+    qint64 m_wireCount = 0;        // body bytes taken from the wire
+    std::unique_ptr<ContentDecoder> m_decoder; // set while a compressed body arrives
     bool m_busy = false;
     bool m_failed = false;
     bool m_isRedirect = false;

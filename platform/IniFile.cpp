@@ -1,11 +1,11 @@
 #include "IniFile.h"
 
+#include "AtomicFile.h"
 #include "CodePage.h"
 #include "LineSplit.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace kv {
 
@@ -14,82 +14,227 @@ static bool sameName(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-QList<IniSection> parseIniText(const QString &text)
+namespace {
+
+// One line of a file: its text and, when read from bytes, its bytes with the line end.
+struct Line {
+    QString text;
+    QByteArray raw;
+};
+
+QString unquoted(const QString &value)
+{
+    if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"')
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
+QList<IniSection> parseLines(const QList<Line> &lines)
 {
     QList<IniSection> sections;
     IniSection *current = nullptr;
-    const QStringList lines = splitLines(text, LineSplit::KeepTrailingEmptyLine);
-    for (const QString &raw : lines) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty())
-            continue;
+    for (const Line &l : lines) {
+        const QString line = l.text.trimmed();
         if (line.startsWith(u'[') && line.endsWith(u']')) {
-            sections.append(IniSection{line.mid(1, line.size() - 2).trimmed(), {}});
+            sections.append(IniSection{line.mid(1, line.size() - 2).trimmed(), {}, l.raw});
             current = &sections.last();
             continue;
         }
         if (!current)
-            continue; // keys before the first section have no home
+            continue; // lines before the first section have no home
+        current->raw += l.raw;
+        if (line.isEmpty())
+            continue;
         const qsizetype eq = line.indexOf(u'=');
         if (line.startsWith(u';') || eq < 0)
             current->entries.append({line, QString(), false});
         else
-            current->entries.append({line.left(eq).trimmed(), line.mid(eq + 1).trimmed(), true});
+            current->entries.append({line.left(eq).trimmed(), unquoted(line.mid(eq + 1).trimmed()), true});
     }
     return sections;
 }
 
-QString readTextFile(const QString &fileName, IniFile::Encoding encoding, bool *ok)
+// Cuts bytes into lines at CR LF, a lone CR or a lone LF, each with its line end.
+QList<QByteArray> rawLines(QByteArrayView bytes)
+{
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n')
+            continue;
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        lines.append(bytes.sliced(start, i + 1 - start).toByteArray());
+        start = i + 1;
+    }
+    if (start < bytes.size())
+        lines.append(bytes.sliced(start).toByteArray());
+    return lines;
+}
+
+QByteArrayView withoutLineEnd(const QByteArray &raw)
+{
+    qsizetype n = raw.size();
+    while (n > 0 && (raw[n - 1] == '\r' || raw[n - 1] == '\n'))
+        --n;
+    return QByteArrayView(raw).first(n);
+}
+
+// Decodes a whole file. Files with 8-bit text keep each line's bytes. found receives the
+// encoding the file is in.
+QList<Line> decodeFile(const QByteArray &bytes, IniFile::Encoding wanted, IniFile::Encoding *found)
+{
+    using E = IniFile::Encoding;
+    const codepage::Bom bom = codepage::bomOf(bytes);
+    bool utf16 = wanted == E::Utf16LE || wanted == E::Utf16BE;
+    bool bigEndian = wanted == E::Utf16BE;
+    QByteArrayView body(bytes);
+    if (bom == codepage::Bom::Utf16LE || bom == codepage::Bom::Utf16BE) {
+        utf16 = true;
+        bigEndian = bom == codepage::Bom::Utf16BE;
+        body = body.sliced(2);
+    }
+    if (utf16) {
+        *found = bigEndian ? E::Utf16BE : E::Utf16LE;
+        // Lines of UTF-16 text keep no bytes: their sections are always written anew.
+        const QString text = codepage::decodeUtf16(body, bigEndian);
+        QList<Line> lines;
+        for (const QString &line : splitLines(text, LineSplit::KeepLoneCrAndTrailingEmptyLine))
+            lines.append({line, QByteArray()});
+        return lines;
+    }
+    const bool utf8Bom = bom == codepage::Bom::Utf8;
+    if (utf8Bom)
+        body = body.sliced(3);
+    // Lines that are not valid UTF-8 in a UTF-8 file were written by someone in the code page.
+    const bool lenient = utf8Bom || wanted == E::Utf8;
+    bool allUtf8 = true;
+    QList<Line> lines;
+    for (const QByteArray &raw : rawLines(body)) {
+        const QByteArrayView content = withoutLineEnd(raw);
+        const bool utf8 = lenient && codepage::isValidUtf8(content);
+        allUtf8 = allUtf8 && utf8;
+        lines.append({utf8 ? QString::fromUtf8(content) : codepage::decodeAnsi(content), raw});
+    }
+    *found = utf8Bom || (wanted == E::Utf8 && allUtf8) ? E::Utf8 : E::Ansi;
+    return lines;
+}
+
+// The text of decoded lines with their line ends as they stood (CR LF between lines that
+// keep no bytes).
+QString joinedText(const QList<Line> &lines)
+{
+    QString text;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Line &l = lines[i];
+        text += l.text;
+        if (!l.raw.isEmpty())
+            text += QString::fromLatin1(l.raw.sliced(withoutLineEnd(l.raw).size()));
+        else if (i + 1 < lines.size())
+            text += QLatin1String("\r\n");
+    }
+    return text;
+}
+
+QByteArray encodeText(const QString &text, IniFile::Encoding encoding)
+{
+    switch (encoding) {
+    case IniFile::Encoding::Utf8:
+        return text.toUtf8();
+    case IniFile::Encoding::Ansi:
+        return codepage::encodeAnsi(text);
+    case IniFile::Encoding::Utf16LE:
+    case IniFile::Encoding::Utf16BE:
+        break;
+    }
+    return codepage::encodeUtf16WithBom(text, encoding == IniFile::Encoding::Utf16BE).mid(2);
+}
+
+// The mark that starts a file in the encoding (none for the code page).
+QByteArray bomFor(IniFile::Encoding encoding)
+{
+    switch (encoding) {
+    case IniFile::Encoding::Utf8:
+        return codepage::utf8Bom();
+    case IniFile::Encoding::Ansi:
+        return QByteArray();
+    case IniFile::Encoding::Utf16LE:
+    case IniFile::Encoding::Utf16BE:
+        break;
+    }
+    return codepage::encodeUtf16WithBom(QString(), encoding == IniFile::Encoding::Utf16BE);
+}
+
+IniFile::Encoding storableEncoding(const QString &text, IniFile::Encoding encoding)
+{
+    return encoding == IniFile::Encoding::Ansi && !codepage::fitsAnsi(text) ? IniFile::Encoding::Utf8 : encoding;
+}
+
+QString sectionText(const IniSection &s)
+{
+    QString text = u'[' + s.name + QLatin1String("]\r\n");
+    for (const auto &e : s.entries)
+        text += e.isValue ? e.key + u'=' + iniValueText(e.value) + QLatin1String("\r\n") : e.key + QLatin1String("\r\n");
+    return text + QLatin1String("\r\n");
+}
+
+} // namespace
+
+QString iniValueText(const QString &value)
+{
+    const bool blankAtEnd = !value.isEmpty() && (value.front().isSpace() || value.back().isSpace());
+    const bool quoted = value.size() >= 2 && value.front() == u'"' && value.back() == u'"';
+    return blankAtEnd || quoted ? u'"' + value + u'"' : value;
+}
+
+QList<IniSection> parseIniText(const QString &text)
+{
+    QList<Line> lines;
+    for (const QString &line : splitLines(text, LineSplit::KeepTrailingEmptyLine))
+        lines.append({line, QByteArray()});
+    return parseLines(lines);
+}
+
+QString readTextFile(const QString &fileName, IniFile::Encoding encoding, bool *ok, IniFile::Encoding *found)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (ok)
-            *ok = false;
-        return QString();
-    }
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes;
+    const bool read = file.open(QIODevice::ReadOnly) && (bytes = file.readAll(), file.error() == QFileDevice::NoError);
     if (ok)
-        *ok = true;
-    if (codepage::hasUtf8Bom(bytes) || encoding == IniFile::Encoding::Utf8)
-        return codepage::decodeUtf8(bytes);
-    return codepage::decodeAnsi(bytes);
+        *ok = read;
+    IniFile::Encoding in = encoding;
+    const QString text = read ? joinedText(decodeFile(bytes, encoding, &in)) : QString();
+    if (found)
+        *found = in;
+    return text;
 }
 
 bool writeTextFileAtomic(const QString &fileName, const QString &text, IniFile::Encoding encoding,
                          QString *error)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    QByteArray bytes;
-    if (encoding == IniFile::Encoding::Utf8)
-        bytes = codepage::utf8Bom() + text.toUtf8();
-    else
-        bytes = codepage::encodeAnsi(text);
-    // A write that fails only when it reaches the disk (a full disk, a size limit) shows at the
-    // flush; QSaveFile would commit the short file over the old one all the same.
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError
-        || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    const IniFile::Encoding used = storableEncoding(text, encoding);
+    return writeFileAtomic(fileName, bomFor(used) + encodeText(text, used), error);
 }
 
 IniFile::IniFile(const QString &fileName, Encoding encoding)
-    : m_fileName(fileName), m_encoding(encoding)
+    : m_fileName(fileName), m_encoding(encoding), m_readEncoding(encoding)
 {
-    bool ok = false;
-    const QString text = readTextFile(fileName, encoding, &ok);
-    if (ok)
-        m_sections = parseIniText(text);
-    else
+    QFile file(fileName);
+    QByteArray bytes;
+    if (!file.open(QIODevice::ReadOnly) || (bytes = file.readAll(), file.error() != QFileDevice::NoError)) {
         m_readFailed = QFileInfo::exists(fileName);
+        return;
+    }
+    m_sections = parseLines(decodeFile(bytes, encoding, &m_encoding));
+    m_readEncoding = m_encoding;
+}
+
+IniSection *IniFile::changeSection(const QString &section)
+{
+    IniSection *s = findSection(section);
+    if (s)
+        s->raw.clear();
+    return s;
 }
 
 IniSection *IniFile::findSection(const QString &section)
@@ -130,9 +275,9 @@ bool IniFile::readBool(const QString &section, const QString &key, bool def) con
 
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    IniSection *s = findSection(section);
+    IniSection *s = changeSection(section);
     if (!s) {
-        m_sections.append(IniSection{section, {}});
+        m_sections.append(IniSection{section, {}, {}});
         s = &m_sections.last();
     }
     for (auto &e : s->entries)
@@ -199,7 +344,7 @@ void IniFile::eraseSection(const QString &section)
 
 void IniFile::deleteKey(const QString &section, const QString &key)
 {
-    if (IniSection *s = findSection(section))
+    if (IniSection *s = changeSection(section))
         s->entries.removeIf([&](const IniSection::Entry &e) { return e.isValue && sameName(e.key, key); });
 }
 
@@ -208,13 +353,32 @@ void IniFile::clear() { m_sections.clear(); }
 QString IniFile::toText() const
 {
     QString text;
-    for (const IniSection &s : m_sections) {
-        text += u'[' + s.name + QLatin1String("]\r\n");
-        for (const auto &e : s.entries)
-            text += e.isValue ? e.key + u'=' + e.value + QLatin1String("\r\n") : e.key + QLatin1String("\r\n");
-        text += QLatin1String("\r\n");
-    }
+    for (const IniSection &s : m_sections)
+        text += sectionText(s);
     return text;
+}
+
+QByteArray IniFile::toBytes() const
+{
+    // Sections are kept as read while the file keeps the encoding it was read in; the text
+    // written anew decides whether the code page still holds it.
+    QString fresh;
+    for (const IniSection &s : m_sections)
+        if (s.raw.isEmpty() || m_encoding != m_readEncoding)
+            fresh += sectionText(s);
+    const Encoding used = storableEncoding(fresh, m_encoding);
+    const bool keepRaw = used == m_readEncoding;
+    QByteArray bytes = bomFor(used);
+    for (const IniSection &s : m_sections) {
+        if (keepRaw && !s.raw.isEmpty()) {
+            bytes += s.raw;
+            if (!s.raw.endsWith('\n') && !s.raw.endsWith('\r'))
+                bytes += "\r\n";
+        } else {
+            bytes += encodeText(sectionText(s), used);
+        }
+    }
+    return bytes;
 }
 
 bool IniFile::updateFile(QString *error) const
@@ -224,7 +388,7 @@ bool IniFile::updateFile(QString *error) const
             *error = QStringLiteral("The file \"%1\" could not be read, so it is not overwritten.").arg(m_fileName);
         return false;
     }
-    return writeTextFileAtomic(m_fileName, toText(), m_encoding, error);
+    return writeFileAtomic(m_fileName, toBytes(), error);
 }
 
 } // namespace kv

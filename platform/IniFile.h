@@ -1,8 +1,19 @@
 #pragma once
 // An ini file held in memory, as the library's settings files expect it: sections and keys
 // matched without regard to case, other sections and keys kept in place on write, UTF-8
-// (written with the EF BB BF preamble) or 8-bit text in the system code page, and saved
-// atomically so that a failed write leaves the old file intact.
+// (written with the EF BB BF preamble), 8-bit text in the system code page or UTF-16 with its
+// mark, and saved atomically so that a failed write leaves the old file intact.
+//
+// Encodings: a file keeps the encoding it was read in. A byte-order mark (UTF-8, UTF-16 LE or
+// BE) decides it; a file without one is in the encoding its reader names, except that a file
+// named UTF-8 that is not valid UTF-8 was written in the code page and is kept so (its lines
+// that are valid UTF-8 still read as UTF-8). Text the code page cannot hold makes the file
+// UTF-8 with its mark on write, never "?" or 0x1A. A section nobody changed is written back
+// with the very bytes it was read with while the file keeps its encoding.
+//
+// Values: a value with blanks at either end, or one that begins and ends with a double quote,
+// is written between double quotes; a value read between double quotes loses them, as the
+// platform's ini reader does. So every value that fits on one line reads back as written.
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -20,7 +31,14 @@ struct IniSection {
         bool isValue = true;
     };
     QList<Entry> entries;
+    // The section's bytes in its file, from its header line to the next header, while nobody
+    // has changed it; empty for a section made or changed in memory.
+    QByteArray raw;
 };
+
+// A value as an ini line holds it: between double quotes when it has blanks at either end or
+// begins and ends with a double quote; unchanged otherwise.
+QString iniValueText(const QString &value);
 
 // Parses ini text into sections in file order (duplicate sections are kept as they stand).
 QList<IniSection> parseIniText(const QString &text);
@@ -28,15 +46,22 @@ QList<IniSection> parseIniText(const QString &text);
 class IniFile
 {
 public:
-    enum class Encoding { Utf8, Ansi };
+    // Utf8 is written with its mark; Utf16LE and Utf16BE too.
+    enum class Encoding { Utf8, Ansi, Utf16LE, Utf16BE };
 
-    // Reads the file when it exists. A missing file gives an empty object that may be written;
-    // a file that exists but cannot be read gives an empty object too, but readFailed() says
-    // so and updateFile() will not overwrite that file.
+    // Reads the file when it exists; encoding is that of a file without a byte-order mark and
+    // of a new file (see above for how the file's own encoding is found). A missing file gives
+    // an empty object that may be written; a file that exists but cannot be read gives an
+    // empty object too, but readFailed() says so and updateFile() will not overwrite that file.
     explicit IniFile(const QString &fileName, Encoding encoding = Encoding::Ansi);
 
     const QString &fileName() const { return m_fileName; }
+    // The encoding the file was read in (or the one named for a new file), which updateFile
+    // keeps unless setEncoding asks for another.
     Encoding encoding() const { return m_encoding; }
+    // The writer asks for another encoding: every section is written anew in it (Ansi still
+    // turns into UTF-8 when the code page cannot hold the text).
+    void setEncoding(Encoding encoding) { m_encoding = encoding; }
     // True when the file exists but could not be read: its contents are unknown, not empty.
     bool readFailed() const { return m_readFailed; }
 
@@ -57,6 +82,9 @@ public:
     void clear();
 
     QString toText() const;
+    // The bytes updateFile writes: every section in the file's encoding, untouched sections
+    // with the bytes they were read with.
+    QByteArray toBytes() const;
     // Writes the whole file (temporary file + rename). On failure it returns false, the old
     // file is untouched and the reason, naming the file, is given in error (the caller's; may
     // be null). A file that could not be read (readFailed()) is never overwritten: the call
@@ -66,18 +94,25 @@ public:
 private:
     IniSection *findSection(const QString &section);
     const IniSection *findSection(const QString &section) const;
+    // The section for a change: the first of that name, its bytes as read dropped.
+    IniSection *changeSection(const QString &section);
 
     QString m_fileName;
     Encoding m_encoding;
+    Encoding m_readEncoding; // the raw bytes of untouched sections are in this encoding
     bool m_readFailed = false;
     QList<IniSection> m_sections;
 };
 
-// Reads a text file in the given encoding: a UTF-8 preamble always means UTF-8. A file that
-// cannot be opened gives an empty text; *ok, when ok is given, tells whether it was read.
-QString readTextFile(const QString &fileName, IniFile::Encoding encoding, bool *ok = nullptr);
-// Writes text atomically; UTF-8 gets the preamble, Ansi goes through the system code page.
-// On failure it returns false, the old file stays as it was and the reason is given in error
+// Reads a text file as IniFile finds its encoding (a byte-order mark decides; without one,
+// encoding, where UTF-8 that is not valid is read as the code page). A file that cannot be
+// read gives an empty text; *ok, when ok is given, tells whether it was read; *found, when
+// given, receives the encoding the file was read in.
+QString readTextFile(const QString &fileName, IniFile::Encoding encoding, bool *ok = nullptr,
+                     IniFile::Encoding *found = nullptr);
+// Writes text atomically; UTF-8 and UTF-16 get their mark, Ansi goes through the system code
+// page, or is written as UTF-8 with its mark when the code page cannot hold the text. On
+// failure it returns false, the old file stays as it was and the reason is given in error
 // (the caller's; may be null).
 bool writeTextFileAtomic(const QString &fileName, const QString &text, IniFile::Encoding encoding,
                          QString *error = nullptr);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <memory>
 #include <sys/stat.h>
 #include <zip.h>
@@ -39,9 +40,24 @@ QString zipErrorText(zip_t *archive)
     return QString::fromLocal8Bit(zip_strerror(archive));
 }
 
+// Why an entry of the declared size may not be written into destDir, or an empty text.
+QString sizeRefusal(const QString &name, zip_uint64_t declared, const QString &destDir, qint64 maxEntrySize)
+{
+    if (declared > zip_uint64_t(std::max<qint64>(maxEntrySize, 0)))
+        return QStringLiteral("%1 declares %2 bytes, more than the %3 an entry may have")
+            .arg(name).arg(declared).arg(maxEntrySize);
+    QStorageInfo storage(destDir);
+    const qint64 available = storage.isValid() ? storage.bytesAvailable() : -1;
+    if (available >= 0 && (available < kFreeSpaceReserve || declared > zip_uint64_t(available - kFreeSpaceReserve)))
+        return QStringLiteral("%1 declares %2 bytes; %3 has room for %4")
+            .arg(name).arg(declared).arg(destDir).arg(std::max<qint64>(available - kFreeSpaceReserve, 0));
+    return QString();
+}
+
 } // namespace
 
-Result extractMatching(const QString &zipPath, const QString &destDir, const QStringList &patterns)
+Result extractMatching(const QString &zipPath, const QString &destDir, const QStringList &patterns,
+                       qint64 maxEntrySize)
 {
     Result result;
     int errorCode = 0;
@@ -83,6 +99,17 @@ Result extractMatching(const QString &zipPath, const QString &destDir, const QSt
         const QString target = QDir(destDir).filePath(base);
         if (result.extracted.contains(target))
             continue;
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
+            result.error = QStringLiteral("%1: the entry's size cannot be read").arg(base);
+            return result;
+        }
+        const zip_uint64_t declared = stat.size;
+        result.error = sizeRefusal(base, declared, destDir, maxEntrySize);
+        if (!result.error.isEmpty())
+            return result;
+
         const QFileInfo targetInfo(target);
         if (targetInfo.isSymLink() || targetInfo.exists())
             QFile::remove(target); // never write through a link that is already there
@@ -98,15 +125,29 @@ Result extractMatching(const QString &zipPath, const QString &destDir, const QSt
             return result;
         }
         QByteArray buffer(256 * 1024, Qt::Uninitialized);
+        zip_uint64_t written = 0;
         for (;;) {
-            const zip_int64_t n = zip_fread(entry.get(), buffer.data(), zip_uint64_t(buffer.size()));
+            // One byte past the declared size is enough to tell that the data is longer.
+            const zip_uint64_t wanted = std::min<zip_uint64_t>(zip_uint64_t(buffer.size()), declared - written + 1);
+            const zip_int64_t n = zip_fread(entry.get(), buffer.data(), wanted);
             if (n < 0) {
                 result.error = QString::fromLocal8Bit(zip_file_strerror(entry.get()));
                 out.remove();
                 return result;
             }
+            if (n == 0 && written != declared) {
+                result.error = QStringLiteral("%1 ends after %2 of the %3 bytes it declares").arg(base).arg(written).arg(declared);
+                out.remove();
+                return result;
+            }
             if (n == 0)
                 break;
+            if (zip_uint64_t(n) > declared - written) {
+                result.error = QStringLiteral("%1 holds more than the %2 bytes it declares").arg(base).arg(declared);
+                out.remove();
+                return result;
+            }
+            written += zip_uint64_t(n);
             if (out.write(buffer.constData(), n) != n) {
                 result.error = out.errorString();
                 out.remove();

@@ -1,5 +1,6 @@
 #pragma once
 // Extraction of chosen entries from a ZIP package, without the entries' folder names.
+#include <QtGlobal>
 #include <QString>
 #include <QStringList>
 
@@ -11,11 +12,23 @@ struct Result {
     QStringList extracted; // full paths of the files written
 };
 
+// The largest entry extracted: 2 GiB, far above any setup of the suite, so that a small
+// archive cannot fill the disk with one entry.
+constexpr qint64 kMaxEntrySize = qint64(2) * 1024 * 1024 * 1024;
+// Free space that must stay on destDir's file system after an entry is written.
+constexpr qint64 kFreeSpaceReserve = qint64(64) * 1024 * 1024;
+
 // Extracts every file entry whose base name matches one of the wildcard patterns (compared
 // without regard to case, as on Windows) into destDir. Only an entry's base name counts,
 // with both "/" and "\" as separators, so nothing can be written outside destDir; symbolic
 // link entries are skipped; when two entries share a base name the first one is kept.
-Result extractMatching(const QString &zipPath, const QString &destDir, const QStringList &patterns);
+// Sizes are bounded before anything is written: an entry that declares more than maxEntrySize
+// bytes, or more than destDir's file system can take while keeping kFreeSpaceReserve free,
+// fails the extraction; so does an entry whose data turns out longer than it declared (writing
+// stops at the declared size). A failure (ok false, error set) removes the file being written;
+// files of entries extracted before it stay and are listed in extracted.
+Result extractMatching(const QString &zipPath, const QString &destDir, const QStringList &patterns,
+                       qint64 maxEntrySize = kMaxEntrySize);
 
 // The base name of an entry name, with "/" and "\" both taken as separators.
 QString entryBaseName(const QString &entryName);

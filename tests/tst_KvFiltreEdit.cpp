@@ -13,6 +13,8 @@
 #include <QLayout>
 #include <QTest>
 
+#include <limits>
+
 namespace {
 double dateOf(int y, int m, int d) { return kvDateToValue(QDate(y, m, d)); }
 double timeOf(int h, int m, int s)
@@ -110,6 +112,12 @@ void TestKvFiltreEdit::buildFilterCode_data()
     QTest::newRow("integer keeps numeric pieces") << "1,x,-3" << I << int(ftEsit) << int(sutYok)
                                                   << " AND (KODU=1 OR KODU=-3)";
     QTest::newRow("integer LIKE needs a number") << "5'--" << I << int(ftLike2) << int(sutYok) << "";
+    // Types read from a settings file that name no filter ask for nothing, on both field types.
+    for (const int type : {int(ftEmpty) + 1, 40, -1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+        QTest::addRow("string, type %d", type) << "AB" << S << type << int(sutYok) << "";
+        QTest::addRow("integer, type %d", type) << "5" << I << type << int(sutYok) << "";
+    }
+    QTest::newRow("upper type out of range") << "AB" << S << int(ftEsit) << 77 << " AND KODU='AB'";
 }
 
 void TestKvFiltreEdit::buildFilterCode()
@@ -268,6 +276,13 @@ void TestKvFiltreEdit::dateFilter_data()
     QTest::newRow("is null ignores the date") << DT << FB << int(dftIsNull) << 0.0 << -1.0 << " AND TARIH IS NULL";
     QTest::newRow("is not null") << DT << MS << int(dftIsNotNull) << 0.0 << -1.0 << " AND TARIH IS NOT NULL";
     QTest::newRow("empty is a NULL test") << DT << FB << int(dftEmpty) << 0.0 << -1.0 << " AND TARIH IS NULL";
+    // Values and types from outside that hold no filter ask for nothing.
+    QTest::newRow("type beyond the last") << DT << FB << int(dftEmpty) + 1 << dateOf(2012, 3, 1) << -1.0 << "";
+    QTest::newRow("type 200") << TS << MS << 200 << dateOf(2012, 3, 1) << timeOf(8, 0, 0) << "";
+    QTest::newRow("date after 9999") << DT << FB << int(dftEsit) << KvMaxDateValue << -1.0 << "";
+    QTest::newRow("date of largest int") << TS << FB << int(dftEsit) << double(std::numeric_limits<int>::max()) << -1.0
+                                         << "";
+    QTest::newRow("date beyond qint64") << DT << MS << int(dftEsit) << 1e30 << timeOf(8, 0, 0) << "";
 }
 
 void TestKvFiltreEdit::dateFilter()
@@ -306,6 +321,10 @@ void TestKvFiltreEdit::numberFilter_data()
     QTest::newRow("zero asks nothing") << 0.0 << int(dftEsit) << "";
     QTest::newRow("empty") << 0.0 << int(dftEmpty) << " AND COALESCE(TUTAR,0)=0";
     QTest::newRow("is null") << 5.0 << int(dftIsNull) << " AND TUTAR IS NULL";
+    QTest::newRow("type beyond the last") << 5.0 << int(dftEmpty) + 1 << "";
+    QTest::newRow("type 255") << 5.0 << 255 << "";
+    QTest::newRow("largest double") << std::numeric_limits<double>::max() << int(dftEsit)
+                                    << " AND TUTAR=1.79769313486232e+308";
 }
 
 void TestKvFiltreEdit::numberFilter()
@@ -347,6 +366,7 @@ void TestKvFiltreEdit::timeFilter_data()
     QTest::newRow("empty is a NULL test") << "SAAT" << TS << FB << int(dftEmpty) << 1.0
                                           << " AND #005SAAT#005 IS NULL";
     QTest::newRow("blank field") << "  " << TS << FB << int(dftIsNull) << 1.0 << "";
+    QTest::newRow("type beyond the last") << "SAAT" << DT << FB << int(dftEmpty) + 1 << timeOf(8, 0, 0) << "";
 }
 
 void TestKvFiltreEdit::timeFilter()

@@ -63,6 +63,8 @@ private slots:
     void selfUpdateStartsNewSetupAndCloses();
     void selfUpdateThatCannotStartIsReported();
     void cancelAfterDownloadFinishedIsNoError();
+    void cutCompressedDownloadIsNotUsed_data();
+    void cutCompressedDownloadIsNotUsed();
     void hostileListValuesStayInTheirFolders();
     void brokenListsGiveRowsOrTheMessage();
     void listFailures_data();
@@ -462,6 +464,55 @@ void TestInstallerRoad::cancelAfterDownloadFinishedIsNoError()
     QVERIFY(row(*form, "STK1")->Installed);
 }
 
+void TestInstallerRoad::cutCompressedDownloadIsNotUsed_data()
+{
+    QTest::addColumn<bool>("controlPanel");
+    QTest::newRow("download only") << false;
+    QTest::newRow("setup from the control panel") << true;
+}
+
+// A server that compresses although asked not to and ends the body halfway, without a length:
+// the package is not kept as downloaded and the setup is not run.
+void TestInstallerRoad::cutCompressedDownloadIsNotUsed()
+{
+    QFETCH(bool, controlPanel);
+    QList<Program> suite = kSuite;
+    suite[2].kp = QStringLiteral("1");
+    publish(suite);
+    TestHttpServer::Route cut;
+    cut.encoding = "gzip";
+    cut.announced = -1;
+    cut.body = controlPanel ? setupScript("x", "1", path("x"), "data", path("setup.log"))
+                            : readFile(path(QStringLiteral("STK1.zip")));
+    cut.cutAfter = TestHttpServer::gzip(cut.body).size() / 2;
+    if (controlPanel) {
+        writeSettings(QStringLiteral("INSTALLTYPE=2\r\nKPIP=127.0.0.1\r\nKPGUNCELLEMEPORT=%1\r\n")
+                          .arg(m_controlPanel->port())
+                          .toUtf8());
+        m_controlPanel->setRoute(QStringLiteral("/stok.exe"), cut);
+    } else {
+        m_portal->setRoute(QStringLiteral("/paket/STK1.zip"), cut);
+    }
+    auto form = start();
+    if (!controlPanel) {
+        QDir().mkpath(path(QStringLiteral("indir")));
+        m_dialogs->directory = path(QStringLiteral("indir"));
+        kvControl<QCheckBox>(form.get(), "CheckBoxDownload")->click();
+    }
+    row(*form, "MUH1")->Panel->CheckProcess->setChecked(false);
+    row(*form, "STK1")->Panel->CheckProcess->setChecked(true);
+    kvControl<QPushButton>(form.get(), "ButtonIslem")->click();
+
+    QVERIFY2(m_dialogs->texts().value(0).startsWith(controlPanel ? QStringLiteral("Kurulum dosyası Kontrol Panel den alınamadı.")
+                                                                 : QStringLiteral("Kurulum dosyası indirilemedi.")),
+             qPrintable(m_dialogs->texts().join(u'|')));
+    QVERIFY(setupLog().isEmpty());
+    QVERIFY(!row(*form, "STK1")->Installed);
+    QVERIFY(row(*form, "STK1")->Panel->CheckProcess->text() != QStringLiteral("İndirildi"));
+    QVERIFY(QDir(path(QStringLiteral("indir"))).isEmpty());
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("app/Temp/stok.exe"))));
+}
+
 void TestInstallerRoad::hostileListValuesStayInTheirFolders()
 {
     QList<Program> suite = kSuite;
@@ -499,6 +550,7 @@ void TestInstallerRoad::brokenListsGiveRowsOrTheMessage()
     publish(kSuite);
     // Garbage, a line without keys, a huge line, bytes that are no text and a value with "=".
     QByteArray list = "garbage without fields<br>,,,<br>KODU=<br>PROGRAM=Yar\xFDm,KODU=YRM1<br>"; // "Yarım" in the system code page
+    list += "PROGRAM=Ar\xA0Ge,KODU=NBS1,REGISTRYKEY=K\xA0Y<br>"; // no-break spaces stay what they are
     list += "PROGRAM=" + QByteArray(1 << 20, 'x') + ",KODU=BIG1<br>";
     list += QByteArray("PROGRAM=\xff\xfe\x00\x81,KODU=BIN1,SETUP=a=b.exe<br>", 40);
     m_portal->setBody(QString::fromLatin1(ProgramListUrl), list);
@@ -508,8 +560,10 @@ void TestInstallerRoad::brokenListsGiveRowsOrTheMessage()
     QStringList codes;
     for (TInstallerObject *object : form->InstallerObjects())
         codes << object->ProgramKodu;
-    QCOMPARE(codes, (QStringList{"", "", "", "YRM1", "BIG1", "BIN1"}));
+    QCOMPARE(codes, (QStringList{"", "", "", "YRM1", "NBS1", "BIG1", "BIN1"}));
     QCOMPARE(row(*form, "YRM1")->ProgramAdi, QStringLiteral("Yarım"));
+    QCOMPARE(row(*form, "NBS1")->ProgramAdi, QStringLiteral("Ar\u00A0Ge"));
+    QCOMPARE(row(*form, "NBS1")->RegKey, QStringLiteral("K\u00A0Y"));
     QCOMPARE(row(*form, "YRM1")->Panel->LabelLatest->text(), QStringLiteral("Alınamadı."));
     QCOMPARE(row(*form, "BIN1")->SetupFileName, QStringLiteral("a=b.exe"));
     QVERIFY(!row(*form, "BIG1")->Panel->CheckProcess->isVisible());
@@ -530,9 +584,12 @@ void TestInstallerRoad::listFailures_data()
     QTest::addColumn<bool>("programListFails");
     QTest::addColumn<QString>("exempt");
     QTest::addColumn<bool>("terminated");
-    QTest::newRow("program list 404") << true << QString() << true;
-    QTest::newRow("version list 404") << false << QString() << true;
-    QTest::newRow("version list 404, exempted computer") << false << QStringLiteral("TESTPC") << false;
+    QTest::addColumn<bool>("cut"); // sent gzip-compressed and cut halfway instead of missing
+    QTest::newRow("program list 404") << true << QString() << true << false;
+    QTest::newRow("version list 404") << false << QString() << true << false;
+    QTest::newRow("version list 404, exempted computer") << false << QStringLiteral("TESTPC") << false << false;
+    QTest::newRow("program list cut") << true << QString() << true << true;
+    QTest::newRow("version list cut") << false << QString() << true << true;
 }
 
 void TestInstallerRoad::listFailures()
@@ -540,8 +597,19 @@ void TestInstallerRoad::listFailures()
     QFETCH(bool, programListFails);
     QFETCH(QString, exempt);
     QFETCH(bool, terminated);
+    QFETCH(bool, cut);
     publish(kSuite);
-    m_portal->removeRoute(QString::fromLatin1(programListFails ? ProgramListUrl : VersionListUrl));
+    const QString list = QString::fromLatin1(programListFails ? ProgramListUrl : VersionListUrl);
+    m_portal->removeRoute(list);
+    if (cut) {
+        TestHttpServer::Route route;
+        for (int i = 0; i < 200; ++i)
+            route.body += "PROGRAM=P" + QByteArray::number(i) + ",KODU=K" + QByteArray::number(i * 7919) + "<br>";
+        route.encoding = "gzip";
+        route.announced = -1;
+        route.cutAfter = TestHttpServer::gzip(route.body).size() / 2;
+        m_portal->setRoute(list, route);
+    }
     writeFile(path(QStringLiteral("app/settings.ini")),
               "[Portal]\r\nURL=" + m_portal->url().toUtf8() + "\r\nEXEMPTCOMPUTER=" + exempt.toUtf8()
                   + "\r\n[KvStored]\r\nINSTALLTYPE=1\r\n");

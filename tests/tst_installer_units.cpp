@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <limits>
 #include <memory>
 
 class TestInstallerUnits : public QObject
@@ -26,6 +27,8 @@ private slots:
     void rowState();
     void rowAndProgramGoInEitherOrder();
     void versionListIsReadOnceForEveryRow();
+    void versionFileReadsBackAsFetched_data();
+    void versionFileReadsBackAsFetched();
 
 private:
     QTemporaryDir m_dir;
@@ -54,6 +57,11 @@ void TestInstallerUnits::sizeToText_data()
     QTest::newRow("1610612736") << qint64(1610612736) << QStringLiteral("1.500 GB");
     QTest::newRow("3 GiB, beyond 32 bits") << qint64(3) * 1073741824 << QStringLiteral("3.000 GB");
     QTest::newRow("5 TiB") << qint64(5) * 1099511627776LL << QStringLiteral("5,120.000 GB");
+    // Lengths a server may announce: sizes near and beyond 2^63 / 10000 bytes, up to the largest.
+    QTest::newRow("9.2e14") << qint64(920000000000000) << QStringLiteral("856,816.770 GB");
+    QTest::newRow("last without scaling overflow") << qint64(922337203685477) << QStringLiteral("858,993.460 GB");
+    QTest::newRow("first with scaling overflow") << qint64(922337203685478) << QStringLiteral("858,993.460 GB");
+    QTest::newRow("largest qint64") << std::numeric_limits<qint64>::max() << QStringLiteral("8,589,934,592.000 GB");
 }
 
 void TestInstallerUnits::sizeToText()
@@ -266,6 +274,34 @@ void TestInstallerUnits::versionListIsReadOnceForEveryRow()
     missing.DownloadAdres = QStringLiteral("kept");
     missing.GetWebVersion(TVersionList::Load());
     QCOMPARE(missing.DownloadAdres, QStringLiteral("kept")); // a missing file leaves the address
+}
+
+
+void TestInstallerUnits::versionFileReadsBackAsFetched_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("fileStart");
+    QTest::newRow("plain") << QByteArray("SURUM_X=1<br>DOWNLOADLINK_X=http://p/x.zip") << QByteArray("SURUM_X");
+    QTest::newRow("Turkish letters") << QByteArray("SURUM_\xDE=1.0<br>DOWNLOADLINK_\xDE=http://p/\xFE.zip")
+                                     << QByteArray("SURUM_\xDE"); // stays in the code page
+    // The portal's answer begins with the UTF-8 preamble: in the code page its three letters
+    // would be read back as a preamble, and the first name lost.
+    QTest::newRow("preamble") << QByteArray("\xEF\xBB\xBFSURUM_X=1<br>SURUM_Y=\xFD") << QByteArray("\xEF\xBB\xBF\xC3\xAF");
+}
+
+void TestInstallerUnits::versionFileReadsBackAsFetched()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, fileStart);
+    const QString file = m_dir.filePath(QStringLiteral("version.txt"));
+    const QStringList lines = PortalListLines(body);
+    QVERIFY(WriteVersionFile(file, lines));
+    QVERIFY(readFile(file).startsWith(fileStart));
+    const TVersionList list = TVersionList::Read(file);
+    for (const QString &line : lines) {
+        const QString name = line.section(u'=', 0, 0);
+        QCOMPARE(list.Value(name), line.section(u'=', 1));
+    }
 }
 
 QTEST_MAIN(TestInstallerUnits)

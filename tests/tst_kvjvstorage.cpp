@@ -313,11 +313,22 @@ private slots:
             << QVariant() << true;
         QTest::newRow("keys in any case and order")
             << "[RecNo7]\r\nfiyat=2.5\r\nad=Z\r\nadet=4\r\n" << "Z" << QVariant(4) << QVariant(2.5) << false;
+        // Numbers that hold no date: each is a failure of its own value, the others load.
+        QTest::newRow("dates beyond the range")
+            << "[RecNo1]\r\nGUN=1e30\r\nTARIH=nan\r\nSAAT=-inf\r\nAD=V\r\nADET=7\r\nAKTIF=1\r\n"
+            << "V" << QVariant(7) << QVariant() << true;
+        QTest::newRow("dates beyond qint64 and the year 9999")
+            << "[RecNo1]\r\nGUN=9.3e18\r\nTARIH=2958466\r\nSAAT=-1e300\r\nFIYAT=1.5\r\nAD=U\r\n" << "U"
+            << QVariant() << QVariant(1.5) << false;
+        // Numbers no integer field holds: a failure of that value alone, never a wrapped number.
+        QTest::newRow("counts beyond the integer range")
+            << "[RecNo1]\r\nADET=1e30\r\nAD=T\r\nFIYAT=2\r\n" << "T" << QVariant() << QVariant(2.0) << false;
+        QTest::newRow("counts that are not finite")
+            << "[RecNo1]\r\nADET=nan\r\nAD=S\r\nAKTIF=1\r\n" << "S" << QVariant() << QVariant() << true;
+        QTest::newRow("a count just inside the range")
+            << "[RecNo1]\r\nADET=-2147483648\r\nAD=R\r\n" << "R" << QVariant(-2147483647 - 1) << QVariant() << false;
         QTest::newRow("a Boolean that is neither digit") << "[RecNo1]\r\nAD=W\r\nAKTIF=True\r\n" << "W" << QVariant()
                                                          << QVariant() << false;
-        QTest::newRow("dates outside the calendar are skipped")
-            << "[RecNo1]\r\nAD=V\r\nTARIH=1e30\r\nGUN=nan\r\nSAAT=-inf\r\nTARIH=3000000\r\n" << "V" << QVariant()
-            << QVariant() << false;
     }
     void handWrittenFile()
     {
@@ -339,9 +350,8 @@ private slots:
         if (!price.isNull())
             QCOMPARE(back->FieldByName(QStringLiteral("FIYAT"))->AsFloat(), price.toDouble());
         QCOMPARE(back->FieldByName(QStringLiteral("AKTIF"))->AsBoolean(), active);
-        QVERIFY(back->FieldByName(QStringLiteral("TARIH"))->IsNull());
-        QVERIFY(back->FieldByName(QStringLiteral("GUN"))->IsNull());
-        QVERIFY(back->FieldByName(QStringLiteral("SAAT"))->IsNull());
+        for (const char *date : {"TARIH", "GUN", "SAAT"}) // no row here gives a date that holds
+            QVERIFY2(back->FieldByName(QLatin1String(date))->IsNull(), date);
     }
 
     void readOnlyFieldIsSkipped()

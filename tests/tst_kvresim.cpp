@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileSystemWatcher>
+#include <QImageReader>
 #include <QMainWindow>
 #include <QScreen>
 #include <QtTest>
@@ -82,6 +83,19 @@ QByteArray cmykJpeg(int w, int h)
 }
 
 QByteArray jpegBytes(int w = 40, int h = 30) { return kv::jpeg::encode(sample(w, h), 90); }
+
+// A JPEG whose frame header (SOF0) says width x height, its data unchanged.
+QByteArray withJpegSize(QByteArray jpeg, int width, int height)
+{
+    const qsizetype sof = jpeg.indexOf("\xFF\xC0");
+    if (sof < 0 || sof + 9 > jpeg.size())
+        return QByteArray();
+    jpeg[sof + 5] = char(height >> 8);
+    jpeg[sof + 6] = char(height & 0xFF);
+    jpeg[sof + 7] = char(width >> 8);
+    jpeg[sof + 8] = char(width & 0xFF);
+    return jpeg;
+}
 
 // A 1 x 1 GIF (Qt writes no GIF).
 QByteArray gifBytes()
@@ -309,6 +323,7 @@ private slots:
         QTest::newRow("bitmap") << encoded(sample(7, 5), "BMP") << "TBitmap" << QSize(7, 5);
         QTest::newRow("png is no kind") << encoded(sample(8, 8), "PNG") << "" << QSize();
         QTest::newRow("truncated jpeg") << jpeg.left(jpeg.size() / 2) << "" << QSize();
+        QTest::newRow("jpeg header of 48656 x 65281") << withJpegSize(jpeg, 48656, 65281) << "" << QSize();
         QTest::newRow("jpeg with garbage inside") << jpeg.left(300) + pseudoRandom(200) + jpeg.mid(500) << ""
                                                   << QSize();
         QTest::newRow("empty") << QByteArray() << "" << QSize();
@@ -438,6 +453,63 @@ private slots:
         } catch (const EInvalidGraphic &e) {
             QVERIFY2(e.Message().startsWith(QStringLiteral("JPEG error: Not a JPEG file")), qPrintable(e.Message()));
         }
+    }
+
+    // The header's size is checked against Qt's image allocation limit before anything is
+    // allocated: a tiny file cannot ask for gigabytes.
+    void jpegSizeFromHeader_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("decodes");
+        QTest::newRow("small") << 40 << 30 << true;
+        QTest::newRow("48656 x 65281") << 48656 << 65281 << false;
+        QTest::newRow("widest libjpeg allows") << 65500 << 30 << true;
+        QTest::newRow("65500 x 65500") << 65500 << 65500 << false;
+        QTest::newRow("over 256 MB") << 9500 << 9500 << false; // 3 bytes a pixel: 270.75 MB
+    }
+    void jpegSizeFromHeader()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, decodes);
+        const QByteArray data = withJpegSize(jpegBytes(), width, height);
+        QVERIFY(data.size() < 1000);
+        try {
+            const QImage image = kv::jpeg::decode(data);
+            QVERIFY(decodes);
+            QCOMPARE(image.size(), QSize(width, height));
+        } catch (const EInvalidGraphic &e) {
+            if (decodes) // a larger picture than its data: libjpeg reports the data missing
+                QVERIFY2(!e.Message().contains(QLatin1String("too large")), qPrintable(e.Message()));
+            else
+                QCOMPARE(e.Message(), QStringLiteral("JPEG error: Picture too large (%1 x %2)").arg(width).arg(height));
+        }
+    }
+    void jpegSizeLimit_data()
+    {
+        QTest::addColumn<quint32>("width");
+        QTest::addColumn<quint32>("height");
+        QTest::addColumn<int>("bytesPerPixel");
+        QTest::addColumn<bool>("allowed");
+        // Qt's limit (128 MB in Qt 6.4, 256 MB from Qt 6.5) in lines of 16384 bytes.
+        const auto lines = quint32(kv::jpeg::allocationLimit() / 16384);
+        QTest::newRow("the limit in gray") << 16384u << lines << 1 << true;
+        QTest::newRow("a line more") << 16384u << lines + 1 << 1 << false;
+        QTest::newRow("CMYK takes four bytes") << 4096u << lines << 4 << true;
+        QTest::newRow("CMYK, a line more") << 4096u << lines + 1 << 4 << false;
+        QTest::newRow("RGB lines padded to four bytes") << 5u << 1u << 3 << true;
+        QTest::newRow("no width") << 0u << 10u << 3 << false;
+        QTest::newRow("largest sizes") << 0xFFFFFFFFu << 0xFFFFFFFFu << 4 << false;
+    }
+    void jpegSizeLimit()
+    {
+        QFETCH(quint32, width);
+        QFETCH(quint32, height);
+        QFETCH(int, bytesPerPixel);
+        QFETCH(bool, allowed);
+        QCOMPARE(kv::jpeg::allocationLimit(), qint64(QImageReader::allocationLimit()) * 1024 * 1024);
+        QCOMPARE(kv::jpeg::sizeAllowed(width, height, bytesPerPixel), allowed);
     }
 
     void zlibStreams_data()

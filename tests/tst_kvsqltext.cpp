@@ -181,11 +181,17 @@ private slots:
     {
         TKvGenelCmp g;
         auto *rng = QRandomGenerator::global();
-        for (int round = 0; round < 200; ++round) {
-            QString text, password;
+        QStringList texts{QString(), QStringLiteral("gizli"), QStringLiteral("Şeker ğüİı – €ü 😀"),
+                          QStringLiteral("12345678")}; // empty, Unicode (with a surrogate pair), one block
+        for (int round = 0; round < 100; ++round) {
+            QString text;
             const int n = int(rng->bounded(40));
             for (int i = 0; i < n; ++i)
                 text += QChar(char16_t(rng->bounded(1, 0xD7FF)));
+            texts << text;
+        }
+        for (const QString &text : std::as_const(texts)) {
+            QString password;
             const int p = int(rng->bounded(1, 20));
             for (int i = 0; i < p; ++i)
                 password += QChar(char16_t(rng->bounded(1, 0xD7FF)));
@@ -201,16 +207,59 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EKvCipherError, g.MadSifreCoz(QStringLiteral("QUJD"), QStringLiteral("p")));
         // a salt that gives the password one of Blowfish's weak keys still encrypts and decrypts
         const QString weak = kv::cipher::blowfishEncryptWith(QStringLiteral("gizli"), QStringLiteral("p"),
-                                                             QByteArray::fromHex("5324000000000000"),
+                                                             QByteArray::fromHex("30a0010000000000"),
                                                              QByteArray(8, '\x01'));
         QCOMPARE(g.MadSifreCoz(weak, QStringLiteral("p")), QStringLiteral("gizli"));
-        // a wrong password almost never yields valid padding; when it does, not the text
-        bool same = false;
-        try {
-            same = g.MadSifreCoz(enc, QStringLiteral("yanlış")) == QLatin1String("gizli");
-        } catch (const EKvCipherError &) {
+    }
+
+    // A changed byte of the envelope or a changed character of its text is always the error,
+    // never other text.
+    void blowfishTampered()
+    {
+        const QString password = QStringLiteral("parola");
+        const QString enc = kv::cipher::blowfishEncrypt(QStringLiteral("gizli metin, iki blok"), password);
+        const QByteArray raw = QByteArray::fromBase64(enc.toLatin1());
+        int errors = 0, flips = 0;
+        for (qsizetype i = 0; i < raw.size(); ++i)
+            for (int bit = 0; bit < 8; ++bit) {
+                QByteArray changed = raw;
+                changed[i] = char(changed[i] ^ (1 << bit));
+                ++flips;
+                try {
+                    kv::cipher::blowfishDecrypt(QString::fromLatin1(changed.toBase64()), password);
+                } catch (const EKvCipherError &) {
+                    ++errors;
+                }
+            }
+        QCOMPARE(errors, flips);
+        errors = flips = 0;
+        for (qsizetype i = 0; i < enc.size(); ++i)
+            for (int bit = 0; bit < 7; ++bit) {
+                QString changed = enc;
+                changed[i] = QChar(char16_t(changed[i].unicode() ^ (1 << bit)));
+                ++flips;
+                try {
+                    kv::cipher::blowfishDecrypt(changed, password);
+                } catch (const EKvCipherError &) {
+                    ++errors;
+                }
+            }
+        QCOMPARE(errors, flips);
+    }
+
+    void blowfishWrongPassword()
+    {
+        const QString enc = kv::cipher::blowfishEncrypt(QStringLiteral("gizli"), QStringLiteral("parola"));
+        int errors = 0;
+        const int tries = 3000;
+        for (int i = 0; i < tries; ++i) {
+            try {
+                kv::cipher::blowfishDecrypt(enc, QStringLiteral("yanlış%1").arg(i));
+            } catch (const EKvCipherError &) {
+                ++errors;
+            }
         }
-        QVERIFY(!same);
+        QCOMPARE(errors, tries);
     }
 };
 

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -88,8 +89,18 @@ private slots:
         QTest::newRow("no date") << 0.0 << 2;
         QTest::newRow("negative date") << -3.5 << 0;
         QTest::newRow("not a date") << std::numeric_limits<double>::infinity() << 5;
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 0;
         QTest::newRow("unknown type") << at(2010, 1, 1) << 6;
         QTest::newRow("negative type") << at(2010, 1, 1) << -1;
+        QTest::newRow("smallest type") << at(2010, 1, 1) << std::numeric_limits<int>::min();
+        QTest::newRow("largest type") << at(2010, 1, 1) << std::numeric_limits<int>::max();
+        // Days beyond the year 9999, as a damaged file or field may hold them.
+        for (int type = 0; type <= 5; ++type) {
+            QTest::addRow("the day after 9999-12-31, type %d", type) << KvMaxDateValue << type;
+            QTest::addRow("largest int days, type %d", type) << double(std::numeric_limits<int>::max()) << type;
+            QTest::addRow("days beyond qint64, type %d", type) << 1e30 << type;
+            QTest::addRow("largest double, type %d", type) << std::numeric_limits<double>::max() << type;
+        }
     }
     void noLabel()
     {
@@ -98,6 +109,60 @@ private slots:
         double periodEnd = 42;
         QCOMPARE(g.AnalizGunBul(date, type, periodEnd), QString());
         QCOMPARE(periodEnd, 42.0); // not touched
+    }
+
+    // The last day that holds a date still has its labels.
+    void lastDay_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("day") << 0 << QLocale().toString(QDate(9999, 12, 31), QLocale::ShortFormat);
+        QTest::newRow("week") << 1 << "9999-12-52.Hafta";
+        QTest::newRow("month") << 2 << "9999-12";
+        QTest::newRow("quarter") << 3 << "9999 - 4.Dönem";
+        QTest::newRow("half") << 4 << "9999 - 2.Dönem";
+        QTest::newRow("year") << 5 << "9999";
+    }
+    void lastDay()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, label);
+        double periodEnd = 0;
+        QCOMPARE(g.AnalizGunBul(at(9999, 12, 31, 12), type, periodEnd), label);
+        QVERIFY(periodEnd >= at(9999, 12, 31));
+    }
+
+    // A value from outside converts to a date only when it holds one.
+    void dateValues_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QDate>("date");
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("epoch") << 0.0 << QDate(1899, 12, 30);
+        QTest::newRow("time of day dropped") << 45352.75 << QDate(2024, 3, 1);
+        QTest::newRow("negative with a time") << -1.5 << QDate(1899, 12, 29);
+        QTest::newRow("first day") << KvMinDateValue << QDate(1, 1, 1);
+        QTest::newRow("first day with a time") << KvMinDateValue - 0.5 << QDate(1, 1, 1);
+        QTest::newRow("before the first day") << KvMinDateValue - 1.0 << QDate();
+        QTest::newRow("last day") << KvMaxDateValue - 0.001 << QDate(9999, 12, 31);
+        QTest::newRow("after the last day") << KvMaxDateValue << QDate();
+        QTest::newRow("largest int") << double(std::numeric_limits<int>::max()) << QDate();
+        QTest::newRow("smallest int") << double(std::numeric_limits<int>::min()) << QDate();
+        QTest::newRow("beyond qint64") << 9.3e18 << QDate();
+        QTest::newRow("1e30") << 1e30 << QDate();
+        QTest::newRow("-1e300") << -1e300 << QDate();
+        QTest::newRow("nan") << nan << QDate();
+        QTest::newRow("inf") << inf << QDate();
+        QTest::newRow("-inf") << -inf << QDate();
+    }
+    void dateValues()
+    {
+        QFETCH(double, value);
+        QFETCH(QDate, date);
+        QCOMPARE(kvValueToDate(value), date);
+        QCOMPARE(kvValueToDateTime(value).isValid(), date.isValid());
+        QCOMPARE(kvValueToTime(value).isValid(), std::isfinite(value));
     }
 
     void fromCode_data()

@@ -322,6 +322,53 @@ private slots:
         fs.ReLoadOrginal(&never);
     }
 
+    // List items come back exactly: translations holding escapes, items whose "&" belongs
+    // to the text, items without a translation, two items translated alike.
+    void listItemsRoundTrip()
+    {
+        TFileSearch fs;
+        fs.SetFilename(file("items.lng", "h\r\n"
+                                         "Evet^EHayır=Yes^ENo\r\n"
+                                         "Kaydet  Çık=Save & Quit\r\n"
+                                         "Bir=One\r\n"
+                                         "bir=One\r\n"
+                                         "Yapma^Tsın=Don^Tt\r\n"
+                                         "Kolon=Column\r\n"));
+        QDialog form;
+        auto *combo = new QComboBox(&form);
+        const QStringList items{"Evet=Hayır", "Ar-Ge & Satış", "Kaydet & Çık", "Bir", "bir", "", "Yapma'sın",
+                                "Düz"};
+        combo->addItems(items);
+        combo->setCurrentIndex(2);
+        auto *grid = new QTableWidget(1, 2, &form);
+        grid->setHorizontalHeaderLabels({"Kolon", "Ar-Ge & Satış"});
+
+        fs.DilDosyasiYukle(&form, true);
+        const QStringList translated{"Yes=No", "Ar-Ge & Satış", "Save & Quit", "One", "One", "", "Don't", "Düz"};
+        for (int i = 0; i < items.size(); ++i)
+            QCOMPARE(combo->itemText(i), translated.at(i));
+        QCOMPARE(combo->currentIndex(), 2);
+        QCOMPARE(grid->horizontalHeaderItem(0)->text(), QString("Column"));
+        QCOMPARE(grid->horizontalHeaderItem(1)->text(), QString("Ar-Ge & Satış"));
+
+        fs.ReLoadOrginal(&form);
+        for (int i = 0; i < items.size(); ++i)
+            QCOMPARE(combo->itemText(i), items.at(i));
+        QCOMPARE(combo->currentIndex(), 2);
+        QCOMPARE(grid->horizontalHeaderItem(0)->text(), QString("Kolon"));
+
+        // A load that records nothing changes only what it translates.
+        fs.DilDosyasiYukle(&form, false);
+        QCOMPARE(combo->itemText(1), QString("Ar-Ge & Satış"));
+        TFileSearch none;
+        QDialog plain;
+        auto *untouched = new QComboBox(&plain);
+        untouched->addItems(items);
+        none.DilDosyasiYukle(&plain, false);
+        for (int i = 0; i < items.size(); ++i)
+            QCOMPARE(untouched->itemText(i), items.at(i));
+    }
+
     void childWindowIsRecorded()
     {
         TFileSearch fs;

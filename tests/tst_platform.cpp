@@ -1,5 +1,6 @@
 // The platform layer: ini files, the registry stand-in, command lines, ZIP extraction and
 // the HTTP client against a real server on 127.0.0.1.
+#include "AtomicFile.h"
 #include "CodePage.h"
 #include "HttpClient.h"
 #include "IniFile.h"
@@ -24,12 +25,16 @@ class TestPlatform : public QObject
     Q_OBJECT
 private slots:
     void iniKeepsOtherSectionsAndIgnoresCase();
+    void iniEncodings_data();
     void iniEncodings();
+    void iniQuotedValues_data();
+    void iniQuotedValues();
     void iniFailedWriteKeepsOldFile();
     void iniWriteFailingAtTheDiskKeepsOldFile();
     void iniUnreadableFileIsNeverOverwritten();
     void registryLaterSectionWins();
     void registrySnapshotSeesChangedFiles();
+    void atomicWritesFailingAtTheDiskKeepOldFile();
     void splitCommandLine_data();
     void splitCommandLine();
     void executeAndWaitKeepsEventLoopRunning();
@@ -38,6 +43,8 @@ private slots:
     void openSpreadsheetStartsItOrFallsBack();
     void zipExtractsBaseNamesOnly();
     void zipRefusesBrokenArchive();
+    void zipBoundsEntrySizes_data();
+    void zipBoundsEntrySizes();
     void http_data();
     void http();
     void httpAbortWhileStalled();
@@ -62,20 +69,130 @@ void TestPlatform::iniKeepsOtherSectionsAndIgnoresCase()
     QCOMPARE(again.sections(), (QStringList{QStringLiteral("Other"), QStringLiteral("KvStored"), QStringLiteral("New")}));
 }
 
+static QByteArray utf16(const QString &text, bool bigEndian)
+{
+    QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (const QChar c : text) {
+        const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+        bytes.append(bigEndian ? hi : lo).append(bigEndian ? lo : hi);
+    }
+    return bytes;
+}
+
+Q_DECLARE_METATYPE(kv::IniFile::Encoding)
+
+// A file keeps the encoding it was read in, a section nobody changed keeps its bytes, and text
+// the code page cannot hold makes the file UTF-8 with its mark. The file is opened as "wanted"
+// names, checked for "section"/"key" = "expected", given "value" under [Mine] K (when not null)
+// and written; the bytes must be "after", and reading them again gives the same values.
+void TestPlatform::iniEncodings_data()
+{
+    using E = kv::IniFile::Encoding;
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<E>("wanted");
+    QTest::addColumn<E>("found");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray bom("\xEF\xBB\xBF");
+    const QString none; // nothing written: the file comes back byte for byte
+    // "Güncel" and "İşlem" in Windows-1254.
+    QTest::newRow("1254 kept byte for byte")
+        << QByteArray("[S]\r\nA=G\xFCncel\r\nB=\xDD\xFElem\r\n\r\n\r\n; note\r\nC = x") << E::Ansi << E::Ansi << none
+        << "S" << "B" << "İşlem" << QByteArray("[S]\r\nA=G\xFCncel\r\nB=\xDD\xFElem\r\n\r\n\r\n; note\r\nC = x\r\n");
+    QTest::newRow("1254 stays 1254")
+        << QByteArray("[S]\r\nA=G\xFCncel\r\n") << E::Ansi << E::Ansi << QStringLiteral("şİ") << "S" << "A"
+        << "Güncel" << QByteArray("[S]\r\nA=G\xFCncel\r\n[Mine]\r\nK=\xFE\xDD\r\n\r\n");
+    QTest::newRow("UTF-8 mark read with the code page keeps its mark")
+        << bom + "[S]\r\nA=\xC4\xB0\r\n" << E::Ansi << E::Utf8 << QStringLiteral("ş") << "S" << "A" << "İ"
+        << bom + "[S]\r\nA=\xC4\xB0\r\n[Mine]\r\nK=\xC5\x9F\r\n\r\n";
+    QTest::newRow("text beyond the code page makes UTF-8 with its mark")
+        << QByteArray("[S]\r\nA=G\xFCncel\r\n") << E::Ansi << E::Ansi << QStringLiteral("Ж☃") << "S" << "A"
+        << "Güncel" << bom + "[S]\r\nA=G\xC3\xBC" "ncel\r\n\r\n[Mine]\r\nK=\xD0\x96\xE2\x98\x83\r\n\r\n";
+    QTest::newRow("1254 file named UTF-8 stays 1254")
+        << QByteArray("[Other]\r\nA=\xDD\xFE\r\n[Mine]\r\nK=1\r\n") << E::Utf8 << E::Ansi << QStringLiteral("2")
+        << "Other" << "A" << "İş" << QByteArray("[Other]\r\nA=\xDD\xFE\r\n[Mine]\r\nK=2\r\n\r\n");
+    QTest::newRow("1254 section in a UTF-8 file keeps its bytes")
+        << bom + "[Mine]\r\nK=\xC4\xB0\r\n[Other]\r\nA=\xDD\xFE\r\n" << E::Utf8 << E::Utf8 << QStringLiteral("ş")
+        << "Other" << "A" << "İş" << bom + "[Mine]\r\nK=\xC5\x9F\r\n\r\n[Other]\r\nA=\xDD\xFE\r\n";
+    QTest::newRow("UTF-8 without mark gets its mark")
+        << QByteArray("[S]\nA=\xC4\xB0\n") << E::Utf8 << E::Utf8 << QStringLiteral("x") << "S" << "A" << "İ"
+        << bom + "[S]\nA=\xC4\xB0\n[Mine]\r\nK=x\r\n\r\n";
+    QTest::newRow("UTF-16 LE")
+        << utf16(QStringLiteral("[S]\r\nA=İş\r\n"), false) << E::Ansi << E::Utf16LE << QStringLiteral("Ж") << "S"
+        << "A" << "İş" << utf16(QStringLiteral("[S]\r\nA=İş\r\n\r\n[Mine]\r\nK=Ж\r\n\r\n"), false);
+    QTest::newRow("UTF-16 BE")
+        << utf16(QStringLiteral("[S]\nA=İş\n"), true) << E::Utf8 << E::Utf16BE << QStringLiteral("Ж") << "S" << "A"
+        << "İş" << utf16(QStringLiteral("[S]\r\nA=İş\r\n\r\n[Mine]\r\nK=Ж\r\n\r\n"), true);
+    QTest::newRow("new file in the code page")
+        << QByteArray() << E::Ansi << E::Ansi << QStringLiteral("ğ") << "S" << "A" << QString()
+        << QByteArray("[Mine]\r\nK=\xF0\r\n\r\n");
+}
+
 void TestPlatform::iniEncodings()
 {
+    using E = kv::IniFile::Encoding;
+    QFETCH(QByteArray, before);
+    QFETCH(E, wanted);
+    QFETCH(E, found);
+    QFETCH(QString, value);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    QFETCH(QByteArray, after);
     QTemporaryDir dir;
-    const QString ansi = dir.filePath(QStringLiteral("ansi.ini"));
-    // "Güncel" and "İşlem" in Windows-1254.
-    writeFile(ansi, "[S]\r\nA=G\xFCncel\r\nB=\xDD\xFElem\r\n");
-    kv::IniFile ini(ansi, kv::IniFile::Encoding::Ansi);
-    QCOMPARE(ini.readString(QStringLiteral("S"), QStringLiteral("A")), QStringLiteral("Güncel"));
-    QCOMPARE(ini.readString(QStringLiteral("S"), QStringLiteral("B")), QStringLiteral("İşlem"));
+    const QString path = dir.filePath(QStringLiteral("a.ini"));
+    QVERIFY(writeFile(path, before));
+    kv::IniFile ini(path, wanted);
+    QCOMPARE(ini.encoding(), found);
+    QCOMPARE(ini.readString(section, key), expected);
+    if (!value.isNull())
+        ini.writeString(QStringLiteral("Mine"), QStringLiteral("K"), value);
     QVERIFY(ini.updateFile());
-    QCOMPARE(readFile(ansi), QByteArray("[S]\r\nA=G\xFCncel\r\nB=\xDD\xFElem\r\n\r\n"));
-    // A UTF-8 preamble wins over the code page.
-    writeFile(ansi, "\xEF\xBB\xBF[S]\r\nA=\xC4\xB0\r\n");
-    QCOMPARE(kv::IniFile(ansi).readString(QStringLiteral("S"), QStringLiteral("A")), QStringLiteral("İ"));
+    QCOMPARE(readFile(path), after);
+    const kv::IniFile again(path, wanted);
+    QCOMPARE(again.readString(section, key), expected);
+    if (!value.isNull())
+        QCOMPARE(again.readString(QStringLiteral("Mine"), QStringLiteral("K")), value);
+    // The plain text reader finds the same encoding.
+    E textFound = E::Ansi;
+    const QString text = kv::readTextFile(path, wanted, nullptr, &textFound);
+    QCOMPARE(kv::parseIniText(text).size(), again.sections().size());
+    if (!value.isNull())
+        QVERIFY(text.contains(QStringLiteral("K=") + value));
+}
+
+// A value with blanks at its ends, or one that is quoted itself, goes between double quotes
+// and reads back exactly, as the platform's reader strips one pair of quotes.
+void TestPlatform::iniQuotedValues_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("padded") << QStringLiteral("  padded  ") << QByteArray("K=\"  padded  \"");
+    QTest::newRow("tab at the start") << QStringLiteral("\tx") << QByteArray("K=\"\tx\"");
+    QTest::newRow("quoted") << QStringLiteral("\"q\"") << QByteArray("K=\"\"q\"\"");
+    QTest::newRow("two quotes") << QStringLiteral("\"\"") << QByteArray("K=\"\"\"\"");
+    QTest::newRow("one quote") << QStringLiteral("\"") << QByteArray("K=\"\r\n");
+    QTest::newRow("quotes inside") << QStringLiteral("a \"b\" c") << QByteArray("K=a \"b\" c\r\n");
+    QTest::newRow("blank only") << QStringLiteral(" ") << QByteArray("K=\" \"");
+    QTest::newRow("empty") << QString() << QByteArray("K=\r\n");
+}
+
+void TestPlatform::iniQuotedValues()
+{
+    QFETCH(QString, value);
+    QFETCH(QByteArray, line);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.ini"));
+    kv::IniFile ini(path, kv::IniFile::Encoding::Utf8);
+    ini.writeString(QStringLiteral("S"), QStringLiteral("K"), value);
+    QVERIFY(ini.updateFile());
+    QVERIFY2(readFile(path).contains(line), readFile(path).constData());
+    QCOMPARE(kv::IniFile(path, kv::IniFile::Encoding::Utf8).readString(QStringLiteral("S"), QStringLiteral("K")),
+             value);
+    QCOMPARE(kv::parseIniText(ini.toText()).first().entries.first().value, value);
 }
 
 void TestPlatform::iniFailedWriteKeepsOldFile()
@@ -199,6 +316,44 @@ void TestPlatform::registrySnapshotSeesChangedFiles()
     QVERIFY(reg.open(key + QStringLiteral("A_is1")));
     QCOMPARE(reg.readString(QStringLiteral("DisplayVersion")), QStringLiteral("4.0"));
     QVERIFY(!reg.open(key + QStringLiteral("B_is1")));
+}
+
+// Both ways of replacing a file in one step: a write refused only at the disk (the process's
+// file-size limit) leaves the old file and no work file, and says why.
+void TestPlatform::atomicWritesFailingAtTheDiskKeepOldFile()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("target.bin"));
+    const QString source = dir.filePath(QStringLiteral("source.bin"));
+    writeFile(target, "old");
+    writeFile(source, QByteArray(100000, 'n'));
+
+    QString error;
+    QVERIFY(kv::writeFileAtomic(target, "new", &error));
+    QCOMPARE(readFile(target), QByteArray("new"));
+    QVERIFY(kv::copyFileAtomic(source, target, &error));
+    QCOMPARE(readFile(target).size(), 100000);
+    writeFile(target, "old");
+
+    rlimit saved{};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    std::signal(SIGXFSZ, SIG_IGN); // the refused write fails instead of ending the process
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &none) == 0);
+    QString writeError, copyError;
+    const bool written = kv::writeFileAtomic(target, "new", &writeError);
+    const bool copied = kv::copyFileAtomic(source, target, &copyError);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    QVERIFY(!written);
+    QVERIFY(!copied);
+    QVERIFY(!writeError.isEmpty());
+    QVERIFY(!copyError.isEmpty());
+    QCOMPARE(readFile(target), QByteArray("old"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"source.bin", "target.bin"}));
+
+    QVERIFY(!kv::copyFileAtomic(dir.filePath(QStringLiteral("missing.bin")), target, &error));
+    QCOMPARE(readFile(target), QByteArray("old"));
 }
 
 void TestPlatform::splitCommandLine_data()
@@ -423,6 +578,54 @@ void TestPlatform::zipRefusesBrokenArchive()
     QVERIFY(!QFileInfo::exists(out + QStringLiteral("/setup.exe")));
 }
 
+// The archive's one entry with its uncompressed size, in the local header and in the central
+// directory, replaced by another.
+static QByteArray withDeclaredSize(QByteArray zip, quint32 size)
+{
+    const auto put = [&zip, size](qsizetype at) {
+        for (int b = 0; b < 4; ++b)
+            zip[at + b] = char((size >> (8 * b)) & 0xFF);
+    };
+    put(22); // local header at the start
+    const qsizetype central = zip.indexOf("PK\x01\x02");
+    if (central > 0)
+        put(central + 24);
+    return zip;
+}
+
+void TestPlatform::zipBoundsEntrySizes_data()
+{
+    QTest::addColumn<qint64>("declared"); // -1: as written
+    QTest::addColumn<qint64>("maximum");
+    QTest::addColumn<bool>("ok");
+    const qint64 real = 1 << 20;
+    QTest::newRow("as declared, at the maximum") << qint64(-1) << real << true;
+    QTest::newRow("declares more than the maximum") << qint64(-1) << real - 1 << false;
+    QTest::newRow("holds more than declared") << qint64(4096) << kv::zip::kMaxEntrySize << false;
+    QTest::newRow("holds less than declared") << real + 1 << kv::zip::kMaxEntrySize << false;
+}
+
+// A tiny archive whose entry expands to 1 MiB of zeros.
+void TestPlatform::zipBoundsEntrySizes()
+{
+    QFETCH(qint64, declared);
+    QFETCH(qint64, maximum);
+    QFETCH(bool, ok);
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QDir().mkpath(out);
+    const QString zip = dir.filePath(QStringLiteral("bomb.zip"));
+    QVERIFY(makeZip(zip, {{"setup.exe", QByteArray(1 << 20, '\0')}}));
+    QVERIFY(QFileInfo(zip).size() < 8192);
+    if (declared >= 0)
+        writeFile(zip, withDeclaredSize(readFile(zip), quint32(declared)));
+    const kv::zip::Result result = kv::zip::extractMatching(zip, out, {QStringLiteral("*.exe")}, maximum);
+    QCOMPARE(result.ok, ok);
+    QCOMPARE(result.error.isEmpty(), ok);
+    QCOMPARE(QFileInfo(out + QStringLiteral("/setup.exe")).size(), ok ? qint64(1 << 20) : qint64(0));
+    QCOMPARE(result.extracted.size(), ok ? 1 : 0);
+}
+
 void TestPlatform::http_data()
 {
     QTest::addColumn<QString>("path");
@@ -449,6 +652,30 @@ void TestPlatform::http_data()
     shortBody.body = "abc";
     shortBody.announced = 10;
     QTest::newRow("shorter than announced") << "/a" << shortBody << 0 << QByteArray() << 0;
+    // A server that compresses although the client asked for the body as it is: decoded when
+    // whole, a failure when the compressed stream or the announced length is cut short.
+    QByteArray text;
+    for (int i = 0; i < 20000; ++i)
+        text += QByteArray::number(i * 7919) + ',';
+    TestHttpServer::Route gzip;
+    gzip.body = text;
+    gzip.encoding = "gzip";
+    QVERIFY(TestHttpServer::gzip(text).size() > 4000);
+    QTest::newRow("gzip") << "/a" << gzip << 200 << text << 0;
+    TestHttpServer::Route gzipCut = gzip;
+    gzipCut.announced = -1;
+    gzipCut.cutAfter = 2000;
+    QTest::newRow("gzip, no length, cut") << "/a" << gzipCut << 0 << QByteArray() << 0;
+    gzipCut.announced = -2;
+    QTest::newRow("gzip, length, cut") << "/a" << gzipCut << 0 << QByteArray() << 0;
+    TestHttpServer::Route damaged;
+    damaged.body = "not compressed at all";
+    damaged.encoding = "deflate";
+    QTest::newRow("damaged deflate") << "/a" << damaged << 0 << QByteArray() << 0;
+    TestHttpServer::Route unknownCoding;
+    unknownCoding.body = "hello";
+    unknownCoding.encoding = "br";
+    QTest::newRow("unknown encoding") << "/a" << unknownCoding << 0 << QByteArray() << 0;
     TestHttpServer::Route redirect;
     redirect.status = 302;
     redirect.location = "/b";
@@ -497,6 +724,9 @@ void TestPlatform::http()
     QCOMPARE(server.requests().size(), std::min(redirects, kv::HttpClient::kMaxRedirects) + 1);
     QCOMPARE(server.lastHeaders().value("user-agent"), QByteArray("Mozilla/4.0 (compatible; ICS)"));
     QCOMPARE(server.lastHeaders().value("accept"), QByteArray("image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*"));
+    QCOMPARE(server.lastHeaders().value("accept-encoding"), QByteArray("identity"));
+    if (status == 0)
+        QVERIFY(!client.errorText().isEmpty());
     QVERIFY(begins >= 1);
     QVERIFY(!client.isBusy());
 }

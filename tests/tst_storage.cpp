@@ -17,6 +17,8 @@ private slots:
     void writesVariantsAsText();
     void encodedValues_data();
     void encodedValues();
+    void keepsTheFileAndOtherSections_data();
+    void keepsTheFileAndOtherSections();
     void sameFileNameIsNotReread();
     void emptyValueIsNotTheDefault();
     void brokenFileGivesDefaults();
@@ -106,6 +108,54 @@ void TestStorage::encodedValues()
     again.AddStoredValue(QStringLiteral("PASSWORD"), QStringLiteral("unset"), true);
     again.SetFileName(path);
     QCOMPARE(again.Values(QStringLiteral("PASSWORD")).toString(), plain);
+}
+
+// Saving writes the store's section only: the file keeps its encoding and the sections others
+// wrote keep their bytes; a value the code page cannot hold makes the file UTF-8 with its mark;
+// blanks at a value's ends survive.
+void TestStorage::keepsTheFileAndOtherSections_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray bom("\xEF\xBB\xBF");
+    // [Portal] AD is "İş" in Windows-1254.
+    QTest::newRow("1254 file")
+        << QByteArray("[Portal]\r\nAD=\xDD\xFE\r\n[KvStored]\r\nKPIP=1\r\n") << QStringLiteral("ş")
+        << QByteArray("[Portal]\r\nAD=\xDD\xFE\r\n[KvStored]\r\nKPIP=\xFE\r\n\r\n");
+    QTest::newRow("1254 section in a UTF-8 file")
+        << bom + "[KvStored]\r\nKPIP=1\r\n[Portal]\r\nAD=\xDD\xFE\r\n" << QStringLiteral("İ")
+        << bom + "[KvStored]\r\nKPIP=\xC4\xB0\r\n\r\n[Portal]\r\nAD=\xDD\xFE\r\n";
+    QTest::newRow("1254 file, value beyond the code page")
+        << QByteArray("[Portal]\r\nAD=\xDD\xFE\r\n") << QStringLiteral("Ж")
+        << bom + "[Portal]\r\nAD=\xC4\xB0\xC5\x9F\r\n\r\n[KvStored]\r\nKPIP=\xD0\x96\r\n\r\n";
+    QTest::newRow("padded value")
+        << bom + "[Portal]\r\nAD=\xC4\xB0\r\n" << QStringLiteral("  padded  ")
+        << bom + "[Portal]\r\nAD=\xC4\xB0\r\n[KvStored]\r\nKPIP=\"  padded  \"\r\n\r\n";
+}
+
+void TestStorage::keepsTheFileAndOtherSections()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, after);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    QVERIFY(writeFile(path, before));
+    {
+        TKvStorage store;
+        store.AddStoredValue(QStringLiteral("KPIP"), QStringLiteral("192.168.0.1"));
+        store.SetFileName(path);
+        store.SetValues(QStringLiteral("KPIP"), value);
+        store.SaveValues();
+    }
+    QCOMPARE(readFile(path), after);
+    TKvStorage again;
+    again.AddStoredValue(QStringLiteral("KPIP"), QString());
+    again.SetFileName(path);
+    QCOMPARE(again.Values(QStringLiteral("KPIP")).toString(), value);
+    const kv::IniFile ini(path, kv::IniFile::Encoding::Utf8);
+    QVERIFY(ini.readString(QStringLiteral("Portal"), QStringLiteral("AD")).startsWith(QStringLiteral("İ")));
 }
 
 void TestStorage::sameFileNameIsNotReread()

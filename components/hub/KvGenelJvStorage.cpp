@@ -120,12 +120,10 @@ void setFieldFromFile(TKvGenelCmp &genel, TKvField *field, const QString &text)
             field->SetAsFloat(value);
             return;
         }
-        // A serial number outside the calendar (years 1 to 9999), NaN or an infinity is no date.
-        static const double firstDay = kvDateToValue(QDate(1, 1, 1));
-        static const double afterLastDay = kvDateToValue(QDate(9999, 12, 31)) + 1;
-        if (!(value >= firstDay && value < afterLastDay))
-            throw EKvConvertError(QStringLiteral("'%1' is not a valid date").arg(text).toStdString());
-        field->SetValue(kvValueToDateTime(value));
+        const QDateTime moment = kvValueToDateTime(value);
+        if (!moment.isValid())
+            throw EKvConvertError(QStringLiteral("'%1' is not a valid date and time").arg(text).toStdString());
+        field->SetValue(moment);
         return;
     }
     if (type == ftBoolean) {
@@ -168,7 +166,7 @@ void TKvGenelCmp::JvMemorySaveToFile(TKvDataSet *DataSet, const QString &FileNam
             // Sections are numbered by position, so every record has a section of its own.
             text += QStringLiteral("[RecNo%1]\r\n").arg(++number);
             for (const TKvField *field : fields)
-                text += field->FieldName() + QLatin1Char('=') + fieldFileText(*this, field) + QLatin1String("\r\n");
+                text += field->FieldName() + QLatin1Char('=') + kv::iniValueText(fieldFileText(*this, field)) + QLatin1String("\r\n");
             text += QLatin1String("\r\n");
             DataSet->Next();
         }

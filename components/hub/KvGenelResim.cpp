@@ -2,6 +2,7 @@
 // recognition and files kept in blob fields of database records.
 #include "KvGenelU.h"
 
+#include "AtomicFile.h"
 #include "Dialogs.h"
 #include "KvAbort.h"
 #include "KvDataSet.h"
@@ -19,7 +20,6 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -52,9 +52,9 @@ QByteArray readFileBytes(const QString &fileName)
 // Replaces the file in one step: a failed write leaves what was there.
 void writeFileBytes(const QString &fileName, const QByteArray &data)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw EKvFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
+    QString error;
+    if (!kv::writeFileAtomic(fileName, data, &error))
+        throw EKvFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, error).toStdString());
 }
 
 QString lowerExt(const QString &fileName)

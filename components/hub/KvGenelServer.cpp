@@ -2,6 +2,7 @@
 // version, the Firebird server's folder, its server function libraries and its start-up.
 #include "KvGenelU.h"
 
+#include "AtomicFile.h"
 #include "CodePage.h"
 #include "Dialogs.h"
 #include "FileVersion.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QWidget>
 
 namespace {
@@ -33,30 +33,6 @@ void fillAdminLogin(kv::firebird::ServerProperties &service, const QString &pass
 {
     service.LoginPrompt = false;
     service.Params = QStringList{QStringLiteral("user_name=sysdba"), QStringLiteral("password=") + password};
-}
-
-// Replaces target with a copy of source in one step; the old target stays on failure.
-bool copyOver(const QString &source, const QString &target)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    while (!in.atEnd()) {
-        const QByteArray block = in.read(1 << 16);
-        if (block.isEmpty() && in.error() != QFileDevice::NoError) {
-            out.cancelWriting();
-            return false;
-        }
-        if (out.write(block) != block.size()) {
-            out.cancelWriting();
-            return false;
-        }
-    }
-    out.setPermissions(in.permissions());
-    return out.commit();
 }
 
 struct UdfState {
@@ -172,7 +148,7 @@ void TKvGenelCmp::FirebirdUDFKopyala(const QStringList &Files, const QString &Pa
             kv::syscmd::net(QStringLiteral("STOP ") + kFirebirdService);
         }
         for (const QString &file : Files)
-            copyOver(file, udfDir + QFileInfo(file).fileName());
+            kv::copyFileAtomic(file, udfDir + QFileInfo(file).fileName());
         if (state.targetExists)
             kv::syscmd::net(QStringLiteral("START ") + kFirebirdService);
     }

@@ -577,7 +577,7 @@ public:
     QString BorcAlacakHesapla(double Debit, double Credit, int Decimals, const QString &DebitText,
                               const QString &CreditText, const QString &ZeroText);
 
-    // ---- pictures and file attachments (KvGenelResim.cpp over KvPicture.h) -------------------
+    // ---- pictures and file attachments (KvGenelResim.cpp over KvGraphic.h and its kin) ------
     // Picture files become JPEG; unknown or missing files give a message and change nothing.
     // Damaged pictures raise EInvalidGraphic, unreadable files EKvFileError. Jpeg receives the
     // picture and must not be null.

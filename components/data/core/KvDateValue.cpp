@@ -15,11 +15,16 @@ double kvDateToValue(const QDate &date)
 
 QDate kvValueToDate(double value)
 {
+    // The range check comes first: a double beyond qint64 must never be converted.
+    if (!std::isfinite(value) || value <= KvMinDateValue - 1.0 || value >= KvMaxDateValue)
+        return QDate();
     return epoch().addDays(qint64(std::trunc(value)));
 }
 
 QTime kvValueToTime(double value)
 {
+    if (!std::isfinite(value))
+        return QTime();
     const double fraction = std::fabs(value - std::trunc(value));
     qint64 msecs = std::llround(fraction * double(MSecsPerDay));
     if (msecs >= MSecsPerDay)

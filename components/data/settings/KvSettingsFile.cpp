@@ -1,11 +1,11 @@
 #include "KvSettingsFile.h"
 
+#include "AtomicFile.h"
 #include "CodePage.h"
 #include "KvErrors.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace kv::settings {
 
@@ -68,9 +68,9 @@ void saveBytes(const QString &fileName, const QByteArray &bytes)
 {
     if (!mayRewrite(fileName))
         notRead(fileName);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        notWritten(fileName, file.errorString());
+    QString error;
+    if (!writeFileAtomic(fileName, bytes, &error))
+        notWritten(fileName, error);
 }
 
 } // namespace kv::settings

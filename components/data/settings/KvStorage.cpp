@@ -7,16 +7,15 @@
 
 namespace {
 
-// Values are kept in the file as they are, except those that a UTF-8 ini line cannot carry
-// (an encoded value may hold line breaks, lone surrogates or blanks at its ends): those are
-// written as "~kvhex:" and the hexadecimal UTF-16 code units, and read back intact.
+// Values are kept in the file as they are (the ini file quotes one with blanks at its ends),
+// except those that an ini line cannot carry (an encoded value may hold line breaks or lone
+// surrogates): those are written as "~kvhex:" and the hexadecimal UTF-16 code units, and read
+// back intact.
 const QLatin1String kHexPrefix("~kvhex:");
 
 bool storableAsIs(const QString &value)
 {
     if (value.startsWith(kHexPrefix))
-        return false;
-    if (!value.isEmpty() && (value.front().isSpace() || value.back().isSpace()))
         return false;
     for (const QChar c : value)
         if (c.isSurrogate() || c.unicode() < 0x20 || c.unicode() == 0x7F || c == QChar(0xFEFF))

@@ -1,7 +1,8 @@
 #pragma once
-// TKvStorage: a small set of named text values mirrored in the section "KvStored" of a
-// UTF-8 ini file. Values are read from the file when the store gets its file name, changed
-// in memory, and written back only by SaveValues.
+// TKvStorage: a small set of named text values mirrored in the section "KvStored" of an ini
+// file, UTF-8 with its mark when the store makes it. An existing file keeps its encoding and
+// the bytes of the sections others wrote (see IniFile.h). Values are read from the file when
+// the store gets its file name, changed in memory, and written back only by SaveValues.
 #include <QList>
 #include <QObject>
 #include <QString>

@@ -11,8 +11,8 @@
 //
 // The data set is where the quirks of the Qt drivers are met:
 //  - Firebird (QIBASE) reports no row count: a data set reads its rows as they are needed
-//    (the first ones when it opens, more as it moves on or a grid scrolls; all of them where
-//    every row is needed: Last, RecordCount, a Locate past the rows read, FetchAll). Before
+//    (the first ones when it opens, more as it moves on, a grid scrolls or a Locate searches
+//    past them; all of them where every row is needed: Last, RecordCount, FetchAll). Before
 //    its connection's transaction ends or the connection closes, a data set whose cursor is
 //    still open reads its remaining rows (see TKvConnection::HoldCursor), so a commit never
 //    loses them. On SQL Server (QODBC) a connection serves one open result at a time, so

@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <limits>
 
 bool TKvField::IsNull() const { return Value().isNull(); }
 
@@ -67,6 +68,20 @@ void TKvField::SetAsString(const QString &value)
     SetValue(value);
 }
 
+namespace {
+// A number rounded to an integer of [lowest, highest]; a value that is not finite or does not
+// fit is not a valid value of the field (rounding it would give an unspecified number).
+qint64 roundedInteger(double value, qint64 lowest, qint64 highest, const QString &fieldName)
+{
+    const double rounded = std::round(value);
+    constexpr double beyondInt64 = 9223372036854775808.0; // 2^63: every double below it fits
+    if (!std::isfinite(rounded) || rounded < double(lowest) || rounded >= beyondInt64 || rounded > double(highest))
+        throw EDatabaseError(QStringLiteral("'%1' is not a valid value for field '%2'")
+                                 .arg(QString::number(value, 'g', 17), fieldName));
+    return qint64(rounded);
+}
+} // namespace
+
 int TKvField::AsInteger() const { return int(AsLargeInt()); }
 
 qint64 TKvField::AsLargeInt() const
@@ -74,15 +89,17 @@ qint64 TKvField::AsLargeInt() const
     const QVariant v = Value();
     if (v.isNull())
         return 0;
+    constexpr qint64 lowest = std::numeric_limits<qint64>::min();
+    constexpr qint64 highest = std::numeric_limits<qint64>::max();
     if (v.typeId() == QMetaType::Double)
-        return qint64(std::llround(v.toDouble()));
+        return roundedInteger(v.toDouble(), lowest, highest, m_fieldName);
     bool ok = false;
     const qint64 n = v.toLongLong(&ok);
     if (ok)
         return n;
     const double d = v.toString().trimmed().toDouble(&ok);
     if (ok)
-        return qint64(std::llround(d));
+        return roundedInteger(d, lowest, highest, m_fieldName);
     throw EDatabaseError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
 }
 
@@ -194,12 +211,14 @@ QVariant TKvField::Convert(const QVariant &value) const
         return value.typeId() == QMetaType::QByteArray ? QString::fromUtf8(value.toByteArray()) : value.toString();
     case ftSmallint: case ftInteger: {
         if (value.typeId() == QMetaType::Double)
-            return int(std::lround(value.toDouble()));
+            return int(roundedInteger(value.toDouble(), std::numeric_limits<int>::min(),
+                                      std::numeric_limits<int>::max(), m_fieldName));
         return value.toInt();
     }
     case ftLargeint:
         if (value.typeId() == QMetaType::Double)
-            return qlonglong(std::llround(value.toDouble()));
+            return qlonglong(roundedInteger(value.toDouble(), std::numeric_limits<qint64>::min(),
+                                            std::numeric_limits<qint64>::max(), m_fieldName));
         return value.toLongLong();
     case ftFloat: case ftBCD:
         return value.toDouble();

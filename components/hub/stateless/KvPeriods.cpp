@@ -59,9 +59,12 @@ namespace kv::periods {
 
 QString label(double date, int periodType, double &periodEnd, const Translate &translate)
 {
-    if (!(date > 0) || !std::isfinite(date))
+    if (!(date > 0))
         return QString();
+    // A value beyond the last date (from a file or a field) has no period: no label.
     const QDate day = kvValueToDate(date);
+    if (!day.isValid())
+        return QString();
     const int y = day.year();
     const int m = day.month();
     const QString year = QString::number(y);

@@ -10,8 +10,8 @@ namespace kv::periods {
 
 // The label of the period of periodType (0 day, 1 week, 2 month, 3 quarter, 4 half year,
 // 5 year) that holds date, and its last day in periodEnd (the week's Saturday keeps the
-// time of day). Empty, with periodEnd left alone, for a date that is not positive and for an
-// unknown period type. The words "Hafta" and "Dönem" go through translate.
+// time of day). Empty, with periodEnd left alone, for a date that is not positive, one that
+// holds no date (not a number, after 31 December 9999) and for an unknown period type. The words "Hafta" and "Dönem" go through translate.
 QString label(double date, int periodType, double &periodEnd, const Translate &translate);
 
 // The label of a period code as ANALIZGUNBUL returns it (the type digit, the year, then the

@@ -282,15 +282,14 @@ static QStringList readList(QObject *o, const QByteArray &prop)
     return o->property(prop.constData()).toStringList();
 }
 
-static void writeList(QObject *o, const QByteArray &prop, const QStringList &texts)
+// Writes the lines as they are: a line nobody changed keeps every character.
+static void writeList(QObject *o, const QByteArray &prop, const QStringList &list)
 {
-    QStringList list;
-    for (const QString &text : texts)
-        list << qtLineBreaks(text);
     if (prop == kItems) {
         auto *combo = static_cast<QComboBox *>(o);
         for (int i = 0; i < combo->count() && i < list.size(); ++i)
-            combo->setItemText(i, list[i]);
+            if (combo->itemText(i) != list[i])
+                combo->setItemText(i, list[i]);
         return;
     }
     o->setProperty(prop.constData(), list);
@@ -338,23 +337,30 @@ void TFileSearch::translateStrings(QObject *instance, const QByteArray &property
     bool hasIndex = false;
     const int itemIndex = readItemIndex(instance, &hasIndex);
     QStringList lines = readList(instance, property);
-    for (QString &line : lines) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = lines.at(i);
         if (line.isEmpty())
             continue;
         const QString keyText = EncodeText(line);
         QString found;
         Find(keyText, true, found);
-        if (!found.isEmpty()) {
-            RTranslatedObject r;
-            r.Instance = instance;
-            r.PropInfo = property;
-            r.SavedText = keyText;
-            r.FoundText = found;
-            r.IsListItem = true;
-            r.kind = RTranslatedObject::ListItem;
-            record(r);
-        }
-        line = DecodeText(found.isEmpty() ? keyText : found);
+        // An item without a translation keeps its text as it is ("&" included): the key is
+        // only the way the language file writes it.
+        if (found.isEmpty() || found == keyText)
+            continue;
+        const QString text = qtLineBreaks(DecodeText(found));
+        // The record holds both texts as the list holds them, so that restoring finds the
+        // translated item and puts back exactly what was there.
+        RTranslatedObject r;
+        r.Instance = instance;
+        r.PropInfo = property;
+        r.SavedText = line;
+        r.FoundText = text;
+        r.IsListItem = true;
+        r.kind = RTranslatedObject::ListItem;
+        r.index = int(i);
+        record(r);
+        lines[i] = text;
     }
     writeList(instance, property, lines);
     if (hasIndex)
@@ -439,7 +445,8 @@ void TFileSearch::translateGeneral(QObject *owner)
                     continue;
                 const QString key = EncodeText(title);
                 Find(key, true, found);
-                if (found != title) {
+                // A title without a translation keeps its text ("&" included), as list items do.
+                if (found != title && found != key) {
                     RTranslatedObject r;
                     r.Instance = model;
                     r.PropInfo = "headerData";
@@ -554,7 +561,11 @@ void TFileSearch::ReLoadOrginal(QObject *Owner)
                 bool hasIndex = false;
                 const int index = readItemIndex(instance, &hasIndex);
                 QStringList list = readList(instance, r.PropInfo);
-                const qsizetype at = list.indexOf(r.FoundText);
+                // The item where it was translated; else (the list changed since) the first
+                // item that still shows the translation.
+                const qsizetype at = r.index >= 0 && r.index < list.size() && list.at(r.index) == r.FoundText
+                                   ? r.index
+                                   : list.indexOf(r.FoundText);
                 if (at >= 0)
                     list[at] = r.SavedText;
                 writeList(instance, r.PropInfo, list);

@@ -69,11 +69,11 @@ struct RTranslatedObject {
     enum Kind { Property, ListItem, TreeNode, HeaderSection };
     QPointer<QObject> Instance;
     QByteArray PropInfo;  // the property (or list) that was changed
-    QString SavedText;    // the text before translation (list items: escaped)
-    QString FoundText;    // list items: the value found, escaped
+    QString SavedText;    // the text before translation, exactly as it was
+    QString FoundText;    // list items: the translated text, as the list holds it
     bool IsListItem = false;
     Kind kind = Property;
-    int index = -1;       // the header section
+    int index = -1;       // the header section; list items: the line translated
     void *node = nullptr; // tree node (a QTreeWidgetItem), checked before use
 };
 

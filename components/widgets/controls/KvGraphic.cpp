@@ -1,12 +1,12 @@
 #include "KvGraphic.h"
 
+#include "AtomicFile.h"
 #include "KvGraphic_p.h"
 #include "KvMetafile.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace {
@@ -40,10 +40,9 @@ void TKvGraphic::LoadFromFile(const QString &fileName) { LoadFromStream(kv::grap
 
 void TKvGraphic::SaveToFile(const QString &fileName) const
 {
-    QSaveFile file(fileName);
-    const QByteArray data = SaveToStream();
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw EKvFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
+    QString error;
+    if (!kv::writeFileAtomic(fileName, SaveToStream(), &error))
+        throw EKvFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, error).toStdString());
 }
 
 void TKvGraphic::Clear()

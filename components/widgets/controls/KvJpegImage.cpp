@@ -1,7 +1,9 @@
 #include "KvJpegImage.h"
 
+#include <QImageReader>
 #include <QPainter>
 
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +72,16 @@ bool decodeJpeg(const unsigned char *data, unsigned long size, QImage *out, Jpeg
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     const bool gray = cinfo.jpeg_color_space == JCS_GRAYSCALE;
     cinfo.out_color_space = cmyk ? JCS_CMYK : gray ? JCS_GRAYSCALE : JCS_RGB;
+    // The header's size comes from outside: it is checked before libjpeg or the picture
+    // allocate anything for it.
+    jpeg_calc_output_dimensions(&cinfo);
+    const int bytesPerPixel = cmyk ? 4 : gray ? 1 : 3;
+    if (!kv::jpeg::sizeAllowed(cinfo.output_width, cinfo.output_height, bytesPerPixel)) {
+        std::snprintf(errors->message, sizeof errors->message, "Picture too large (%u x %u)",
+                      cinfo.output_width, cinfo.output_height);
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
     jpeg_start_decompress(&cinfo);
     *out = QImage(int(cinfo.output_width), int(cinfo.output_height),
                   cmyk ? QImage::Format_RGB32 : gray ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
@@ -136,6 +148,24 @@ bool encodeJpeg(const QImage &image, int quality, JpegOutput *out, JpegErrors *e
 }
 
 } // namespace
+
+qint64 kv::jpeg::allocationLimit()
+{
+    const int megabytes = QImageReader::allocationLimit();
+    return megabytes > 0 ? qint64(megabytes) * 1024 * 1024 : 0;
+}
+
+bool kv::jpeg::sizeAllowed(quint32 width, quint32 height, int bytesPerPixel)
+{
+    if (width == 0 || height == 0 || width > quint32(INT_MAX) || height > quint32(INT_MAX))
+        return false;
+    const qint64 limit = allocationLimit();
+    if (limit == 0)
+        return true;
+    // The picture's lines are padded to four bytes, as QImage keeps them.
+    const qint64 line = (qint64(width) * bytesPerPixel + 3) / 4 * 4;
+    return line <= limit && line * qint64(height) <= limit;
+}
 
 QImage kv::jpeg::decode(const QByteArray &data)
 {

@@ -6,6 +6,7 @@
 #include "KvAbort.h"
 #include "KvDataSet.h"
 #include "KvDataSetModel.h"
+#include "KvEventTurns.h"
 #include "KvGenelServices.h"
 
 #include <QAction>
@@ -190,6 +191,7 @@ bool TKVDG_FindDialogF::searchForwards(const QString &needle, int &foundColumn)
         ds->First();
         first = selected;
     }
+    KvEventTurns turns; // the Stop button and repaints get their turn while the search runs
     while (true) {
         if (first <= lastColumn && (foundColumn = testColumns(first, lastColumn, needle)) >= 0)
             return true;
@@ -198,8 +200,7 @@ bool TKVDG_FindDialogF::searchForwards(const QString &needle, int &foundColumn)
         ds->Next();
         if (ds->Eof())
             return false;
-        QCoreApplication::processEvents();
-        if (!searching(ds)) // the grid or its data set went, or closed, meanwhile
+        if (turns.Offer() && !searching(ds)) // the grid or its data set went, or closed, meanwhile
             return false;
         first = 0;
     }
@@ -211,6 +212,7 @@ bool TKVDG_FindDialogF::searchBackwards(const QString &needle, int &foundColumn)
     const int lastColumn = Grid->Model()->columnCount() - 1;
     const int selected = Grid->SelectedIndex();
     int first = selected < 0 ? lastColumn : selected - 1;
+    KvEventTurns turns; // the Stop button and repaints get their turn while the search runs
     while (true) {
         if (first >= 0 && (foundColumn = testColumns(first, 0, needle)) >= 0)
             return true;
@@ -219,8 +221,7 @@ bool TKVDG_FindDialogF::searchBackwards(const QString &needle, int &foundColumn)
         ds->Prior();
         if (ds->Bof())
             return false;
-        QCoreApplication::processEvents();
-        if (!searching(ds))
+        if (turns.Offer() && !searching(ds))
             return false;
         first = lastColumn;
     }

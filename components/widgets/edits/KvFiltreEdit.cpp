@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 const QStringList StringFilterTemplates{
     QStringLiteral("v1=v3'v2'v4"),
     QStringLiteral("v1<v3'v2'v4"),
@@ -36,15 +38,20 @@ const QStringList SQLMonthNames{QStringLiteral("Jan"), QStringLiteral("Feb"), QS
 namespace {
 
 // Date and time texts of the filter literals: 5.Mar.2012 and 10.5.0 (Firebird) or 10:5:0.
+// Empty for a value that holds no date or time (such a filter asks for nothing).
 QString filterDateText(double date)
 {
     const QDate d = kvValueToDate(date);
+    if (!d.isValid())
+        return QString();
     return QStringLiteral("%1.%2.%3").arg(d.day()).arg(SQLMonthNames.at(d.month() - 1)).arg(d.year());
 }
 
 QString filterTimeText(double time, TDatabaseType databaseType)
 {
     const QTime t = kvValueToTime(time);
+    if (!t.isValid())
+        return QString();
     const QChar separator = databaseType == dbtFirebird ? QLatin1Char('.') : QLatin1Char(':');
     return QString::number(t.hour()) + separator + QString::number(t.minute()) + separator
            + QString::number(t.second());
@@ -123,6 +130,8 @@ QString valueCondition(const QString &field, const QString &value, TKvFFieldType
                                                                {QStringLiteral("v4"), blankAfter ? QStringLiteral(" ") : QString()}});
 }
 
+// The operator of a comparing filter type; empty for any other value (one read from a
+// settings file may be anything), and such a filter asks for nothing.
 QString comparisonOf(TDateFilterType type)
 {
     return ComparisonOperators.value(int(type));
@@ -174,7 +183,8 @@ QString BuildFilterCode(const QString &Field, const QString &Text, QChar Separat
                         TKvFFieldType FieldType, TFilterType FilterType, TKVFSQLUpperType UpperType)
 {
     Q_UNUSED(Collate);
-    if (Field.trimmed().isEmpty())
+    // The type may come from a settings file: one that names no filter asks for nothing.
+    if (Field.trimmed().isEmpty() || FilterType < ftEsit || FilterType > ftEmpty)
         return QString();
     if (FilterType == ftIsNull || FilterType == ftIsNotNull || FilterType == ftEmpty)
         return QStringLiteral(" AND ") + fillTemplate(StringFilterTemplates.at(FilterType), {{QStringLiteral("v1"), Field}});
@@ -282,15 +292,20 @@ QString TKvFiltreDateEdit::GetFilterCode(const QString &FieldName, const QString
     if (nullFragment(field, F_FilterType, true, fragment))
         return fragment;
     const double date = Date();
-    if (date <= 0)
+    const QString comparison = comparisonOf(F_FilterType);
+    if (date <= 0 || comparison.isEmpty())
         return QString();
     const QString dateText = filterDateText(date);
-    if (timeGiven)
-        return QStringLiteral(" AND ") + field + QLatin1Char(' ') + comparisonOf(F_FilterType) + QLatin1Char('\'')
-               + dateText + QLatin1Char(' ') + filterTimeText(timeEdit->GetTime(), F_DatabaseType)
-               + QLatin1Char('\'');
-    return QStringLiteral(" AND ") + field + comparisonOf(F_FilterType) + QLatin1Char('\'') + dateText
-           + QLatin1Char('\'');
+    if (dateText.isEmpty())
+        return QString();
+    if (timeGiven) {
+        const QString timeText = filterTimeText(timeEdit->GetTime(), F_DatabaseType);
+        if (timeText.isEmpty())
+            return QString();
+        return QStringLiteral(" AND ") + field + QLatin1Char(' ') + comparison + QLatin1Char('\'') + dateText
+               + QLatin1Char(' ') + timeText + QLatin1Char('\'');
+    }
+    return QStringLiteral(" AND ") + field + comparison + QLatin1Char('\'') + dateText + QLatin1Char('\'');
 }
 
 // ---- TKvFiltreCalcEdit --------------------------------------------------------------------
@@ -309,9 +324,10 @@ QString TKvFiltreCalcEdit::GetFilterCode(const QString &FieldName, const QString
     if (nullFragment(field, F_FilterType, false, fragment))
         return fragment;
     const double value = Value();
-    if (value == 0)
+    const QString comparison = comparisonOf(F_FilterType);
+    if (value == 0 || !std::isfinite(value) || comparison.isEmpty())
         return QString();
-    return QStringLiteral(" AND ") + field + comparisonOf(F_FilterType) + QString::number(value, 'g', 15);
+    return QStringLiteral(" AND ") + field + comparison + QString::number(value, 'g', 15);
 }
 
 // ---- TKvFiltreTimeEdit --------------------------------------------------------------------
@@ -335,8 +351,9 @@ QString TKvFiltreTimeEdit::GetFilterCode(const QString &FieldName, const QString
     QString fragment;
     if (nullFragment(field, F_FilterType, true, fragment))
         return fragment;
-    if (time == 1.0)
+    const QString comparison = comparisonOf(F_FilterType);
+    const QString timeText = time == 1.0 ? QString() : filterTimeText(time, F_DatabaseType);
+    if (comparison.isEmpty() || timeText.isEmpty())
         return QString();
-    return QStringLiteral(" AND ") + field + comparisonOf(F_FilterType) + QLatin1Char('\'')
-           + filterTimeText(time, F_DatabaseType) + QLatin1Char('\'');
+    return QStringLiteral(" AND ") + field + comparison + QLatin1Char('\'') + timeText + QLatin1Char('\'');
 }

@@ -62,7 +62,8 @@ extern const QStringList SQLMonthNames;          // "Jan".."Dec"
 // blanks, sign, digits with at most one ".", exponent; no trailing blanks).
 bool IsNumeric(const QString &text);
 
-// The condition fragment of a text filter on Field (see TKvFiltreEdit).
+// The condition fragment of a text filter on Field (see TKvFiltreEdit); empty for a blank
+// field and for a FilterType outside ftEsit..ftEmpty (a value from a settings file).
 QString BuildFilterCode(const QString &Field, const QString &Text, QChar Separator, const QString &Collate,
                         TKvFFieldType FieldType, TFilterType FilterType, TKVFSQLUpperType UpperType);
 

@@ -8,6 +8,7 @@
 #include "KvAbort.h"
 #include "KvCipher.h"
 #include "KvDataSet.h"
+#include "KvEventTurns.h"
 #include "KvField.h"
 #include "KvSpreadsheetText.h"
 
@@ -98,26 +99,6 @@ QString cellText(const ExportColumn &column, CellMode mode)
     return field->DisplayText().replace(tab, blank);
 }
 
-// Hands the window its pending events while a long loop runs, at most every 50 ms, so that it
-// repaints without costing the loop a turn of the event loop per record.
-class EventTurns
-{
-public:
-    static constexpr qint64 IntervalMs = 50;
-    EventTurns() { m_since.start(); }
-    void Offer()
-    {
-        if (m_since.elapsed() < IntervalMs)
-            return;
-        // Input stays queued: a click must not close the window under a running export.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        m_since.restart();
-    }
-
-private:
-    QElapsedTimer m_since;
-};
-
 // The progress bar laid over the grid's status bar while an export runs; removed again (and
 // the status bar repainted) however the export ends.
 class ExportProgress
@@ -170,7 +151,7 @@ private:
 
     QPointer<QStatusBar> m_statusBar;
     QPointer<TKVProgress> m_bar;
-    EventTurns m_turns;
+    KvEventTurns m_turns{QEventLoop::ExcludeUserInputEvents}; // a click must not close the window under a running export
 };
 
 // Detaches the data set's AfterScroll handler and disables its controls while it is walked;

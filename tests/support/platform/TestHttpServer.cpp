@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTcpSocket>
 #include <QTimer>
+#include <zlib.h>
 
 TestHttpServer::TestHttpServer(QObject *parent) : QObject(parent)
 {
@@ -41,6 +42,22 @@ void TestHttpServer::onNewConnection()
             answer(socket, request);
         });
     }
+}
+
+QByteArray TestHttpServer::gzip(const QByteArray &data)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return QByteArray();
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    const int rc = deflate(&stream, Z_FINISH);
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return rc == Z_STREAM_END ? out : QByteArray();
 }
 
 static QByteArray reasonPhrase(int status)
@@ -87,10 +104,14 @@ void TestHttpServer::answer(QTcpSocket *socket, const QByteArray &request)
         if (file.open(QIODevice::ReadOnly))
             body = file.readAll();
     }
+    if (route.encoding == "gzip")
+        body = gzip(body);
     QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + ' ' + reasonPhrase(route.status) + "\r\n";
     head += "Connection: close\r\n";
     if (!route.location.isEmpty())
         head += "Location: " + route.location + "\r\n";
+    if (!route.encoding.isEmpty())
+        head += "Content-Encoding: " + route.encoding + "\r\n";
     const qint64 announced = route.announced == -2 ? body.size() : route.announced;
     if (announced >= 0)
         head += "Content-Length: " + QByteArray::number(announced) + "\r\n";

@@ -21,6 +21,8 @@ public:
         bool stall = false;      // send the headers, then nothing more
         int delayMs = 0;         // send the headers, then the body after this pause
         QString bodyFile;        // serve this file's contents instead of body
+        QByteArray encoding;     // "gzip": sent gzip-compressed whatever the request asked
+                                 // (announced and cutAfter then count compressed bytes)
     };
 
     explicit TestHttpServer(QObject *parent = nullptr);
@@ -36,6 +38,9 @@ public:
     // Requests seen, as "path?query", and the headers of the last one.
     QStringList requests() const { return m_requests; }
     QMap<QByteArray, QByteArray> lastHeaders() const { return m_lastHeaders; }
+
+    // The data as one gzip member.
+    static QByteArray gzip(const QByteArray &data);
 
 private:
     void onNewConnection();
