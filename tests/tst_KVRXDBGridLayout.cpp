@@ -45,6 +45,8 @@ private slots:
     void loadedColours();
     void oldFileWithTheSameColumnsIsConverted();
     void oldFileWithOtherColumnsLosesNothing();
+    void namesNoSectionCanHoldAreNotWritten_data();
+    void namesNoSectionCanHoldAreNotWritten();
     void olderRecordForms_data();
     void olderRecordForms();
     void oldFileStaysWhenTheNewOneCannotBeWritten();
@@ -337,6 +339,46 @@ void TestKVRXDBGridLayout::oldFileWithTheSameColumnsIsConverted()
     m_grid->SetColumns(designed());
     m_grid->LoadLayout(path);
     QCOMPARE(summary(), QStringLiteral("KOD:1:40 ID:0:41 AD:1:42"));
+}
+
+// A damaged older file can bind a column to a name with a line break or a closing bracket, or
+// give it a font name with a line break; neither can stand in the new file, where written out it
+// would add lines of its own.
+void TestKVRXDBGridLayout::namesNoSectionCanHoldAreNotWritten_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<QString>("sections");
+    const QString dropped = QStringLiteral("KOD:11 AD:11 SELFGRID:1");
+    QTest::newRow("line break") << QStringLiteral("X\r\nFIXEDCOLS=2") << QString() << dropped;
+    QTest::newRow("lone line feed") << QStringLiteral("X\n[ID]\nWIDTH=999") << QString() << dropped;
+    QTest::newRow("closing bracket") << QStringLiteral("X]\nWIDTH=999") << QString() << dropped;
+    QTest::newRow("font name with a line break") << QStringLiteral("ID") << QStringLiteral("Arial\r\nWIDTH=999")
+                                                 << QStringLiteral("KOD:11 ID:11 AD:11 SELFGRID:1");
+}
+
+void TestKVRXDBGridLayout::namesNoSectionCanHoldAreNotWritten()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, font);
+    QFETCH(QString, sections);
+    QByteArray bytes;
+    for (const QString &field : {QStringLiteral("KOD"), name, QStringLiteral("AD")}) {
+        OldLayoutRecord r;
+        r.FieldName = field;
+        r.FontName = font;
+        bytes += r.toBytes();
+    }
+    const QString path = m_grid->LayoutFileName();
+    writeFile(path, bytes);
+    m_grid->LoadLayout(path);
+    QFile file(agr(path));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QStringList written;
+    for (const kv::IniSection &section : kv::parseIniText(QString::fromUtf8(file.readAll())))
+        written << section.name + u':' + QString::number(section.entries.size());
+    QCOMPARE(written.join(u' '), sections);
+    QCOMPARE(m_grid->FixedCols(), 0);
 }
 
 void TestKVRXDBGridLayout::oldFileWithOtherColumnsLosesNothing()

@@ -40,6 +40,9 @@ private slots:
             << "IB" << "!001!F a!001 !001!F b!001 #001#F#001 #001#F#001 #001#F#001" << " a  b  a  b F";
         QTest::newRow("a body with sections of its own")
             << "MSSQL" << "!001!F #004 #004!001 #001#F#001 #001G#001" << " %  % DATEADD(DAY,DATEDIFF(DAY,0,G),0)";
+        QTest::newRow("a marker the cut brings together") << "IB" << "#0#00202X" << "X";
+        QTest::newRow("an earlier marker a later pass brings together") << "IB" << "#0#003#00301X"
+                                                                         << "CAST(CAST( AS DATE) AS TIMESTAMP)X";
         QTest::newRow("sections one after the other")
             << "MSSQL" << "#004 #004#001A#001#004x#004#001B#001"
             << "%DATEADD(DAY,DATEDIFF(DAY,0,A),0)%DATEADD(DAY,DATEDIFF(DAY,0,B),0)";
@@ -254,6 +257,18 @@ private slots:
                                                   << "X LIKE 'A%'";
         QTest::newRow("unclosed literal") << "MSSQL" << false << "SELECT FIRST 1 A FROM T WHERE B='FIRST"
                                           << "SELECT TOP 1 A FROM T WHERE B='FIRST";
+        // Words that a rewrite forms with the text around it are rewritten too, so a second
+        // translation (at the query's next opening) finds nothing left to change.
+        QTest::newRow("formed by its own rule") << "MSSQL" << false << "SELECT FIRSFIRSTT" << "SELECT TOPOPT";
+        QTest::newRow("formed by its own rule, exec") << "MSSQL" << false << "EXECEXECUTE PROCEDUREUTE PROCEDURE P"
+                                                      << "EXECEXEC P";
+        QTest::newRow("recursive twice") << "MSSQL" << false << "WITH RECURSIVE RECURSIVE X" << "WITH X";
+        QTest::newRow("row mode mark twice, ib") << "IB" << false << "!!GEN_ID(" << "GEN_ID(";
+        QTest::newRow("variable mark twice, ib") << "IB" << false << "#3#3GEN_ID(" << "GEN_ID(";
+        QTest::newRow("a word joined by markers") << "MSSQL" << false << "FI#002#002RST" << "TOP";
+        QTest::newRow("a function joined by a rewrite") << "MSSQL" << false << "SAYIYUVARLAEXTRACT(WEEKDAY FROM D)"
+                                                        << "dbo.SAYIYUVARLA1(DATEPART(WEEKDAY,D)-1)";
+        QTest::newRow("markers joined across passes") << "MSSQL" << false << "A#0#00302B" << "AB";
     }
     void translate()
     {

@@ -396,6 +396,25 @@ private slots:
         QCOMPARE(loaded.tarih->Date(), reference.Date());
     }
 
+    void numbersComeBackExactly_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::newRow("seventeen digits") << 7.7777777777777781e+87;
+        QTest::newRow("large with cents") << -123456789012345.67;
+    }
+    void numbersComeBackExactly()
+    {
+        QFETCH(double, value);
+        TAyarTestF w(g, false);
+        w.fiyat->SetValue(value);
+        m_dialogs->inputAnswers = {QStringLiteral("A")};
+        g->FFormPopupKriteriKaydet(&w, criteriaFile(), QString());
+        TAyarTestF loaded(g, false);
+        g->FFormPopupKriteriYukle(&loaded, criteriaFile(), QStringLiteral("TAyarTestF|A"));
+        // (QCOMPARE forgives the last digits of a double)
+        QVERIFY2(loaded.fiyat->Value() == w.fiyat->Value(), qPrintable(QString::number(loaded.fiyat->Value(), 'g', 17)));
+    }
+
     void everySetKeepsItsOwnFilterTypes()
     {
         TAyarTestF w(g, false);

@@ -214,6 +214,30 @@ private slots:
         QCOMPARE(back->FieldByName(QStringLiteral("FIYAT"))->AsFloat(), 0.1 + 0.2);
     }
 
+    void floatsComeBackExactly_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::newRow("a sum") << 0.1 + 0.2;
+        QTest::newRow("seventeen digits") << 1.2222222222222221e+87;
+        QTest::newRow("small") << -4.9406564584124654e-300;
+        QTest::newRow("fraction") << -123456789.12345678;
+    }
+    void floatsComeBackExactly()
+    {
+        QFETCH(double, value);
+        auto ds = makeDataSet();
+        ds->Append();
+        ds->FieldByName(QStringLiteral("FIYAT"))->SetAsFloat(value);
+        ds->Post();
+        const QString path = file(QStringLiteral("floats.ini"));
+        m_genel.JvMemorySaveToFile(ds.get(), path);
+        auto back = makeDataSet();
+        m_genel.JvMemoryLoadFromFile(back.get(), path);
+        // (QCOMPARE forgives the last digits of a double)
+        const double read = back->FieldByName(QStringLiteral("FIYAT"))->AsFloat();
+        QVERIFY2(read == value, qPrintable(QString::number(read, 'g', 17)));
+    }
+
     void emptyDataSet()
     {
         auto ds = makeDataSet();

@@ -96,8 +96,8 @@ QString fieldFileText(TKvGenelCmp &genel, const TKvField *field)
     if (field->IsNull())
         return QString();
     const TFieldType type = field->DataType();
-    if (isFloatField(type))
-        return withPoint(field->AsString());
+    if (isFloatField(type)) // every digit the value needs, so it reads back the same
+        return QLocale::c().toString(field->AsFloat(), 'g', QLocale::FloatingPointShortest);
     if (type == ftBoolean)
         return genel.BooleanToStr(field->AsBoolean(), QStringLiteral("1"), QStringLiteral("0"));
     if (isDateTimeField(type)) {

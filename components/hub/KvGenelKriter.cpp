@@ -48,6 +48,13 @@ double storedNumber(const QString &text)
     return ok ? value : 0;
 }
 
+// A number as a set keeps it: "." as decimal point, as the SQL number texts write it, but with
+// every digit the value needs (those keep 15), so it reads back the same.
+QString storedNumberText(double value)
+{
+    return QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest);
+}
+
 // The filter edits a set keeps, the window's frames included; time filters are not kept.
 QList<QObject *> criteriaEdits(QObject *window)
 {
@@ -95,7 +102,7 @@ void TKvGenelCmp::FFormPopupKriteriKaydet(QObject *Window, const QString &FileNa
                     ini.writeString(section, o->objectName(), text->text());
             } else if (auto *number = qobject_cast<TKvFiltreCalcEdit *>(o)) {
                 if (number->Value() != 0) // 0 asks for nothing; every other value, negative too, is a filter
-                    ini.writeString(section, o->objectName(), SQLSayiCevir(number->Value()));
+                    ini.writeString(section, o->objectName(), storedNumberText(number->Value()));
             } else if (auto *date = qobject_cast<TKvFiltreDateEdit *>(o)) {
                 ini.writeString(section, o->objectName(), showsToday(date) ? TodayText : KvFloatToStr(date->Date()));
             }

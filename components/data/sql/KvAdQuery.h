@@ -21,7 +21,9 @@ public:
 
     // The rewrite of Firebird-dialect SQL for a driver, shared with the script runner. The
     // rewrites change code only: string literals and comments stay as written; the dialect
-    // markers are resolved everywhere. It takes time in proportion to the text's length.
+    // markers are resolved everywhere. Translating the result again changes nothing (the
+    // query translates its text at every opening). It takes time in proportion to the text's
+    // length for every text that is not built to join words across rewrites.
     // Raises EDatabaseError for a generator call "#xGEN_ID(" whose x is not a digit.
     static QString TranslateSQL(const QString &Driver, const QString &S);
     // The same rules for a string parameter's value, which is rewritten as a whole (it holds

@@ -51,6 +51,37 @@ private:
     qsizetype m_at = -1;
 };
 
+// Replaces every occurrence of find by replacement, the ones included that a replacement forms
+// with the text before it ("FIRSFIRSTT" becomes "TOPOPT", "!!GEN_ID(" becomes "GEN_ID("), so
+// none is left for the next translation to find. One pass: after a replacement only the
+// replacement is read again, behind the text before it. The replacement must not hold find.
+QString replaceFormed(const QString &s, QLatin1String find, QLatin1String replacement)
+{
+    if (!s.contains(find))
+        return s;
+    const QChar last = find.back();
+    QString out;
+    out.reserve(s.size());
+    QString again; // a replacement being read again, from index at
+    qsizetype at = 0;
+    qsizetype i = 0;
+    while (at < again.size() || i < s.size()) {
+        const QChar c = at < again.size() ? again.at(at++) : s.at(i++);
+        out += c;
+        if (c == last && out.endsWith(find)) {
+            out.chop(find.size());
+            again = QString(replacement) + again.mid(at);
+            at = 0;
+        }
+    }
+    return out;
+}
+
+void replaceAllFormed(QString &run, QLatin1String find, QLatin1String replacement)
+{
+    run = replaceFormed(run, find, replacement);
+}
+
 // Whether the code of s holds needle.
 bool holdsInCode(const QString &s, Reading reading, QLatin1String needle)
 {
@@ -280,7 +311,7 @@ QString sqlServerWordsBefore(QString run)
     };
     run = replaceOneRowTable(run);
     for (const auto &[find, replacement] : plain)
-        run.replace(find, replacement);
+        replaceAllFormed(run, find, replacement);
     return run;
 }
 
@@ -294,7 +325,7 @@ QString sqlServerWordsAfter(QString run)
         {QLatin1String("AS TIMESTAMP)"), QLatin1String("AS DATETIME)")},
     };
     for (const auto &[find, replacement] : plain)
-        run.replace(find, replacement);
+        replaceAllFormed(run, find, replacement);
     return run;
 }
 
@@ -636,10 +667,10 @@ void rewriteDocumentNumbers(QString &s, Reading reading)
 
 QString firebirdWords(QString run)
 {
-    run.replace(QLatin1String("LEFT JOIN1"), QLatin1String("LEFT JOIN"));
-    run.replace(QLatin1String("!GEN_ID("), QLatin1String("GEN_ID("));
-    run.replace(QLatin1String("#3GEN_ID("), QLatin1String("GEN_ID("));
-    run.replace(QLatin1String("GM_FISNOURET("), QLatin1String("(SELECT FIS_NO FROM FISNO_URET("));
+    replaceAllFormed(run, QLatin1String("LEFT JOIN1"), QLatin1String("LEFT JOIN"));
+    replaceAllFormed(run, QLatin1String("!GEN_ID("), QLatin1String("GEN_ID("));
+    replaceAllFormed(run, QLatin1String("#3GEN_ID("), QLatin1String("GEN_ID("));
+    replaceAllFormed(run, QLatin1String("GM_FISNOURET("), QLatin1String("(SELECT FIS_NO FROM FISNO_URET("));
     return run;
 }
 
@@ -663,7 +694,7 @@ void rewriteFirebirdGenerators(QString &s, Reading reading)
     });
 }
 
-QString translate(const QString &Driver, const QString &S, Reading reading)
+QString translateOnce(const QString &Driver, const QString &S, Reading reading)
 {
     QString s = S;
     if (Driver == QLatin1String("MSSQL")) {
@@ -675,7 +706,7 @@ QString translate(const QString &Driver, const QString &S, Reading reading)
         if (KvAdQueryDBIsUnicode) {
             prefixUnicodeLiterals(s, reading);
             rewriteCodeRuns(s, reading, [](QString run) {
-                return run.replace(QLatin1String(" VARCHAR("), QLatin1String(" NVARCHAR("));
+                return replaceFormed(run, QLatin1String(" VARCHAR("), QLatin1String(" NVARCHAR("));
             });
         }
         rewriteDocumentNumbers(s, reading);
@@ -685,6 +716,29 @@ QString translate(const QString &Driver, const QString &S, Reading reading)
     rewriteCodeRuns(s, reading, firebirdWords);
     rewriteFirebirdGenerators(s, reading);
     ResolveMarkers(Driver, s);
+    return s;
+}
+
+// A query translates its text again at every opening, so the translation must be its own
+// fixed point: translating twice gives what translating once gave. One pass of the rules can
+// leave work for the next one where its rewrites join text into a word of a rule (a marker
+// section removed from "FI#002#002RST" leaves FIRST; a rule run earlier in the pass does not see
+// it), so the passes are repeated until one changes nothing. Each repetition consumes such
+// joins, so a text settles after a few passes (two for a text that a pass changes, one for a text
+// without a rule's word). The bound only stops a text built on purpose as a chain of such joins,
+// one link per pass (a marker pass joins a temporary-table prefix, whose rewrite forms a marker,
+// and so on), from costing a pass per link; such a text keeps what the last pass gave it.
+constexpr int kMaxPasses = 64;
+
+QString translate(const QString &Driver, const QString &S, Reading reading)
+{
+    QString s = S;
+    for (int pass = 0; pass < kMaxPasses; ++pass) {
+        QString next = translateOnce(Driver, s, reading);
+        if (next == s)
+            break;
+        s = std::move(next);
+    }
     return s;
 }
 

@@ -64,6 +64,23 @@ void resolveMarker(const QString &marker, const QString &format, QString &S)
     // pass endless, so the sections resolved are bounded by the text's size.
     qsizetype budget = 4 * text.size() + 64;
     while (budget-- > 0) {
+        // The text closing up behind a resolved section may form the marker anew with what was
+        // written before it ("#0" + "#002" + "01"): the search starts from the text's start
+        // again, so that marker is read next.
+        for (qsizetype j = marker.size() - 1; j > 0 && !out.isEmpty(); --j) {
+            if (out.endsWith(QStringView(marker).left(j)) && QStringView(text).mid(pos).startsWith(QStringView(marker).mid(j))) {
+                if (pos >= j) {
+                    pos -= j;
+                    std::copy(out.cend() - j, out.cend(), text.begin() + pos);
+                } else {
+                    text = out.right(j) + text.mid(pos);
+                    pos = 0;
+                }
+                out.chop(j);
+                outDefinitions = qMin(outDefinitions, out.size());
+                break;
+            }
+        }
         const qsizetype p = text.indexOf(marker, pos);
         if (p < 0)
             break;
@@ -127,9 +144,23 @@ void resolveMarker(const QString &marker, const QString &format, QString &S)
 void ResolveMarkers(const QString &Driver, QString &S)
 {
     const QStringList &formats = Driver == QLatin1String("MSSQL") ? MSSQLMarkerFormats : IBMarkerFormats;
-    for (int m = 0; m < DialectMarkers.size(); ++m)
-        if (S.contains(DialectMarkers.at(m)))
-            resolveMarker(DialectMarkers.at(m), formats.at(m), S);
+    // A later marker's pass can join the text into an earlier marker ("#0" + "#003" + "02" leaves
+    // "#002" behind the "#002" pass): the passes are run again until no marker is left, so the
+    // result holds none and resolving it again changes nothing. Every round that changes the text
+    // removes at least one "#"; the bound only matters for fragment bodies copied round after round.
+    const auto anyMarker = [&S] {
+        return std::any_of(DialectMarkers.cbegin(), DialectMarkers.cend(),
+                           [&S](const QString &marker) { return S.contains(marker); });
+    };
+    qsizetype rounds = S.count(QLatin1Char('#')) + 1;
+    while (rounds-- > 0 && anyMarker()) {
+        const QString before = S;
+        for (int m = 0; m < DialectMarkers.size(); ++m)
+            if (S.contains(DialectMarkers.at(m)))
+                resolveMarker(DialectMarkers.at(m), formats.at(m), S);
+        if (S == before)
+            break;
+    }
 }
 
 void StripMarkers(QString &S)

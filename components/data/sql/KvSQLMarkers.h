@@ -13,7 +13,8 @@ extern const QStringList MSSQLMarkerFormats; // driver id "MSSQL" (SQL Server)
 // as Firebird), inside string literals too. Fragment references "#001#NAME#001" take the body
 // of the definition "!001!NAME ... !001" written earlier in the same text. One pass over the
 // text per marker; a reference whose definition does not stand before it costs a search of the
-// rest of the text. Never fails.
+// rest of the text. A marker that the text closing up behind a section forms is resolved too
+// (another pass when it is an earlier marker), so the result holds no marker. Never fails.
 void ResolveMarkers(const QString &Driver, QString &S);
 
 // The Firebird-only query's form: removes every "#001".."#004" section with its content;

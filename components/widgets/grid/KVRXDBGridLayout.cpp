@@ -18,6 +18,8 @@
 #include <QMdiSubWindow>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace kv::gridlayout {
 
 namespace {
@@ -208,6 +210,18 @@ QString agrPath(const QString &path)
 
 bool isOldPath(const QString &path) { return path.endsWith(QLatin1String(".ini")); }
 
+// Whether a field name can name a section of the ".agr" file and be read back as the same name.
+// A blank name never can; nor can one with a line break or a bracket that ends the section's
+// line (a damaged older file may bind a column to such a name), which written out would put
+// lines of its own into the file.
+bool sectionName(const QString &name)
+{
+    if (name.trimmed().isEmpty())
+        return false;
+    const QList<kv::IniSection> parsed = kv::parseIniText(u'[' + name + QStringLiteral("]\r\nINDEX=0\r\n"));
+    return parsed.size() == 1 && parsed.first().name == name && parsed.first().entries.size() == 1;
+}
+
 // The class name of the window that holds the grid.
 QString ownerClassName(const QWidget *grid)
 {
@@ -274,17 +288,29 @@ bool applySection(const SectionReader &s, TKvGridColumn &c)
     return true;
 }
 
+// A font of the named family. A name with a control character (a damaged record's line break
+// or zero) names no font and, written out, would add lines of its own to the new file; blanks
+// around a name are none of it. No name: the grid's own font.
+QFont namedFont(const QString &name)
+{
+    const QString family = name.trimmed();
+    QFont font;
+    if (!family.isEmpty() && std::none_of(family.cbegin(), family.cend(), [](QChar c) { return c.unicode() < 0x20; }))
+        font.setFamily(family);
+    return font;
+}
+
 // Applies a record of an older file; bind: the column takes the record's field name.
 void applyRecord(const OldLayoutRecord &r, TKvGridColumn &c, bool bind)
 {
-    QFont title(r.TitleFontName);
+    QFont title = namedFont(r.TitleFontName);
     title.setPointSize(r.TitleFontSize > 0 ? r.TitleFontSize : 8);
     applyFontStyle(title, r.TitleFontStyle);
     c.TitleFont = title;
     c.TitleFontColor = colorFromValue(r.TitleFontColor, QPalette::WindowText);
     c.TitleColor = colorFromValue(r.TitleColor, QPalette::Button);
     c.Title = r.TitleCaption;
-    QFont font(r.FontName);
+    QFont font = namedFont(r.FontName);
     font.setPointSize(r.FontSize > 0 ? r.FontSize : 8);
     applyFontStyle(font, r.FontStyle);
     c.Font = font;
@@ -456,7 +482,7 @@ bool TKVRXDBGrid::convertOldLayout(const QString &path)
             if (it != columns.end()) {
                 applyRecord(r, *it, false);
                 applied = true;
-            } else if (!r.FieldName.trimmed().isEmpty()) {
+            } else if (sectionName(r.FieldName)) {
                 foreign.append({r, int(i)});
             }
         }
@@ -542,7 +568,7 @@ void TKVRXDBGrid::SaveLayout(const QString &Path)
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const TKvGridColumn &c = columns.at(i);
         const QString s = c.FieldName;
-        if (s.trimmed().isEmpty())
+        if (!sectionName(s))
             continue;
         const QFont font = c.Font.resolve(this->font());
         ini.eraseSection(s);
