@@ -53,7 +53,17 @@ QString decodeUtf16(QByteArrayView bytes, bool bigEndian)
 {
     QStringDecoder decoder(bigEndian ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE,
                            QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
-    return decoder.decode(bytes);
+    QString text = decoder.decode(bytes);
+    // A surrogate without its partner is no character: it reads as U+FFFD, as an invalid UTF-8
+    // sequence does, so that every text read can be written again in any Unicode form.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
 }
 
 QByteArray encodeUtf16WithBom(QStringView text, bool bigEndian)

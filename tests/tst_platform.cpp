@@ -133,6 +133,10 @@ void TestPlatform::iniEncodings_data()
     QTest::newRow("UTF-16 with lone CRs ends lines where 8-bit text does")
         << utf16(QStringLiteral("[S]\rA=1\r;x\r"), false) << E::Ansi << E::Utf16LE << QString() << "S" << "A" << "1"
         << utf16(QStringLiteral("[S]\r\nA=1\r\n;x\r\n\r\n"), false);
+    QTest::newRow("UTF-16 surrogate without its partner reads as U+FFFD")
+        << QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0A\0=\0\x0A\xDC\r\0\n\0", 22) << E::Ansi << E::Utf16LE << QString()
+        << "S" << "A" << QString(QChar::ReplacementCharacter)
+        << utf16(QStringLiteral("[S]\r\nA=\uFFFD\r\n\r\n"), false);
     QTest::newRow("UTF-8 mark inside a file is a character, as in UTF-16")
         << bom + "[S]\r\n" + bom + "[T]\r\nA=1\r\n" << E::Utf8 << E::Utf8 << QString() << "S" << "A" << "1"
         << bom + "[S]\r\n" + bom + "[T]\r\nA=1\r\n";
