@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString text = QString::fromUtf8(kvfuzz::bytes(data, size));
     for (const bool unicode : {false, true}) {
         KvAdQueryDBIsUnicode = unicode;
-        for (const QString driver : {QStringLiteral("IB"), QStringLiteral("MSSQL")}) {
+        for (const QString &driver : {QStringLiteral("IB"), QStringLiteral("MSSQL")}) {
             if (unicode && driver == QLatin1String("IB"))
                 continue; // the switch is SQL Server's only
             checkIdempotent("a statement translated twice is translated once", &TKvAdQuery::TranslateSQL, driver, text);
