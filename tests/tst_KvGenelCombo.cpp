@@ -1,5 +1,6 @@
 // Combo and pick-list fillers of the general component on real Firebird databases, through
 // both data-access packs.
+#include "KvDataSetModel.h"
 #include "KvFirebird.h"
 #include "KvGenelU.h"
 #include "KvLangComboBox.h"
@@ -162,13 +163,18 @@ void TestKvGenelCombo::pickList_data()
 void TestKvGenelCombo::pickList()
 {
     QFETCH(bool, ibx);
-    QObject column;
-    column.setProperty("PickList", QStringList{QStringLiteral("old")});
+    TKvGridColumn column;
+    column.FieldName = QStringLiteral("BIRIM");
+    column.PickList = QStringList{QStringLiteral("old")};
     if (ibx)
         m_genel.PickListVeriAktarIB(connection(true), Select, &column);
     else
         m_genel.PickListVeriAktar(connection(false), Select, &column);
-    QCOMPARE(column.property("PickList").toStringList(), (QStringList{"Adet", "Kilogram", "Litre"}));
+    QCOMPARE(column.PickList, (QStringList{"Adet", "Kilogram", "Litre"}));
+    if (ibx)
+        m_genel.PickListVeriAktarIB(connection(true), Select, nullptr); // no column: the query still runs
+    else
+        m_genel.PickListVeriAktar(connection(false), Select, nullptr);
 }
 
 void TestKvGenelCombo::queryErrorsReachTheCaller()

@@ -3,6 +3,7 @@
 
 #include "KvAdQuery.h"
 #include "KvDataSet.h"
+#include "KvDataSetModel.h"
 #include "KvIBQuery.h"
 #include "KvLangComboBox.h"
 
@@ -142,20 +143,20 @@ void TKvGenelCmp::ComboVeriAktarC(TKvConnection *Connection, const QString &SQL,
     fillTwoLists(query.get(), Controls, query->FieldCount() < 2);
 }
 
-void TKvGenelCmp::PickListVeriAktar(TKvConnection *Connection, const QString &SQL, QObject *Column)
+void TKvGenelCmp::PickListVeriAktar(TKvConnection *Connection, const QString &SQL, TKvGridColumn *Column)
 {
     std::unique_ptr<TKvAdQuery> query(QueryCreate(Connection, SQL, true));
     const QStringList texts = firstColumn(query.get());
     if (Column)
-        Column->setProperty("PickList", texts);
+        Column->PickList = texts;
 }
 
-void TKvGenelCmp::PickListVeriAktarIB(TKvConnection *Database, const QString &SQL, QObject *Column)
+void TKvGenelCmp::PickListVeriAktarIB(TKvConnection *Database, const QString &SQL, TKvGridColumn *Column)
 {
     std::unique_ptr<TKvIBQuery> query(QueryCreateIB(Database, SQL, true));
     const QStringList texts = firstColumn(query.get());
     if (Column)
-        Column->setProperty("PickList", texts);
+        Column->PickList = texts;
 }
 
 void TKvGenelCmp::PersonelComboYukle(const QList<QComboBox *> &Combos)

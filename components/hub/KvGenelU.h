@@ -60,6 +60,7 @@ class TJvFormPlacement;
 class TKVRXDBGrid;
 class TKvAdQuery;
 class TKvBalloonHint;
+struct TKvGridColumn;
 class TKvDataSet;
 class TKvGraphic;
 class TKvIBDataSet;
@@ -482,9 +483,10 @@ public:
     // A null connection fills nothing.
     void ComboVeriAktarC(TKvConnection *Connection, const QString &SQL, const QList<TKvLangComboBox *> &Controls,
                          bool AddBlank);
-    // Column may be null (the query still runs).
-    void PickListVeriAktar(TKvConnection *Connection, const QString &SQL, QObject *Column);
-    void PickListVeriAktarIB(TKvConnection *Database, const QString &SQL, QObject *Column);
+    // Replaces the column's pick list with the first field of every row; the caller's column
+    // (as built for TKVRXDBGrid::SetColumns) may be null (the query still runs).
+    void PickListVeriAktar(TKvConnection *Connection, const QString &SQL, TKvGridColumn *Column);
+    void PickListVeriAktarIB(TKvConnection *Database, const QString &SQL, TKvGridColumn *Column);
     void PersonelComboYukle(const QList<QComboBox *> &Combos);
     void ComboBoxAutoDropDownWidht(QComboBox *Combo);
     void ComboDropDown(QObject *Sender) override;
