@@ -199,8 +199,10 @@ bool startsLikeMarkInAnsi(const QString &text)
 // in for the code page when the code page would not read back as the text.
 IniFile::Encoding storableEncoding(const QString &text, IniFile::Encoding encoding)
 {
+    if (encoding != IniFile::Encoding::Ansi)
+        return encoding;
     const bool ansiFails = !codepage::fitsAnsi(text) || startsLikeMarkInAnsi(text);
-    return encoding == IniFile::Encoding::Ansi && ansiFails ? IniFile::Encoding::Utf8 : encoding;
+    return ansiFails ? IniFile::Encoding::Utf8 : encoding;
 }
 
 QString sectionText(const IniSection &s)
@@ -256,8 +258,14 @@ QString readUtf8TextFile(const QString &fileName, bool *ok)
 bool writeTextFileAtomic(const QString &fileName, const QString &text, IniFile::Encoding encoding,
                          QString *error)
 {
-    const IniFile::Encoding used = storableEncoding(text, encoding);
-    return writeFileAtomic(fileName, bomFor(used) + encodeText(text, used), error);
+    if (encoding == IniFile::Encoding::Ansi) {
+        // Encoded once: the same bytes tell whether the code page holds the text and are written.
+        const QByteArray ansi = codepage::encodeAnsi(text);
+        if (codepage::decodeAnsi(ansi) == text && !startsLikeMarkInAnsi(text))
+            return writeFileAtomic(fileName, ansi, error);
+        encoding = IniFile::Encoding::Utf8;
+    }
+    return writeFileAtomic(fileName, bomFor(encoding) + encodeText(text, encoding), error);
 }
 
 IniFile::IniFile(const QString &fileName, Encoding encoding)
