@@ -106,14 +106,10 @@ TProgramListEntry ProgramListEntry(const QString &line)
 
 bool WriteVersionFile(const QString &fileName, const QStringList &lines, QString *error)
 {
-    // A text the code page cannot hold as it stands, or whose bytes would begin like the UTF-8
-    // preamble (the portal sent that preamble, say) and so read back as UTF-8, is written as
-    // UTF-8 with the preamble: the file always reads back as the lines that were fetched.
-    const QString text = KvJoinLines(lines);
-    const QByteArray ansi = kv::codepage::encodeAnsi(text);
-    const bool ansiHoldsIt = !kv::codepage::hasUtf8Bom(ansi) && kv::codepage::decodeAnsi(ansi) == text;
-    return kv::writeTextFileAtomic(fileName, text, ansiHoldsIt ? kv::IniFile::Encoding::Ansi : kv::IniFile::Encoding::Utf8,
-                                   error);
+    // In the code page; a text it cannot hold, or whose bytes would begin like a byte-order mark
+    // (the portal sent a UTF-8 preamble, say), is written as UTF-8 with its preamble, so the file
+    // always reads back as the lines that were fetched.
+    return kv::writeTextFileAtomic(fileName, KvJoinLines(lines), kv::IniFile::Encoding::Ansi, error);
 }
 
 TVersionList TVersionList::Load() { return Read(ExeDir() + QStringLiteral("version.txt")); }

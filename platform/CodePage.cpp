@@ -23,8 +23,6 @@ QByteArray encodeAnsi(QStringView text)
     return encoder.encode(text);
 }
 
-bool fitsAnsi(QStringView text) { return decodeAnsi(encodeAnsi(text)) == text; }
-
 bool isValidUtf8(QByteArrayView bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

@@ -12,9 +12,6 @@ const char *ansiName();
 QString decodeAnsi(QByteArrayView bytes);
 QByteArray encodeAnsi(QStringView text);
 
-// Whether the system code page holds every character of text (so encodeAnsi loses nothing).
-bool fitsAnsi(QStringView text);
-
 // UTF-8 with or without the EF BB BF preamble.
 QString decodeUtf8(QByteArrayView bytes);
 bool hasUtf8Bom(QByteArrayView bytes);

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace kv {
 
 static bool sameName(const QString &a, const QString &b)
@@ -187,22 +189,24 @@ QByteArray bomFor(IniFile::Encoding encoding)
     return codepage::encodeUtf16WithBom(QString(), encoding == IniFile::Encoding::Utf16BE);
 }
 
-// Whether text in the code page would begin with bytes a reader takes for a byte-order mark
-// (Windows-1254 "ÿş", say, are FF FE), so that it would read back as other text.
-bool startsLikeMarkInAnsi(const QString &text)
+// The text in the code page, when those bytes read back as the text: the code page holds every
+// character, and the bytes do not begin like a byte-order mark (Windows-1254 "ÿş", say, are
+// FF FE). Empty otherwise.
+std::optional<QByteArray> ansiBytes(const QString &text)
 {
-    const QStringView start = QStringView(text).first(std::min<qsizetype>(text.size(), 3));
-    return codepage::bomOf(codepage::encodeAnsi(start)) != codepage::Bom::None;
+    QByteArray bytes = codepage::encodeAnsi(text);
+    if (codepage::decodeAnsi(bytes) != text || codepage::bomOf(bytes) != codepage::Bom::None)
+        return std::nullopt;
+    return bytes;
 }
 
 // The encoding text is written in: the one asked for, except that UTF-8 with its mark stands
 // in for the code page when the code page would not read back as the text.
 IniFile::Encoding storableEncoding(const QString &text, IniFile::Encoding encoding)
 {
-    if (encoding != IniFile::Encoding::Ansi)
+    if (encoding != IniFile::Encoding::Ansi || ansiBytes(text))
         return encoding;
-    const bool ansiFails = !codepage::fitsAnsi(text) || startsLikeMarkInAnsi(text);
-    return ansiFails ? IniFile::Encoding::Utf8 : encoding;
+    return IniFile::Encoding::Utf8;
 }
 
 QString sectionText(const IniSection &s)
@@ -259,10 +263,9 @@ bool writeTextFileAtomic(const QString &fileName, const QString &text, IniFile::
                          QString *error)
 {
     if (encoding == IniFile::Encoding::Ansi) {
-        // Encoded once: the same bytes tell whether the code page holds the text and are written.
-        const QByteArray ansi = codepage::encodeAnsi(text);
-        if (codepage::decodeAnsi(ansi) == text && !startsLikeMarkInAnsi(text))
-            return writeFileAtomic(fileName, ansi, error);
+        // Encoded once: the bytes that show the code page holds the text are the bytes written.
+        if (const std::optional<QByteArray> ansi = ansiBytes(text))
+            return writeFileAtomic(fileName, *ansi, error);
         encoding = IniFile::Encoding::Utf8;
     }
     return writeFileAtomic(fileName, bomFor(encoding) + encodeText(text, encoding), error);

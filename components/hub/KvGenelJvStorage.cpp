@@ -2,7 +2,6 @@
 // window in the form-settings folder.
 #include "KvGenelU.h"
 
-#include "CodePage.h"
 #include "IniFile.h"
 #include "KvAbort.h"
 #include "KvDataSet.h"
@@ -142,14 +141,6 @@ struct ControlsOff {
     TKvDataSet *ds;
 };
 
-// The system code page when it holds every character of the text; UTF-8 (with its preamble,
-// which the reader recognises) otherwise, so no text is lost.
-kv::IniFile::Encoding encodingFor(const QString &text)
-{
-    const QByteArray ansi = kv::codepage::encodeAnsi(text);
-    return kv::codepage::decodeAnsi(ansi) == text ? kv::IniFile::Encoding::Ansi : kv::IniFile::Encoding::Utf8;
-}
-
 } // namespace
 
 void TKvGenelCmp::JvMemorySaveToFile(TKvDataSet *DataSet, const QString &FileName)
@@ -174,7 +165,8 @@ void TKvGenelCmp::JvMemorySaveToFile(TKvDataSet *DataSet, const QString &FileNam
             DataSet->GotoBookmark(bookmark);
         DataSet->FreeBookmark(bookmark);
     }
-    kv::settings::saveText(FileName, text, encodingFor(text));
+    // The code page when it holds the text, else UTF-8 with its preamble: no text is lost.
+    kv::settings::saveText(FileName, text, kv::IniFile::Encoding::Ansi);
 }
 
 void TKvGenelCmp::JvMemoryLoadFromFile(TKvDataSet *DataSet, const QString &FileName)

@@ -1,7 +1,6 @@
 #include "KvSettingsFile.h"
 
 #include "AtomicFile.h"
-#include "CodePage.h"
 #include "KvErrors.h"
 
 #include <QFile>
@@ -22,17 +21,7 @@ namespace {
     throw EKvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, reason));
 }
 
-IniFile::Encoding encodingFor(const QString &text, IniFile::Encoding wanted)
-{
-    return wanted == IniFile::Encoding::Ansi && !fitsCodePage(text) ? IniFile::Encoding::Utf8 : wanted;
-}
-
 } // namespace
-
-bool fitsCodePage(const QString &text)
-{
-    return codepage::decodeAnsi(codepage::encodeAnsi(text)) == text;
-}
 
 bool mayRewrite(const QString &fileName)
 {
@@ -46,12 +35,8 @@ void saveIni(const IniFile &ini)
 {
     if (ini.readFailed())
         notRead(ini.fileName());
-    const QString text = ini.toText();
     QString error;
-    const IniFile::Encoding encoding = encodingFor(text, ini.encoding());
-    const bool written = encoding == ini.encoding() ? ini.updateFile(&error)
-                                                    : writeTextFileAtomic(ini.fileName(), text, encoding, &error);
-    if (!written)
+    if (!ini.updateFile(&error))
         notWritten(ini.fileName(), error);
 }
 
@@ -60,7 +45,7 @@ void saveText(const QString &fileName, const QString &text, IniFile::Encoding en
     if (!mayRewrite(fileName))
         notRead(fileName);
     QString error;
-    if (!writeTextFileAtomic(fileName, text, encodingFor(text, encoding), &error))
+    if (!writeTextFileAtomic(fileName, text, encoding, &error))
         notWritten(fileName, error);
 }
 

@@ -31,7 +31,4 @@ void saveBytes(const QString &fileName, const QByteArray &bytes);
 // Whether fileName is missing or can be read: the condition for rewriting it.
 bool mayRewrite(const QString &fileName);
 
-// Whether the system code page holds every character of text.
-bool fitsCodePage(const QString &text);
-
 } // namespace kv::settings
