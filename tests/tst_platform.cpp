@@ -8,6 +8,7 @@
 #include "Shell.h"
 #include "TestHttpServer.h"
 #include "TestSupport.h"
+#include "WriteBlock.h"
 #include "ZipExtract.h"
 
 #include <QBuffer>
@@ -16,9 +17,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
-#include <csignal>
-#include <sys/resource.h>
 
 class TestPlatform : public QObject
 {
@@ -260,15 +258,13 @@ void TestPlatform::iniWriteFailingAtTheDiskKeepsOldFile()
     writeFile(path, "[S]\r\nA=1\r\n");
     kv::IniFile ini(path);
     ini.writeString(QStringLiteral("S"), QStringLiteral("A"), QStringLiteral("2"));
-    rlimit saved{};
-    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
-    std::signal(SIGXFSZ, SIG_IGN); // the refused write fails instead of ending the process
-    rlimit none = saved;
-    none.rlim_cur = 0;
-    QVERIFY(setrlimit(RLIMIT_FSIZE, &none) == 0);
     QString error;
-    const bool written = ini.updateFile(&error);
-    setrlimit(RLIMIT_FSIZE, &saved);
+    bool written = true;
+    {
+        const NoFileGrowth refused;
+        QVERIFY(refused.active);
+        written = ini.updateFile(&error);
+    }
     QVERIFY(!written);
     QVERIFY(!error.isEmpty());
     QCOMPARE(readFile(path), QByteArray("[S]\r\nA=1\r\n"));
@@ -376,29 +372,6 @@ void TestPlatform::registrySnapshotSeesChangedFiles()
     QCOMPARE(reg.readString(QStringLiteral("DisplayVersion")), QStringLiteral("4.0"));
     QVERIFY(!reg.open(key + QStringLiteral("B_is1")));
 }
-
-// While one lives, the disk refuses every byte written to a file (the process's file-size
-// limit is 0), as a full disk would.
-struct NoFileGrowth {
-    rlimit saved{};
-    bool active = false;
-    NoFileGrowth()
-    {
-        std::signal(SIGXFSZ, SIG_IGN); // the refused write fails instead of ending the process
-        if (getrlimit(RLIMIT_FSIZE, &saved) != 0)
-            return;
-        rlimit none = saved;
-        none.rlim_cur = 0;
-        active = setrlimit(RLIMIT_FSIZE, &none) == 0;
-    }
-    ~NoFileGrowth()
-    {
-        if (active)
-            setrlimit(RLIMIT_FSIZE, &saved);
-    }
-    NoFileGrowth(const NoFileGrowth &) = delete;
-    NoFileGrowth &operator=(const NoFileGrowth &) = delete;
-};
 
 // Both ways of replacing a file in one step: a write refused only at the disk (the process's
 // file-size limit) leaves the old file and no work file, and says why.

@@ -6,6 +6,22 @@
 #include <csignal>
 #include <unistd.h>
 
+NoFileGrowth::NoFileGrowth()
+{
+    std::signal(SIGXFSZ, SIG_IGN); // a refused write fails instead of ending the process
+    if (getrlimit(RLIMIT_FSIZE, &m_saved) != 0)
+        return;
+    rlimit none = m_saved;
+    none.rlim_cur = 0;
+    active = setrlimit(RLIMIT_FSIZE, &none) == 0;
+}
+
+NoFileGrowth::~NoFileGrowth()
+{
+    if (active)
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+}
+
 WriteBlock::WriteBlock(const QStringList &paths)
 {
     for (const QString &path : paths) {
@@ -13,21 +29,15 @@ WriteBlock::WriteBlock(const QStringList &paths)
         QFile::setPermissions(path, QFileInfo(path).isDir() ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
                                                             : QFileDevice::ReadOwner);
     }
-    if (geteuid() == 0 && getrlimit(RLIMIT_FSIZE, &m_limit) == 0) {
-        std::signal(SIGXFSZ, SIG_IGN); // a refused write fails instead of ending the process
-        rlimit none = m_limit;
-        none.rlim_cur = 0;
-        m_limited = setrlimit(RLIMIT_FSIZE, &none) == 0;
-    }
+    if (geteuid() == 0)
+        m_noGrowth.emplace();
 }
 
 WriteBlock::~WriteBlock() { release(); }
 
 void WriteBlock::release()
 {
-    if (m_limited)
-        setrlimit(RLIMIT_FSIZE, &m_limit);
-    m_limited = false;
+    m_noGrowth.reset();
     for (const auto &[path, permissions] : std::as_const(m_saved))
         QFile::setPermissions(path, permissions);
     m_saved.clear();

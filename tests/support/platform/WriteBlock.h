@@ -7,7 +7,24 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <sys/resource.h>
+
+// While one lives, the disk refuses every byte written to a file (the process's file-size
+// limit is 0), as a full disk would, for root too. active tells whether the limit could be set.
+class NoFileGrowth
+{
+public:
+    NoFileGrowth();
+    ~NoFileGrowth();
+    NoFileGrowth(const NoFileGrowth &) = delete;
+    NoFileGrowth &operator=(const NoFileGrowth &) = delete;
+
+    bool active = false;
+
+private:
+    rlimit m_saved{};
+};
 
 // Makes the given files and folders read-only for its lifetime. Root writes them all the same,
 // so for root the process's file-size limit goes to 0 as well: every write into a file then
@@ -23,6 +40,5 @@ public:
 
 private:
     QList<QPair<QString, QFileDevice::Permissions>> m_saved;
-    rlimit m_limit{};
-    bool m_limited = false;
+    std::optional<NoFileGrowth> m_noGrowth; // for root only
 };
