@@ -424,6 +424,12 @@ bench::Side sideOf(const QString &label, const QStringList &args)
     return {label, [args] { return bench::runProcess(bench::self(), args); }};
 }
 
+// One side of a comparison that reads a table of the database at path.
+bench::Side tableSide(const QString &label, const QString &side, const QString &path, const QString &table)
+{
+    return sideOf(label, {QStringLiteral("--side"), side, QStringLiteral("--db"), path, QStringLiteral("--table"), table});
+}
+
 QByteArray fileBytes(const QString &name)
 {
     QFile f(name);
@@ -462,37 +468,27 @@ int main(int argc, char **argv)
         return 1;
     const QString rowsText = QLocale::c().toString(rows);
 
-    if (what.contains(QStringLiteral("grid"))) {
-        const auto c = bench::compare(sideOf(QStringLiteral("TKVRXDBGrid + TKvAdQuery"),
-                                             {QStringLiteral("--side"), QStringLiteral("grid-ours"), QStringLiteral("--db"), path,
-                                              QStringLiteral("--table"), QStringLiteral("T3")}),
-                                      sideOf(QStringLiteral("QSqlQueryModel + QTableView"),
-                                             {QStringLiteral("--side"), QStringLiteral("grid-peer"), QStringLiteral("--db"), path,
-                                              QStringLiteral("--table"), QStringLiteral("T3")}),
+    const struct {
+        const char *name;
+        const char *table;
+        int columns;
+    } grids[] = {{"grid", "T3", 3}, {"grid21", "T21", 21}};
+    for (const auto &g : grids) {
+        if (!what.contains(QLatin1String(g.name)))
+            continue;
+        const QString table = QLatin1String(g.table);
+        const auto c = bench::compare(tableSide(QStringLiteral("TKVRXDBGrid + TKvAdQuery"), QStringLiteral("grid-ours"), path, table),
+                                      tableSide(QStringLiteral("QSqlQueryModel + QTableView"), QStringLiteral("grid-peer"), path, table),
                                       runs);
         if (!c.ok)
             return 1;
-        bench::printComparison(qPrintable(QStringLiteral("grid open -> first paint, %1 rows x 3 columns").arg(rowsText)), c,
-                               QStringLiteral("TKVRXDBGrid + TKvAdQuery"), QStringLiteral("QSqlQueryModel + QTableView"),
-                               2.0, 1.5);
-    }
-    if (what.contains(QStringLiteral("grid21"))) {
-        const auto c = bench::compare(sideOf(QStringLiteral("ours"), {QStringLiteral("--side"), QStringLiteral("grid-ours"), QStringLiteral("--db"), path,
-                                                                     QStringLiteral("--table"), QStringLiteral("T21")}),
-                                      sideOf(QStringLiteral("peer"), {QStringLiteral("--side"), QStringLiteral("grid-peer"), QStringLiteral("--db"), path,
-                                                                     QStringLiteral("--table"), QStringLiteral("T21")}),
-                                      runs);
-        if (!c.ok)
-            return 1;
-        bench::printComparison(qPrintable(QStringLiteral("grid open -> first paint, %1 rows x 21 columns").arg(rowsText)), c,
-                               QStringLiteral("TKVRXDBGrid + TKvAdQuery"), QStringLiteral("QSqlQueryModel + QTableView"),
-                               2.0, 1.5);
+        bench::printComparison(
+            qPrintable(QStringLiteral("grid open -> first paint, %1 rows x %2 columns").arg(rowsText).arg(g.columns)), c,
+            QStringLiteral("TKVRXDBGrid + TKvAdQuery"), QStringLiteral("QSqlQueryModel + QTableView"), 2.0, 1.5);
     }
     if (what.contains(QStringLiteral("walk"))) {
-        const auto c = bench::compare(sideOf(QStringLiteral("ours"), {QStringLiteral("--side"), QStringLiteral("walk-ours"), QStringLiteral("--db"), path,
-                                                                     QStringLiteral("--table"), QStringLiteral("T3")}),
-                                      sideOf(QStringLiteral("peer"), {QStringLiteral("--side"), QStringLiteral("walk-peer"), QStringLiteral("--db"), path,
-                                                                     QStringLiteral("--table"), QStringLiteral("T3")}),
+        const auto c = bench::compare(tableSide(QStringLiteral("ours"), QStringLiteral("walk-ours"), path, QStringLiteral("T3")),
+                                      tableSide(QStringLiteral("peer"), QStringLiteral("walk-peer"), path, QStringLiteral("T3")),
                                       runs);
         if (!c.ok)
             return 1;
@@ -507,10 +503,8 @@ int main(int argc, char **argv)
                               * 1024 * 1024 / rows;
         std::printf("  data-layer memory per row (peak, ours minus peer): %.0f bytes\n", perRow);
         // For reference: the bare walk keeping what it read, against the bare walk.
-        const auto k = bench::compare(sideOf(QStringLiteral("keep"), {QStringLiteral("--side"), QStringLiteral("walk-keep"), QStringLiteral("--db"), path,
-                                                                     QStringLiteral("--table"), QStringLiteral("T3")}),
-                                      sideOf(QStringLiteral("peer"), {QStringLiteral("--side"), QStringLiteral("walk-peer"), QStringLiteral("--db"), path,
-                                                                     QStringLiteral("--table"), QStringLiteral("T3")}),
+        const auto k = bench::compare(tableSide(QStringLiteral("keep"), QStringLiteral("walk-keep"), path, QStringLiteral("T3")),
+                                      tableSide(QStringLiteral("peer"), QStringLiteral("walk-peer"), path, QStringLiteral("T3")),
                                       runs);
         if (!k.ok)
             return 1;
@@ -549,7 +543,7 @@ int main(int argc, char **argv)
             const auto c = bench::compare(
                 sideOf(QStringLiteral("ours"), {QStringLiteral("--side"), QStringLiteral("export-ours"), QStringLiteral("--db"), path,
                                                QStringLiteral("--kind"), QLatin1String(k.kind), QStringLiteral("--stem"),
-                                               out + (QLatin1String(k.kind) == QLatin1String("html") ? QStringLiteral("/ours") : QStringLiteral("/ours"))}),
+                                               out + QStringLiteral("/ours")}),
                 sideOf(QStringLiteral("peer"), {QStringLiteral("--side"), QStringLiteral("export-peer"), QStringLiteral("--db"), path,
                                                QStringLiteral("--kind"), QLatin1String(k.kind), QStringLiteral("--stem"),
                                                out + QStringLiteral("/peer")}),
