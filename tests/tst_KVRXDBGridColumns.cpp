@@ -31,6 +31,7 @@ private slots:
     void currentCellIsNeverUnderTheFixedColumns();
     void fixedCellIsEditedWhereItIsSeen();
     void titleFontAndColours();
+    void titleDragMovesTheColumn();
     void cellAlignment_data();
     void cellAlignment();
     void pickList_data();
@@ -281,6 +282,25 @@ void TestGridColumns::fixedCellIsEditedWhereItIsSeen()
 }
 
 // ---- titles, alignment, pick lists ----------------------------------------------------------------
+
+void TestGridColumns::titleDragMovesTheColumn()
+{
+    QHeaderView *header = m_grid->horizontalHeader();
+    QVERIFY(!m_grid->TitleButtonAllowMove());
+    QVERIFY(!header->sectionsMovable());
+    QVERIFY(m_grid->setProperty("TitleButtonAllowMove", true)); // by name, as a form's settings do
+    QVERIFY(header->sectionsMovable());
+    m_grid->SetColumns(columns({"ID", "AD", "KOD"}));
+    header->moveSection(2, 0); // the title of KOD dragged to the front
+    QStringList order;
+    for (const TKvGridColumn &c : m_grid->CurrentColumns())
+        order << c.FieldName;
+    QCOMPARE(order, (QStringList{"KOD", "ID", "AD"}));
+    QCOMPARE(header->logicalIndex(0), 0); // the grid's columns carry the order, not the header
+    QCOMPARE(m_grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("KOD"));
+    m_grid->SetTitleButtonAllowMove(false);
+    QVERIFY(!header->sectionsMovable());
+}
 
 void TestGridColumns::titleFontAndColours()
 {

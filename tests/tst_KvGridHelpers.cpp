@@ -533,6 +533,43 @@ private slots:
         QCOMPARE(field->AsString(), QString("Elma|"));
     }
 
+    // The field goes while the dialog is open: its data set re-opened (new fields), or the
+    // window that holds the data set closed. OK then writes nothing and reads no freed field.
+    void choiceFieldGoneWhileOpen_data()
+    {
+        QTest::addColumn<bool>("closeWindow");
+        QTest::newRow("data set re-opened") << false;
+        QTest::newRow("window closed") << true;
+    }
+    void choiceFieldGoneWhileOpen()
+    {
+        QFETCH(bool, closeWindow);
+        auto *list = new QWidget(m_window);
+        const QPointer<TKvAdQuery> query = new TKvAdQuery(list);
+        query->SetConnection(m_db->connection());
+        query->SetSQLText("SELECT * FROM T ORDER BY ID");
+        query->Open();
+        m_dialogs->onModal("TKvDualListBoxF", [&](QDialog *d) {
+            auto *form = static_cast<TKvDualListBoxF *>(d);
+            form->show();
+            form->IncAllBtnClick();
+            if (closeWindow) {
+                delete list;
+            } else {
+                query->Close();
+                query->Open();
+            }
+            form->accept();
+            return form->result();
+        });
+        m_genel->DualListAyarla({"A", "B"}, query->FieldByName("AD"), "", "", "", "");
+        QCOMPARE(bool(query), !closeWindow);
+        if (query) {
+            QCOMPARE(query->State(), dsBrowse);
+            QCOMPARE(query->FieldByName("AD")->AsString(), QString("A"));
+        }
+    }
+
 private:
     kvtest::HubFixture m_rig;
     kvtest::FirebirdDb *m_db = nullptr;

@@ -280,6 +280,39 @@ private slots:
         QCOMPARE(w.findChildren<TsGroupBox *>().size(), 2);
     }
 
+    // A second save of the same open window (a close it refused): the custom filter boxes went
+    // with the first, so their fields and filter types stay as the first save left them, while
+    // the designed edits are saved as they are now. The next opening has them all.
+    void aSecondSaveKeepsTheCustomFilters()
+    {
+        TAyarTestF w(g, true);
+        g->FFormOzelFiltreCreate(QStringLiteral("Fiyat"), QStringLiteral("T.FIYAT"), ftFloat, w.scroll, nullptr,
+                                 QString());
+        auto *from = w.findChild<TKvFiltreCalcEdit *>(QStringLiteral("KvFiltreCalc_T_FIYAT_1"));
+        QVERIFY(from);
+        from->F_FilterType = dftBuyuk;
+        w.adi->F_FilterType = ftLike1;
+        g->FFormAyarKaydet(&w, QString());
+        QVERIFY(w.findChildren<TsGroupBox *>().isEmpty());
+        w.adi->F_FilterType = ftLike2;
+        g->FFormAyarKaydet(&w, QString());
+
+        const kv::IniFile types(customisationFile());
+        QCOMPARE(types.readInteger("TAyarTestF", "KvFiltreCalc_T_FIYAT_1", -1), int(dftBuyuk));
+        QCOMPARE(types.readInteger("TAyarTestF", "KvFiltreCalc_T_FIYAT_2", -1), int(dftKucukEsit));
+        QCOMPARE(types.readInteger("TAyarTestF", "EditADI", -1), int(ftLike2));
+        QCOMPARE(kv::IniFile(ini("FilterCustField.ini")).readString("TAyarTestF", "KvFiltreCalc_T_FIYAT_1"),
+                 QStringLiteral("T.FIYAT"));
+
+        TAyarTestF again(g, true);
+        const auto ds = fieldsOf({{"T.FIYAT", ftFloat}, {"T.ADI", ftString}});
+        g->FFormAyarYukle(&again, {"T"}, {""}, ds.get(), nullptr, QString());
+        auto *restored = again.findChild<TKvFiltreCalcEdit *>(QStringLiteral("KvFiltreCalc_T_FIYAT_1"));
+        QVERIFY(restored);
+        QCOMPARE(restored->F_FilterType, dftBuyuk);
+        QCOMPARE(again.adi->F_FilterType, ftLike2);
+    }
+
     // ---- saved criteria ------------------------------------------------------------------------
 
     void aNewSetIsNamedByTheUser()

@@ -146,6 +146,29 @@ public:
     }
 };
 
+// A window whose display fails half way when asked to: in its header handler (with an error or
+// the silent abort), or in the preparation of its grid (a handler of the loaded layout raises).
+class TFailingF : public QWidget
+{
+    Q_OBJECT
+public:
+    enum Failure { None, HeaderError, HeaderAbort, GridLayout };
+    Q_INVOKABLE explicit TFailingF(QWidget *owner = nullptr) : QWidget(owner)
+    {
+        setObjectName(QStringLiteral("Yarim"));
+        auto *header = new TKVFormHeader(this);
+        header->setObjectName(QStringLiteral("KvFormHeader1"));
+        header->SetTitle(QStringLiteral("Yarım"));
+        auto *grid = new TKVRXDBGrid(this);
+        connect(grid, &TKVRXDBGrid::OnCustomize, this, [] {
+            if (Next == GridLayout)
+                throw std::runtime_error("the columns cannot be read");
+        });
+    }
+    static Failure Next;
+};
+TFailingF::Failure TFailingF::Next = TFailingF::None;
+
 namespace {
 
 void flushDeletes()
@@ -294,6 +317,7 @@ private slots:
         // The grid is linked, loaded and has the shared menu; the form got its skin provider.
         QCOMPARE(list->Grid1->GenelCmp(), genel());
         QCOMPARE(list->Grid1->contextMenuPolicy(), Qt::CustomContextMenu);
+        QVERIFY(list->Grid1->TitleButtonAllowMove());
         QVERIFY(list->Grid1->horizontalHeader()->sectionsMovable());
         QVERIFY(list->findChild<QObject *>(QStringLiteral("sSkinProvider1")));
         QCOMPARE(list->DateTARIH1->F_FieldType, genel()->FiltreTarihTipi);
@@ -578,6 +602,56 @@ private slots:
                                                      nullptr, false, true, nullptr, -1, false, m_main.get()));
         QVERIFY(!form);
         QVERIFY(children().isEmpty());
+    }
+
+    // A display that fails after the window was made frees the window and leaves the caller's
+    // variable as it was (empty, or the window of an earlier call); the next call opens it.
+    void aDisplayThatFailsHalfWayLeavesNothing_data()
+    {
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<bool>("several");
+        QTest::newRow("header handler raises") << int(TFailingF::HeaderError) << false;
+        QTest::newRow("header handler gives up") << int(TFailingF::HeaderAbort) << false;
+        QTest::newRow("grid preparation raises") << int(TFailingF::GridLayout) << false;
+        QTest::newRow("second numbered window") << int(TFailingF::GridLayout) << true;
+    }
+    void aDisplayThatFailsHalfWayLeavesNothing()
+    {
+        QFETCH(int, failure);
+        QFETCH(bool, several);
+        QPointer<QWidget> form;
+        const auto show = [&] {
+            genel()->FormGoster(
+                &TFailingF::staticMetaObject, form, true, several, nullptr,
+                [this](QObject *) {
+                    if (TFailingF::Next == TFailingF::HeaderError)
+                        throw std::runtime_error("the title cannot be read");
+                    genel()->MesajBilgiExit(TFailingF::Next == TFailingF::HeaderAbort, QStringLiteral("yetki yok"), 1);
+                },
+                m_main->TabBar, false, true, nullptr, -1, false, m_main.get());
+        };
+        TFailingF::Next = TFailingF::None;
+        if (several)
+            show();
+        const QPointer<QWidget> before = form;
+        const qsizetype open = children().size();
+        TFailingF::Next = TFailingF::Failure(failure);
+        if (failure == TFailingF::HeaderAbort)
+            QVERIFY_THROWS_EXCEPTION(EKvSilentAbort, show());
+        else
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, show());
+        QCOMPARE(form, before);
+        flushDeletes();
+        QCOMPARE(m_main->findChildren<TFailingF *>().size(), open);
+        QCOMPARE(children().size(), open);
+        QCOMPARE(m_main->TabBar->count(), open);
+
+        TFailingF::Next = TFailingF::None;
+        show();
+        QVERIFY(form && form != before);
+        QCOMPARE(children().size(), open + 1);
+        QCOMPARE(children().last()->widget(), form.data());
+        QCOMPARE(m_main->TabBar->count(), open + 1);
     }
 
     void headerIsHandedToTheCaller()

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <stdexcept>
 
 using namespace kv::dialogs;
 
@@ -21,6 +22,8 @@ private slots:
     void initTestCase() { kv::app::setTitle(QStringLiteral("App")); }
     void freshComponent();
     void notifyMessage();
+    void notifyMethodThatGivesUp_data();
+    void notifyMethodThatGivesUp();
     void assignCopiesWhatItShould();
     void informationMessages();
     void exitVariants();
@@ -65,6 +68,41 @@ void TestKvGenel::notifyMessage()
     QCOMPARE(TKvGenelCmp::SendMessage(&cmp, KV_MSG_NOTIFY, quintptr(&increment), 0xFFFF), qintptr(0));
     QCOMPARE(TKvGenelCmp::SendMessage(&cmp, 4242, 1, 2), qintptr(0));
     QCOMPARE(g_notified, 5);
+}
+
+// A posted method that gives up: with the silent abort (an "Exit" message variant) or with
+// an error. Either ends the method only; the error is shown, and later messages still run.
+static void notifyGivingUp(void *object, QObject *sender)
+{
+    const bool withError = *static_cast<bool *>(object);
+    if (withError)
+        throw std::runtime_error("stock list failed");
+    static_cast<TKvGenelCmp *>(sender)->MesajBilgiExit(true, QStringLiteral("no stock"), 1);
+}
+
+void TestKvGenel::notifyMethodThatGivesUp_data()
+{
+    QTest::addColumn<bool>("withError");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("silent abort") << false << QStringList{"no stock"};
+    QTest::newRow("error") << true << QStringList{"stock list failed"};
+}
+
+void TestKvGenel::notifyMethodThatGivesUp()
+{
+    QFETCH(bool, withError);
+    QFETCH(QStringList, shown);
+    ScriptedDialogs dialogs;
+    TKvGenelCmp cmp;
+    g_notified = 0;
+    int increment = 1;
+    TKvGenelCmp::PostMessage(cmp.WindowHandle(), KV_MSG_NOTIFY, quintptr(&withError),
+                             reinterpret_cast<quintptr>(&notifyGivingUp));
+    TKvGenelCmp::PostMessage(cmp.WindowHandle(), KV_MSG_NOTIFY, quintptr(&increment),
+                             reinterpret_cast<quintptr>(&notifyTarget));
+    QCoreApplication::processEvents();
+    QCOMPARE(dialogs.texts(), shown);
+    QCOMPARE(g_notified, 1);
 }
 
 void TestKvGenel::assignCopiesWhatItShould()

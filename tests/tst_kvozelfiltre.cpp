@@ -386,19 +386,30 @@ private slots:
         QVERIFY(form.boxes().isEmpty());
     }
 
-    void freeLeavesNothingToSave()
+    // After the free the window has no boxes left to save: a second save keeps the saved
+    // fields as they are, and a box added afterwards is saved beside them.
+    void aSaveAfterTheFreeKeepsTheSavedFields()
     {
-        QVERIFY(writeBytes(fieldFile(), "[TOzelTestF]\nKvFiltre_T_KODU=T.KODU\n[TOtherF]\nK=V\n"));
+        QVERIFY(writeBytes(fieldFile(), "[TOzelTestF]\nKvFiltre_T_KODU=T.KODU\nGone=T.X\n[TOtherF]\nK=V\n"));
         TOzelTestF form;
         auto *ownEdit = new TKvFiltreEdit(&form); // a designed filter edit stays
         add(form, QStringLiteral("T.KODU"), ftString);
         add(form, QStringLiteral("T.TARIH"), ftTimeStamp);
+        g->FFormOzelKriterKaydet(&form);
         g->FFormFiltreFree(&form);
         QVERIFY(form.boxes().isEmpty());
         QCOMPARE(form.findChildren<TKvCustomEdit *>(), QList<TKvCustomEdit *>{ownEdit});
+        const QByteArray saved = bytesOf(fieldFile());
+        g->FFormOzelKriterKaydet(&form);
+        QCOMPARE(bytesOf(fieldFile()), saved);
+        const QList<QPair<QString, QString>> fields{{"KvFiltre_T_KODU", "T.KODU"}, {"KvFiltreD_T_TARIH_1", "T.TARIH"}};
+        QCOMPARE(kv::IniFile(fieldFile()).sectionValues(QStringLiteral("TOzelTestF")), fields);
+
+        add(form, QStringLiteral("T.SAYI"), ftInteger);
         g->FFormOzelKriterKaydet(&form);
         const kv::IniFile ini(fieldFile());
-        QVERIFY(ini.sectionValues(QStringLiteral("TOzelTestF")).isEmpty());
+        const QList<QPair<QString, QString>> added{{"KvFiltreCalc_T_SAYI_1", "T.SAYI"}};
+        QCOMPARE(ini.sectionValues(QStringLiteral("TOzelTestF")), fields + added);
         QCOMPARE(ini.readString(QStringLiteral("TOtherF"), QStringLiteral("K")), QStringLiteral("V"));
     }
 

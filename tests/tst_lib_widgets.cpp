@@ -5,9 +5,11 @@
 #include "KvGenelU.h"
 #include "KvJvTabMenu.h"
 #include "TestSupport.h"
+#include "sSkinManager.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -341,6 +343,36 @@ private slots:
         QCOMPARE(edit->palette().color(QPalette::Active, QPalette::Base), QApplication::palette().color(QPalette::Active, QPalette::Base));
     }
 
+    // Under an active skin manager only the enabled flags change: no control gets a palette
+    // of its own, so each keeps following the skin.
+    void controlsEnabledUnderASkin()
+    {
+        QWidget form;
+        auto *skins = new TsSkinManager(&form);
+        skins->SetSkinName(QStringLiteral("Topaz (internal)"));
+        QVERIFY(skins->Active() && skins->SkinApplied());
+        auto *box = new QGroupBox(&form);
+        auto *edit = new QLineEdit(box);
+        auto *combo = new QComboBox(box);
+        auto *untouched = new QLineEdit(&form);
+        const auto base = [](QWidget *w) { return w->palette().color(QPalette::Active, QPalette::Base); };
+        QCoreApplication::processEvents();
+        g.ControlsEnabled(box, false);
+        QVERIFY(!edit->isEnabled() && !combo->isEnabled());
+        QVERIFY(!edit->testAttribute(Qt::WA_SetPalette));
+        QVERIFY(!combo->testAttribute(Qt::WA_SetPalette));
+        QCOMPARE(base(edit), base(untouched));
+        g.ControlsEnabled(box, true);
+        QVERIFY(edit->isEnabled() && combo->isEnabled());
+        QVERIFY(!edit->testAttribute(Qt::WA_SetPalette));
+        // The skin's hue still reaches the edit as any other control.
+        const QColor before = base(untouched);
+        skins->SetHueOffset(120);
+        QCoreApplication::processEvents(); // the application's palette reaches its widgets
+        QVERIFY(base(untouched) != before);
+        QCOMPARE(base(edit), base(untouched));
+    }
+
     void topStart()
     {
         QWidget form;
@@ -358,17 +390,43 @@ private slots:
         QCOMPARE(g.ControlGetTopStart(&form), 31);
     }
 
+    // Every tab hidden: the given sheet is the page shown (whichever page was current), and
+    // without a sheet no page is shown until one is chosen.
+    void hideAllTabs_data()
+    {
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("sheet");
+        QTest::newRow("the current sheet") << 1 << 1;
+        QTest::newRow("another sheet") << 1 << 0;
+        QTest::newRow("the first, current sheet") << 0 << 0;
+        QTest::newRow("no sheet") << 0 << -1;
+        QTest::newRow("a sheet of another control") << 1 << 2;
+    }
+    void hideAllTabs()
+    {
+        QFETCH(int, current);
+        QFETCH(int, sheet);
+        QTabWidget pages;
+        QWidget other;
+        const QList<QWidget *> sheets{new QWidget, new QWidget, &other};
+        pages.addTab(sheets[0], "1");
+        pages.addTab(sheets[1], "2");
+        pages.setCurrentIndex(current);
+        pages.show();
+        g.PageControlHideAllTabs(&pages, sheet >= 0 ? sheets[sheet] : nullptr);
+        QVERIFY(!pages.isTabVisible(0) && !pages.isTabVisible(1));
+        const bool shown = sheet == 0 || sheet == 1;
+        QCOMPARE(sheets[0]->isVisible(), sheet == 0);
+        QCOMPARE(sheets[1]->isVisible(), sheet == 1);
+        if (shown)
+            QCOMPARE(pages.currentWidget(), sheets[sheet]);
+        // A page chosen afterwards is shown.
+        g.PageControlHideAllTabs(&pages, sheets[0]);
+        QVERIFY(sheets[0]->isVisible() && !sheets[1]->isVisible());
+    }
+
     void pagesAndBars()
     {
-        QTabWidget pages;
-        auto *one = new QWidget;
-        auto *two = new QWidget;
-        pages.addTab(one, "1");
-        pages.addTab(two, "2");
-        g.PageControlHideAllTabs(&pages, two);
-        QVERIFY(!pages.isTabVisible(0) && !pages.isTabVisible(1));
-        QCOMPARE(pages.currentWidget(), two);
-
         QStatusBar status;
         status.showMessage("eski");
         g.StatusBarRefresh(&status);

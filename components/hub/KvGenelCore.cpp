@@ -1,6 +1,7 @@
 // The general component itself: construction, the hidden window and Assign.
 #include "KvGenelU.h"
 
+#include "KvAbort.h"
 #include "KvAdQuery.h"
 #include "KvBalloonHint.h"
 
@@ -47,10 +48,12 @@ qintptr TKvGenelCmp::WndProc(int msg, quintptr wParam, quintptr lParam)
 {
     switch (msg) {
     case KV_MSG_NOTIFY:
-        // The code part is assigned only when its upper 16 bits are not all zero.
+        // The code part is assigned only when its upper 16 bits are not all zero. The method
+        // is a handler of the host's: a silent abort ends it, any other error is shown, and
+        // neither reaches the event loop.
         if ((lParam >> 16) != 0) {
             auto code = reinterpret_cast<TKvNotifyCode>(lParam);
-            code(reinterpret_cast<void *>(wParam), this);
+            kvGuard([&] { code(reinterpret_cast<void *>(wParam), this); });
         }
         return 0;
     case KV_MSG_SKIN_SETTINGS:

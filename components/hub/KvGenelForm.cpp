@@ -19,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -242,6 +243,7 @@ void TKvGenelCmp::FormGoster(const QMetaObject *FormClass, QPointer<QWidget> &Fo
 {
     if (!FormClass)
         throw std::invalid_argument("FormGoster: no form class");
+    const QPointer<QWidget> callersForm = Form;
     QMdiArea *area = MainFormMdiArea();
     const QPointer<QMdiSubWindow> previous = area ? area->activeSubWindow() : nullptr;
 
@@ -265,6 +267,17 @@ void TKvGenelCmp::FormGoster(const QMetaObject *FormClass, QPointer<QWidget> &Fo
         throw std::invalid_argument(std::string("FormGoster: ") + FormClass->className() + " is no window");
     }
     Form = form;
+    // A window that fails half way (its header handler, translation or preparation raises)
+    // never shows: it goes, and the caller's variable is left as it was, so that the next call
+    // makes the window afresh instead of re-activating a hidden one that is no MDI child.
+    const QPointer<QWidget> made(form);
+    auto undo = qScopeGuard([&] {
+        if (QMdiSubWindow *sub = kvSubWindowOf(made))
+            delete sub;
+        else
+            delete made.data();
+        Form = callersForm;
+    });
     // A window of its own (still owned by Owner) until it becomes an MDI child, so that what
     // is named after its window (settings, layouts, tab orders) is named after this form.
     if (!form->isWindow())
@@ -316,6 +329,7 @@ void TKvGenelCmp::FormGoster(const QMetaObject *FormClass, QPointer<QWidget> &Fo
     }
     if (Form == form)
         QCoreApplication::postEvent(form, new KvWindowMessage(KV_MSG_FORM_SHOWN, 0, 0));
+    undo.dismiss();
     if (!state.Errors.isEmpty())
         MesajBilgi(state.Errors.join(QLatin1Char('\n')), 1, Form == form ? form : nullptr);
 }

@@ -180,9 +180,11 @@ void TKvGenelCmp::FFormOzellestirmeKaydet(QObject *Window, const QString &Suffix
         return;
     const QString section = Section.isEmpty() ? classOf(Window) : Section;
     kv::IniFile ini(IniDizini() + QStringLiteral("FilterCustCriter") + Suffix + QStringLiteral(".ini"));
-    // The section is this step's, except the custom filter page's chosen field.
+    // The section is this step's, except the custom filter page's chosen field and the types
+    // of the custom edits that were freed (the window no longer has them to save).
+    const QStringList freed = kvFreedCustomEdits(Window);
     for (const QString &key : ini.keys(section))
-        if (key.compare(CriterionKey, Qt::CaseInsensitive) != 0)
+        if (key.compare(CriterionKey, Qt::CaseInsensitive) != 0 && !freed.contains(key, Qt::CaseInsensitive))
             ini.deleteKey(section, key);
     for (QObject *o : kvComponentsWithFrames(Window)) {
         const FilterKind kind = kindOf(o);

@@ -15,14 +15,11 @@
 #include "KvGenelForm_p.h"
 #include "KvOwnedComponents.h"
 #include "sComboBox.h"
-#include "sSkinManager.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QMetaProperty>
 #include <QStatusBar>
@@ -68,19 +65,6 @@ bool isActionList(const QObject *o)
 bool isPanel(const QObject *o)
 {
     return o->metaObject() == &QFrame::staticMetaObject;
-}
-
-bool skinManagerActive()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        for (TsSkinManager *manager : w->findChildren<TsSkinManager *>())
-            if (manager->Active())
-                return true;
-    if (QCoreApplication *app = QCoreApplication::instance())
-        for (TsSkinManager *manager : app->findChildren<TsSkinManager *>(Qt::FindDirectChildrenOnly))
-            if (manager->Active())
-                return true;
-    return false;
 }
 
 // The actions of a list take their shortcuts while the focus is in the form.
@@ -154,7 +138,7 @@ void TKvGenelCmp::PrepareFormComponents(QObject *Container, TKvFormPrepare &Stat
         return;
     if (!State.Form)
         State.Form = qobject_cast<QWidget *>(Container);
-    const bool skinActive = skinManagerActive();
+    const bool skinActive = kvSkinManagerActive();
     for (QObject *component : preparedComponents(Container)) {
         if (KvIsFrame(component))
             PrepareFormComponents(component, State);
@@ -261,41 +245,12 @@ void TKvGenelCmp::prepareComponent(QObject *component, TKvFormPrepare &state, bo
     }
 }
 
-namespace {
-
-// Moves a grid's column when the user drags its title: the grid keeps the order in its own
-// columns (which its layout file saves), so the header's own order is put back first.
-void moveColumnByTitle(TKVRXDBGrid *grid, int from, int to)
-{
-    QHeaderView *header = grid->horizontalHeader();
-    {
-        const QSignalBlocker quiet(header);
-        header->moveSection(to, from);
-    }
-    QList<TKvGridColumn> columns = grid->CurrentColumns();
-    QList<int> shown;
-    for (int i = 0; i < columns.size(); ++i)
-        if (columns.at(i).Visible)
-            shown << i;
-    if (from < 0 || to < 0 || from >= shown.size() || to >= shown.size() || from == to)
-        return;
-    columns.move(shown.at(from), shown.at(to));
-    grid->SetColumns(columns);
-}
-
-} // namespace
-
 void TKvGenelCmp::prepareGrid(TKVRXDBGrid *grid, TKvFormPrepare &state)
 {
     grid->Loaded();
     grid->SetKeyVK_END(state.GridKeyVKEnd);
     // Qt draws no themed cells and has no Boolean cell editor of its own to switch off.
-    if (!grid->property("kvTitleMoves").toBool()) {
-        grid->setProperty("kvTitleMoves", true);
-        grid->horizontalHeader()->setSectionsMovable(true);
-        connect(grid->horizontalHeader(), &QHeaderView::sectionMoved, grid,
-                [grid](int, int from, int to) { kvGuard([&] { moveColumnByTitle(grid, from, to); }); });
-    }
+    grid->SetTitleButtonAllowMove(true);
     grid->SetGenelCmp(this); // reads its tab order too
     // The grids' shared popup menu, for every grid that has no menu of its own.
     if (grid->DefaultPopupMenu() && grid->contextMenuPolicy() == Qt::DefaultContextMenu) {

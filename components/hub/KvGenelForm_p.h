@@ -1,9 +1,11 @@
 #pragma once
 // What the form display's sources share (KvGenelForm.cpp, KvGenelFormHazirla.cpp,
-// KvGenelFormAyar.cpp, KvGenelKriter.cpp); no part of the general component's interface.
+// KvGenelFormAyar.cpp, KvGenelKriter.cpp, KvGenelOzelFiltre.cpp, KvGenelKontrol.cpp); no
+// part of the general component's interface.
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -26,6 +28,15 @@ QList<QMdiSubWindow *> kvOpenChildren(QMdiArea *area);
 bool kvHasMaximizeIcon(const QWidget *widget);
 // The page control of a tab sheet (a page of a QTabWidget); null for another widget.
 QTabWidget *kvTabWidgetOfSheet(const QWidget *sheet);
+
+// The names of the custom filter edits whose boxes FFormFiltreFree freed on a window (kept on
+// the window for its life); empty when it freed none. A later save of the window keeps what
+// the files hold for these names: it no longer has the edits to say otherwise.
+QStringList kvFreedCustomEdits(const QObject *window);
+
+// Whether a skin manager is active: one held by a window or by the application. Defined in
+// KvGenelKontrol.cpp.
+bool kvSkinManagerActive();
 
 // The components of a window in component order with the components of each frame in the
 // frame's place (the frame itself is left out). None is owned by the list.

@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -339,15 +340,18 @@ void TKvGenelCmp::DualListAyarla(const QStringList &Choices, TKvField *Field, co
             free.removeAt(i);
     dialog.SetList1(free);
     dialog.SetList2(chosen);
-    if (!dialog.Execute())
+    // The dialog runs the event loop: the field may go meanwhile (its window closed, its data
+    // set re-opened with new fields); then the choice has nowhere to go.
+    const QPointer<TKvField> field(Field);
+    if (!dialog.Execute() || !field)
         return;
     QString text;
     for (const QString &entry : dialog.List2())
         text += entry + QLatin1Char('|');
-    if (TKvDataSet *ds = Field->DataSet())
+    if (TKvDataSet *ds = field->DataSet())
         ds->Edit();
     if (PartName.isEmpty())
-        Field->SetAsString(text);
+        field->SetAsString(text);
     else
-        BlobSetPart(Field, PartName, text);
+        BlobSetPart(field, PartName, text);
 }

@@ -2,6 +2,9 @@
 // tabs and focus, repainting, the top bars of a window and a gauge on a status bar.
 #include "KvGenelU.h"
 
+#include "KvGenelForm_p.h"
+#include "sSkinManager.h"
+
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -41,6 +44,19 @@ void TKvGenelCmp::ActionVsbEnb(QAction *Action, bool Value)
     Action->setEnabled(Value);
 }
 
+bool kvSkinManagerActive()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        for (TsSkinManager *manager : w->findChildren<TsSkinManager *>())
+            if (manager->Active())
+                return true;
+    if (QCoreApplication *app = QCoreApplication::instance())
+        for (TsSkinManager *manager : app->findChildren<TsSkinManager *>(Qt::FindDirectChildrenOnly))
+            if (manager->Active())
+                return true;
+    return false;
+}
+
 namespace {
 // Controls with a colour of their own: the input fields, lists and memos.
 bool hasInputColour(QWidget *w)
@@ -54,12 +70,15 @@ void TKvGenelCmp::ControlsEnabled(QWidget *Container, bool Enabled)
 {
     if (!Container)
         return;
+    // Under a skin the controls keep the skin's colours (and follow its hue): only the
+    // enabled flags change.
+    const bool colours = !kvSkinManagerActive();
     const QColor colour = QApplication::palette().color(QPalette::Active, Enabled ? QPalette::Base : QPalette::Button);
     for (QWidget *w : Container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (qobject_cast<QLabel *>(w) || w->isWindow())
             continue; // labels are graphic controls: untouched
         w->setEnabled(Enabled);
-        if (hasInputColour(w) && !qobject_cast<QCheckBox *>(w)) {
+        if (colours && hasInputColour(w) && !qobject_cast<QCheckBox *>(w)) {
             QPalette palette = w->palette();
             palette.setColor(QPalette::Base, colour);
             w->setPalette(palette);
@@ -73,8 +92,16 @@ void TKvGenelCmp::PageControlHideAllTabs(QTabWidget *PageControl, QWidget *Sheet
         return;
     for (int i = 0; i < PageControl->count(); ++i)
         PageControl->setTabVisible(i, false);
-    if (Sheet && PageControl->indexOf(Sheet) >= 0)
+    // A page whose tab is hidden is hidden too: the given sheet is shown all the same. Qt's
+    // page control keeps a current page while it has pages, so without a sheet (or with one of
+    // another control) every page is hidden: none is shown until a page is chosen.
+    if (Sheet && PageControl->indexOf(Sheet) >= 0) {
         PageControl->setCurrentWidget(Sheet);
+        Sheet->show();
+        return;
+    }
+    for (int i = 0; i < PageControl->count(); ++i)
+        PageControl->widget(i)->hide();
 }
 
 void TKvGenelCmp::PageControlChange(QTabWidget *PageControl)

@@ -6,6 +6,7 @@
 #include "IniFile.h"
 #include "KvDataSet.h"
 #include "KvFiltreEdit.h"
+#include "KvGenelForm_p.h"
 #include "KvLangComboBox.h"
 #include "KvOwnedComponents.h"
 #include "KvSettingsFile.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr int BoxTag = 1111;
 constexpr int FirstEditTag = 1112;
 const char *const TagProperty = "Tag";
+const char *const FreedEditsProperty = "kvFreedCustomEdits";
 const QString ScrollBoxName = QStringLiteral("SCRL_OZEL");
 const QString ChooserName = QStringLiteral("ComboOZEL");
 
@@ -256,7 +258,14 @@ void TKvGenelCmp::FFormOzelKriterKaydet(QObject *Form)
     const QString section = formClass(Form);
     if (hasChild(Form, ScrollBoxName)) {
         kv::IniFile ini(customFieldFile(this));
-        ini.eraseSection(section);
+        // The fields whose boxes were freed stay saved as they are: a second save of the
+        // window (a close it refused) must not lose them.
+        const QStringList freed = kvFreedCustomEdits(Form);
+        if (freed.isEmpty())
+            ini.eraseSection(section);
+        for (const QString &key : ini.keys(section))
+            if (!freed.contains(key, Qt::CaseInsensitive))
+                ini.deleteKey(section, key);
         for (QObject *o : KvOwnedComponents(Form)) {
             if (tagOf(o) != FirstEditTag || o->metaObject()->indexOfProperty("F_FieldName") < 0)
                 continue;
@@ -356,14 +365,27 @@ void TKvGenelCmp::FFormOzelKriterYukle(QObject *Form, TKvLangComboBox *Source, c
     }
 }
 
+QStringList kvFreedCustomEdits(const QObject *window)
+{
+    return window ? window->property(FreedEditsProperty).toStringList() : QStringList();
+}
+
 void TKvGenelCmp::FFormFiltreFree(QObject *Form)
 {
     if (!Form)
         return;
     QList<QPointer<TsGroupBox>> boxes;
+    QStringList freed = kvFreedCustomEdits(Form);
     for (QObject *component : KvOwnedComponents(Form))
-        if (auto *box = qobject_cast<TsGroupBox *>(component); box && tagOf(box) == BoxTag)
+        if (auto *box = qobject_cast<TsGroupBox *>(component); box && tagOf(box) == BoxTag) {
             boxes << box;
+            for (const QObject *edit : box->findChildren<QObject *>())
+                if (edit->property("F_Customized").toBool() && !edit->objectName().isEmpty()
+                    && !freed.contains(edit->objectName()))
+                    freed << edit->objectName();
+        }
+    if (!freed.isEmpty())
+        Form->setProperty(FreedEditsProperty, freed);
     for (auto it = boxes.crbegin(); it != boxes.crend(); ++it)
         delete it->data(); // a box inside another one has gone with it
 }

@@ -158,7 +158,8 @@ public:
     static qintptr SendMessage(TKvGenelCmp *window, int msg, quintptr wParam, quintptr lParam);
     // Message 5143 calls the TKvNotifyCode in lParam with the object in wParam (both as the
     // host gave them; nothing when lParam's upper 16 bits are zero); message 5144 opens the
-    // skin settings. Every message answers 0.
+    // skin settings. Both run their handler guarded (kvGuard): a silent abort ends it, any
+    // other exception is shown as an error message, none escapes. Every message answers 0.
     virtual qintptr WndProc(int msg, quintptr wParam, quintptr lParam);
 
     // ---- general component (KvGenelCore.cpp) ------------------------------------------------
@@ -723,7 +724,7 @@ public:
     // Calculator edits (TKvCalcEdit) of the list; other objects are skipped.
     void JvCalcHassAyarla(const QList<QObject *> &Objects, const QString &DisplayFormat, int DecimalPlaces);
     // Edits a "|"-separated choice field (or its named part) in the dual list dialog; nothing
-    // for a null field.
+    // for a null field, nor when the field is freed while the dialog is open.
     void DualListAyarla(const QStringList &Choices, TKvField *Field, const QString &PartName, const QString &Title,
                         const QString &LeftHeading, const QString &RightHeading);
 
@@ -747,7 +748,9 @@ public:
     void FFormOzelKriterYukle(QObject *Form, TKvLangComboBox *Source, const QStringList &Tables,
                               TKvDataSet *DataSet, const std::function<void(QObject *, QChar &)> &OnKeyPress,
                               const QStringList &Groups);
-    // Frees the window's custom filter boxes and the edits in them.
+    // Frees the window's custom filter boxes and the edits in them. The window remembers the
+    // freed edits' names: a later save (FFormOzelKriterKaydet, FFormOzellestirmeKaydet) keeps
+    // what the files hold for them instead of erasing what it no longer has.
     void FFormFiltreFree(QObject *Form);
 
     // ---- filter collection (KvGenelFiltreTopla.cpp; FFormFiltreBitir in KvGenelBekleme.cpp) -
@@ -802,7 +805,9 @@ public:
     // TabBar: the application's tab bar (may be null), not kept. FilterMenuSource: the menu the
     //   filter button of an "f_" form drops down (may be null: no button), not owned.
     // StateCode: any negative value means none. A constructor that throws leaves Form as it was
-    // and the exception reaches the caller; layout files that can't be written are reported
+    // and the exception reaches the caller; so does any later step that throws (the header
+    // handler, translation, preparation), after the new form was freed. Layout files that can't
+    // be written are reported
     // (MesajBilgi, naming the files) once the form is shown.
     void FormGoster(const QMetaObject *FormClass, QPointer<QWidget> &Form, bool MakeMDIChild, bool AllowSeveral,
                     const TCanShowEvent &OnCanShow, const TKvNotifyEvent &OnHeader, TFormTabBar *TabBar,

@@ -68,6 +68,7 @@ class TKVRXDBGrid : public QTableView, public KvFilterSource
     Q_PROPERTY(bool HideScroll READ HideScroll WRITE SetHideScroll)
     Q_PROPERTY(QStringList Kv_ComboList READ Kv_ComboList WRITE SetKv_ComboList)
     Q_PROPERTY(bool Kv_CustomTabOrder READ Kv_CustomTabOrder WRITE SetKv_CustomTabOrder)
+    Q_PROPERTY(bool TitleButtonAllowMove READ TitleButtonAllowMove WRITE SetTitleButtonAllowMove)
 
 public:
     explicit TKVRXDBGrid(QWidget *parent = nullptr);
@@ -279,6 +280,10 @@ public:
     TTitleClickEvent OnTitleBtnClick;
     bool TitleButtons() const { return m_titleButtons; }
     void SetTitleButtons(bool value);
+    // Columns may be moved by dragging their titles (off by default). A moved column moves in
+    // the grid's own columns, so the layout file keeps the order.
+    bool TitleButtonAllowMove() const { return m_titleButtonAllowMove; }
+    void SetTitleButtonAllowMove(bool value);
 
 signals:
     // After a layout was loaded or customised; grid is this grid.
@@ -392,6 +397,8 @@ private:
     bool m_following = false;
     bool m_titleButtons = false;
     QMetaObject::Connection m_titleClick;
+    bool m_titleButtonAllowMove = false;
+    QMetaObject::Connection m_titleMove;
 };
 
 // ---- detail grids ---------------------------------------------------------------------------------
