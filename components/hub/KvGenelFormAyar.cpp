@@ -178,10 +178,10 @@ void TKvGenelCmp::FFormOzellestirmeKaydet(QObject *Window, const QString &Suffix
 {
     if (!Window || publishedTrue(Window, "NesneOzellestirmeYuklendi"))
         return;
+    // The file's lock is held from the read to the write.
+    const kv::settings::SaveLock lock(IniDizini() + QStringLiteral("FilterCustCriter") + Suffix + QStringLiteral(".ini"));
     const QString section = Section.isEmpty() ? classOf(Window) : Section;
-    const QString fileName = IniDizini() + QStringLiteral("FilterCustCriter") + Suffix + QStringLiteral(".ini");
-    const kv::settings::SaveLock lock(fileName); // held from the read to the write
-    kv::IniFile ini(fileName);
+    kv::IniFile ini(IniDizini() + QStringLiteral("FilterCustCriter") + Suffix + QStringLiteral(".ini"));
     // The section is this step's, except the custom filter page's chosen field.
     for (const QString &key : ini.keys(section))
         if (key.compare(CriterionKey, Qt::CaseInsensitive) != 0)

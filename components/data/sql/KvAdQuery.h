@@ -33,9 +33,10 @@ public:
     static QString DeclareSqlServerVariables(const QString &statement);
 
     // The handlers the query places into its events at creation. TranslateHandler translates
-    // the SQL text only (parameter values stay as they are) and raises as TranslateSQL. KeyRefreshHandler raises EDatabaseError for a key value that is no
-    // number; when the key's parameter must change its type it reopens the query and ends
-    // the refresh silently (KvThrowAbort).
+    // the SQL text only (parameter values stay as they are) and raises as TranslateSQL.
+    // KeyRefreshHandler raises EDatabaseError for a key value that is no number; when the
+    // key's parameter must change its type it reopens the query and ends the refresh silently
+    // (KvThrowAbort).
     void TranslateHandler();
     void KeyRefreshHandler();
     void ErrorCapture(const EDatabaseError &error) { m_lastError = error.Message(); }

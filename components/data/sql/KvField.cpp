@@ -148,7 +148,6 @@ void TKvField::SetAsString(const QString &value)
     SetValue(value);
 }
 
-
 int TKvField::AsInteger() const
 {
     const QVariant v = Value();
@@ -198,7 +197,6 @@ bool TKvField::AsBoolean() const
     }
     return v.toBool();
 }
-
 
 bool TKvField::IsNumeric() const
 {
