@@ -31,7 +31,7 @@ void setSaveLockWait(std::chrono::milliseconds wait) { lockWait = wait; }
 
 SaveLock::SaveLock(const QString &fileName) : m_lock(fileName)
 {
-    if (m_lock.lock(lockWait) == FileLock::Result::Busy)
+    if (!fileName.isEmpty() && m_lock.lock(lockWait) == FileLock::Result::Busy)
         throw EKvFileError(QStringLiteral("The file \"%1\" is being saved by another program, so it was not saved "
                                           "now. Please try again in a moment.")
                                .arg(fileName));

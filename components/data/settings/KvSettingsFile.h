@@ -25,8 +25,8 @@ namespace kv::settings {
 // The advisory lock beside a settings file (kv::FileLock), held for the object's life. Taking
 // it waits while another program holds it, at most saveLockWait(); still held then, it raises
 // EKvFileError naming the file, and nothing is changed. When no lock file can be made beside
-// the file at all (its folder is missing or cannot be written), nothing is held: the save
-// goes on and its own write reports why it fails. A SaveLock of a file must not be taken
+// the file at all (its folder is missing or cannot be written), or the name is empty, nothing
+// is held: the save goes on and its own write reports why it fails. A SaveLock of a file must not be taken
 // while this thread holds one of the same file: the second waits for the first and fails.
 class SaveLock
 {
