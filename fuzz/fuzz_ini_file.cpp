@@ -4,7 +4,8 @@
 //     with a BOM, opened as a UTF-8 or as an 8-bit file; a file with a UTF-16 mark, or one
 //     opened as UTF-8, reads as its text.
 //   - After a rewrite, every value written reads back equal (leading and trailing blanks
-//     included), and every value the file held reads back as it was, unless it was written.
+//     included), every value the file held reads back as it was, unless it was written, and
+//     the lines before the first section read back as they stood.
 //
 // The input: one byte (bit 0: open as UTF-8, else as 8-bit), the file's bytes, then
 // optionally the separator 00 01 and the writes, each "section" 1F "key" 1F "value" (UTF-8),
@@ -129,6 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     kv::IniFile ini(path(), encoding);
     kvfuzz::check(!ini.readFailed(), "a file that can be opened is read");
+    const QStringList leading = ini.leadingLines();
     QList<Write> before;
     for (const QString &section : ini.sections())
         for (const QString &key : ini.keys(section))
@@ -139,6 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     kvfuzz::check(ini.updateFile(&error), "a file that was read is written", QString(), error);
 
     const kv::IniFile back(path(), encoding);
+    kvfuzz::check(back.leadingLines() == leading, "the lines before the first section read back as they stood",
+                  leading.join(u'\n'), back.leadingLines().join(u'\n'));
     // The value a name should read: the last write of it, else what the file held.
     const auto expectedValue = [&](const QString &section, const QString &key, const QString &held) {
         QString value = held;

@@ -1,6 +1,6 @@
 // The dialect translation of the query components: on Firebird ("IB") and SQL Server ("MSSQL"),
-// as a statement and as a string parameter's value, with the Unicode switch off and on,
-// translating a text twice gives what translating it once gave. (A query sets its SQL text to
+// with the Unicode switch off and on, translating a statement twice gives what translating it
+// once gave. (A query sets its SQL text to
 // the translation and translates it again at every opening, so any other answer changes the
 // statement from one opening to the next.) The property holds for every text whose rewrites do
 // not chain joins (a marker pass joining a temporary-table prefix whose rewrite forms a marker,
@@ -50,7 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (unicode && driver == QLatin1String("IB"))
                 continue; // the switch is SQL Server's only
             checkIdempotent("a statement translated twice is translated once", &TKvAdQuery::TranslateSQL, driver, text);
-            checkIdempotent("a value translated twice is translated once", &TKvAdQuery::TranslateValue, driver, text);
         }
     }
     KvAdQueryDBIsUnicode = false;

@@ -80,9 +80,10 @@ QByteArray utf8Bom() { return QByteArray("\xEF\xBB\xBF", 3); }
 
 QString decodeUtf8(QByteArrayView bytes)
 {
+    // Exactly one mark goes: a U+FEFF behind it is the text's own first character.
     if (hasUtf8Bom(bytes))
         bytes = bytes.sliced(3);
-    return QString::fromUtf8(bytes);
+    return decodeUtf8Piece(bytes);
 }
 
 } // namespace kv::codepage

@@ -12,7 +12,8 @@ const char *ansiName();
 QString decodeAnsi(QByteArrayView bytes);
 QByteArray encodeAnsi(QStringView text);
 
-// UTF-8 with or without the EF BB BF preamble.
+// UTF-8 with or without the EF BB BF preamble: one preamble at the start is dropped, and a
+// U+FEFF after it is the text's first character.
 QString decodeUtf8(QByteArrayView bytes);
 bool hasUtf8Bom(QByteArrayView bytes);
 QByteArray utf8Bom();

@@ -33,7 +33,9 @@ QString unquoted(const QString &value)
     return value;
 }
 
-QList<IniSection> parseLines(const QList<Line> &lines)
+// Parses lines into sections in file order; the lines before the first section go to
+// leading, when given.
+QList<IniSection> parseLines(const QList<Line> &lines, IniLeadingLines *leading = nullptr)
 {
     QList<IniSection> sections;
     IniSection *current = nullptr;
@@ -44,8 +46,13 @@ QList<IniSection> parseLines(const QList<Line> &lines)
             current = &sections.last();
             continue;
         }
-        if (!current)
-            continue; // lines before the first section have no home
+        if (!current) {
+            if (leading) {
+                leading->lines << l.text;
+                leading->raw += l.raw;
+            }
+            continue;
+        }
         current->raw += l.raw;
         if (line.isEmpty())
             continue;
@@ -209,6 +216,22 @@ IniFile::Encoding storableEncoding(const QString &text, IniFile::Encoding encodi
     return IniFile::Encoding::Utf8;
 }
 
+QString leadingText(const IniLeadingLines &leading)
+{
+    QString text;
+    for (const QString &line : leading.lines)
+        text += line + QLatin1String("\r\n");
+    return text;
+}
+
+// Bytes as read, ending with a line end so that what follows starts a line of its own.
+QByteArray rawWithLineEnd(const QByteArray &raw)
+{
+    if (raw.isEmpty() || raw.endsWith('\n') || raw.endsWith('\r'))
+        return raw;
+    return raw + "\r\n";
+}
+
 QString sectionText(const IniSection &s)
 {
     QString text = u'[' + s.name + QLatin1String("]\r\n");
@@ -280,7 +303,7 @@ IniFile::IniFile(const QString &fileName, Encoding encoding)
         m_readFailed = QFileInfo::exists(fileName);
         return;
     }
-    m_sections = parseLines(decodeFile(bytes, encoding, &m_encoding));
+    m_sections = parseLines(decodeFile(bytes, encoding, &m_encoding), &m_leading);
     m_readEncoding = m_encoding;
 }
 
@@ -403,11 +426,15 @@ void IniFile::deleteKey(const QString &section, const QString &key)
         s->entries.removeIf([&](const IniSection::Entry &e) { return e.isValue && sameName(e.key, key); });
 }
 
-void IniFile::clear() { m_sections.clear(); }
+void IniFile::clear()
+{
+    m_leading = IniLeadingLines();
+    m_sections.clear();
+}
 
 QString IniFile::toText() const
 {
-    QString text;
+    QString text = leadingText(m_leading);
     for (const IniSection &s : m_sections)
         text += sectionText(s);
     return text;
@@ -415,23 +442,27 @@ QString IniFile::toText() const
 
 QByteArray IniFile::toBytes() const
 {
-    // Sections are kept as read while the file keeps the encoding it was read in; the text
-    // written anew decides whether the code page still holds it.
+    // The leading lines and the sections are kept as read while the file keeps the encoding it
+    // was read in; the text written anew decides whether the code page still holds it.
+    const bool reencoded = m_encoding != m_readEncoding;
     QString fresh;
+    if (m_leading.raw.isEmpty() || reencoded)
+        fresh += leadingText(m_leading);
     for (const IniSection &s : m_sections)
-        if (s.raw.isEmpty() || m_encoding != m_readEncoding)
+        if (s.raw.isEmpty() || reencoded)
             fresh += sectionText(s);
     const Encoding used = storableEncoding(fresh, m_encoding);
     const bool keepRaw = used == m_readEncoding;
     QByteArray bytes = bomFor(used);
+    if (keepRaw && !m_leading.raw.isEmpty())
+        bytes += rawWithLineEnd(m_leading.raw);
+    else
+        bytes += encodeText(leadingText(m_leading), used);
     for (const IniSection &s : m_sections) {
-        if (keepRaw && !s.raw.isEmpty()) {
-            bytes += s.raw;
-            if (!s.raw.endsWith('\n') && !s.raw.endsWith('\r'))
-                bytes += "\r\n";
-        } else {
+        if (keepRaw && !s.raw.isEmpty())
+            bytes += rawWithLineEnd(s.raw);
+        else
             bytes += encodeText(sectionText(s), used);
-        }
     }
     return bytes;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // An ini file held in memory, as the library's settings files expect it: sections and keys
-// matched without regard to case, other sections and keys kept in place on write, UTF-8
-// (written with the EF BB BF preamble), 8-bit text in the system code page or UTF-16 with its
-// mark, and saved atomically so that a failed write leaves the old file intact.
+// matched without regard to case; other sections and keys, and the lines before the first
+// section (a comment at the top, say), kept in place on write; UTF-8 (written with the EF BB
+// BF preamble), 8-bit text in the system code page or UTF-16 with its mark; and saved
+// atomically so that a failed write leaves the old file intact.
 //
 // Encodings: a file keeps the encoding it was read in. A byte-order mark (UTF-8, UTF-16 LE or
 // BE) decides it; a file without one is in the encoding its reader names, except that a file
@@ -36,11 +37,19 @@ struct IniSection {
     QByteArray raw;
 };
 
+// The lines before a file's first section (comments, say), kept where they stood: their texts
+// as read, without line ends, and their bytes as read (none for UTF-16 text).
+struct IniLeadingLines {
+    QStringList lines;
+    QByteArray raw;
+};
+
 // A value as an ini line holds it: between double quotes when it has blanks at either end or
 // begins and ends with a double quote; unchanged otherwise.
 QString iniValueText(const QString &value);
 
-// Parses ini text into sections in file order (duplicate sections are kept as they stand).
+// Parses ini text into sections in file order (duplicate sections are kept as they stand);
+// lines before the first section belong to none and are not returned.
 QList<IniSection> parseIniText(const QString &text);
 
 class IniFile
@@ -77,13 +86,18 @@ public:
     QStringList sections() const;
     QStringList keys(const QString &section) const;
     QList<QPair<QString, QString>> sectionValues(const QString &section) const;
+    // The lines before the first section, as read; they are written back where they stood.
+    // No value is read from them.
+    const QStringList &leadingLines() const { return m_leading.lines; }
     void eraseSection(const QString &section);
     void deleteKey(const QString &section, const QString &key);
+    // Empties the file: its leading lines and every section.
     void clear();
 
+    // The file's text: the leading lines, then every section.
     QString toText() const;
-    // The bytes updateFile writes: every section in the file's encoding, untouched sections
-    // with the bytes they were read with.
+    // The bytes updateFile writes: the leading lines and every section in the file's encoding,
+    // those untouched with the bytes they were read with.
     QByteArray toBytes() const;
     // Writes the whole file (temporary file + rename). On failure it returns false, the old
     // file is untouched and the reason, naming the file, is given in error (the caller's; may
@@ -101,6 +115,7 @@ private:
     Encoding m_encoding;
     Encoding m_readEncoding; // the raw bytes of untouched sections are in this encoding
     bool m_readFailed = false;
+    IniLeadingLines m_leading;
     QList<IniSection> m_sections;
 };
 

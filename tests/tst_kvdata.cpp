@@ -319,6 +319,148 @@ private slots:
         block.ExecSQL();
     }
 
+    // Parameter values are data, never SQL: both query kinds send them exactly as given, and
+    // the server stores and answers them unchanged.
+    void parameterValuesReachTheServerAsGiven_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("date marker") << QStringLiteral("Invoice #0012 paid");
+        QTest::newRow("marker section") << QStringLiteral("#002 plain #002");
+        QTest::newRow("generator call") << QStringLiteral("note GEN_ID(X,1) here");
+        QTest::newRow("FIRST and concatenation") << QStringLiteral("FIRST || x");
+        QTest::newRow("prefix-match markers") << QStringLiteral("AB#004 #004");
+        QTest::newRow("document number call") << QStringLiteral("GM_FISNOURET('FT'))");
+    }
+    void parameterValuesReachTheServerAsGiven()
+    {
+        QFETCH(QString, value);
+        TKvAdQuery insert;
+        insert.SetConnection(m_db->connection());
+        insert.SetSQLText(QStringLiteral("INSERT INTO STOK (ID, AD, NOTLAR) VALUES (:ID, :AD, :NOTLAR)"));
+        insert.ParamByName(QStringLiteral("ID")).SetAsInteger(10);
+        insert.ParamByName(QStringLiteral("AD")).SetAsString(value);
+        insert.ParamByName(QStringLiteral("NOTLAR")).SetDataType(ftMemo);
+        insert.ParamByName(QStringLiteral("NOTLAR")).SetAsString(value);
+        insert.ExecSQL();
+        TKvAdQuery &q = *m_query;
+        q.SetSQLText(QStringLiteral("SELECT AD, NOTLAR FROM STOK WHERE ID=10"));
+        q.Open();
+        QCOMPARE(q.FieldByName(QStringLiteral("AD"))->AsString(), value);
+        QCOMPARE(q.FieldByName(QStringLiteral("NOTLAR"))->AsString(), value);
+
+        // The InterBase query finds the row by the value and hands the value back unchanged.
+        TKvIBQuery ib;
+        ib.SetDatabase(m_db->connection());
+        ib.SetSQLText(QStringLiteral("SELECT ID, CAST(:V AS VARCHAR(60)) AS V FROM STOK WHERE AD = :AD"));
+        ib.ParamByName(QStringLiteral("V")).SetDataType(ftWideMemo);
+        ib.ParamByName(QStringLiteral("V")).SetAsString(value);
+        ib.ParamByName(QStringLiteral("AD")).SetAsString(value);
+        ib.Open();
+        QCOMPARE(ib.RecordCount(), 1);
+        QCOMPARE(ib.FieldByName(QStringLiteral("ID"))->AsInteger(), 10);
+        QCOMPARE(ib.FieldByName(QStringLiteral("V"))->AsString(), value);
+    }
+
+    // Integer fields take integer text and integer values exactly (all 64 bits, never through
+    // a double) and refuse a value that does not fit instead of cutting it; a refused value
+    // leaves the field as it was.
+    void integerFieldsKeepEveryDigit_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("asText"); // SetAsString with the input's text, else SetValue
+        QTest::addColumn<QVariant>("input");
+        QTest::addColumn<QString>("text"); // AsString afterwards; null: the input is refused
+        const QString refused;
+        const auto text = [](const char *s) { return QVariant(QString::fromLatin1(s)); };
+        QTest::newRow("2^53 + 1") << int(ftLargeint) << true << text("9007199254740993") << "9007199254740993";
+        QTest::newRow("lowest but one") << int(ftLargeint) << true << text("-9223372036854775807")
+                                        << "-9223372036854775807";
+        QTest::newRow("18 digits") << int(ftLargeint) << true << text("123456789012345678") << "123456789012345678";
+        QTest::newRow("highest") << int(ftLargeint) << true << text("9223372036854775807") << "9223372036854775807";
+        QTest::newRow("lowest") << int(ftLargeint) << true << text("-9223372036854775808") << "-9223372036854775808";
+        QTest::newRow("blanks around") << int(ftLargeint) << true << text(" 42 ") << "42";
+        QTest::newRow("decimals round") << int(ftLargeint) << true << text("12.5") << "13";
+        QTest::newRow("exponent") << int(ftLargeint) << true << text("1E3") << "1000";
+        QTest::newRow("empty text") << int(ftLargeint) << true << text("") << "";
+        QTest::newRow("beyond 64 bits") << int(ftLargeint) << true << text("9223372036854775808") << refused;
+        QTest::newRow("no number") << int(ftLargeint) << true << text("12a") << refused;
+        QTest::newRow("text value") << int(ftLargeint) << false << text("9007199254740993") << "9007199254740993";
+        QTest::newRow("text value, no number") << int(ftLargeint) << false << text("abc") << refused;
+        QTest::newRow("64-bit value") << int(ftLargeint) << false << QVariant(qlonglong(9007199254740993))
+                                      << "9007199254740993";
+        QTest::newRow("unsigned beyond 64 bits") << int(ftLargeint) << false << QVariant(qulonglong(1) << 63) << refused;
+        QTest::newRow("integer, highest") << int(ftInteger) << true << text("2147483647") << "2147483647";
+        QTest::newRow("integer, beyond") << int(ftInteger) << true << text("2147483648") << refused;
+        QTest::newRow("integer, 64-bit value beyond") << int(ftInteger) << false << QVariant(qlonglong(5000000000))
+                                                      << refused;
+        QTest::newRow("integer, text value") << int(ftInteger) << false << text("77") << "77";
+    }
+    void integerFieldsKeepEveryDigit()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, asText);
+        QFETCH(QVariant, input);
+        QFETCH(QString, text);
+        TKvDataSet ds;
+        TKvField *f = ds.AddField(QStringLiteral("N"), TFieldType(type));
+        ds.CreateDataSet();
+        ds.Append();
+        f->SetAsInteger(1);
+        const auto set = [&] {
+            if (asText)
+                f->SetAsString(input.toString());
+            else
+                f->SetValue(input);
+        };
+        if (text.isNull()) {
+            QVERIFY_THROWS_EXCEPTION(EDatabaseError, set());
+            QCOMPARE(f->AsString(), QStringLiteral("1"));
+            return;
+        }
+        set();
+        ds.Post();
+        QCOMPARE(f->AsString(), text);
+        QCOMPARE(f->IsNull(), text.isEmpty());
+        QCOMPARE(f->AsLargeInt(), text.toLongLong());
+    }
+
+    // AsInteger gives a 64-bit value only when it fits: never a number cut to 32 bits.
+    void asIntegerRefusesWhatDoesNotFit()
+    {
+        TKvDataSet ds;
+        TKvField *big = ds.AddField(QStringLiteral("BIG"), ftLargeint);
+        TKvField *real = ds.AddField(QStringLiteral("REAL"), ftFloat);
+        ds.CreateDataSet();
+        ds.Append();
+        big->SetAsLargeInt(5000000000);
+        real->SetAsFloat(3e9);
+        QCOMPARE(big->AsLargeInt(), qint64(5000000000));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, big->AsInteger());
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, real->AsInteger());
+        big->SetAsLargeInt(-2147483648LL);
+        QCOMPARE(big->AsInteger(), int(-2147483647 - 1));
+    }
+
+    // A field replaced by one of a type that cannot take one of its values: nothing changes.
+    void replacingAFieldThatCannotTakeAValueChangesNothing()
+    {
+        TKvDataSet ds;
+        TKvField *code = ds.AddField(QStringLiteral("KOD"), ftString, 10);
+        ds.CreateDataSet();
+        for (const char *value : {"12", "abc"}) {
+            ds.Append();
+            code->SetAsString(QString::fromLatin1(value));
+            ds.Post();
+        }
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, ds.ReplaceField(code, ftInteger));
+        QCOMPARE(ds.FieldByName(QStringLiteral("KOD")), code);
+        QCOMPARE(code->DataType(), ftString);
+        ds.First();
+        QCOMPARE(code->AsString(), QStringLiteral("12"));
+        ds.Next();
+        QCOMPARE(code->AsString(), QStringLiteral("abc"));
+    }
+
     void fieldLinkAndControls()
     {
         TKvDataSet ds;

@@ -283,24 +283,41 @@ private slots:
         KvAdQueryDBIsUnicode = false;
     }
 
-    // A string parameter's value goes through every rule as a whole.
-    void translateValue_data()
+    // Parameter values are data, never SQL: the statement text is translated, the values
+    // stay exactly as given, on both dialects and for every text type.
+    void parameterValuesStayAsGiven_data()
     {
         QTest::addColumn<QString>("driver");
-        QTest::addColumn<QString>("in");
-        QTest::addColumn<QString>("out");
-        QTest::newRow("concatenation") << "MSSQL" << "it's A||B" << "it's A+B";
-        QTest::newRow("first") << "MSSQL" << "'FIRST" << "'TOP";
-        QTest::newRow("generator, ib") << "IB" << "x'GEN_ID(G,1)" << "x'(SELECT GEN_VALUE FROM SP_GEN_ID('G',1))";
-        QTest::newRow("markers") << "MSSQL" << "'A#004 #004" << "'A%";
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("value");
+        const QStringList values{QStringLiteral("Invoice #0012 paid"), QStringLiteral("#002 plain #002"),
+                                 QStringLiteral("note GEN_ID(X,1) here"), QStringLiteral("FIRST || x"),
+                                 QStringLiteral("it's 'A' #003 !GEN_ID(G,1) GM_FISNOURET('X')) STARTING WITH"),
+                                 QStringLiteral("EXTRACT(DAY FROM D) SUBSTRING(X FROM 2 FOR 3) PTMP_T")};
+        for (const char *driver : {"IB", "MSSQL"})
+            for (const TFieldType type : {ftString, ftMemo, ftWideString, ftWideMemo})
+                for (const QString &value : values)
+                    QTest::addRow("%s, type %d: %s", driver, int(type), qPrintable(value))
+                        << QString::fromLatin1(driver) << int(type) << value;
     }
-    void translateValue()
+    void parameterValuesStayAsGiven()
     {
         QFETCH(QString, driver);
-        QFETCH(QString, in);
-        QFETCH(QString, out);
-        KvAdQueryDBIsUnicode = true; // a value holds no literals to mark as national
-        QCOMPARE(TKvAdQuery::TranslateValue(driver, in), out);
+        QFETCH(int, type);
+        QFETCH(QString, value);
+        KvAdQueryDBIsUnicode = true; // on SQL Server the text's literals turn national, no value does
+        TKvConnection connection;
+        connection.SetDriverName(driver);
+        TKvAdQuery q;
+        q.SetConnection(&connection);
+        q.SetSQLText(QStringLiteral("SELECT FIRST 1 AD || 'x' FROM T WHERE AD = :AD"));
+        q.ParamByName(QStringLiteral("AD")).SetDataType(TFieldType(type));
+        q.ParamByName(QStringLiteral("AD")).SetAsString(value);
+        q.TranslateHandler();
+        QCOMPARE(q.SQLText(), TKvAdQuery::TranslateSQL(driver, QStringLiteral("SELECT FIRST 1 AD || 'x' FROM T WHERE AD = :AD")));
+        const TKvParam &p = q.ParamByName(QStringLiteral("AD")); // the parameters as the translated text has them
+        QCOMPARE(p.AsString(), value);
+        QCOMPARE(int(p.DataType()), type);
         KvAdQueryDBIsUnicode = false;
     }
 

@@ -1,6 +1,7 @@
 // Form settings files and saved filter criteria on real files: the filter types of customised
 // filter edits, the steps of saving and loading a window's settings, the criteria sets, and the
 // rule that a settings file which could not be read is never overwritten.
+#include "FileLock.h"
 #include "HubFixture.h"
 #include "IniFile.h"
 #include "KVRXDBGrid.h"
@@ -21,6 +22,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QtTest>
@@ -123,6 +126,87 @@ std::unique_ptr<TKvDataSet> fieldsOf(const QList<std::pair<const char *, TFieldT
 }
 
 } // namespace
+
+// A window with a grid and a skin manager, and every saver of a settings file of the
+// library on it: the file a saver kind writes and the save itself.
+struct Savers {
+    explicit Savers(TKvGenelCmp *genel) : g(genel), w(genel, true), grid(&w)
+    {
+        grid.setObjectName(QStringLiteral("Grid1"));
+        grid.SetDataSource(ds.get());
+        grid.SetGenelCmp(g);
+        skins.GenelCmp = g;
+        skins.SkinIniFolder = g->IniDizini();
+        kv::machine::setComputerNameOverride(QStringLiteral("PC01"));
+    }
+    ~Savers() { kv::machine::setComputerNameOverride(QString()); }
+    Savers(const Savers &) = delete;
+    Savers &operator=(const Savers &) = delete;
+
+    // Sets path to the file of kind and returns its save; a criteria save answers its
+    // question with Yes from dialogs.
+    std::function<void()> of(const QString &kind, ScriptedDialogs &dialogs, QString &path)
+    {
+        const QString iniFolder = g->IniDizini();
+        if (kind == "customisation") {
+            path = iniFolder + QStringLiteral("FilterCustCriter.ini");
+            return [this] { g->FFormOzellestirmeKaydet(&w, QString()); };
+        }
+        if (kind == "criteria") {
+            path = iniFolder + QStringLiteral("Kriter.ini");
+            return [this, &dialogs, path] {
+                dialogs.answers = {kv::dialogs::IDYES};
+                g->FFormPopupKriteriKaydet(&w, path, QStringLiteral("TAyarTestF|A"));
+            };
+        }
+        if (kind == "custom fields") {
+            path = iniFolder + QStringLiteral("FilterCustField.ini");
+            return [this] { g->FFormOzelKriterKaydet(&w); };
+        }
+        if (kind == "custom criterion") {
+            path = iniFolder + QStringLiteral("FilterCustCriter.ini");
+            delete w.scroll;
+            auto *chooser = new TKvLangComboBox(&w);
+            chooser->setObjectName(QStringLiteral("ComboOZEL"));
+            chooser->addItem(QStringLiteral("Adı"));
+            chooser->SetFieldList({QStringLiteral("T.ADI")});
+            chooser->setCurrentIndex(0);
+            return [this] { g->FFormOzelKriterKaydet(&w); };
+        }
+        if (kind == "sort") {
+            path = iniFolder + QStringLiteral("FilterSort.Ini");
+            return [this] { g->FFormAyarKaydet(&w, QString()); };
+        }
+        if (kind == "grid layout") {
+            path = grid.LayoutFileName().replace(QStringLiteral(".ini"), QStringLiteral(".agr"));
+            return [this] { grid.SaveLayout(grid.LayoutFileName()); };
+        }
+        if (kind == "tab order") {
+            path = grid.TabOrderFileName();
+            grid.SetTabOrder({QStringLiteral("1"), QStringLiteral("ADI")});
+            return [this] { grid.SaveTabOrder(); };
+        }
+        if (kind == "memory data set") {
+            path = iniFolder + QStringLiteral("Stok.ini");
+            return [this, path] { g->JvMemorySaveToFile(ds.get(), path); };
+        }
+        if (kind == "skin") {
+            path = SkinFileName(&skins);
+            return [this] {
+                TKvSkinSettingF form;
+                form.SkinManager = &skins;
+                form.SaveSkinSettings();
+            };
+        }
+        return {};
+    }
+
+    TKvGenelCmp *g;
+    TAyarTestF w;
+    const std::unique_ptr<TKvDataSet> ds = fieldsOf({{"T.ADI", ftString}, {"T.FIYAT", ftFloat}});
+    TKVRXDBGrid grid;
+    TKvSkinManager skins;
+};
 
 class TestKvFormAyar : public QObject
 {
@@ -500,59 +584,9 @@ private slots:
     void unreadableFilesAreNeverOverwritten()
     {
         QFETCH(QString, kind);
-        TAyarTestF w(g, true);
-        const auto ds = fieldsOf({{"T.ADI", ftString}, {"T.FIYAT", ftFloat}});
-        TKVRXDBGrid grid(&w);
-        grid.setObjectName(QStringLiteral("Grid1"));
-        grid.SetDataSource(ds.get());
-        grid.SetGenelCmp(g);
-        TKvSkinManager skins;
-        skins.GenelCmp = g;
-        skins.SkinIniFolder = g->IniDizini();
-        kv::machine::setComputerNameOverride(QStringLiteral("PC01"));
-
+        Savers savers(g);
         QString path;
-        std::function<void()> save;
-        if (kind == "customisation") {
-            path = customisationFile();
-            save = [&] { g->FFormOzellestirmeKaydet(&w, QString()); };
-        } else if (kind == "criteria") {
-            path = criteriaFile();
-            m_dialogs->answers = {kv::dialogs::IDYES};
-            save = [&] { g->FFormPopupKriteriKaydet(&w, path, QStringLiteral("TAyarTestF|A")); };
-        } else if (kind == "custom fields") {
-            path = ini("FilterCustField.ini");
-            save = [&] { g->FFormOzelKriterKaydet(&w); };
-        } else if (kind == "custom criterion") {
-            path = customisationFile();
-            delete w.scroll;
-            auto *chooser = new TKvLangComboBox(&w);
-            chooser->setObjectName(QStringLiteral("ComboOZEL"));
-            chooser->addItem(QStringLiteral("Adı"));
-            chooser->SetFieldList({QStringLiteral("T.ADI")});
-            chooser->setCurrentIndex(0);
-            save = [&] { g->FFormOzelKriterKaydet(&w); };
-        } else if (kind == "sort") {
-            path = ini("FilterSort.Ini");
-            save = [&] { g->FFormAyarKaydet(&w, QString()); };
-        } else if (kind == "grid layout") {
-            path = grid.LayoutFileName().replace(QStringLiteral(".ini"), QStringLiteral(".agr"));
-            save = [&] { grid.SaveLayout(grid.LayoutFileName()); };
-        } else if (kind == "tab order") {
-            path = grid.TabOrderFileName();
-            grid.SetTabOrder({QStringLiteral("1"), QStringLiteral("ADI")});
-            save = [&] { grid.SaveTabOrder(); };
-        } else if (kind == "memory data set") {
-            path = ini("Stok.ini");
-            save = [&] { g->JvMemorySaveToFile(ds.get(), path); };
-        } else if (kind == "skin") {
-            path = SkinFileName(&skins);
-            save = [&] {
-                TKvSkinSettingF form;
-                form.SkinManager = &skins;
-                form.SaveSkinSettings();
-            };
-        }
+        const std::function<void()> save = savers.of(kind, *m_dialogs, path);
         QVERIFY(!path.isEmpty());
         QVERIFY(makeUnreadable(path));
         try {
@@ -562,7 +596,44 @@ private slots:
             QVERIFY2(e.Message().contains(path), qPrintable(e.Message()));
         }
         QCOMPARE(bytesOf(path + QStringLiteral("/inside")), QByteArray("kept"));
-        kv::machine::setComputerNameOverride(QString());
+    }
+
+    // Every saver that reads its file, changes it and writes it back holds the lock beside the
+    // file from the read to the write: while another program saving the file holds it past
+    // the wait, the save changes nothing and says so, naming the file; then it goes through.
+    void filesAnotherProgramSavesAreLeftAlone_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"customisation", "criteria", "custom fields", "custom criterion", "sort",
+                                 "grid layout", "skin"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void filesAnotherProgramSavesAreLeftAlone()
+    {
+        QFETCH(QString, kind);
+        Savers savers(g);
+        QString path;
+        const std::function<void()> save = savers.of(kind, *m_dialogs, path);
+        const QByteArray before("[Other]\r\nA=1\r\n");
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QVERIFY(writeBytes(path, before));
+        kv::settings::setSaveLockWait(std::chrono::milliseconds(50));
+        const auto restoreWait = qScopeGuard([] { kv::settings::setSaveLockWait(std::chrono::seconds(3)); });
+        auto otherProgram = std::make_unique<kv::FileLock>(path);
+        QCOMPARE(otherProgram->lock(std::chrono::milliseconds(0)), kv::FileLock::Result::Locked);
+        try {
+            save();
+            QFAIL("saved over a file another program was saving");
+        } catch (const EKvFileError &e) {
+            QVERIFY2(e.Message().contains(path) && e.Message().contains(QStringLiteral("another program")),
+                     qPrintable(e.Message()));
+        }
+        QCOMPARE(bytesOf(path), before);
+        otherProgram.reset();
+        save();
+        QVERIFY(!QFileInfo::exists(kv::FileLock::lockFileName(path)));
+        if (kind != QLatin1String("sort")) // the sort file is no ini file
+            QVERIFY(bytesOf(path).contains(before));
     }
 
     void aWriteThatFailsNamesTheFile()

@@ -323,6 +323,53 @@ private slots:
         QVERIFY(fq->Active());
     }
 
+    // The old value of a field as an integer follows VarToInteger: a value beyond the integer
+    // range raises instead of being cut to 32 bits, halves round to the even neighbour, and a
+    // missing old value gives the field's current value (mode -1) or 0.
+    void fieldOldValueInt_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QVariant>("oldValue"); // null: the record is new, it has no old value
+        QTest::addColumn<QVariant>("newValue");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<bool>("raises");
+        QTest::newRow("64-bit key beyond the range") << int(ftLargeint) << QVariant(qlonglong(5000000000))
+                                                     << QVariant(1) << 0 << 0 << true;
+        QTest::newRow("64-bit key at the top of the range") << int(ftLargeint) << QVariant(qlonglong(2147483647))
+                                                            << QVariant(1) << 0 << 2147483647 << false;
+        QTest::newRow("integer key") << int(ftInteger) << QVariant(7) << QVariant(8) << -1 << 7 << false;
+        QTest::newRow("half down to even") << int(ftFloat) << QVariant(2.5) << QVariant(9.0) << 0 << 2 << false;
+        QTest::newRow("half up to even") << int(ftFloat) << QVariant(3.5) << QVariant(9.0) << 0 << 4 << false;
+        QTest::newRow("negative half") << int(ftFloat) << QVariant(-2.5) << QVariant(9.0) << 0 << -2 << false;
+        QTest::newRow("new record, mode -1") << int(ftLargeint) << QVariant() << QVariant(9) << -1 << 9 << false;
+        QTest::newRow("new record, other mode") << int(ftLargeint) << QVariant() << QVariant(9) << 1 << 0 << false;
+    }
+    void fieldOldValueInt()
+    {
+        QFETCH(int, type);
+        QFETCH(QVariant, oldValue);
+        QFETCH(QVariant, newValue);
+        QFETCH(int, mode);
+        QFETCH(int, expected);
+        QFETCH(bool, raises);
+        TKvGenelCmp genel;
+        TKvDataSet ds;
+        TKvField *key = ds.AddField(QStringLiteral("ID"), TFieldType(type));
+        ds.CreateDataSet();
+        ds.Append();
+        if (!oldValue.isNull()) {
+            key->SetValue(oldValue);
+            ds.Post();
+            ds.Edit();
+        }
+        key->SetValue(newValue);
+        if (raises)
+            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, genel.FieldOldValueInt(key, mode));
+        else
+            QCOMPARE(genel.FieldOldValueInt(key, mode), expected);
+    }
+
     void queryMath_data()
     {
         QTest::addColumn<int>("dbType");
@@ -602,7 +649,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, alone.Open());
         QCOMPARE(readUtf8(dump), QStringLiteral("SELECT FIRST 1 A||B FROM RDB$DATABASE WHERE #002X#002"));
 
-        // SQL Server: no server runs here, the text the layer sends is what is checked
+        // SQL Server: no server runs here, the text the layer sends is what is checked; the
+        // statement is translated, the parameter's value is data and stays as given
         TKvGenelCmp genel;
         genel.SetDBIsUnicode(true);
         TKvConnection ms;
@@ -615,7 +663,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, msq.Open());
         genel.SetDBIsUnicode(false);
         QCOMPARE(readUtf8(dump), QStringLiteral("SELECT TOP 5 A+B FROM T WHERE DATEADD(DAY,DATEDIFF(DAY,0,D),0)=2020-01-05 "
-                                                "AND AD LIKE 'X%'"));
+                                                "AND AD LIKE 'X#004 #004'"));
     }
 };
 

@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 class TPlacementTestF : public QWidget
@@ -236,6 +237,35 @@ private slots:
         // (QCOMPARE forgives the last digits of a double)
         const double read = back->FieldByName(QStringLiteral("FIYAT"))->AsFloat();
         QVERIFY2(read == value, qPrintable(QString::number(read, 'g', 17)));
+    }
+
+    // A 64-bit integer field keeps every digit through the file: the text "L=9007199254740993"
+    // reads back as that number, not as the nearest double.
+    void largeIntegersComeBackExactly_data()
+    {
+        QTest::addColumn<qlonglong>("value");
+        QTest::newRow("2^53 + 1") << qlonglong(9007199254740993);
+        QTest::newRow("lowest but one") << qlonglong(-9223372036854775807);
+        QTest::newRow("18 digits") << qlonglong(123456789012345678);
+        QTest::newRow("highest") << std::numeric_limits<qlonglong>::max();
+    }
+    void largeIntegersComeBackExactly()
+    {
+        QFETCH(qlonglong, value);
+        TKvDataSet ds;
+        ds.AddField(QStringLiteral("L"), ftLargeint);
+        ds.CreateDataSet();
+        ds.Append();
+        ds.FieldByName(QStringLiteral("L"))->SetAsLargeInt(value);
+        ds.Post();
+        const QString path = file(QStringLiteral("large.ini"));
+        m_genel.JvMemorySaveToFile(&ds, path);
+        QVERIFY(readBytes(path).contains("L=" + QByteArray::number(value) + "\r\n"));
+        TKvDataSet back;
+        back.AddField(QStringLiteral("L"), ftLargeint);
+        m_genel.JvMemoryLoadFromFile(&back, path);
+        QCOMPARE(back.RecordCount(), 1);
+        QCOMPARE(back.FieldByName(QStringLiteral("L"))->AsLargeInt(), value);
     }
 
     void emptyDataSet()

@@ -2,6 +2,7 @@
 // the HTTP client against a real server on 127.0.0.1.
 #include "AtomicFile.h"
 #include "CodePage.h"
+#include "FileLock.h"
 #include "HttpClient.h"
 #include "IniFile.h"
 #include "Registry.h"
@@ -13,7 +14,10 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -23,6 +27,13 @@ class TestPlatform : public QObject
     Q_OBJECT
 private slots:
     void iniKeepsOtherSectionsAndIgnoresCase();
+    void iniKeepsTheLinesBeforeTheFirstSection_data();
+    void iniKeepsTheLinesBeforeTheFirstSection();
+    void utf8LosesOneMarkOnly_data();
+    void utf8LosesOneMarkOnly();
+    void fileLockWaitsForItsHolder();
+    void fileLockOfAGoneProcessIsTakenOver();
+    void fileLockWithoutAFolder();
     void iniEncodings_data();
     void iniEncodings();
     void textFileReadsBackAsWritten_data();
@@ -71,6 +82,140 @@ void TestPlatform::iniKeepsOtherSectionsAndIgnoresCase()
     QCOMPARE(again.sections(), (QStringList{QStringLiteral("Other"), QStringLiteral("KvStored"), QStringLiteral("New")}));
 }
 
+static QByteArray utf16(const QString &text, bool bigEndian);
+
+Q_DECLARE_METATYPE(kv::IniFile::Encoding)
+
+// Comments and other lines at the top of a file, before its first section, are written back
+// where they stood: byte for byte while the file keeps its encoding, as text when the file is
+// written anew in another one. No value is read from them.
+void TestPlatform::iniKeepsTheLinesBeforeTheFirstSection_data()
+{
+    using E = kv::IniFile::Encoding;
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<E>("wanted");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("leading");
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray bom("\xEF\xBB\xBF");
+    QTest::newRow("comment and blank line")
+        << QByteArray("; settings of the installer\r\n\r\n[KvStored]\r\nKPIP=1\r\n") << E::Utf8 << QStringLiteral("2")
+        << QStringList{"; settings of the installer", ""}
+        << bom + "; settings of the installer\r\n\r\n[KvStored]\r\nKPIP=1\r\n[Mine]\r\nK=2\r\n\r\n";
+    QTest::newRow("1254 lines kept byte for byte")
+        << QByteArray("; G\xFCncel\nA=not a value\n[S]\nB=1\n") << E::Ansi << QStringLiteral("x")
+        << QStringList{"; Güncel", "A=not a value"} << QByteArray("; G\xFCncel\nA=not a value\n[S]\nB=1\n[Mine]\r\nK=x\r\n\r\n");
+    QTest::newRow("text beyond the code page: the lines as UTF-8 text")
+        << QByteArray("; G\xFCncel\r\n[S]\r\nB=1\r\n") << E::Ansi << QStringLiteral("Ж") << QStringList{"; Güncel"}
+        << bom + "; G\xC3\xBC" "ncel\r\n[S]\r\nB=1\r\n\r\n[Mine]\r\nK=\xD0\x96\r\n\r\n";
+    QTest::newRow("UTF-16")
+        << utf16(QStringLiteral("; İş\r\n[S]\r\nB=1\r\n"), false) << E::Ansi << QStringLiteral("x")
+        << QStringList{"; İş"} << utf16(QStringLiteral("; İş\r\n[S]\r\nB=1\r\n\r\n[Mine]\r\nK=x\r\n\r\n"), false);
+    QTest::newRow("no section at all, no line end")
+        << QByteArray("; only a comment") << E::Utf8 << QStringLiteral("x") << QStringList{"; only a comment"}
+        << bom + "; only a comment\r\n[Mine]\r\nK=x\r\n\r\n";
+    QTest::newRow("nothing written") << bom + "; top\r\n[S]\r\nB=1" << E::Utf8 << QString() << QStringList{"; top"}
+                                     << bom + "; top\r\n[S]\r\nB=1\r\n";
+}
+
+void TestPlatform::iniKeepsTheLinesBeforeTheFirstSection()
+{
+    using E = kv::IniFile::Encoding;
+    QFETCH(QByteArray, before);
+    QFETCH(E, wanted);
+    QFETCH(QString, value);
+    QFETCH(QStringList, leading);
+    QFETCH(QByteArray, after);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.ini"));
+    QVERIFY(writeFile(path, before));
+    kv::IniFile ini(path, wanted);
+    QCOMPARE(ini.leadingLines(), leading);
+    QVERIFY(!ini.valueExists(QString(), QStringLiteral("A")));
+    if (!value.isNull())
+        ini.writeString(QStringLiteral("Mine"), QStringLiteral("K"), value);
+    QVERIFY(ini.updateFile());
+    QCOMPARE(readFile(path), after);
+    const kv::IniFile again(path, wanted);
+    QCOMPARE(again.leadingLines(), leading);
+    QVERIFY(ini.toText().startsWith(leading.join(QLatin1String("\r\n")) + QLatin1String("\r\n")));
+    ini.clear();
+    QVERIFY(ini.leadingLines().isEmpty());
+    QVERIFY(ini.toText().isEmpty());
+}
+
+// A UTF-8 text loses its one byte-order mark; a U+FEFF after it is the text's first character.
+void TestPlatform::utf8LosesOneMarkOnly_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    const QByteArray bom("\xEF\xBB\xBF");
+    QTest::newRow("mark") << bom + "KFormStok" << QStringLiteral("KFormStok");
+    QTest::newRow("mark and U+FEFF") << bom + bom + "KFormStok" << QStringLiteral("\uFEFFKFormStok");
+    QTest::newRow("no mark") << QByteArray("K\xC4\xB0") << QStringLiteral("Kİ");
+    QTest::newRow("mark only") << bom << QString();
+    QTest::newRow("two marks only") << bom + bom << QStringLiteral("\uFEFF");
+}
+
+void TestPlatform::utf8LosesOneMarkOnly()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(kv::codepage::decodeUtf8(bytes), text);
+}
+
+// A second holder waits for the first and gets the lock once it is let go; the lock file is
+// gone when nobody holds it.
+void TestPlatform::fileLockWaitsForItsHolder()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    kv::FileLock first(path);
+    QCOMPARE(first.lock(std::chrono::milliseconds(0)), kv::FileLock::Result::Locked);
+    QVERIFY(QFileInfo::exists(path + QStringLiteral(".lock")));
+    QCOMPARE(first.lock(std::chrono::milliseconds(0)), kv::FileLock::Result::Locked); // held already
+    kv::FileLock second(path);
+    QElapsedTimer waited;
+    waited.start();
+    QCOMPARE(second.lock(std::chrono::milliseconds(100)), kv::FileLock::Result::Busy);
+    QVERIFY(waited.elapsed() >= 100);
+    QVERIFY(!second.isLocked());
+    first.unlock();
+    QCOMPARE(second.lock(std::chrono::milliseconds(0)), kv::FileLock::Result::Locked);
+    second.unlock();
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral(".lock")));
+}
+
+// The lock of a program that ended without letting it go (killed, say) is taken at once.
+void TestPlatform::fileLockOfAGoneProcessIsTakenOver()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    const QString lockFile = kv::FileLock::lockFileName(path);
+    QByteArray lock;
+    {
+        QLockFile own(lockFile);
+        QVERIFY(own.tryLock(0));
+        lock = readFile(lockFile);
+    }
+    QProcess gone;
+    gone.start(QStringLiteral("sleep"), {QStringLiteral("0.05")});
+    QVERIFY(gone.waitForStarted());
+    const qint64 pid = gone.processId();
+    QVERIFY(gone.waitForFinished());
+    QVERIFY(writeFile(lockFile, QByteArray::number(pid) + lock.mid(lock.indexOf('\n'))));
+    kv::FileLock taker(path);
+    QCOMPARE(taker.lock(std::chrono::milliseconds(0)), kv::FileLock::Result::Locked);
+}
+
+void TestPlatform::fileLockWithoutAFolder()
+{
+    QTemporaryDir dir;
+    kv::FileLock lock(dir.filePath(QStringLiteral("missing/settings.ini")));
+    QCOMPARE(lock.lock(std::chrono::milliseconds(100)), kv::FileLock::Result::NoLockFile);
+    QVERIFY(!lock.isLocked());
+}
+
 static QByteArray utf16(const QString &text, bool bigEndian)
 {
     QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
@@ -80,8 +225,6 @@ static QByteArray utf16(const QString &text, bool bigEndian)
     }
     return bytes;
 }
-
-Q_DECLARE_METATYPE(kv::IniFile::Encoding)
 
 // A file keeps the encoding it was read in, a section nobody changed keeps its bytes, and text
 // the code page cannot hold makes the file UTF-8 with its mark. The file is opened as "wanted"

@@ -1,12 +1,23 @@
-// The settings store: values by name, the file section "KvStored", encoded values.
+// The settings store: values by name, the file section "KvStored", encoded values, and two
+// programs saving one file (the test starts itself again as the second program, see main).
+#include "FileLock.h"
 #include "IniFile.h"
 #include "KvAbort.h"
+#include "KvFilterSortFile.h"
+#include "KvSettingsFile.h"
 #include "KvStorage.h"
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <cstdio>
 
 class TestStorage : public QObject
 {
@@ -15,6 +26,8 @@ private slots:
     void defaultsAndFirstSave();
     void readsKeysWithoutCase();
     void writesVariantsAsText();
+    void writesNumbersInTheLibrarysText_data();
+    void writesNumbersInTheLibrarysText();
     void encodedValues_data();
     void encodedValues();
     void keepsTheFileAndOtherSections_data();
@@ -23,6 +36,11 @@ private slots:
     void emptyValueIsNotTheDefault();
     void brokenFileGivesDefaults();
     void failedSaveRaisesAndKeepsMemory();
+    void twoProgramsSavingOneFileLoseNothing_data();
+    void twoProgramsSavingOneFileLoseNothing();
+    void aFileAnotherProgramSavesIsLeftAlone_data();
+    void aFileAnotherProgramSavesIsLeftAlone();
+    void theLockOfAKilledProgramIsTakenOver();
 };
 
 static void declareInstallerItems(TKvStorage &store)
@@ -76,6 +94,37 @@ void TestStorage::writesVariantsAsText()
     QCOMPARE(store.StoredValues().Items(0).GetDisplayName(), QStringLiteral("A"));
     store.StoredValues().Add();
     QCOMPARE(store.StoredValues().Items(3).GetDisplayName(), QStringLiteral("Item 3"));
+}
+
+// Numbers are written as the library writes numbers, so a reader of integers takes them.
+void TestStorage::writesNumbersInTheLibrarysText_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("integer") << QVariant(3) << QStringLiteral("3");
+    QTest::newRow("64-bit integer") << QVariant(qlonglong(9007199254740993)) << QStringLiteral("9007199254740993");
+    QTest::newRow("whole float") << QVariant(3056.0) << QStringLiteral("3056");
+    QTest::newRow("float") << QVariant(2.5) << QStringLiteral("2.5");
+    QTest::newRow("100000.0") << QVariant(100000.0) << QStringLiteral("100000");
+    QTest::newRow("1000000.0") << QVariant(1000000.0) << QStringLiteral("1000000");
+    QTest::newRow("15 digits") << QVariant(123456789012345.0) << QStringLiteral("123456789012345");
+    QTest::newRow("negative") << QVariant(-250000.0) << QStringLiteral("-250000");
+    QTest::newRow("small") << QVariant(0.125) << QStringLiteral("0.125");
+}
+
+void TestStorage::writesNumbersInTheLibrarysText()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    TKvStorage store;
+    store.SetFileName(path);
+    store.SetValues(QStringLiteral("PORT"), value);
+    QCOMPARE(store.Values(QStringLiteral("PORT")).toString(), text);
+    store.SaveValues();
+    QCOMPARE(kv::IniFile(path, kv::IniFile::Encoding::Utf8).readString(QStringLiteral("KvStored"), QStringLiteral("PORT")),
+             text);
 }
 
 void TestStorage::encodedValues_data()
@@ -209,5 +258,181 @@ void TestStorage::failedSaveRaisesAndKeepsMemory()
     QCOMPARE(store.Values(QStringLiteral("INSTALLTYPE")).toString(), QStringLiteral("1"));
 }
 
-QTEST_MAIN(TestStorage)
+// ---- two programs, one file --------------------------------------------------------------------
+
+namespace {
+
+constexpr int Saves = 200;
+
+QString savedKey(const QString &program, int i) { return QStringLiteral("%1_%2").arg(program).arg(i); }
+
+// The second program: this test started again with "--save <kind> <file> <program> <count>",
+// saving count values of its own one by one as separate saves would (a new store, or a record
+// of the sort file, each time); or with "--hold <file>", holding the file's lock until killed.
+int runAsSecondProgram(const QStringList &args)
+{
+    kv::settings::setSaveLockWait(std::chrono::seconds(60)); // losing nothing is the point here, not the wait
+    try {
+        if (args.value(1) == QLatin1String("--hold")) {
+            const kv::settings::SaveLock lock(args.value(2));
+            std::puts("locked");
+            std::fflush(stdout);
+            QThread::sleep(60);
+            return 0;
+        }
+        const QString kind = args.value(2), file = args.value(3), program = args.value(4);
+        const int count = args.value(5).toInt();
+        for (int i = 1; i <= count; ++i) {
+            if (kind == QLatin1String("storage")) {
+                TKvStorage store;
+                store.SetFileName(file);
+                store.SetValues(savedKey(program, i), i);
+                store.SetValues(QStringLiteral("LAST_") + program, i);
+                store.SaveValues();
+            } else {
+                kv::sortfile::SortRecord record;
+                record.key = savedKey(program, i);
+                record.fields[0] = QString::number(i);
+                kv::sortfile::saveRecord(file, record);
+            }
+            QThread::usleep(200); // a program does some work between two saves
+        }
+        return 0;
+    } catch (const EKvError &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
+        return 1;
+    }
+}
+
+} // namespace
+
+void TestStorage::twoProgramsSavingOneFileLoseNothing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("settings store") << QStringLiteral("storage");
+    QTest::newRow("sort file") << QStringLiteral("sort");
+}
+
+// Two programs save the same file Saves times each, every save a value of its own: every value
+// of both is in the file at the end.
+void TestStorage::twoProgramsSavingOneFileLoseNothing()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(kind == QLatin1String("storage") ? QStringLiteral("settings.ini")
+                                                                       : QStringLiteral("FilterSort.Ini"));
+    QProcess a, b;
+    for (QProcess *p : {&a, &b}) {
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--save"), kind, path, p == &a ? QStringLiteral("A") : QStringLiteral("B"),
+                  QString::number(Saves)});
+    }
+    for (QProcess *p : {&a, &b}) {
+        QVERIFY(p->waitForFinished(240000));
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p->exitCode(), 0);
+    }
+    QStringList lost;
+    if (kind == QLatin1String("storage")) {
+        const kv::IniFile ini(path, kv::IniFile::Encoding::Utf8);
+        for (const QString &program : {QStringLiteral("A"), QStringLiteral("B")}) {
+            for (int i = 1; i <= Saves; ++i)
+                if (ini.readString(QStringLiteral("KvStored"), savedKey(program, i)) != QString::number(i))
+                    lost << savedKey(program, i);
+            if (ini.readString(QStringLiteral("KvStored"), QStringLiteral("LAST_") + program) != QString::number(Saves))
+                lost << QStringLiteral("LAST_") + program;
+        }
+    } else {
+        for (const QString &program : {QStringLiteral("A"), QStringLiteral("B")})
+            for (int i = 1; i <= Saves; ++i)
+                if (!kv::sortfile::findRecord(path, savedKey(program, i)))
+                    lost << savedKey(program, i);
+    }
+    QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("lost: ") + lost.join(u' ')));
+    QVERIFY(!QFileInfo::exists(kv::FileLock::lockFileName(path)));
+}
+
+void TestStorage::aFileAnotherProgramSavesIsLeftAlone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("settings store") << QStringLiteral("storage");
+    QTest::newRow("sort file") << QStringLiteral("sort");
+}
+
+// While another program holds the file's lock past the wait, a save changes nothing and says
+// so, naming the file; the values in memory stay. Once the lock is free, the save goes through.
+void TestStorage::aFileAnotherProgramSavesIsLeftAlone()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    const QByteArray before("[KvStored]\r\nKPIP=1\r\n");
+    QVERIFY(writeFile(path, before));
+    TKvStorage store;
+    store.SetFileName(path);
+    store.SetValues(QStringLiteral("KPIP"), QStringLiteral("2"));
+    kv::sortfile::SortRecord record;
+    record.key = QStringLiteral("KFormStok");
+    const auto save = [&] {
+        if (kind == QLatin1String("storage"))
+            store.SaveValues();
+        else
+            kv::sortfile::saveRecord(path, record);
+    };
+    kv::settings::setSaveLockWait(std::chrono::milliseconds(100));
+    const auto restoreWait = qScopeGuard([] { kv::settings::setSaveLockWait(std::chrono::seconds(3)); });
+    auto otherProgram = std::make_unique<kv::FileLock>(path);
+    QCOMPARE(otherProgram->lock(std::chrono::milliseconds(0)), kv::FileLock::Result::Locked);
+    try {
+        save();
+        QFAIL("saved over a file another program was saving");
+    } catch (const EKvFileError &e) {
+        QVERIFY2(e.Message().contains(path) && e.Message().contains(QStringLiteral("another program")),
+                 qPrintable(e.Message()));
+    }
+    QCOMPARE(readFile(path), before);
+    QCOMPARE(store.Values(QStringLiteral("KPIP")).toString(), QStringLiteral("2"));
+    otherProgram.reset();
+    save();
+    QVERIFY(readFile(path) != before);
+}
+
+// A program killed while it held the lock leaves its lock file behind; the next save takes it
+// over at once and writes the file.
+void TestStorage::theLockOfAKilledProgramIsTakenOver()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    QProcess holder;
+    holder.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold"), path});
+    QVERIFY(holder.waitForReadyRead(60000));
+    QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+    holder.kill();
+    QVERIFY(holder.waitForFinished());
+    QVERIFY(QFileInfo::exists(kv::FileLock::lockFileName(path)));
+    TKvStorage store;
+    store.SetFileName(path);
+    store.SetValues(QStringLiteral("KPIP"), QStringLiteral("10.0.0.9"));
+    QElapsedTimer took;
+    took.start();
+    store.SaveValues();
+    QVERIFY(took.elapsed() < 2000);
+    QCOMPARE(kv::IniFile(path, kv::IniFile::Encoding::Utf8).readString(QStringLiteral("KvStored"), QStringLiteral("KPIP")),
+             QStringLiteral("10.0.0.9"));
+}
+
+int main(int argc, char *argv[])
+{
+    const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (mode == "--save" || mode == "--hold") {
+        QCoreApplication app(argc, argv);
+        return runAsSecondProgram(QCoreApplication::arguments());
+    }
+    QApplication app(argc, argv);
+    TestStorage test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_storage.moc"

@@ -343,13 +343,9 @@ void TKvGenelCmp::EmptyTempTable(TKvConnection *Connection, const QString &Table
 
 int TKvGenelCmp::FieldOldValueInt(TKvField *Field, int Mode)
 {
-    const int fallback = Mode == -1 ? Field->AsInteger() : 0;
-    const QVariant old = Field->OldValue();
-    if (old.isNull())
-        return fallback;
-    bool ok = false;
-    const double d = old.toDouble(&ok);
-    return ok ? int(std::lround(d)) : fallback;
+    // The library's one rule for a variant as an integer: an old value beyond the integer
+    // range raises (never cut to fit), halves round as VarToInteger rounds them.
+    return VarToInteger(Field->OldValue(), Mode == -1 ? Field->AsInteger() : 0);
 }
 
 void TKvGenelCmp::FieldToUnicode(QObject *Form, bool Force)

@@ -178,6 +178,8 @@ void TKvGenelCmp::FFormOzellestirmeKaydet(QObject *Window, const QString &Suffix
 {
     if (!Window || publishedTrue(Window, "NesneOzellestirmeYuklendi"))
         return;
+    // The file's lock is held from the read to the write.
+    const kv::settings::SaveLock lock(IniDizini() + QStringLiteral("FilterCustCriter") + Suffix + QStringLiteral(".ini"));
     const QString section = Section.isEmpty() ? classOf(Window) : Section;
     kv::IniFile ini(IniDizini() + QStringLiteral("FilterCustCriter") + Suffix + QStringLiteral(".ini"));
     // The section is this step's, except the custom filter page's chosen field and the types

@@ -66,6 +66,34 @@ QList<QObject *> criteriaEdits(QObject *window)
     return edits;
 }
 
+// Writes the contents of the window's filter edits as the set section of fileName. The file
+// is read, changed and written back under its lock, so that the sets another program saves
+// meanwhile stay.
+void saveCriteria(QObject *window, const QString &fileName, const QString &section)
+{
+    const kv::settings::SaveLock lock(fileName);
+    kv::IniFile ini(fileName);
+    ini.eraseSection(section);
+    for (QObject *o : criteriaEdits(window)) {
+        if (o->objectName().isEmpty())
+            continue;
+        // One edit that can't be read is left out; the others are kept all the same.
+        try {
+            if (auto *text = qobject_cast<TKvFiltreEdit *>(o)) {
+                if (!text->text().trimmed().isEmpty())
+                    ini.writeString(section, o->objectName(), text->text());
+            } else if (auto *number = qobject_cast<TKvFiltreCalcEdit *>(o)) {
+                if (number->Value() != 0) // 0 asks for nothing; every other value, negative too, is a filter
+                    ini.writeString(section, o->objectName(), storedNumberText(number->Value()));
+            } else if (auto *date = qobject_cast<TKvFiltreDateEdit *>(o)) {
+                ini.writeString(section, o->objectName(), showsToday(date) ? TodayText : KvFloatToStr(date->Date()));
+            }
+        } catch (const std::exception &) {
+        }
+    }
+    kv::settings::saveIni(ini);
+}
+
 } // namespace
 
 void TKvGenelCmp::FFormPopupKriteriKaydet(QObject *Window, const QString &FileName, const QString &Section)
@@ -90,26 +118,7 @@ void TKvGenelCmp::FFormPopupKriteriKaydet(QObject *Window, const QString &FileNa
         section = QString::fromLatin1(Window->metaObject()->className()) + u'|' + name;
     }
 
-    kv::IniFile ini(FileName);
-    ini.eraseSection(section);
-    for (QObject *o : criteriaEdits(Window)) {
-        if (o->objectName().isEmpty())
-            continue;
-        // One edit that can't be read is left out; the others are kept all the same.
-        try {
-            if (auto *text = qobject_cast<TKvFiltreEdit *>(o)) {
-                if (!text->text().trimmed().isEmpty())
-                    ini.writeString(section, o->objectName(), text->text());
-            } else if (auto *number = qobject_cast<TKvFiltreCalcEdit *>(o)) {
-                if (number->Value() != 0) // 0 asks for nothing; every other value, negative too, is a filter
-                    ini.writeString(section, o->objectName(), storedNumberText(number->Value()));
-            } else if (auto *date = qobject_cast<TKvFiltreDateEdit *>(o)) {
-                ini.writeString(section, o->objectName(), showsToday(date) ? TodayText : KvFloatToStr(date->Date()));
-            }
-        } catch (const std::exception &) {
-        }
-    }
-    kv::settings::saveIni(ini);
+    saveCriteria(Window, FileName, section);
     // The filter types of the set's customised edits are kept per set.
     FFormOzellestirmeKaydet(Window, QStringLiteral("2"), section);
 }

@@ -257,6 +257,7 @@ void TKvGenelCmp::FFormOzelKriterKaydet(QObject *Form)
         return;
     const QString section = formClass(Form);
     if (hasChild(Form, ScrollBoxName)) {
+        const kv::settings::SaveLock lock(customFieldFile(this)); // held from the read to the write
         kv::IniFile ini(customFieldFile(this));
         // The fields whose boxes were freed stay saved as they are: a second save of the
         // window (a close it refused) must not lose them.
@@ -277,6 +278,7 @@ void TKvGenelCmp::FFormOzelKriterKaydet(QObject *Form)
     auto *chooser = qobject_cast<TKvLangComboBox *>(KvFindOwnedComponent(Form, ChooserName));
     if (!chooser || chooser->currentIndex() < 0)
         return;
+    const kv::settings::SaveLock lock(customCriterionFile(this)); // held from the read to the write
     kv::IniFile ini(customCriterionFile(this));
     ini.writeString(section, QStringLiteral("Value"), chooser->SelectedField());
     kv::settings::saveIni(ini);

@@ -379,6 +379,8 @@ public:
     bool DsLocate(TKvDataSet *DataSet, const QString &KeyFields, const QVariantList &Values, bool Reopen);
     void EmptyTempTable(TKvConnection *Connection, const QString &TableName, qint64 UserID);
     QString GetTableSuffix(qint64 UserID);
+    // VarToInteger of the field's old value, with the field's AsInteger (Mode -1) or 0 as its
+    // default; throws as VarToInteger (and AsInteger) for a value beyond the integer range.
     int FieldOldValueInt(TKvField *Field, int Mode);
     // Form may be null (nothing happens).
     void FieldToUnicode(QObject *Form, bool Force);

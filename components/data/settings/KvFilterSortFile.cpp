@@ -61,12 +61,14 @@ void writeAllBytes(const QString &fileName, const QByteArray &bytes)
     kv::settings::saveBytes(fileName, bytes);
 }
 
-// The file's bytes; a missing file is created empty.
+// The file's bytes; a missing file is created empty, under the file's lock, so that it never
+// replaces a file another program has just saved.
 QByteArray readOrCreate(const QString &fileName)
 {
     if (!QFileInfo::exists(fileName)) {
-        writeAllBytes(fileName, QByteArray());
-        return QByteArray();
+        const kv::settings::SaveLock lock(fileName);
+        if (!QFileInfo::exists(fileName))
+            writeAllBytes(fileName, QByteArray());
     }
     return readAllBytes(fileName);
 }
@@ -156,7 +158,10 @@ std::optional<SortRecord> findRecord(const QString &fileName, const QString &key
 
 void saveRecord(const QString &fileName, const SortRecord &record)
 {
-    QByteArray bytes = readOrCreate(fileName);
+    // Read, changed and written back under the file's lock: the records another program saves
+    // meanwhile stay.
+    const kv::settings::SaveLock lock(fileName);
+    QByteArray bytes = QFileInfo::exists(fileName) ? readAllBytes(fileName) : QByteArray();
     const qsizetype index = indexOfKey(bytes, record.key);
     if (index >= 0) {
         bytes.replace(index * RecordSize, RecordSize, encodeRecord(record));

@@ -28,7 +28,8 @@
 // every text reads back as it was written, up to the cut.
 //
 // Saving rewrites the whole file through a temporary file, so the file is never left
-// half-written.
+// half-written, and holds the lock beside the file while it reads and writes, so that two
+// programs saving their records at the same time keep both.
 #include <QByteArray>
 #include <QString>
 
@@ -60,8 +61,10 @@ SortRecord decodeRecord(QByteArrayView bytes);
 // The file's record whose key equals key as stored; none when there is none. A missing file
 // is created empty first. Raises EKvFileError when the file cannot be created or read.
 std::optional<SortRecord> findRecord(const QString &fileName, const QString &key);
-// Writes the record over the one with the same stored key, or appends it. Raises
-// EKvFileError when the file cannot be written; the old file then stays as it was.
+// Writes the record over the one with the same stored key, or appends it, holding the file's
+// lock (kv::settings::SaveLock) from the read to the write. Raises EKvFileError when the file
+// cannot be written or another program saving it keeps the lock past the wait; the old file
+// then stays as it was.
 void saveRecord(const QString &fileName, const SortRecord &record);
 
 } // namespace kv::sortfile

@@ -21,7 +21,21 @@ namespace {
     throw EKvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, reason));
 }
 
+std::chrono::milliseconds lockWait{3000};
+
 } // namespace
+
+std::chrono::milliseconds saveLockWait() { return lockWait; }
+
+void setSaveLockWait(std::chrono::milliseconds wait) { lockWait = wait; }
+
+SaveLock::SaveLock(const QString &fileName) : m_lock(fileName)
+{
+    if (!fileName.isEmpty() && m_lock.lock(lockWait) == FileLock::Result::Busy)
+        throw EKvFileError(QStringLiteral("The file \"%1\" is being saved by another program, so it was not saved "
+                                          "now. Please try again in a moment.")
+                               .arg(fileName));
+}
 
 bool mayRewrite(const QString &fileName)
 {

@@ -8,13 +8,40 @@
 // - a failure is raised as EKvFileError whose message names the file;
 // - a file kept in the system code page is written as UTF-8 with its byte-order mark when
 //   the code page cannot hold its text, so no character turns into "?" (every reader of the
-//   library's 8-bit files recognises the mark).
+//   library's 8-bit files recognises the mark);
+// - a saver that reads the file, changes it and writes it back holds a SaveLock from before
+//   the read until after the write, so that two programs saving one file lose nothing of
+//   each other's.
+#include "FileLock.h"
 #include "IniFile.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
+
 namespace kv::settings {
+
+// The advisory lock beside a settings file (kv::FileLock), held for the object's life. Taking
+// it waits while another program holds it, at most saveLockWait(); still held then, it raises
+// EKvFileError naming the file, and nothing is changed. When no lock file can be made beside
+// the file at all (its folder is missing or cannot be written), or the name is empty, nothing
+// is held: the save goes on and its own write reports why it fails. A SaveLock of a file must not be taken
+// while this thread holds one of the same file: the second waits for the first and fails.
+class SaveLock
+{
+public:
+    explicit SaveLock(const QString &fileName);
+    SaveLock(const SaveLock &) = delete;
+    SaveLock &operator=(const SaveLock &) = delete;
+
+private:
+    FileLock m_lock;
+};
+
+// How long a SaveLock waits for a lock another program holds: 3 seconds. Tests shorten it.
+std::chrono::milliseconds saveLockWait();
+void setSaveLockWait(std::chrono::milliseconds wait);
 
 // Writes ini as a whole. Raises EKvFileError when the file could not be read when ini was
 // made (IniFile::readFailed) or cannot be written; the file stays as it was then.

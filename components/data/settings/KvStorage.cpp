@@ -2,8 +2,10 @@
 
 #include "IniFile.h"
 #include "KvAbort.h"
+#include "KvFloatText.h"
+#include "KvSettingsFile.h"
 
-#include <QLocale>
+#include <optional>
 
 namespace {
 
@@ -51,10 +53,12 @@ QString fromFileText(const QString &text)
     return value;
 }
 
+// Numbers in the library's own number text: 3056.0 is "3056" and 100000.0 "100000", which a
+// reader of integers takes.
 QString variantText(const QVariant &value)
 {
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
-        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+        return KvFloatToStr(value.toDouble());
     return value.toString();
 }
 
@@ -167,6 +171,11 @@ void TKvStorage::RestoreValues()
 
 void TKvStorage::SaveValues()
 {
+    // The file is read anew and written back under its lock, so that the values another
+    // program saved meanwhile stay.
+    std::optional<kv::settings::SaveLock> lock;
+    if (m_active && !m_fileName.isEmpty())
+        lock.emplace(m_fileName);
     OpenIniFile();
     if (!m_iniFile)
         return;
@@ -174,7 +183,5 @@ void TKvStorage::SaveValues()
         const TStoredValue &item = m_values.Items(i);
         m_iniFile->writeString(QLatin1String(kSection), item.Name, toFileText(item.Value));
     }
-    QString error;
-    if (!m_iniFile->updateFile(&error))
-        throw EKvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(m_fileName, error).toStdString());
+    kv::settings::saveIni(*m_iniFile);
 }

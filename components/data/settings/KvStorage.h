@@ -76,8 +76,10 @@ public:
     void SetValues(const QString &name, const QVariant &value) { m_values.SetValue(name, value); }
 
     Q_INVOKABLE void RestoreValues();
-    // Writes every item into the file. Throws EKvFileError when the file cannot be written;
-    // the values in memory keep their contents and the old file stays as it was.
+    // Reads the file anew and writes every item into it, holding the file's lock
+    // (kv::settings::SaveLock) across both. Throws EKvFileError when the file cannot be
+    // written or another program saving it keeps its lock past the wait; the values in memory
+    // keep their contents and the old file stays as it was.
     Q_INVOKABLE void SaveValues();
     void Loaded();
 

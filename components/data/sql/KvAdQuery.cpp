@@ -34,12 +34,6 @@ int TKvAdQuery::ApplyUpdates(int maxErrors)
 }
 
 namespace {
-bool isStringParam(const TKvParam &p)
-{
-    return p.DataType() == ftString || p.DataType() == ftMemo || p.DataType() == ftWideString
-           || p.DataType() == ftWideMemo;
-}
-
 QString quoted(const QString &s) { return QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\''); }
 } // namespace
 
@@ -53,11 +47,7 @@ void TKvAdQuery::TranslateHandler()
         const QString translated = TranslateSQL(driver, sql);
         if (translated != SQLText())
             SetSQLText(translated);
-        for (int i = 0; i < Params().Count(); ++i) {
-            TKvParam &p = Params()[i];
-            if (isStringParam(p) && !p.IsNull())
-                p.SetAsString(TranslateValue(driver, p.AsString()));
-        }
+        // Parameter values are data, never SQL: they reach the server exactly as given.
     }
     // The statement as it goes to the server, for the developer.
     if (!kvSqlDebugOn())

@@ -1,8 +1,9 @@
 #pragma once
 // TKvAdQuery: the dialect-translating query. SQL is written in the Firebird dialect; just
-// before the query opens or executes, its SQL text and string parameters are rewritten for the
-// connection's driver ("IB" or "MSSQL") and the dialect markers are resolved. It keeps the
-// message of the last database error and re-reads the current record by its key on refresh.
+// before the query opens or executes, its SQL text is rewritten for the connection's driver
+// ("IB" or "MSSQL") and the dialect markers are resolved. Parameter values are data: they reach
+// the server exactly as given, never translated. It keeps the message of the last database
+// error and re-reads the current record by its key on refresh.
 #include "KvDataSet.h"
 
 class TKvAdQuery : public TKvDataSet
@@ -26,18 +27,16 @@ public:
     // length for every text that is not built to join words across rewrites.
     // Raises EDatabaseError for a generator call "#xGEN_ID(" whose x is not a digit.
     static QString TranslateSQL(const QString &Driver, const QString &S);
-    // The same rules for a string parameter's value, which is rewritten as a whole (it holds
-    // no literals or comments of its own). Raises as TranslateSQL.
-    static QString TranslateValue(const QString &Driver, const QString &Value);
     // One statement of a translated SQL Server script, to be sent on its own: the translation
     // declares the generator and document-number variables once at the script's start, and a
     // variable lives for one batch only, so a statement that uses one gets its declaration.
     static QString DeclareSqlServerVariables(const QString &statement);
 
-    // The handlers the query places into its events at creation. TranslateHandler raises as
-    // TranslateSQL. KeyRefreshHandler raises EDatabaseError for a key value that is no
-    // number; when the key's parameter must change its type it reopens the query and ends
-    // the refresh silently (KvThrowAbort).
+    // The handlers the query places into its events at creation. TranslateHandler translates
+    // the SQL text only (parameter values stay as they are) and raises as TranslateSQL.
+    // KeyRefreshHandler raises EDatabaseError for a key value that is no number; when the
+    // key's parameter must change its type it reopens the query and ends the refresh silently
+    // (KvThrowAbort).
     void TranslateHandler();
     void KeyRefreshHandler();
     void ErrorCapture(const EDatabaseError &error) { m_lastError = error.Message(); }

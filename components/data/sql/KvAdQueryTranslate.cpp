@@ -749,11 +749,6 @@ QString TKvAdQuery::TranslateSQL(const QString &Driver, const QString &S)
     return translate(Driver, S, Reading::Statement);
 }
 
-QString TKvAdQuery::TranslateValue(const QString &Driver, const QString &Value)
-{
-    return translate(Driver, Value, Reading::Value);
-}
-
 QString TKvAdQuery::DeclareSqlServerVariables(const QString &statement)
 {
     const KvSqlCode code(statement, Reading::Statement);

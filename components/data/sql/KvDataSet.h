@@ -146,7 +146,8 @@ public:
     TKvField *AddField(const QString &name, TFieldType type, int size = 0);
     // Replaces a field of this data set by a new one of another type (same name, index,
     // settings and handlers; values converted) and deletes the old one. Null, and nothing
-    // changes, when field is not one of this data set's.
+    // changes, when field is not one of this data set's. Raises EDatabaseError, and nothing
+    // changes, when a value cannot be converted (TKvField::Convert).
     TKvField *ReplaceField(TKvField *field, TFieldType type);
     void RemoveField(TKvField *field); // deletes it when it is one of this data set's
     QStringList FieldNames() const;

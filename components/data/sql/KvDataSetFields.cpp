@@ -2,6 +2,8 @@
 // (the rest of TKvField is in KvField.cpp).
 #include "KvDataSet.h"
 
+#include <memory>
+
 // ---- the data set's fields ----------------------------------------------------------------------------
 
 TKvField *TKvDataSet::FindField(const QString &name) const
@@ -67,28 +69,39 @@ TKvField *TKvDataSet::ReplaceField(TKvField *field, TFieldType type)
     const int index = int(m_fields.indexOf(field));
     if (index < 0)
         return nullptr;
-    auto *replacement = new TKvField(this, field->FieldName(), type, field->Size());
+    auto replacement = std::make_unique<TKvField>(this, field->FieldName(), type, field->Size());
     replacement->AssignSettings(field);
     replacement->setObjectName(field->objectName());
     replacement->m_column = field->m_column;
     replacement->m_persistent = true;
-    m_fields[index] = replacement;
-    delete field;
-    if (Active() && replacement->m_column >= 0) {
-        // Every row is converted, so every row is read first.
+    const size_t column = size_t(replacement->m_column);
+    // Every row is converted before anything changes, so a value the new type cannot take
+    // (raised by Convert) leaves the data set as it was. Every row is read first.
+    std::vector<QVariant> converted;
+    const bool convert = Active() && replacement->m_column >= 0;
+    if (convert) {
         FetchAllRows();
+        converted.reserve(m_ids.size());
+        std::vector<QVariant> values(static_cast<size_t>(m_columns));
+        for (size_t r = 0; r < m_ids.size(); ++r) {
+            m_store.Read(m_slots[r], values.data());
+            converted.push_back(replacement->Convert(values[column]));
+        }
+    }
+    m_fields[index] = replacement.get();
+    delete field;
+    if (convert) {
         TKvRecordStore old;
         std::swap(old, m_store);
         resetStore();
         std::vector<QVariant> values(static_cast<size_t>(m_columns));
         for (size_t r = 0; r < m_ids.size(); ++r) {
             old.Read(m_slots[r], values.data());
-            QVariant &v = values[size_t(replacement->m_column)];
-            v = replacement->Convert(v);
+            values[column] = std::move(converted[r]);
             m_slots[r] = m_store.Append(values.data(), m_columns);
         }
     }
-    return replacement;
+    return replacement.release();
 }
 
 void TKvDataSet::RemoveField(TKvField *field)

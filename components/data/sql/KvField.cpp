@@ -8,6 +8,82 @@
 #include <cmath>
 #include <limits>
 
+namespace {
+
+constexpr qint64 Int64Lowest = std::numeric_limits<qint64>::min();
+constexpr qint64 Int64Highest = std::numeric_limits<qint64>::max();
+constexpr qint64 IntLowest = std::numeric_limits<int>::min();
+constexpr qint64 IntHighest = std::numeric_limits<int>::max();
+
+[[noreturn]] void notAValueOf(const QString &text, const QString &fieldName)
+{
+    throw EDatabaseError(QStringLiteral("'%1' is not a valid value for field '%2'").arg(text, fieldName));
+}
+
+// A number rounded to an integer of [lowest, highest]; a value that is not finite or does not
+// fit is not a valid value of the field (rounding it would give an unspecified number).
+qint64 roundedInteger(double value, qint64 lowest, qint64 highest, const QString &fieldName)
+{
+    const double rounded = std::round(value);
+    constexpr double beyondInt64 = 9223372036854775808.0; // 2^63: every double below it fits
+    if (!std::isfinite(rounded) || rounded < double(lowest) || rounded >= beyondInt64 || rounded > double(highest))
+        notAValueOf(QString::number(value, 'g', 17), fieldName);
+    return qint64(rounded);
+}
+
+// A value as an integer of [lowest, highest]: integers and integer text exactly (never through
+// a double, which holds only 53 bits), other numbers and number text rounded. A value that is
+// no number, or one that does not fit, raises EDatabaseError; nothing is cut to fit.
+qint64 integerOf(const QVariant &value, qint64 lowest, qint64 highest, const QString &fieldName)
+{
+    const auto fitting = [&](qint64 n) {
+        if (n < lowest || n > highest)
+            notAValueOf(QString::number(n), fieldName);
+        return n;
+    };
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return roundedInteger(value.toDouble(), lowest, highest, fieldName);
+    case QMetaType::ULongLong: {
+        const qulonglong n = value.toULongLong();
+        if (n > qulonglong(Int64Highest))
+            notAValueOf(QString::number(n), fieldName);
+        return fitting(qint64(n));
+    }
+    case QMetaType::QString:
+    case QMetaType::QByteArray: {
+        const QString text = value.toString().trimmed();
+        bool ok = false;
+        const qlonglong n = QLocale::c().toLongLong(text, &ok);
+        if (ok)
+            return fitting(n);
+        const double d = QLocale::c().toDouble(text, &ok);
+        if (ok)
+            return roundedInteger(d, lowest, highest, fieldName);
+        break;
+    }
+    default: {
+        bool ok = false;
+        const qlonglong n = value.toLongLong(&ok);
+        if (ok)
+            return fitting(n);
+        break;
+    }
+    }
+    throw EDatabaseError(QStringLiteral("'%1' is not a valid integer value").arg(value.toString()));
+}
+
+bool isIntegerType(TFieldType type) { return type == ftSmallint || type == ftInteger || type == ftLargeint; }
+
+// Blank text, which an integer field takes as null.
+bool isEmptyText(const QVariant &value)
+{
+    return value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty();
+}
+
+} // namespace
+
 bool TKvField::IsNull() const { return Value().isNull(); }
 
 QString TKvField::AsString() const
@@ -41,6 +117,10 @@ void TKvField::SetAsString(const QString &value)
         SetValue(QVariant());
         return;
     }
+    if (isIntegerType(m_dataType)) {
+        SetValue(value); // the text itself: Convert keeps every digit of a 64-bit integer
+        return;
+    }
     if (IsNumeric()) {
         bool ok = false;
         const double d = QLocale::c().toDouble(value.trimmed(), &ok);
@@ -68,39 +148,16 @@ void TKvField::SetAsString(const QString &value)
     SetValue(value);
 }
 
-namespace {
-// A number rounded to an integer of [lowest, highest]; a value that is not finite or does not
-// fit is not a valid value of the field (rounding it would give an unspecified number).
-qint64 roundedInteger(double value, qint64 lowest, qint64 highest, const QString &fieldName)
+int TKvField::AsInteger() const
 {
-    const double rounded = std::round(value);
-    constexpr double beyondInt64 = 9223372036854775808.0; // 2^63: every double below it fits
-    if (!std::isfinite(rounded) || rounded < double(lowest) || rounded >= beyondInt64 || rounded > double(highest))
-        throw EDatabaseError(QStringLiteral("'%1' is not a valid value for field '%2'")
-                                 .arg(QString::number(value, 'g', 17), fieldName));
-    return qint64(rounded);
+    const QVariant v = Value();
+    return v.isNull() ? 0 : int(integerOf(v, IntLowest, IntHighest, m_fieldName));
 }
-} // namespace
-
-int TKvField::AsInteger() const { return int(AsLargeInt()); }
 
 qint64 TKvField::AsLargeInt() const
 {
     const QVariant v = Value();
-    if (v.isNull())
-        return 0;
-    constexpr qint64 lowest = std::numeric_limits<qint64>::min();
-    constexpr qint64 highest = std::numeric_limits<qint64>::max();
-    if (v.typeId() == QMetaType::Double)
-        return roundedInteger(v.toDouble(), lowest, highest, m_fieldName);
-    bool ok = false;
-    const qint64 n = v.toLongLong(&ok);
-    if (ok)
-        return n;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    if (ok)
-        return roundedInteger(d, lowest, highest, m_fieldName);
-    throw EDatabaseError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
+    return v.isNull() ? 0 : integerOf(v, Int64Lowest, Int64Highest, m_fieldName);
 }
 
 double TKvField::AsFloat() const
@@ -209,17 +266,14 @@ QVariant TKvField::Convert(const QVariant &value) const
     switch (m_dataType) {
     case ftString: case ftWideString: case ftMemo: case ftWideMemo:
         return value.typeId() == QMetaType::QByteArray ? QString::fromUtf8(value.toByteArray()) : value.toString();
-    case ftSmallint: case ftInteger: {
-        if (value.typeId() == QMetaType::Double)
-            return int(roundedInteger(value.toDouble(), std::numeric_limits<int>::min(),
-                                      std::numeric_limits<int>::max(), m_fieldName));
-        return value.toInt();
-    }
+    case ftSmallint: case ftInteger:
+        if (isEmptyText(value))
+            return QVariant();
+        return int(integerOf(value, IntLowest, IntHighest, m_fieldName));
     case ftLargeint:
-        if (value.typeId() == QMetaType::Double)
-            return qlonglong(roundedInteger(value.toDouble(), std::numeric_limits<qint64>::min(),
-                                            std::numeric_limits<qint64>::max(), m_fieldName));
-        return value.toLongLong();
+        if (isEmptyText(value))
+            return QVariant();
+        return qlonglong(integerOf(value, Int64Lowest, Int64Highest, m_fieldName));
     case ftFloat: case ftBCD:
         return value.toDouble();
     case ftBoolean:

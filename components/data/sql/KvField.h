@@ -89,12 +89,14 @@ public:
     bool IsNull() const;
     void Clear() { SetValue(QVariant()); }
     QString AsString() const;
-    // An empty text clears a field that holds no text. Raises EDatabaseError for a text that
-    // is not a number (numeric fields) or a date and time (date and time fields); and as
-    // SetValue.
+    // An empty text clears a field that holds no text. Integer fields take integer text exactly
+    // (all 64 bits) and round other number text. Raises EDatabaseError for a text that is not
+    // a number (numeric fields), one out of an integer field's range, or one that is not a
+    // date and time (date and time fields); and as SetValue.
     void SetAsString(const QString &value);
     // AsInteger, AsLargeInt and AsFloat give 0 for null and raise EDatabaseError for a value
-    // that is no number.
+    // that is no number; AsInteger and AsLargeInt also for one out of their range (never cut to
+    // fit), and they read 64-bit integers and integer text exactly.
     int AsInteger() const;
     void SetAsInteger(int value) { SetValue(value); }
     qint64 AsLargeInt() const;
@@ -114,7 +116,9 @@ public:
     bool IsNumeric() const;
     bool IsDateTime() const;
 
-    // Converts a stored value to this field's type (used when values are written).
+    // Converts a stored value to this field's type (used when values are written). Integer
+    // fields take integers and integer text exactly, round other numbers, take blank text as
+    // null, and raise EDatabaseError for a value that is no number or out of their range.
     QVariant Convert(const QVariant &value) const;
 
     // ---- events (each gets this field) ----------------------------------------------------------

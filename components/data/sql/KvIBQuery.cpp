@@ -32,16 +32,7 @@ void TKvIBQuery::beforeOpen()
     StripMarkers(sql);
     if (sql != SQLText())
         SetSQLText(sql);
-    for (int i = 0; i < Params().Count(); ++i) {
-        TKvParam &p = Params()[i];
-        if ((p.DataType() == ftString || p.DataType() == ftMemo || p.DataType() == ftWideString
-             || p.DataType() == ftWideMemo)
-            && !p.IsNull()) {
-            QString value = p.AsString();
-            StripMarkers(value);
-            p.SetAsString(value);
-        }
-    }
+    // Parameter values are data, never SQL: they reach the server exactly as given.
     if (kvSqlDebugOn()) {
         QStringList lines = SQLLines();
         if (Params().Count() > 0) {

@@ -1,7 +1,8 @@
 #pragma once
 // The Firebird-only pack: TKvIBQuery (a query that removes the dialect-marker sections
-// "#001".."#004" before it opens), TKvIBDataSet (a data set with a select statement) and
-// TKvIBSQL (one statement, its first result row). They work on a TKvConnection whose pack is
+// "#001".."#004" from its SQL text before it opens; parameter values stay exactly as given),
+// TKvIBDataSet (a data set with a select statement) and TKvIBSQL (one statement, its first
+// result row). They work on a TKvConnection whose pack is
 // TKvPack::IBX and on its transaction.
 #include "KvDataSet.h"
 

@@ -255,6 +255,7 @@ void TKvSkinSettingF::SaveSkinSettings()
 {
     if (!SkinManager)
         return;
+    const kv::settings::SaveLock lock(SkinFileName(SkinManager)); // held from the read to the write
     kv::IniFile ini(SkinFileName(SkinManager), kv::IniFile::Encoding::Ansi);
     ini.writeBool(kSection, QStringLiteral("ACTIVE"), ui->CheckTema->isChecked());
     // With no entry selected, the skin the manager wears is stored.

@@ -490,6 +490,7 @@ bool TKVRXDBGrid::convertOldLayout(const QString &path)
     if (applied)
         SetColumns(columns);
     if (!foreign.isEmpty() && targetReadable) {
+        const kv::settings::SaveLock lock(target); // held from the read to the write
         kv::IniFile ini(target);
         for (const auto &[record, index] : std::as_const(foreign))
             if (!ini.sectionExists(record.FieldName))
@@ -563,6 +564,9 @@ void TKVRXDBGrid::SaveLayout(const QString &Path)
     if (Path.isEmpty())
         return;
     const QString target = agrPath(Path);
+    // Read, changed and written back under the file's lock: the sections another program saves
+    // meanwhile stay.
+    const kv::settings::SaveLock lock(target);
     kv::IniFile ini(target); // a file that can't be read is not rewritten: its other sections would be lost
     const QList<TKvGridColumn> columns = CurrentColumns();
     for (qsizetype i = 0; i < columns.size(); ++i) {
