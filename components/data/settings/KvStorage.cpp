@@ -1,5 +1,6 @@
 #include "KvStorage.h"
 
+#include "AtomicFile.h"
 #include "IniFile.h"
 #include "KvAbort.h"
 
@@ -176,5 +177,5 @@ void TKvStorage::SaveValues()
     }
     QString error;
     if (!m_iniFile->updateFile(&error))
-        throw EKvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(m_fileName, error).toStdString());
+        throw EKvFileError(kv::fileNotWrittenText(m_fileName, error));
 }
