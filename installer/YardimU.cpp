@@ -49,8 +49,8 @@ TYardimF::TYardimF(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::T
     // The memo's Turkish character set has no Qt counterpart (Qt fonts cover Unicode); it is
     // kept as a note on the control.
     ui->Memo1->setProperty("FontCharSet", 162);
-    // The text opens at its beginning, and its scroll bar shows that it does. The style goes
-    // with the dialog, after the bar (it is made after it).
+    // The text opens at its beginning, and its scroll bar shows that it does. The style is the
+    // dialog's, made after the bar, so it outlives the bar.
     auto *thumbStyle = new VisibleThumbStyle;
     thumbStyle->setParent(this);
     ui->Memo1->verticalScrollBar()->setStyle(thumbStyle);

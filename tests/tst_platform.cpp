@@ -1,5 +1,5 @@
-// The platform layer: ini files, the registry stand-in, command lines, ZIP extraction and
-// the HTTP client against a real server on 127.0.0.1.
+// The platform layer: ini files, the registry stand-in, atomic files, message boxes, command
+// lines, ZIP extraction and the HTTP client against a real server on 127.0.0.1.
 #include "AtomicFile.h"
 #include "CodePage.h"
 #include "Dialogs.h"
