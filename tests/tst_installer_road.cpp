@@ -493,9 +493,17 @@ void TestInstallerRoad::confirmedCancel()
     row(*form, "MUH1")->Panel->CheckProcess->setChecked(false);
     stok->CheckProcess->setChecked(true);
     row(*form, "BRD1")->Panel->CheckProcess->setChecked(true);
+    // "İptal Et" as soon as the package is on its way (the server holds its body back 600 ms).
     m_dialogs->onModal(QStringLiteral("TDownloadF"), [](QDialog *d) {
         auto *download = static_cast<TDownloadF *>(d);
-        QTimer::singleShot(800, download, [download] { download->sButton1Click(); });
+        auto *poll = new QTimer(download);
+        QObject::connect(poll, &QTimer::timeout, download, [download, poll] {
+            if (download->HttpCliDownload->isBusy()) {
+                poll->stop();
+                download->sButton1Click();
+            }
+        });
+        poll->start(20);
         return d->exec();
     });
     bool askedWhileBusy = false;
