@@ -8,6 +8,7 @@
 #include "Genel.h"
 #include "HttpClient.h"
 #include "InstallerImages.h"
+#include "InstallerMessages.h"
 #include "K_KontrolPanelBilgiU.h"
 #include "K_KurulumTipU.h"
 #include "KvAbort.h"
@@ -45,10 +46,12 @@ QPointer<TAnaFormF> AnaFormF;
 namespace {
 
 const QString kConnectionFailed = QStringLiteral("Sunucuya bağlanılamadı. Daha sonra tekrar deneyiniz.");
-const QString kFolderNotWritable =
-    QStringLiteral("Tamvik Installer kendi klasörüne yazamıyor:\n%1\n"
-                   "Programı yazma izniniz olan bir klasöre kurunuz ya da bu klasöre yazma izni veriniz; "
+const QString kFolderNotWritable = QStringLiteral("Tamvik Installer kendi klasörüne yazamıyor:\n%1\n"
+                                                 "\"%2\" dosyası yazılamadı: %3\n%4");
+const QString kGiveWritePermission =
+    QStringLiteral("Programı yazma izniniz olan bir klasöre kurunuz ya da bu klasöre yazma izni veriniz; "
                    "sonra programı yeniden başlatınız.");
+const QString kMakeRoom = QStringLiteral("Diskte yer açınız; sonra programı yeniden başlatınız.");
 
 // Lists are small; a body beyond this is no list and fails the fetch instead of filling memory.
 constexpr qint64 kMaxListBytes = 16 * 1024 * 1024;
@@ -332,8 +335,7 @@ bool TAnaFormF::GetProgramList()
     QFile::remove(ExeDir() + QStringLiteral("installerprg.txt"));
     const bool cancelled = HttpCliWebVersion->tag() != 0;
     if (!cancelled)
-        kv::dialogs::messageBox(this, kConnectionFailed, QStringLiteral("Bilgi"),
-                                kv::dialogs::MB_OK | kv::dialogs::MB_ICONINFORMATION);
+        ShowInformation(this, kConnectionFailed);
     kv::app::terminate(cancelled ? 0 : 1); // a failure ends with a failure status
     return false;
 }
@@ -354,11 +356,14 @@ bool TAnaFormF::GetVersionList()
         return false;
     const QString versionFile = ExeDir() + QStringLiteral("version.txt");
     if (ok) {
-        if (!WriteVersionFile(versionFile, lines)) {
+        QString error;
+        if (!WriteVersionFile(versionFile, lines, &error)) {
             // Nothing can be installed from a folder that cannot be written: the user is told
-            // which folder, and the window stays usable (help, install type, closing).
-            kv::dialogs::messageBox(this, kFolderNotWritable.arg(QDir::toNativeSeparators(ExeDir())),
-                                    QStringLiteral("Bilgi"), kv::dialogs::MB_OK | kv::dialogs::MB_ICONINFORMATION);
+            // which folder and why, and the window stays usable (help, install type, closing).
+            ShowInformation(this, kFolderNotWritable.arg(QDir::toNativeSeparators(ExeDir()),
+                                                         QStringLiteral("version.txt"), error,
+                                                         WriteRefusedByPermission(versionFile) ? kGiveWritePermission
+                                                                                               : kMakeRoom));
             EndFailedRefresh();
             return false;
         }
@@ -366,8 +371,7 @@ bool TAnaFormF::GetVersionList()
         QFile::remove(versionFile);
         const bool cancelled = HttpCliWebVersion->tag() != 0;
         if (!cancelled)
-            kv::dialogs::messageBox(this, kConnectionFailed, QStringLiteral("Bilgi"),
-                                    kv::dialogs::MB_OK | kv::dialogs::MB_ICONINFORMATION);
+            ShowInformation(this, kConnectionFailed);
         const QString exempt = upperAZ(ExemptComputer());
         if (exempt.isEmpty() || upperAZ(GenelCmp->GetMachine()) != exempt) {
             kv::app::terminate(cancelled ? 0 : 1); // a failure ends with a failure status
@@ -466,8 +470,7 @@ void TAnaFormF::ButtonIslemClick()
         }
     }
     if (!anyTicked)
-        kv::dialogs::messageBox(this, QStringLiteral("Yapılacak herhangi bir yükleme veya güncelleme işlemi bulunamadı."),
-                                QStringLiteral("Bilgi"), kv::dialogs::MB_OK | kv::dialogs::MB_ICONINFORMATION);
+        ShowInformation(this, QStringLiteral("Yapılacak herhangi bir yükleme veya güncelleme işlemi bulunamadı."));
 }
 
 void TAnaFormF::SelfUpdate(TInstallerObject *object)
@@ -478,7 +481,8 @@ void TAnaFormF::SelfUpdate(TInstallerObject *object)
     const bool started = IsPlainFileName(object->SetupFileName) && kv::shell::makeExecutable(setup)
                          && kv::shell::startDetached(setup, parameters);
     if (!started) {
-        GenelCmp->MesajBilgi(QStringLiteral("Tamvik Installer kurulum dosyası başlatılamadı: ") + setup, 1, nullptr);
+        ShowInformation(this, QStringLiteral("Tamvik Installer kurulum dosyası başlatılamadı: ")
+                                  + QDir::toNativeSeparators(setup));
         return;
     }
     close();
@@ -526,13 +530,17 @@ void TAnaFormF::ButtonYardimClick()
         break;
     }
     case 2:
-        kv::shell::open(PortalUrl() + QStringLiteral("/bilgibankasi/index.php?tamvik-programi-kurulum-talimati/190/m"));
+        OpenAddress(this, PortalUrl() + QStringLiteral("/bilgibankasi/index.php?tamvik-programi-kurulum-talimati/190/m"));
         break;
-    case 3:
-        kv::shell::open(ExeDir() + QStringLiteral("tamvikkurulum.pdf"));
+    case 3: {
+        // A guide that is not there is no error: the topic then does nothing.
+        const QString guide = ExeDir() + QStringLiteral("tamvikkurulum.pdf");
+        if (QFileInfo(guide).isFile())
+            OpenAddress(this, guide);
         break;
+    }
     case 4:
-        kv::shell::open(PortalUrl() + QStringLiteral("/bilgibankasi"));
+        OpenAddress(this, PortalUrl() + QStringLiteral("/bilgibankasi"));
         break;
     case 5:
         if (auto *about = findChild<TKVAbout *>(QStringLiteral("KVAbout1"))) {
@@ -548,7 +556,7 @@ void TAnaFormF::ButtonYardimClick()
     }
 }
 
-void TAnaFormF::Image2Click() { GenelCmp->WebTo(PortalUrl() + u'/'); }
+void TAnaFormF::Image2Click() { OpenAddress(this, PortalUrl() + u'/'); }
 
 bool TAnaFormF::eventFilter(QObject *watched, QEvent *event)
 {

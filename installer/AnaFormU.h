@@ -52,7 +52,9 @@ public:
     QList<QPointer<TInstallerObject>> ProgramList;
 
     // Event handlers, public so that tests can drive them as a user would. A settings file or
-    // a "version.txt" that cannot be written is reported with its name; the window stays usable.
+    // a "version.txt" that cannot be written is reported with its folder and the system's reason;
+    // the window stays usable. A help topic or the logo whose page no web browser can open is
+    // reported with the address to open by hand.
     void TimerProgramYukleTimer();
     void ButtonInstallTypeClick();
     void ButtonIslemClick();

@@ -2,16 +2,18 @@
 
 #include "ui_DownloadU.h"
 
-#include "Dialogs.h"
+#include "AtomicFile.h"
 #include "Genel.h"
 #include "HttpClient.h"
 #include "InstallerClasses.h"
 #include "InstallerImages.h"
+#include "InstallerMessages.h"
 #include "KvAbort.h"
 #include "Shell.h"
 #include "ZipExtract.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <chrono>
 
@@ -23,6 +25,7 @@ const QString kControlPanelFailed =
 const QString kCorruptPackage = QStringLiteral("Kur dosyası açılırken hata meydana geldi. Dosya bozulmuş olabilir.");
 const QString kCannotCreate = QStringLiteral("\"%1\" dosyası oluşturulamadı.\n"
                                              "Bu klasöre yazma izniniz olduğundan ve diskte yer olduğundan emin olunuz.");
+const QString kCannotWrite = QStringLiteral("Kurulum dosyası \"%1\" klasörüne yazılamadı: %2\n%3");
 
 // Milliseconds of a steady clock, wrapping as the system's tick count does.
 quint32 TickCount()
@@ -118,8 +121,13 @@ void TDownloadF::Finish()
 
 void TDownloadF::Fail(const QString &message)
 {
-    kv::dialogs::messageBox(this, message, QStringLiteral("Bilgi"), kv::dialogs::MB_OK | kv::dialogs::MB_ICONINFORMATION);
+    ShowInformation(this, message);
     CloseWithError();
+}
+
+void TDownloadF::FailWriting(const QString &fileName, const QString &reason)
+{
+    Fail(kCannotWrite.arg(FolderOf(fileName), reason, WriteFailureAdvice(fileName)));
 }
 
 void TDownloadF::ShowProgramInfo()
@@ -161,9 +169,10 @@ void TDownloadF::FormShow()
     }
 
     if (!StreamFile.isEmpty()) {
-        QFile::remove(StreamFile); // replace a file (or a link) that is already there
-        m_stream = std::make_unique<QFile>(StreamFile);
-        if (!m_stream->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        // The body goes to a file of its own beside StreamFile, which replaces what is there
+        // (an earlier download, a link) only once the body is complete.
+        m_stream = std::make_unique<kv::PendingFile>(StreamFile);
+        if (QFileInfo(StreamFile).isDir() || !m_stream->open()) {
             m_stream.reset();
             // Reported once the window's loop runs: a window that closed while it was being shown
             // would leave its loop waiting.
@@ -171,7 +180,7 @@ void TDownloadF::FormShow()
             QMetaObject::invokeMethod(this, kvGuarded([this, message] { Fail(message); }), Qt::QueuedConnection);
             return;
         }
-        HttpCliDownload->setRcvdStream(m_stream.get());
+        HttpCliDownload->setRcvdStream(m_stream->device());
     }
     HttpCliDownload->setUrl(address);
     TimerGet->start();
@@ -179,9 +188,9 @@ void TDownloadF::FormShow()
 
 void TDownloadF::HttpCliDownloadDocBegin()
 {
-    if (m_stream) {
-        m_stream->resize(0);
-        m_stream->seek(0);
+    if (QFile *file = m_stream ? m_stream->device() : nullptr) {
+        file->resize(0);
+        file->seek(0);
     }
     ui->LabelDosyaBoyutu->setText(QString::number(HttpCliDownload->contentLength()));
     ui->LabelIndirilen->setText(QStringLiteral("0"));
@@ -221,11 +230,10 @@ void TDownloadF::sButton1Click()
 {
     if (!HttpCliDownload->isBusy())
         return;
-    const int answer = kv::dialogs::messageBox(this, QStringLiteral("İptal etmek istiyor musunuz."), QStringLiteral("Soru"),
-                                               kv::dialogs::MB_YESNO | kv::dialogs::MB_ICONQUESTION);
-    // The download may have ended while the question was open: then there is nothing to cancel.
-    if (answer != kv::dialogs::IDYES || !HttpCliDownload->isBusy())
+    if (!AskYesNo(this, QStringLiteral("İptal etmek istiyor musunuz.")))
         return;
+    // The download may have ended while the question was open; the answer holds all the same:
+    // what came is not used (the request's end waits for this handler, so nothing has run yet).
     HttpCliDownload->setTag(1);
     Error = true;
     HttpCliDownload->abort();
@@ -246,10 +254,12 @@ void TDownloadF::TimerGetTimer()
     TimerGet->stop();
     const bool controlPanel = IsControlPanelSource();
     ReceiveDocument();
-    if (HttpCliDownload->statusCode() != 200) {
+    if (HttpCliDownload->tag() != 0 || HttpCliDownload->statusCode() != 200) {
         DownloadFailed(controlPanel);
         return;
     }
+    if (!KeepDocument())
+        return;
     if (!InstallerObject) { // the program went while the request ran
         CloseWithError();
         return;
@@ -262,27 +272,39 @@ void TDownloadF::TimerGetTimer()
         InstallPackage();
 }
 
-// Sends the request, waiting in a nested loop, and closes the receiving file.
+// Sends the request, waiting in a nested loop.
 void TDownloadF::ReceiveDocument()
 {
     if (!StreamFile.isEmpty())
         HttpCliDownload->get();
     HttpCliDownload->setRcvdStream(nullptr);
-    if (m_stream)
-        m_stream->close();
-    m_stream.reset();
 }
 
-// The partial file goes; a cancelled download closes quietly, any other failure is reported.
+// The complete body takes StreamFile's place. False (after the message) when the disk refused it.
+bool TDownloadF::KeepDocument()
+{
+    QString error;
+    const bool kept = m_stream && m_stream->commit(&error);
+    m_stream.reset();
+    if (!kept)
+        FailWriting(StreamFile, error);
+    return kept;
+}
+
+// What came goes and StreamFile stays as it was; a cancelled download closes quietly, any other
+// failure is reported: a body the disk did not take as such, the others as the server's.
 void TDownloadF::DownloadFailed(bool controlPanel)
 {
-    if (!StreamFile.isEmpty())
-        QFile::remove(StreamFile);
+    m_stream.reset();
     if (HttpCliDownload->tag() != 0) { // cancelled by the user: Error is already set
         Finish();
         return;
     }
-    Fail(controlPanel ? kControlPanelFailed : kDownloadFailed);
+    const QString writeError = HttpCliDownload->writeError();
+    if (!writeError.isEmpty())
+        FailWriting(StreamFile, writeError);
+    else
+        Fail(controlPanel ? kControlPanelFailed : kDownloadFailed);
 }
 
 // The setup taken from the control panel runs; then the row shows what is installed now, as
@@ -340,6 +362,10 @@ QString TDownloadF::ExtractSetup()
     const kv::zip::Result extracted =
         kv::zip::extractMatching(TempDir() + QStringLiteral("temp.zip"), setupDir, {QStringLiteral("*.exe")});
     const QString setup = setupDir + u'/' + InstallerObject->SetupFileName;
+    if (extracted.writeFailed) {
+        FailWriting(setup, extracted.error);
+        return QString();
+    }
     if (!extracted.ok || !IsPlainFileName(InstallerObject->SetupFileName) || !QFileInfo(setup).isFile()) {
         Fail(kCorruptPackage);
         return QString();
@@ -354,6 +380,6 @@ void TDownloadF::RefreshProgramRow()
         row->CheckProcess->setChecked(false);
     InstallerObject->GetInstalledVersion();
     if (TInstallerPanel *row = InstallerObject->Panel)
-        row->LabelInstalled->setText(InstallerObject->InstalledVersion);
+        row->ShowInstalledVersion(InstallerObject->InstalledVersion);
     InstallerObject->GetWebVersion();
 }

@@ -2,7 +2,6 @@
 // The download window: one ticked program's package or setup is downloaded with progress,
 // then kept, or extracted and run.
 #include <QDialog>
-#include <QFile>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -11,6 +10,7 @@
 class TInstallerObject;
 namespace kv {
 class HttpClient;
+class PendingFile;
 }
 namespace Ui {
 class TDownloadF;
@@ -37,6 +37,8 @@ public:
     QPointer<TInstallerObject> InstallerObject;
     bool OnlyDownload = false;
     QString DownloadDirectory;
+    // The file the download is saved as. The body is written beside it under a name of its own
+    // and takes its place only when complete: a failed or cancelled download leaves it as it was.
     QString StreamFile;
     quint32 LastProgressTime = 0;
     bool FormIlk = true;
@@ -51,7 +53,8 @@ public:
     void setQuickInstall(bool quick) { m_quickInstall = quick; }
     bool quickInstall() const { return m_quickInstall; }
 
-    // "İptal Et": while the request runs, asks and on Yes cancels it (Error is then set).
+    // "İptal Et": while the request runs, asks and on Yes cancels it (Error is then set): the
+    // package goes and no setup runs, even when the download ended while the question was open.
     void sButton1Click();
 
 protected:
@@ -74,6 +77,7 @@ private:
 
     // The steps of TimerGetTimer, in their order.
     void ReceiveDocument();
+    bool KeepDocument();
     void DownloadFailed(bool controlPanel);
     void RunControlPanelSetup();
     void KeepDownloadedPackage();
@@ -89,9 +93,12 @@ private:
     void CloseWithError();
     void Finish();
     void Fail(const QString &message);
+    // Fail with the message for a file that could not be written: its folder, the system's
+    // reason and what the user can do.
+    void FailWriting(const QString &fileName, const QString &reason);
 
     std::unique_ptr<Ui::TDownloadF> ui;
-    std::unique_ptr<QFile> m_stream;
+    std::unique_ptr<kv::PendingFile> m_stream;
     bool m_quickInstall = false;
     bool m_closing = false;
 };

@@ -2,10 +2,10 @@
 
 #include "CodePage.h"
 #include "Genel.h"
+#include "InstallerMessages.h"
 #include "KvTextLines.h"
 #include "IniFile.h"
 #include "Registry.h"
-#include "Shell.h"
 
 #include <QFileInfo>
 #include <QFontInfo>
@@ -40,7 +40,7 @@ void TsWebLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && !URL.isEmpty())
-        kv::shell::open(URL);
+        OpenAddress(window(), URL);
 }
 
 // Makes label's wrapped text fit its rectangle, taking the font down a pixel at a time (to no
@@ -236,10 +236,9 @@ void TInstallerPanel::InitPanel(const QString &Portal)
     if (isInstaller)
         LabelProgramAdi->setGeometry(10, (RowHeight - 20) / 2, 300, 20);
 
-    LabelInstalled = new QLabel(object->InstalledVersion.isEmpty() ? QStringLiteral("Yüklü Değil")
-                                                                   : object->InstalledVersion,
-                                this);
+    LabelInstalled = new QLabel(this);
     LabelInstalled->setObjectName(QStringLiteral("LabelInstalled"));
+    ShowInstalledVersion(object->InstalledVersion);
     LabelInstalled->setFont(tahoma(16, false));
     LabelInstalled->setGeometry(320, (RowHeight - 20) / 2, 110, 20);
 
@@ -275,4 +274,10 @@ void TInstallerPanel::InitPanel(const QString &Portal)
                        + QStringLiteral("&idcnt=guncel&baslik=1");
     LabelGuncel->setGeometry(560, RowHeight - 20 - 8, 150, 20);
     LabelGuncel->hide();
+}
+
+void TInstallerPanel::ShowInstalledVersion(const QString &version)
+{
+    if (LabelInstalled)
+        LabelInstalled->setText(version.isEmpty() ? QStringLiteral("Yüklü Değil") : version);
 }

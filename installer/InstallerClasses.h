@@ -58,8 +58,9 @@ private:
     QHash<QString, QString> m_values; // by case-folded name
 };
 
-// A label that opens its address through the shell when clicked. It looks like a link
-// (underlined, hand cursor) unless SetURL took its address away: then it is a plain notice.
+// A label that opens its address through the shell when clicked (and says so, with the
+// address, when no web browser can be started). It looks like a link (underlined, hand cursor)
+// unless SetURL took its address away: then it is a plain notice.
 class TsWebLabel : public QLabel
 {
     Q_OBJECT
@@ -140,6 +141,8 @@ public:
     // the portal of settings.ini, or to Portal as read before.
     void InitPanel();
     void InitPanel(const QString &Portal);
+    // LabelInstalled shows version, or "Yüklü Değil" when it is empty.
+    void ShowInstalledVersion(const QString &version);
 };
 
 // The main window's hidden pictures whose images the rows copy; not owned, null when the

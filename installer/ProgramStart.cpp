@@ -2,9 +2,9 @@
 
 #include "AnaFormU.h"
 #include "Application.h"
-#include "Dialogs.h"
 #include "Genel.h"
 #include "InstallerImages.h"
+#include "InstallerMessages.h"
 #include "QtLanguage.h"
 
 #include <QApplication>
@@ -25,10 +25,8 @@ int RunKelpin1()
     QLockFile lock(InstallerLockFileName());
     lock.setStaleLockTime(0);
     if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError) {
-        kv::dialogs::messageBox(nullptr,
-                                QStringLiteral("Tamvik Installer bu bilgisayarda zaten çalışıyor.\n"
-                                               "Açık olan Tamvik Installer penceresini kullanınız."),
-                                QStringLiteral("Bilgi"), kv::dialogs::MB_OK | kv::dialogs::MB_ICONINFORMATION);
+        ShowInformation(nullptr, QStringLiteral("Tamvik Installer bu bilgisayarda zaten çalışıyor.\n"
+                                                "Açık olan Tamvik Installer penceresini kullanınız."));
         return 1;
     }
 

@@ -1,6 +1,7 @@
 #include "SettingsFile.h"
 
-#include "Dialogs.h"
+#include "AtomicFile.h"
+#include "InstallerMessages.h"
 #include "KvErrors.h"
 #include "KvStorage.h"
 
@@ -11,14 +12,14 @@ bool SaveSettings(TKvStorage *settings, QWidget *parent)
     try {
         settings->SaveValues();
         return true;
-    } catch (const EKvFileError &) {
-        const QString text =
-            QStringLiteral("Ayarlar \"%1\" dosyasına kaydedilemedi.\n"
-                           "Dosyanın salt okunur olmadığından ve bu klasöre yazma izniniz olduğundan emin olunuz. "
-                           "Seçimleriniz yalnızca bu çalışma için geçerli olacak.")
-                .arg(QDir::toNativeSeparators(settings->GetFileName()));
-        kv::dialogs::messageBox(parent, text, QStringLiteral("Bilgi"),
-                                kv::dialogs::MB_OK | kv::dialogs::MB_ICONINFORMATION);
+    } catch (const EKvFileError &e) {
+        const QString file = settings->GetFileName();
+        const QString text = QStringLiteral("Ayarlar \"%1\" dosyasına kaydedilemedi.\n"
+                                            "\"%2\" klasörüne yazılamadı: %3\n"
+                                            "%4 Seçimleriniz yalnızca bu çalışma için geçerli olacak.")
+                                 .arg(QDir::toNativeSeparators(file), FolderOf(file),
+                                      kv::reasonFileNotWritten(e.Message(), file), WriteFailureAdvice(file));
+        ShowInformation(parent, text);
         return false;
     }
 }

@@ -1,20 +1,35 @@
 #include "AtomicFile.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
+#include <QStorageInfo>
+
+#include <cerrno>
+#include <cstdio>
 
 namespace kv {
 
 namespace {
 
-// Flushes and commits; a write that fails only when it reaches the disk shows at the flush,
-// and QSaveFile would otherwise commit the short file over the old one all the same.
+void setError(QString *error, const QString &reason)
+{
+    if (error)
+        *error = reason;
+}
+
+// Pushes the last bytes to the disk and commits; a write that fails only when it reaches the
+// disk shows at the flush, and QSaveFile would otherwise commit the short file over the old one.
 bool commit(QSaveFile &file, QString *error)
 {
-    if (!file.flush() || file.error() != QFileDevice::NoError || !file.commit()) {
-        if (error)
-            *error = file.errorString();
+    if (!flushAll(file, error)) {
         file.cancelWriting();
+        return false;
+    }
+    errno = 0;
+    if (!file.commit()) {
+        setError(error, writeFailureReason(file, errno));
         return false;
     }
     return true;
@@ -22,24 +37,80 @@ bool commit(QSaveFile &file, QString *error)
 
 bool fail(QSaveFile &file, const QString &reason, QString *error)
 {
-    if (error)
-        *error = reason;
+    setError(error, reason);
     file.cancelWriting();
+    return false;
+}
+
+bool openForWriting(QSaveFile &file, QString *error)
+{
+    errno = 0;
+    if (file.open(QIODevice::WriteOnly))
+        return true;
+    setError(error, writeFailureReason(file, errno));
     return false;
 }
 
 } // namespace
 
+QString writeFailureReason(const QFileDevice &file, int systemError)
+{
+    // A device without a reason of its own gives QIODevice's "Unknown error" (translated).
+    const QString own = file.errorString();
+    if (!own.isEmpty() && own != QFile().errorString())
+        return own;
+    if (systemError != 0)
+        return qt_error_string(systemError);
+    const QStorageInfo storage(QFileInfo(file.fileName()).absolutePath());
+    if (storage.isValid() && storage.bytesAvailable() == 0)
+        return qt_error_string(ENOSPC);
+    return QStringLiteral("The data did not reach the disk.");
+}
+
+bool writeAll(QFileDevice &file, const char *data, qint64 size, QString *error)
+{
+    errno = 0;
+    if (file.write(data, size) == size)
+        return true;
+    setError(error, writeFailureReason(file, errno));
+    return false;
+}
+
+bool flushAll(QFileDevice &file, QString *error)
+{
+    errno = 0;
+    const bool flushed = file.flush();
+    const int code = errno;
+    if (flushed && file.error() == QFileDevice::NoError)
+        return true;
+    setError(error, writeFailureReason(file, code));
+    return false;
+}
+
+static QString fileNotWrittenPrefix(const QString &fileName)
+{
+    return QStringLiteral("The file \"%1\" could not be written: ").arg(fileName);
+}
+
+QString fileNotWrittenText(const QString &fileName, const QString &reason)
+{
+    return fileNotWrittenPrefix(fileName) + reason;
+}
+
+QString reasonFileNotWritten(const QString &message, const QString &fileName)
+{
+    const QString prefix = fileNotWrittenPrefix(fileName);
+    return message.startsWith(prefix) ? message.mid(prefix.size()) : message;
+}
+
 bool writeFileAtomic(const QString &fileName, const QByteArray &bytes, QString *error)
 {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
+    if (!openForWriting(file, error))
         return false;
-    }
-    if (file.write(bytes) != bytes.size())
-        return fail(file, file.errorString(), error);
+    QString reason;
+    if (!writeAll(file, bytes.constData(), bytes.size(), &reason))
+        return fail(file, reason, error);
     return commit(file, error);
 }
 
@@ -47,25 +118,107 @@ bool copyFileAtomic(const QString &source, const QString &target, QString *error
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = in.errorString();
+        setError(error, in.errorString());
         return false;
     }
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = out.errorString();
+    if (!openForWriting(out, error))
         return false;
-    }
     while (!in.atEnd()) {
         const QByteArray block = in.read(1 << 16);
         if (in.error() != QFileDevice::NoError)
             return fail(out, in.errorString(), error);
-        if (out.write(block) != block.size())
-            return fail(out, out.errorString(), error);
+        QString reason;
+        if (!writeAll(out, block.constData(), block.size(), &reason))
+            return fail(out, reason, error);
     }
     out.setPermissions(in.permissions());
     return commit(out, error);
+}
+
+// The temporary file, which remembers the first write the disk refused (in part or whole).
+class PendingFile::Device : public QFile
+{
+public:
+    using QFile::QFile;
+    QString refused; // why, empty while every byte was taken
+
+protected:
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        errno = 0;
+        const qint64 written = QFile::writeData(data, size);
+        if (written != size && refused.isEmpty())
+            refused = writeFailureReason(*this, errno);
+        return written;
+    }
+};
+
+PendingFile::PendingFile(const QString &target) : m_target(target) {}
+
+PendingFile::~PendingFile() { discard(); }
+
+QFile *PendingFile::device() { return m_file && m_file->isOpen() ? m_file.get() : nullptr; }
+
+void PendingFile::discard()
+{
+    if (!m_file)
+        return;
+    m_file->close();
+    m_file->remove();
+    m_file.reset();
+}
+
+bool PendingFile::open(QString *error)
+{
+    discard();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = QStringLiteral("%1.%2.part")
+                                 .arg(m_target)
+                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        auto file = std::make_unique<Device>(name);
+        errno = 0;
+        if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            m_file = std::move(file);
+            return true;
+        }
+        const int code = errno;
+        if (!QFileInfo(name).isSymLink() && !QFileInfo::exists(name)) { // not a name already taken
+            setError(error, writeFailureReason(*file, code));
+            return false;
+        }
+    }
+    setError(error, qt_error_string(EEXIST));
+    return false;
+}
+
+bool PendingFile::commit(QString *error)
+{
+    if (!device()) {
+        setError(error, QStringLiteral("The file is not open."));
+        return false;
+    }
+    QString reason = m_file->refused;
+    if (reason.isEmpty() && flushAll(*m_file, &reason)) {
+        m_file->close();
+        if (m_file->error() != QFileDevice::NoError)
+            reason = writeFailureReason(*m_file, 0);
+    }
+    if (!reason.isEmpty() || !replaceFile(m_file->fileName(), m_target, &reason)) {
+        setError(error, reason);
+        discard();
+        return false;
+    }
+    m_file.reset();
+    return true;
+}
+
+bool replaceFile(const QString &source, const QString &target, QString *error)
+{
+    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
+        return true;
+    setError(error, qt_error_string(errno));
+    return false;
 }
 
 } // namespace kv

@@ -1,15 +1,41 @@
 #include "Dialogs.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpacerItem>
+
+#include <algorithm>
 
 namespace kv::dialogs {
 
 namespace {
+
+// Room a title bar takes beside its text: the window's icon, its buttons and their margins.
+constexpr int kTitleBarExtras = 160;
+
+// A window manager cuts a title that is wider than its window: the box is made wide enough for
+// its caption, in a bold face as title bars mostly use (within the screen's width).
+void fitCaption(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    int width = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + kTitleBarExtras;
+    if (const QScreen *screen = box.screen())
+        width = std::min(width, screen->availableGeometry().width() * 9 / 10);
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
 
 class RealHandler : public Handler
 {
@@ -39,6 +65,7 @@ public:
         const int defaultIndex = (style & MB_DEFBUTTON2) ? 1 : 0;
         if (defaultIndex < answers.size())
             box.setDefaultButton(qobject_cast<QPushButton *>(answers[defaultIndex].first));
+        fitCaption(box);
         box.exec();
         for (const auto &a : answers)
             if (box.clickedButton() == a.first)

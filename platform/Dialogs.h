@@ -34,7 +34,7 @@ public:
 };
 
 // Shows a message box over parent (null: no parent window); returns the Windows answer code
-// (IDOK for a plain box).
+// (IDOK for a plain box). The box is wide enough to show its whole caption in the title bar.
 int messageBox(QWidget *parent, const QString &text, const QString &caption, int style);
 // Shows a dialog modally and returns its result (the dialog's exec()). The dialog must not be
 // null and is not taken: the caller owns it before and after.

@@ -1,6 +1,9 @@
 #include "HttpClient.h"
 
+#include "AtomicFile.h"
+
 #include <QEventLoop>
+#include <QFileDevice>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -114,6 +117,7 @@ bool HttpClient::get()
     m_redirects = 0;
     m_failed = false;
     m_errorText.clear();
+    m_writeError.clear();
     m_contentLength = -1;
     m_rcvdCount = 0;
     m_announcedLength = -1;
@@ -243,8 +247,19 @@ void HttpClient::onMetaData()
 
 bool HttpClient::writeDocument(const char *data, qint64 size)
 {
-    if (m_stream && m_stream->write(data, size) != size) {
-        fail(tr("The received data could not be written: %1").arg(m_stream->errorString()));
+    if (!m_stream) {
+        m_rcvdCount += size;
+        return true;
+    }
+    QString reason;
+    auto *file = qobject_cast<QFileDevice *>(m_stream.data());
+    const bool written = file ? writeAll(*file, data, size, &reason) : m_stream->write(data, size) == size;
+    if (!written) {
+        if (!file)
+            reason = m_stream->errorString();
+        if (!m_failed)
+            m_writeError = reason;
+        fail(tr("The received data could not be written: %1").arg(reason));
         return false;
     }
     m_rcvdCount += size;

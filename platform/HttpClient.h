@@ -72,6 +72,9 @@ public:
     qint64 rcvdCount() const { return m_rcvdCount; } // document bytes received (decoded)
     QString location() const { return m_location; }
     QString errorText() const { return m_errorText; }
+    // The request failed because the receiving device did not take the body (a full disk, say):
+    // why, never empty then (for a file the system's reason); empty when the body was written.
+    QString writeError() const { return m_writeError; }
 
 signals:
     void documentBegin();
@@ -95,6 +98,7 @@ private:
     QString m_url;
     QString m_location;
     QString m_errorText;
+    QString m_writeError;
     int m_tag = 0;
     int m_statusCode = 0;
     int m_redirects = 0;

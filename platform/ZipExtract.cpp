@@ -1,10 +1,13 @@
 #include "ZipExtract.h"
 
+#include "AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStorageInfo>
+#include <cerrno>
 #include <memory>
 #include <sys/stat.h>
 #include <zip.h>
@@ -41,16 +44,25 @@ QString zipErrorText(zip_t *archive)
 }
 
 // Why an entry of the declared size may not be written into destDir, or an empty text.
-QString sizeRefusal(const QString &name, zip_uint64_t declared, const QString &destDir, qint64 maxEntrySize)
+QString sizeRefusal(const QString &name, zip_uint64_t declared, qint64 maxEntrySize)
 {
     if (declared > zip_uint64_t(std::max<qint64>(maxEntrySize, 0)))
         return QStringLiteral("%1 declares %2 bytes, more than the %3 an entry may have")
             .arg(name).arg(declared).arg(maxEntrySize);
+    return QString();
+}
+
+// Why destDir's file system cannot take an entry of the declared size, or an empty text.
+QString roomRefusal(const QString &name, zip_uint64_t declared, const QString &destDir)
+{
     QStorageInfo storage(destDir);
     const qint64 available = storage.isValid() ? storage.bytesAvailable() : -1;
     if (available >= 0 && (available < kFreeSpaceReserve || declared > zip_uint64_t(available - kFreeSpaceReserve)))
-        return QStringLiteral("%1 declares %2 bytes; %3 has room for %4")
-            .arg(name).arg(declared).arg(destDir).arg(std::max<qint64>(available - kFreeSpaceReserve, 0));
+        return QStringLiteral("%1 (%2 needs %3 bytes; %4 has room for %5)")
+            .arg(qt_error_string(ENOSPC), name)
+            .arg(declared)
+            .arg(destDir)
+            .arg(std::max<qint64>(available - kFreeSpaceReserve, 0));
     return QString();
 }
 
@@ -106,9 +118,14 @@ Result extractMatching(const QString &zipPath, const QString &destDir, const QSt
             return result;
         }
         const zip_uint64_t declared = stat.size;
-        result.error = sizeRefusal(base, declared, destDir, maxEntrySize);
+        result.error = sizeRefusal(base, declared, maxEntrySize);
         if (!result.error.isEmpty())
             return result;
+        result.error = roomRefusal(base, declared, destDir);
+        if (!result.error.isEmpty()) {
+            result.writeFailed = true;
+            return result;
+        }
 
         const QFileInfo targetInfo(target);
         if (targetInfo.isSymLink() || targetInfo.exists())
@@ -120,8 +137,10 @@ Result extractMatching(const QString &zipPath, const QString &destDir, const QSt
             return result;
         }
         QFile out(target);
+        errno = 0;
         if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            result.error = out.errorString();
+            result.error = writeFailureReason(out, errno);
+            result.writeFailed = true;
             return result;
         }
         QByteArray buffer(256 * 1024, Qt::Uninitialized);
@@ -148,18 +167,20 @@ Result extractMatching(const QString &zipPath, const QString &destDir, const QSt
                 return result;
             }
             written += zip_uint64_t(n);
-            if (out.write(buffer.constData(), n) != n) {
-                result.error = out.errorString();
+            if (!writeAll(out, buffer.constData(), n, &result.error)) {
+                result.writeFailed = true;
                 out.remove();
                 return result;
             }
         }
         // The last bytes reach the disk only now: a disk that refuses them fails the entry,
         // rather than leaving a short file counted as extracted.
-        const bool flushed = out.flush();
+        const bool flushed = flushAll(out, &result.error);
         out.close();
         if (!flushed || out.error() != QFileDevice::NoError) {
-            result.error = out.errorString();
+            if (flushed)
+                result.error = writeFailureReason(out, 0);
+            result.writeFailed = true;
             out.remove();
             return result;
         }

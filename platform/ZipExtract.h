@@ -9,6 +9,9 @@ namespace kv::zip {
 struct Result {
     bool ok = false;
     QString error;
+    // The failure was destDir's, not the package's: an entry could not be written there (a full
+    // disk, or one without room for it); error then gives the system's reason.
+    bool writeFailed = false;
     QStringList extracted; // full paths of the files written
 };
 
@@ -23,10 +26,11 @@ constexpr qint64 kFreeSpaceReserve = qint64(64) * 1024 * 1024;
 // with both "/" and "\" as separators, so nothing can be written outside destDir; symbolic
 // link entries are skipped; when two entries share a base name the first one is kept.
 // Sizes are bounded before anything is written: an entry that declares more than maxEntrySize
-// bytes, or more than destDir's file system can take while keeping kFreeSpaceReserve free,
-// fails the extraction; so does an entry whose data turns out longer than it declared (writing
-// stops at the declared size). A failure (ok false, error set) removes the file being written;
-// files of entries extracted before it stay and are listed in extracted.
+// bytes fails the extraction; so does an entry whose data turns out longer than it declared
+// (writing stops at the declared size). An entry that destDir's file system cannot take while
+// keeping kFreeSpaceReserve free, or one that cannot be written there, fails it with
+// writeFailed. A failure (ok false, error set) removes the file being written; files of entries
+// extracted before it stay and are listed in extracted.
 Result extractMatching(const QString &zipPath, const QString &destDir, const QStringList &patterns,
                        qint64 maxEntrySize = kMaxEntrySize);
 

@@ -33,6 +33,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
+
+#include <cerrno>
 
 using namespace kv::dialogs;
 
@@ -62,7 +65,12 @@ private slots:
     void clientInstallTakesSetupFromControlPanel();
     void selfUpdateStartsNewSetupAndCloses();
     void selfUpdateThatCannotStartIsReported();
-    void cancelAfterDownloadFinishedIsNoError();
+    void confirmedCancel_data();
+    void confirmedCancel();
+    void packageThatCannotBeSaved_data();
+    void packageThatCannotBeSaved();
+    void setupThatRegistersNothing();
+    void linksWithoutABrowserSayWhereToGo();
     void cutCompressedDownloadIsNotUsed_data();
     void cutCompressedDownloadIsNotUsed();
     void hostileListValuesStayInTheirFolders();
@@ -77,7 +85,9 @@ private slots:
     void downloadEndsWithTheFinalSizes();
     void downloadTargetThatCannotBeCreated();
     void waitPictureTurnsWhileFetching();
+    void folderThatCannotBeWritten_data();
     void folderThatCannotBeWritten();
+    void settingsThatCannotBeWritten_data();
     void settingsThatCannotBeWritten();
     void secondInstanceEnds();
     void crashedInstallersLockIsTakenOver();
@@ -435,33 +445,211 @@ void TestInstallerRoad::selfUpdateThatCannotStartIsReported()
     kvControl<QPushButton>(form.get(), "ButtonIslem")->click();
     QCOMPARE(m_dialogs->texts().size(), 2);
     QVERIFY(m_dialogs->texts().at(1).startsWith(QStringLiteral("Tamvik Installer kurulum dosyası başlatılamadı")));
+    // The notice comes through the general component, with its caption; the installer's own
+    // message is captioned as its others are.
+    QCOMPARE(m_dialogs->shown[0].caption, form->windowTitle() + QStringLiteral(" - Bilgi"));
+    QCOMPARE(m_dialogs->shown[1].caption, QStringLiteral("Bilgi"));
     QVERIFY(!form->IsClosing());
     QVERIFY(form->isVisible());
 }
 
-void TestInstallerRoad::cancelAfterDownloadFinishedIsNoError()
+void TestInstallerRoad::confirmedCancel_data()
 {
-    publish(kSuite);
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("afterTheEnd"); // the download ends while the question is open
+    QTest::addColumn<bool>("downloadOnly");
+    QTest::newRow("yes while downloading") << int(IDYES) << false << false;
+    QTest::newRow("yes after the download ended") << int(IDYES) << true << false;
+    QTest::newRow("yes after the download ended, download only") << int(IDYES) << true << true;
+    QTest::newRow("no after the download ended") << int(IDNO) << true << false;
+}
+
+// "İptal Et" while a package comes: a Yes stops the batch before any setup runs, also when the
+// download ended while the question was open; the package goes (an earlier copy in the
+// download folder stays) and the row stays as it was. A No lets the batch go on.
+void TestInstallerRoad::confirmedCancel()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, afterTheEnd);
+    QFETCH(bool, downloadOnly);
+    QList<Program> suite = kSuite;
+    suite.append({QStringLiteral("Bordro"), QStringLiteral("BRD1"), QStringLiteral("bordro.exe"),
+                  QStringLiteral("1.00.00"), QString()});
+    publish(suite);
     TestHttpServer::Route slow;
     slow.body = readFile(path(QStringLiteral("STK1.zip")));
     slow.delayMs = 600;
     m_portal->setRoute(QStringLiteral("/paket/STK1.zip"), slow);
+    const QString earlier = path(QStringLiteral("indir/Stok 7.02.00.zip"));
     auto form = start();
+    if (downloadOnly) {
+        QDir().mkpath(path(QStringLiteral("indir")));
+        writeFile(earlier, "earlier");
+        m_dialogs->directory = path(QStringLiteral("indir"));
+        kvControl<QCheckBox>(form.get(), "CheckBoxDownload")->click();
+    }
+    TInstallerPanel *stok = row(*form, "STK1")->Panel;
+    const QString tick = stok->CheckProcess->text();
     row(*form, "MUH1")->Panel->CheckProcess->setChecked(false);
-    row(*form, "STK1")->Panel->CheckProcess->setChecked(true);
+    stok->CheckProcess->setChecked(true);
+    row(*form, "BRD1")->Panel->CheckProcess->setChecked(true);
+    // "İptal Et" as soon as the package is on its way (the server holds its body back 600 ms).
     m_dialogs->onModal(QStringLiteral("TDownloadF"), [](QDialog *d) {
         auto *download = static_cast<TDownloadF *>(d);
-        QTimer::singleShot(800, download, [download] { download->sButton1Click(); });
+        auto *poll = new QTimer(download);
+        QObject::connect(poll, &QTimer::timeout, download, [download, poll] {
+            if (download->HttpCliDownload->isBusy()) {
+                poll->stop();
+                download->sButton1Click();
+            }
+        });
+        poll->start(20);
         return d->exec();
     });
-    // The question stays open until the download has finished, then the user says Yes.
+    bool askedWhileBusy = false;
     m_dialogs->whileShown = [&](const ScriptedDialogs::Shown &) {
-        QTRY_VERIFY_WITH_TIMEOUT(!form->findChild<kv::HttpClient *>(QStringLiteral("HttpCliDownload"))->isBusy(), 5000);
+        auto *http = form->findChild<kv::HttpClient *>(QStringLiteral("HttpCliDownload"));
+        askedWhileBusy = http->isBusy();
+        if (afterTheEnd)
+            QTRY_VERIFY_WITH_TIMEOUT(!http->isBusy(), 5000);
     };
-    m_dialogs->answers = {IDYES};
+    m_dialogs->answers = {answer};
     kvControl<QPushButton>(form.get(), "ButtonIslem")->click();
+
+    QVERIFY(askedWhileBusy);
     QCOMPARE(m_dialogs->texts(), QStringList{"İptal etmek istiyor musunuz."});
-    QVERIFY(row(*form, "STK1")->Installed);
+    QCOMPARE(m_dialogs->shown[0].caption, QStringLiteral("Soru"));
+    if (answer == IDNO) {
+        QCOMPARE(m_dialogs->modalShown, (QStringList{"TDownloadF", "TDownloadF"}));
+        QVERIFY(row(*form, "STK1")->Installed);
+        QVERIFY(row(*form, "BRD1")->Installed);
+        return;
+    }
+    QCOMPARE(m_dialogs->modalShown, QStringList{"TDownloadF"}); // the batch stopped there
+    QVERIFY(setupLog().isEmpty());
+    QVERIFY(!m_portal->requests().contains(QStringLiteral("/paket/BRD1.zip")));
+    QVERIFY(!row(*form, "STK1")->Installed);
+    QCOMPARE(stok->LabelInstalled->text(), QStringLiteral("Yüklü Değil"));
+    QCOMPARE(stok->CheckProcess->text(), tick);
+    QVERIFY(stok->CheckProcess->isChecked());
+    QVERIFY(stok->CheckProcess->isEnabled());
+    QCOMPARE(QDir(path(QStringLiteral("app/Temp"))).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("app/Temp/setup/stok.exe"))));
+    if (downloadOnly) {
+        QCOMPARE(readFile(earlier), QByteArray("earlier"));
+        QCOMPARE(QDir(path(QStringLiteral("indir"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"Stok 7.02.00.zip"});
+    }
+}
+
+void TestInstallerRoad::packageThatCannotBeSaved_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<bool>("downloadOnly");
+    QTest::newRow("download only, 404") << "404" << true;
+    QTest::newRow("download only, cut answer") << "cut" << true;
+    QTest::newRow("download only, full disk") << "full disk" << true;
+    QTest::newRow("download only, disk full while downloading") << "full while downloading" << true;
+    QTest::newRow("install, full Temp") << "full disk" << false;
+    QTest::newRow("install, Temp full while downloading") << "full while downloading" << false;
+}
+
+// A package that cannot be saved: an earlier copy in the download folder stays as it was, no
+// partial file is left, and the message says why: the server for a missing or cut answer, the
+// folder and the system's reason when the disk does not take it.
+void TestInstallerRoad::packageThatCannotBeSaved()
+{
+    QFETCH(QString, failure);
+    QFETCH(bool, downloadOnly);
+    publish(kSuite);
+    const QString package = QStringLiteral("/paket/STK1.zip");
+    if (failure == QLatin1String("404"))
+        m_portal->removeRoute(package);
+    if (failure == QLatin1String("cut")) {
+        TestHttpServer::Route cut;
+        cut.body = readFile(path(QStringLiteral("STK1.zip")));
+        cut.cutAfter = cut.body.size() / 2;
+        m_portal->setRoute(package, cut);
+    }
+    if (failure == QLatin1String("full while downloading")) { // large enough to reach the disk as it comes
+        QByteArray filler(1024 * 1024, Qt::Uninitialized);
+        QRandomGenerator(1254).fillRange(reinterpret_cast<quint32 *>(filler.data()), filler.size() / 4);
+        QVERIFY(makeZip(path(QStringLiteral("big.zip")), {{"stok.exe", "x"}, {"data.bin", filler}}));
+        m_portal->setBody(package, readFile(path(QStringLiteral("big.zip"))));
+    }
+    auto form = start();
+    const QString earlier = path(QStringLiteral("indir/Stok 7.02.00.zip"));
+    if (downloadOnly) {
+        QDir().mkpath(path(QStringLiteral("indir")));
+        writeFile(earlier, "earlier");
+        m_dialogs->directory = path(QStringLiteral("indir"));
+        kvControl<QCheckBox>(form.get(), "CheckBoxDownload")->click();
+    }
+    row(*form, "MUH1")->Panel->CheckProcess->setChecked(false);
+    row(*form, "STK1")->Panel->CheckProcess->setChecked(true);
+    {
+        std::optional<NoFileGrowth> full;
+        if (failure.startsWith(QLatin1String("full")))
+            full.emplace(failure == QLatin1String("full disk") ? 0 : 64 * 1024);
+        kvControl<QPushButton>(form.get(), "ButtonIslem")->click();
+    }
+
+    const QString folder = QDir::toNativeSeparators(downloadOnly ? path(QStringLiteral("indir")) : path(QStringLiteral("app/Temp")));
+    const QString expected = failure.startsWith(QLatin1String("full"))
+                                 ? QStringLiteral("Kurulum dosyası \"%1\" klasörüne yazılamadı: %2\n"
+                                                  "Diskte yeterli boş yer olduğundan emin olunuz.")
+                                       .arg(folder, qt_error_string(EFBIG))
+                                 : QStringLiteral("Kurulum dosyası indirilemedi. Daha sonra tekrar deneyiniz.");
+    QCOMPARE(m_dialogs->texts(), QStringList{expected});
+    QCOMPARE(m_dialogs->shown[0].caption, QStringLiteral("Bilgi"));
+    QVERIFY(setupLog().isEmpty());
+    QVERIFY(row(*form, "STK1")->Panel->CheckProcess->text() != QStringLiteral("İndirildi"));
+    QCOMPARE(QDir(path(QStringLiteral("app/Temp"))).entryList(QDir::Files | QDir::Hidden), QStringList());
+    if (downloadOnly) {
+        QCOMPARE(readFile(earlier), QByteArray("earlier"));
+        QCOMPARE(QDir(path(QStringLiteral("indir"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"Stok 7.02.00.zip"});
+    }
+}
+
+// A setup that ran but registered nothing: the row reads "Yüklü Değil", as the list shows it.
+void TestInstallerRoad::setupThatRegistersNothing()
+{
+    publish(kSuite);
+    QVERIFY(makeZip(path(QStringLiteral("none.zip")),
+                    {{"stok.exe", "#!/bin/sh\necho ran >> '" + path(QStringLiteral("ran.log")).toUtf8() + "'\n"}}));
+    m_portal->setBody(QStringLiteral("/paket/STK1.zip"), readFile(path(QStringLiteral("none.zip"))));
+    auto form = start();
+    row(*form, "MUH1")->Panel->CheckProcess->setChecked(false);
+    TInstallerPanel *stok = row(*form, "STK1")->Panel;
+    stok->CheckProcess->setChecked(true);
+    kvControl<QPushButton>(form.get(), "ButtonIslem")->click();
+    QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->texts().join(u'|')));
+    QCOMPARE(readFile(path(QStringLiteral("ran.log"))), QByteArray("ran\n"));
+    QVERIFY(!row(*form, "STK1")->Installed);
+    QCOMPARE(stok->LabelInstalled->text(), QStringLiteral("Yüklü Değil"));
+    QCOMPARE(stok->CheckProcess->text(), QStringLiteral("Yükle"));
+    QVERIFY(stok->CheckProcess->isVisible());
+}
+
+// With no web browser to start, a program's link and the logo tell the user the address.
+void TestInstallerRoad::linksWithoutABrowserSayWhereToGo()
+{
+    publish(kSuite);
+    auto form = start();
+    kv::shell::setOpener([this](const QString &target) {
+        m_opened << target;
+        return false;
+    });
+    const QString text = QStringLiteral("Web tarayıcısı başlatılamadı.\n"
+                                        "Sayfayı açmak için aşağıdaki adresi tarayıcınıza yazınız:\n%1");
+    TsWebLabel *link = row(*form, "STK1")->Panel->LabelBilgi;
+    QTest::mouseClick(link, Qt::LeftButton);
+    form->Image2Click();
+    const QStringList opened{m_portal->url(QStringLiteral("/programlar/prg.php?id=STK1")), m_portal->url() + u'/'};
+    QCOMPARE(m_opened, opened);
+    QCOMPARE(m_dialogs->texts(), (QStringList{text.arg(opened[0]), text.arg(opened[1])}));
+    QCOMPARE(m_dialogs->shown[0].caption, QStringLiteral("Bilgi"));
 }
 
 void TestInstallerRoad::cutCompressedDownloadIsNotUsed_data()
@@ -850,18 +1038,44 @@ void TestInstallerRoad::waitPictureTurnsWhileFetching()
     QVERIFY(first != later);
 }
 
+void TestInstallerRoad::folderThatCannotBeWritten_data()
+{
+    QTest::addColumn<bool>("fullDisk"); // else a folder without write permission
+    QTest::newRow("read-only folder") << false;
+    QTest::newRow("full disk") << true;
+}
+
 void TestInstallerRoad::folderThatCannotBeWritten()
 {
+    QFETCH(bool, fullDisk);
     publish(kSuite);
-    WriteBlock block({path(QStringLiteral("app"))});
+    std::optional<WriteBlock> block;
+    std::optional<NoFileGrowth> full;
+    if (!fullDisk)
+        block.emplace(QStringList{path(QStringLiteral("app"))});
     auto form = start(false);
+    // The disk fills up once the version list has come, before "version.txt" is written.
+    int lists = 0;
+    connect(form->HttpCliWebVersion, &kv::HttpClient::documentEnd, form.get(), [&] {
+        if (fullDisk && ++lists == 2)
+            full.emplace();
+    });
     QTRY_VERIFY_WITH_TIMEOUT(!m_dialogs->shown.isEmpty(), 10000);
-    block.release();
+    block.reset();
+    full.reset();
     const QString text = m_dialogs->texts().value(0);
     QVERIFY2(text.startsWith(QStringLiteral("Tamvik Installer kendi klasörüne yazamıyor:\n")
                              + QDir::toNativeSeparators(ExeDir())),
              qPrintable(text));
-    QVERIFY(text.contains(QStringLiteral("yazma izni")));
+    if (fullDisk) {
+        QVERIFY2(text.endsWith(QStringLiteral("\n\"version.txt\" dosyası yazılamadı: %1\n"
+                                              "Diskte yer açınız; sonra programı yeniden başlatınız.")
+                                   .arg(qt_error_string(EFBIG))),
+                 qPrintable(text));
+    } else {
+        QVERIFY(text.contains(QStringLiteral("yazma izni")));
+    }
+    QCOMPARE(m_dialogs->shown[0].caption, QStringLiteral("Bilgi"));
     QCOMPARE(m_dialogs->shown.size(), 1);
     // The wait has ended and the window can be acted on: help, the install type, closing.
     QVERIFY(kvControl<QFrame>(form.get(), "PanelWait")->isHidden());
@@ -885,25 +1099,49 @@ void TestInstallerRoad::folderThatCannotBeWritten()
     QVERIFY(QFileInfo(path(QStringLiteral("app/version.txt"))).isFile());
 }
 
+void TestInstallerRoad::settingsThatCannotBeWritten_data()
+{
+    QTest::addColumn<bool>("fullDisk"); // else a read-only settings file
+    QTest::newRow("read-only file") << false;
+    QTest::newRow("full disk") << true;
+}
+
 void TestInstallerRoad::settingsThatCannotBeWritten()
 {
+    QFETCH(bool, fullDisk);
     publish(kSuite);
     writeSettings(QByteArray()); // the first start: the install type is asked
     const QString settings = path(QStringLiteral("app/settings.ini"));
     const QByteArray before = readFile(settings);
-    WriteBlock block({settings});
-    m_dialogs->onModal(QStringLiteral("TK_KurulumTipF"), [](QDialog *d) {
+    std::optional<WriteBlock> block;
+    std::optional<NoFileGrowth> full;
+    if (!fullDisk)
+        block.emplace(QStringList{settings});
+    m_dialogs->onModal(QStringLiteral("TK_KurulumTipF"), [&](QDialog *d) {
         static_cast<TK_KurulumTipF *>(d)->InstallRes = 1;
+        if (fullDisk)
+            full.emplace(); // the disk is full when the choice is saved
         return 0;
     });
-    // Only the settings file is read-only: the user reads the message, the rest goes on.
-    m_dialogs->whileShown = [&](const ScriptedDialogs::Shown &) { block.release(); };
+    // Only the settings file cannot be written: the user reads the message, the rest goes on.
+    m_dialogs->whileShown = [&](const ScriptedDialogs::Shown &) {
+        block.reset();
+        full.reset();
+    };
     auto form = start();
     QCOMPARE(m_dialogs->shown.size(), 1);
     const QString text = m_dialogs->texts().value(0);
     QVERIFY2(text.startsWith(QStringLiteral("Ayarlar \"%1\" dosyasına kaydedilemedi.").arg(QDir::toNativeSeparators(settings))),
              qPrintable(text));
-    QVERIFY(text.contains(QStringLiteral("salt okunur")));
+    QCOMPARE(m_dialogs->shown[0].caption, QStringLiteral("Bilgi"));
+    if (fullDisk) {
+        QVERIFY2(text.contains(QStringLiteral("\n\"%1\" klasörüne yazılamadı: %2\nDiskte yeterli boş yer olduğundan emin olunuz.")
+                                   .arg(QDir::toNativeSeparators(path(QStringLiteral("app"))), qt_error_string(EFBIG))),
+                 qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("salt okunur")));
+    } else {
+        QVERIFY(text.contains(QStringLiteral("salt okunur")));
+    }
     QCOMPARE(readFile(settings), before);
     // The choice holds for this run: the rows are there.
     QVERIFY(kvControl<QPushButton>(form.get(), "ButtonIslem")->isVisible());

@@ -26,6 +26,9 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -76,7 +79,46 @@ private slots:
         QCOMPARE(KvFindFormHeader(&type)->height(), 52);
         QCOMPARE(KvFindFormHeader(&popup)->height(), 41);
         QCOMPARE(KvFindFormHeader(&popup)->GetImageIndex(), 2);
-        QCOMPARE(KvFindFormHeader(&type)->ImageList(), nullptr); // it draws its circle
+        // The two dialogs' headers are given no picture, and show none.
+        for (QWidget *w : std::initializer_list<QWidget *>{&type, &panel}) {
+            TKVFormHeader *header = KvFindFormHeader(w);
+            QCOMPARE(header->ImageList(), nullptr);
+            QVERIFY2(headerIconPlaceEmpty(header->grab().toImage()), w->metaObject()->className());
+        }
+        QVERIFY(!headerIconPlaceEmpty(KvFindFormHeader(&popup)->grab().toImage()));
+    }
+
+    // The help text opens at its beginning, and its scroll bar says so: the thumb is at the top
+    // of the bar and stands out darker than the groove left below it (a long thumb drawn nearly
+    // in the colour of the text around it, above a darker groove, reads as a thumb at the bottom).
+    void helpTextOpensAtTheTop()
+    {
+        TYardimF help(main.get());
+        help.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&help));
+        auto *memo = child<QPlainTextEdit>(&help, "Memo1");
+        QScrollBar *bar = memo->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0); // the text is longer than the window
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(memo->cursorForPosition(QPoint(2, 2)).blockNumber(), 0);
+
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = Qt::Vertical;
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = option.sliderValue = bar->value();
+        option.pageStep = bar->pageStep();
+        option.singleStep = bar->singleStep();
+        const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
+        const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+        QCOMPARE(thumb.top(), groove.top());
+        QVERIFY(thumb.bottom() < groove.bottom() - 4);
+        const QImage painted = bar->grab().toImage();
+        const int x = thumb.center().x();
+        const int thumbGray = qGray(painted.pixel(x, thumb.center().y()));
+        const int grooveGray = qGray(painted.pixel(x, (thumb.bottom() + groove.bottom()) / 2));
+        QVERIFY2(thumbGray + 40 < grooveGray, qPrintable(QString("thumb %1, groove %2").arg(thumbGray).arg(grooveGray)));
     }
 
     void installType_data()
@@ -242,31 +284,56 @@ private slots:
         QVERIFY(!popup.isVisible());
     }
 
-    // The main window's help button carries out the chosen topic.
+    // The main window's help button carries out the chosen topic. Without a web browser (or a
+    // program for the guide) the user reads the address to open by hand.
     void helpMenu_data()
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QStringList>("modals");
         QTest::addColumn<QStringList>("opened");
+        QTest::addColumn<bool>("started"); // a program takes what is opened
+        QTest::addColumn<QString>("message");
         const QString portal = PortalUrl();
-        QTest::newRow("help text") << "ButtonYardim" << QStringList{"TYardimPopup", "TYardimF"} << QStringList{};
-        QTest::newRow("online guide") << "ButtontamYardim" << QStringList{"TYardimPopup"}
-                                      << QStringList{portal
-                                                     + "/bilgibankasi/index.php?tamvik-programi-kurulum-talimati/190/m"};
-        QTest::newRow("pdf guide") << "sButton1" << QStringList{"TYardimPopup"}
-                                   << QStringList{ExeDir() + "tamvikkurulum.pdf"};
+        const QString onlineGuide = portal + "/bilgibankasi/index.php?tamvik-programi-kurulum-talimati/190/m";
+        const QString pdf = ExeDir() + "tamvikkurulum.pdf";
+        const QString noBrowser = "Web tarayıcısı başlatılamadı.\n"
+                                  "Sayfayı açmak için aşağıdaki adresi tarayıcınıza yazınız:\n";
+        QTest::newRow("help text") << "ButtonYardim" << QStringList{"TYardimPopup", "TYardimF"} << QStringList{}
+                                   << true << QString();
+        QTest::newRow("online guide") << "ButtontamYardim" << QStringList{"TYardimPopup"} << QStringList{onlineGuide}
+                                      << true << QString();
+        QTest::newRow("pdf guide") << "sButton1" << QStringList{"TYardimPopup"} << QStringList{pdf} << true
+                                   << QString();
+        QTest::newRow("pdf guide missing") << "sButton1" << QStringList{"TYardimPopup"} << QStringList{} << false
+                                           << QString();
         QTest::newRow("knowledge base") << "sButton2" << QStringList{"TYardimPopup"}
-                                        << QStringList{portal + "/bilgibankasi"};
-        QTest::newRow("about box") << "sButton3" << QStringList{"TYardimPopup", "TAboutF"} << QStringList{};
-        QTest::newRow("none") << "" << QStringList{"TYardimPopup"} << QStringList{};
+                                        << QStringList{portal + "/bilgibankasi"} << true << QString();
+        QTest::newRow("about box") << "sButton3" << QStringList{"TYardimPopup", "TAboutF"} << QStringList{} << true
+                                   << QString();
+        QTest::newRow("none") << "" << QStringList{"TYardimPopup"} << QStringList{} << true << QString();
+        QTest::newRow("online guide, no browser") << "ButtontamYardim" << QStringList{"TYardimPopup"}
+                                                  << QStringList{onlineGuide} << false << noBrowser + onlineGuide;
+        QTest::newRow("knowledge base, no browser") << "sButton2" << QStringList{"TYardimPopup"}
+                                                    << QStringList{portal + "/bilgibankasi"} << false
+                                                    << noBrowser + portal + "/bilgibankasi";
+        QTest::newRow("pdf guide, no reader") << "sButton1" << QStringList{"TYardimPopup"} << QStringList{pdf} << false
+                                              << "Dosyayı açabilecek bir program başlatılamadı.\n"
+                                                 "Dosyayı kendiniz açınız:\n" + QDir::toNativeSeparators(pdf);
     }
     void helpMenu()
     {
         QFETCH(QString, button);
         QFETCH(QStringList, modals);
         QFETCH(QStringList, opened);
+        QFETCH(bool, started);
+        QFETCH(QString, message);
+        const QString pdf = ExeDir() + "tamvikkurulum.pdf";
+        if (opened.contains(pdf)) // the guide is there exactly when the shell is asked to open it
+            QVERIFY(writeFile(pdf, "%PDF-1.4"));
+        auto removePdf = qScopeGuard([&] { QFile::remove(pdf); });
         ScriptedDialogs dialogs;
         ShellRecorder shell;
+        shell.started = started;
         QString aboutCaption, aboutTitle, aboutVersion;
         dialogs.anyModal = [&](QDialog *d) {
             if (auto *popup = qobject_cast<TYardimPopup *>(d); popup && !button.isEmpty())
@@ -281,7 +348,9 @@ private slots:
         main->ButtonYardimClick();
         QCOMPARE(dialogs.modalShown, modals);
         QCOMPARE(shell.opened, opened);
-        QVERIFY(dialogs.shown.isEmpty());
+        QCOMPARE(dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        if (!message.isEmpty())
+            QCOMPARE(dialogs.shown[0].caption, QString("Bilgi"));
         if (modals.contains("TAboutF")) {
             QCOMPARE(aboutCaption, main->windowTitle());
             QCOMPARE(aboutTitle, QString("KORVANTU Tamvik Installer"));

@@ -86,8 +86,10 @@ private slots:
         QWidget form;
         auto *h = new TKVFormHeader(&form);
         h->resize(200, 40);
-        // Without an image list the header draws its circle, filled with EndColor.
-        QCOMPARE(render(h).pixelColor(25, 20), h->GetEndColor());
+        // Without a picture the header shows none (no placeholder), also with an index set.
+        QVERIFY(headerIconPlaceEmpty(render(h)));
+        h->SetImageIndex(0);
+        QVERIFY(headerIconPlaceEmpty(render(h)));
         auto *list = new TKvImageList(&form);
         QPixmap red(16, 16);
         red.fill(Qt::red);
@@ -104,7 +106,7 @@ private slots:
         delete list;
         QCOMPARE(h->ImageList(), nullptr);
         QCOMPARE(other->ImageList(), nullptr);
-        QCOMPARE(render(other).pixelColor(25, 20), other->GetEndColor());
+        QVERIFY(headerIconPlaceEmpty(render(other)));
     }
 
     void headerLookUp()

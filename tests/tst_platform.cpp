@@ -1,7 +1,8 @@
-// The platform layer: ini files, the registry stand-in, command lines, ZIP extraction and
-// the HTTP client against a real server on 127.0.0.1.
+// The platform layer: ini files, the registry stand-in, atomic files, message boxes, command
+// lines, ZIP extraction and the HTTP client against a real server on 127.0.0.1.
 #include "AtomicFile.h"
 #include "CodePage.h"
+#include "Dialogs.h"
 #include "FileLock.h"
 #include "HttpClient.h"
 #include "IniFile.h"
@@ -12,15 +13,20 @@
 #include "WriteBlock.h"
 #include "ZipExtract.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <cerrno>
 
 class TestPlatform : public QObject
 {
@@ -47,7 +53,10 @@ private slots:
     void registryFileIsUtf8_data();
     void registryFileIsUtf8();
     void registrySnapshotSeesChangedFiles();
+    void atomicWritesFailingAtTheDiskKeepOldFile_data();
     void atomicWritesFailingAtTheDiskKeepOldFile();
+    void pendingFileReplacesOnlyWhenComplete();
+    void messageBoxFitsItsCaption();
     void splitCommandLine_data();
     void splitCommandLine();
     void executeAndWaitKeepsEventLoopRunning();
@@ -58,6 +67,8 @@ private slots:
     void zipRefusesBrokenArchive();
     void zipBoundsEntrySizes_data();
     void zipBoundsEntrySizes();
+    void zipOnAFullDiskSaysSo_data();
+    void zipOnAFullDiskSaysSo();
     void http_data();
     void http();
     void httpAbortWhileStalled();
@@ -516,15 +527,28 @@ void TestPlatform::registrySnapshotSeesChangedFiles()
     QVERIFY(!reg.open(key + QStringLiteral("B_is1")));
 }
 
-// Both ways of replacing a file in one step: a write refused only at the disk (the process's
-// file-size limit) leaves the old file and no work file, and says why.
+// A disk that refuses data, as a full disk does: every byte at once, or the rest of a write it
+// took part of (Qt then gives no reason of its own; the system's is read all the same).
+static void fullDiskRows()
+{
+    QTest::addColumn<qint64>("allowed"); // bytes the disk still takes
+    QTest::newRow("refused at once") << qint64(0);
+    QTest::newRow("cut short") << qint64(4096);
+}
+
+void TestPlatform::atomicWritesFailingAtTheDiskKeepOldFile_data() { fullDiskRows(); }
+
+// Both ways of replacing a file in one step: a write refused at the disk leaves the old file
+// and no work file, and gives the system's reason.
 void TestPlatform::atomicWritesFailingAtTheDiskKeepOldFile()
 {
+    QFETCH(qint64, allowed);
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("target.bin"));
     const QString source = dir.filePath(QStringLiteral("source.bin"));
+    const QByteArray contents(100000, 'n');
     writeFile(target, "old");
-    writeFile(source, QByteArray(100000, 'n'));
+    writeFile(source, contents);
 
     QString error;
     QVERIFY(kv::writeFileAtomic(target, "new", &error));
@@ -536,20 +560,118 @@ void TestPlatform::atomicWritesFailingAtTheDiskKeepOldFile()
     QString writeError, copyError;
     bool written = true, copied = true;
     {
-        const NoFileGrowth refused;
+        const NoFileGrowth refused(allowed);
         QVERIFY(refused.active);
-        written = kv::writeFileAtomic(target, "new", &writeError);
+        written = kv::writeFileAtomic(target, contents, &writeError);
         copied = kv::copyFileAtomic(source, target, &copyError);
     }
     QVERIFY(!written);
     QVERIFY(!copied);
-    QVERIFY(!writeError.isEmpty());
-    QVERIFY(!copyError.isEmpty());
+    QCOMPARE(writeError, qt_error_string(EFBIG));
+    QCOMPARE(copyError, qt_error_string(EFBIG));
     QCOMPARE(readFile(target), QByteArray("old"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"source.bin", "target.bin"}));
 
     QVERIFY(!kv::copyFileAtomic(dir.filePath(QStringLiteral("missing.bin")), target, &error));
     QCOMPARE(readFile(target), QByteArray("old"));
+
+    // The library's message names the file and gives the reason.
+    QCOMPARE(kv::fileNotWrittenText(target, writeError),
+             QStringLiteral("The file \"%1\" could not be written: %2").arg(target, qt_error_string(EFBIG)));
+    QCOMPARE(kv::reasonFileNotWritten(kv::fileNotWrittenText(target, writeError), target), writeError);
+}
+
+// A file written piece by piece replaces its target only when complete: until then, and when
+// the disk refuses it, an earlier file there stays; no work file is left either way.
+void TestPlatform::pendingFileReplacesOnlyWhenComplete()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("Prog A 7.01.03.zip"));
+    writeFile(target, "earlier");
+    const QByteArray body(100000, 'b');
+    const auto files = [&] { return QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden); };
+
+    {
+        kv::PendingFile dropped(target);
+        QVERIFY(dropped.open());
+        QVERIFY(dropped.device()->write(body) == body.size());
+        QCOMPARE(readFile(target), QByteArray("earlier"));
+    }
+    QCOMPARE(files(), QStringList{"Prog A 7.01.03.zip"});
+
+    for (const qint64 allowed : {qint64(0), qint64(4096)}) {
+        kv::PendingFile refused(target);
+        QVERIFY(refused.open());
+        QString error;
+        {
+            const NoFileGrowth full(allowed);
+            QVERIFY(full.active);
+            refused.device()->write(body);
+            QVERIFY(!refused.commit(&error));
+        }
+        QCOMPARE(error, qt_error_string(EFBIG));
+        QCOMPARE(readFile(target), QByteArray("earlier"));
+        QCOMPARE(files(), QStringList{"Prog A 7.01.03.zip"});
+    }
+
+    kv::PendingFile complete(target);
+    QVERIFY(complete.open());
+    complete.device()->write(body);
+    QVERIFY(complete.commit());
+    QCOMPARE(readFile(target), body);
+    QCOMPARE(files(), QStringList{"Prog A 7.01.03.zip"});
+
+    // A link at the target is replaced, never written through.
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.txt"));
+    writeFile(elsewhere, "keep");
+    QFile::remove(target);
+    QVERIFY(QFile::link(elsewhere, target));
+    kv::PendingFile overLink(target);
+    QVERIFY(overLink.open());
+    overLink.device()->write("new");
+    QVERIFY(overLink.commit());
+    QVERIFY(!QFileInfo(target).isSymLink());
+    QCOMPARE(readFile(target), QByteArray("new"));
+    QCOMPARE(readFile(elsewhere), QByteArray("keep"));
+
+    // A folder at the target: the move fails, the folder stays and the work file goes.
+    const QString folder = dir.filePath(QStringLiteral("folder.zip"));
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/inside")));
+    kv::PendingFile overFolder(folder);
+    QVERIFY(overFolder.open());
+    overFolder.device()->write("x");
+    QString error;
+    QVERIFY(!overFolder.commit(&error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(QFileInfo(folder + QStringLiteral("/inside")).isDir());
+    QCOMPARE(files(), (QStringList{"elsewhere.txt", "Prog A 7.01.03.zip"}));
+
+    // A folder that cannot take a new file: nothing to write to, and the reason.
+    kv::PendingFile nowhere(dir.filePath(QStringLiteral("missing/a.zip")));
+    QVERIFY(!nowhere.open(&error));
+    QCOMPARE(error, qt_error_string(ENOENT));
+    QVERIFY(!nowhere.device());
+}
+
+// A message box is wide enough for its whole caption in a title bar beside the window's icon
+// and buttons, so that a window manager does not cut it short.
+void TestPlatform::messageBoxFitsItsCaption()
+{
+    const QString caption = QStringLiteral("KORVANTU Tamvik Installer s1.02.01f - Bilgi");
+    int width = 0;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        width = box->width();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QCOMPARE(kv::dialogs::messageBox(nullptr, QStringLiteral("Kısa."), caption,
+                                     kv::dialogs::MB_OK | kv::dialogs::MB_ICONINFORMATION),
+             int(kv::dialogs::IDOK));
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const int needed = QFontMetrics(titleFont).horizontalAdvance(caption) + 150;
+    QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
 }
 
 void TestPlatform::splitCommandLine_data()
@@ -786,6 +908,40 @@ void TestPlatform::zipRefusesBrokenArchive()
     QVERIFY(!result.error.isEmpty());
     QVERIFY(result.extracted.isEmpty());
     QVERIFY(!QFileInfo::exists(out + QStringLiteral("/setup.exe")));
+}
+
+void TestPlatform::zipOnAFullDiskSaysSo_data() { fullDiskRows(); }
+
+// A disk that refuses an entry's bytes fails the extraction as the folder's failure (not the
+// package's), with the system's reason, and leaves no short file.
+void TestPlatform::zipOnAFullDiskSaysSo()
+{
+    QFETCH(qint64, allowed);
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QDir().mkpath(out);
+    const QString zip = dir.filePath(QStringLiteral("setup.zip"));
+    QByteArray payload;
+    for (int i = 0; i < 40000; ++i)
+        payload += QByteArray::number(i * 7919);
+    QVERIFY(makeZip(zip, {{"setup.exe", payload}}));
+    kv::zip::Result result;
+    {
+        const NoFileGrowth full(allowed);
+        QVERIFY(full.active);
+        result = kv::zip::extractMatching(zip, out, {QStringLiteral("*.exe")});
+    }
+    QVERIFY(!result.ok);
+    QVERIFY(result.writeFailed);
+    QCOMPARE(result.error, qt_error_string(EFBIG));
+    QVERIFY(result.extracted.isEmpty());
+    QVERIFY(QDir(out).isEmpty());
+
+    // A damaged package is the package's failure.
+    writeFile(zip, QByteArray(4096, 'x'));
+    result = kv::zip::extractMatching(zip, out, {QStringLiteral("*.exe")});
+    QVERIFY(!result.ok);
+    QVERIFY(!result.writeFailed);
 }
 
 // The archive's one entry with its uncompressed size, in the local header and in the central

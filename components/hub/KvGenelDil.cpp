@@ -2,6 +2,7 @@
 // language choice and the developer's language-file templates.
 #include "KvGenelU.h"
 
+#include "AtomicFile.h"
 #include "Application.h"
 #include "IniFile.h"
 #include "KVFormHeader.h"
@@ -160,7 +161,7 @@ void saveLines(const QString &fileName, const QStringList &lines)
 {
     QString error;
     if (!kv::writeTextFileAtomic(fileName, KvJoinLines(lines), kv::IniFile::Encoding::Utf8, &error))
-        throw EKvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, error).toStdString());
+        throw EKvFileError(kv::fileNotWrittenText(fileName, error));
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 // Machine, system and shell operations.
 #include "KvGenelU.h"
 
+#include "AtomicFile.h"
 #include "IniFile.h"
 #include "KvAbort.h"
 #include "KvTextLines.h"
@@ -141,7 +142,7 @@ void TKvGenelCmp::StringSaveToFile(const QString &Text, const QString &FileName)
 {
     QString error;
     if (!kv::writeTextFileAtomic(FileName, KvJoinLines(KvTextLines(Text)), kv::IniFile::Encoding::Ansi, &error))
-        throw EKvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, error).toStdString());
+        throw EKvFileError(kv::fileNotWrittenText(FileName, error));
 }
 
 void TKvGenelCmp::KvDelay(int MSecs)

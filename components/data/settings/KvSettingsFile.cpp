@@ -18,7 +18,7 @@ namespace {
 
 [[noreturn]] void notWritten(const QString &fileName, const QString &reason)
 {
-    throw EKvFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, reason));
+    throw EKvFileError(fileNotWrittenText(fileName, reason));
 }
 
 std::chrono::milliseconds lockWait{3000};

@@ -198,14 +198,11 @@ void TKVFormHeader::paintEvent(QPaintEvent *event)
     const int top = (height() - metrics.boundingRect(QStringLiteral("A")).height()) / 2;
     p.drawText(40, top + metrics.ascent(), m_title);
 
+    // The picture the header is given; without one the place stays empty (a placeholder there
+    // reads as a picture that failed to load).
     const int index = PaintedImageIndex();
     if (m_imageList && index >= 0 && index < m_imageList->Count()) {
         const QPixmap image = m_imageList->Image(index);
         p.drawPixmap(5, height() / 2 - image.height() / 2, image);
-    } else {
-        const int circleTop = (height() - 20) / 2;
-        p.setPen(palette().color(QPalette::WindowText));
-        p.setBrush(m_endColor);
-        p.drawEllipse(QRect(15, circleTop, 20, 20));
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // TKVFormHeader: the title bar panel at the top of the library's and the installer's
-// windows: a colour gradient, a title text and a small icon (an image of an image list, the
-// image of a menu item, or a plain circle).
+// windows: a colour gradient, a title text and a small icon (an image of an image list, or
+// the image of a menu item; none when it is given no picture).
 #include <QColor>
 #include <QFont>
 #include <QFrame>
@@ -40,7 +40,7 @@ public:
     void SetTitleFont(const QFont &font);
     QColor TitleFontColor() const { return m_titleColor; }
     void SetTitleFontColor(const QColor &color);
-    // The icons' source; not owned. When the list goes away the header draws its circle.
+    // The icons' source; not owned. When the list goes away the header draws no icon.
     TKvImageList *ImageList() const { return m_imageList; }
     void SetImageList(TKvImageList *list);
     int GetImageIndex() const { return m_imageIndex; }

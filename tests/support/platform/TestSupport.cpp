@@ -60,7 +60,7 @@ ShellRecorder::ShellRecorder()
 {
     kv::shell::setOpener([this](const QString &target) {
         opened << target;
-        return true;
+        return started;
     });
     kv::shell::setSpreadsheetOpener([this](const QString &document) {
         openedInSpreadsheet << document;
@@ -146,6 +146,15 @@ void registerUninstall(const QString &regKey, const QString &version, const QStr
                               "InstallLocation=%3\n")
                    .arg(regKey, version, installLocation)
                    .toUtf8());
+}
+
+bool headerIconPlaceEmpty(const QImage &header)
+{
+    for (int x = 5; x <= 36; ++x)
+        for (int y = 6; y < header.height() - 6; ++y)
+            if (header.pixelColor(x, y) != header.pixelColor(x, 6))
+                return false;
+    return true;
 }
 
 QByteArray readFile(const QString &path)

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QDialog>
+#include <QImage>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -71,6 +72,8 @@ class ShellRecorder
 public:
     ShellRecorder();
     ~ShellRecorder();
+    // Whether the desktop's handler starts a program (false: as without a web browser).
+    bool started = true;
     QStringList opened;
     QStringList openedInSpreadsheet;
 };
@@ -88,6 +91,10 @@ QByteArray setupScript(const QString &regKey, const QString &version, const QStr
 
 // Appends an uninstall entry to the registry file named by KV_REGISTRY.
 void registerUninstall(const QString &regKey, const QString &version, const QString &installLocation);
+
+// The icon place of a window header's picture (x 5 to 36, the header's full height but its
+// frame) holds no picture: each column there is one colour, that of the header's gradient.
+bool headerIconPlaceEmpty(const QImage &header);
 
 QByteArray readFile(const QString &path);
 bool writeFile(const QString &path, const QByteArray &data);

@@ -3,16 +3,17 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <csignal>
 #include <unistd.h>
 
-NoFileGrowth::NoFileGrowth()
+NoFileGrowth::NoFileGrowth(qint64 allowed)
 {
     std::signal(SIGXFSZ, SIG_IGN); // a refused write fails instead of ending the process
     if (getrlimit(RLIMIT_FSIZE, &m_saved) != 0)
         return;
     rlimit none = m_saved;
-    none.rlim_cur = 0;
+    none.rlim_cur = rlim_t(std::max<qint64>(allowed, 0));
     active = setrlimit(RLIMIT_FSIZE, &none) == 0;
 }
 

@@ -2,6 +2,7 @@
 // Files and folders that cannot be written, as a user meets them, for tests of what the program
 // says then.
 #include <QFileDevice>
+#include <QtGlobal>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -10,12 +11,15 @@
 #include <optional>
 #include <sys/resource.h>
 
-// While one lives, the disk refuses every byte written to a file (the process's file-size
-// limit is 0), as a full disk would, for root too. active tells whether the limit could be set.
+// While one lives, the disk refuses every byte written to a file beyond the first allowed ones
+// (the process's file-size limit), as a full disk would, for root too: with allowed 0 every
+// write fails at once; with more, a larger write is cut short, as on a disk that fills up
+// during it. The system's reason is then "File too large" (EFBIG). active tells whether the
+// limit could be set.
 class NoFileGrowth
 {
 public:
-    NoFileGrowth();
+    explicit NoFileGrowth(qint64 allowed = 0);
     ~NoFileGrowth();
     NoFileGrowth(const NoFileGrowth &) = delete;
     NoFileGrowth &operator=(const NoFileGrowth &) = delete;

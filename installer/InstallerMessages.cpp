@@ -1,0 +1,54 @@
+#include "InstallerMessages.h"
+
+#include "Dialogs.h"
+#include "Shell.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace kv::dialogs;
+
+void ShowInformation(QWidget *parent, const QString &text)
+{
+    messageBox(parent, text, QStringLiteral("Bilgi"), MB_OK | MB_ICONINFORMATION);
+}
+
+bool AskYesNo(QWidget *parent, const QString &text)
+{
+    return messageBox(parent, text, QStringLiteral("Soru"), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+static bool readOnly(const QString &path)
+{
+    const QFileInfo info(path);
+    constexpr QFileDevice::Permissions anyWrite =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return info.exists() && (!info.isWritable() || !(info.permissions() & anyWrite));
+}
+
+bool WriteRefusedByPermission(const QString &fileName)
+{
+    return readOnly(fileName) || readOnly(QFileInfo(fileName).absolutePath());
+}
+
+QString WriteFailureAdvice(const QString &fileName)
+{
+    return WriteRefusedByPermission(fileName)
+               ? QStringLiteral("Dosyanın salt okunur olmadığından ve bu klasöre yazma izniniz olduğundan emin olunuz.")
+               : QStringLiteral("Diskte yeterli boş yer olduğundan emin olunuz.");
+}
+
+QString FolderOf(const QString &fileName) { return QDir::toNativeSeparators(QFileInfo(fileName).absolutePath()); }
+
+void OpenAddress(QWidget *parent, const QString &address)
+{
+    if (kv::shell::open(address))
+        return;
+    const bool web = kv::shell::isUrl(address);
+    ShowInformation(parent, web ? QStringLiteral("Web tarayıcısı başlatılamadı.\n"
+                                                 "Sayfayı açmak için aşağıdaki adresi tarayıcınıza yazınız:\n%1")
+                                      .arg(address)
+                                : QStringLiteral("Dosyayı açabilecek bir program başlatılamadı.\n"
+                                                 "Dosyayı kendiniz açınız:\n%1")
+                                      .arg(QDir::toNativeSeparators(address)));
+}
