@@ -437,7 +437,7 @@ public:
     }
 
 private:
-    // Parts the select at its set operators (outside brackets, literals, quoted names and
+    // Splits the select at its set operators (outside brackets, literals, quoted names and
     // comments); an ALL or DISTINCT behind one belongs to it.
     void splitBranches()
     {
