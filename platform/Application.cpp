@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace kv::app {
 
 namespace {
@@ -52,6 +55,18 @@ void terminate(int exitCode)
         QCoreApplication::quit();
     else
         QCoreApplication::exit(exitCode);
+}
+
+void terminateNow(int exitCode)
+{
+    state().terminateRequested = true;
+    state().exitCode = exitCode;
+    if (state().terminateHandler) {
+        state().terminateHandler();
+        return;
+    }
+    std::fflush(nullptr); // what was written so far still reaches its file
+    std::_Exit(exitCode);
 }
 
 void setTerminateHandler(std::function<void()> handler) { state().terminateHandler = std::move(handler); }

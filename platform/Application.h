@@ -20,6 +20,10 @@ void setTitle(const QString &title);
 // leaving the test.
 void terminate(int exitCode = 0);
 void setTerminateHandler(std::function<void()> handler); // empty restores quitting
+// Ends the process at once with exitCode, as a forced end from outside does: no event loop,
+// destructor or exit handler runs after it, and the call does not return. With a terminate
+// handler set (tests), the handler sees the request instead and the call returns.
+void terminateNow(int exitCode);
 bool terminateRequested();
 // The exit status of the last request (0 when none, or after resetTerminateRequest).
 int terminateExitCode();

@@ -194,20 +194,110 @@ private slots:
                "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=@GEN_ROWS1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
                "INSERT INTO T (ID) SELECT(ROW_NUMBER() OVER (ORDER BY (SELECT TOP 1 DATABASE_ID FROM "
                "SYS.DATABASES)) + @GEN_VALUE2 - @GEN_ROWS1) FROM V;\n";
-        QTest::newRow("two row generators share the count")
+        // Every generator call draws a value of its own, as on Firebird: a second call that would
+        // fill the same variable gets one of its own.
+        QTest::newRow("two row generators share the count, not the values")
             << "MSSQL" << false << "DECLARE X\nINSERT INTO T (A,B) SELECT !GEN_ID(G,1),!GEN_ID(H,1) FROM V;"
             << "DECLARE X\n"
                "DECLARE @GEN_ROWS1 BIGINT = (SELECT COUNT(*) FROM (SELECT 1 AS GEN_ROW FROM V) GEN_ROWS)\n"
                "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=@GEN_ROWS1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
-               "EXECUTE SP_GEN_ID @GEN_NAME=H,@INCREMENT=@GEN_ROWS1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
+               "DECLARE @GEN_VALUE2_1 BIGINT\n"
+               "EXECUTE SP_GEN_ID @GEN_NAME=H,@INCREMENT=@GEN_ROWS1,@GEN_VALUE=@GEN_VALUE2_1 OUTPUT\n"
                "INSERT INTO T (A,B) SELECT ROW_NUMBER() OVER (ORDER BY (SELECT TOP 1 DATABASE_ID FROM "
                "SYS.DATABASES)) + @GEN_VALUE2 - @GEN_ROWS1,ROW_NUMBER() OVER (ORDER BY (SELECT TOP 1 DATABASE_ID "
-               "FROM SYS.DATABASES)) + @GEN_VALUE2 - @GEN_ROWS1 FROM V;\n";
+               "FROM SYS.DATABASES)) + @GEN_VALUE2_1 - @GEN_ROWS1 FROM V;\n";
         QTest::newRow("a call written twice on one line") << "MSSQL" << false
                                                          << "DECLARE X\nINSERT INTO T VALUES (GEN_ID(G,1),GEN_ID(G,1))"
                                                          << "DECLARE X\n"
                                                             "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
-                                                            "INSERT INTO T VALUES (@GEN_VALUE2,@GEN_VALUE2)\n";
+                                                            "DECLARE @GEN_VALUE2_1 BIGINT\n"
+                                                            "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE2_1 OUTPUT\n"
+                                                            "INSERT INTO T VALUES (@GEN_VALUE2,@GEN_VALUE2_1)\n";
+        QTest::newRow("two generators on one line")
+            << "MSSQL" << false << "INSERT INTO T (A,B) VALUES (GEN_ID(G1,1), GEN_ID(G2,1))"
+            << "DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT\n"
+               "EXECUTE SP_GEN_ID @GEN_NAME=G1,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
+               "DECLARE @GEN_VALUE2_1 BIGINT\n"
+               "EXECUTE SP_GEN_ID @GEN_NAME=G2,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE2_1 OUTPUT\n"
+               "INSERT INTO T (A,B) VALUES (@GEN_VALUE2, @GEN_VALUE2_1)\n";
+        QTest::newRow("variable 3 twice beside 2")
+            << "MSSQL" << false << "DECLARE X\nINSERT INTO T VALUES (#3GEN_ID(G,1),GEN_ID(H,1),#3GEN_ID(K,1))"
+            << "DECLARE X\n"
+               "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE3 OUTPUT\n"
+               "EXECUTE SP_GEN_ID @GEN_NAME=H,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
+               "DECLARE @GEN_VALUE3_1 BIGINT\n"
+               "EXECUTE SP_GEN_ID @GEN_NAME=K,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE3_1 OUTPUT\n"
+               "INSERT INTO T VALUES (@GEN_VALUE3,@GEN_VALUE2,@GEN_VALUE3_1)\n";
+        // one text is one batch: each extra variable has a name of its own there
+        QTest::newRow("extra variables of two statements")
+            << "MSSQL" << false
+            << "DECLARE X\nINSERT INTO A VALUES (GEN_ID(G,1),GEN_ID(G,1));\nINSERT INTO B VALUES (GEN_ID(G,1),GEN_ID(G,1));"
+            << "DECLARE X\n"
+               "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
+               "DECLARE @GEN_VALUE2_2 BIGINT\n"
+               "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE2_2 OUTPUT\n"
+               "INSERT INTO A VALUES (@GEN_VALUE2,@GEN_VALUE2_2);\n"
+               "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
+               "DECLARE @GEN_VALUE2_1 BIGINT\n"
+               "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE2_1 OUTPUT\n"
+               "INSERT INTO B VALUES (@GEN_VALUE2,@GEN_VALUE2_1);\n";
+        // Row-mode calls number the rows of their own select where UNION, EXCEPT or INTERSECT
+        // join selects: only that select's rows are counted.
+        QTest::newRow("row generator in the first select of a union")
+            << "MSSQL" << false
+            << "DECLARE X\nINSERT INTO T (ID,AD) SELECT DISTINCT !GEN_ID(G,1), AD FROM T2 UNION SELECT 1, 'x' FROM T4;"
+            << "DECLARE X\n"
+               "DECLARE @GEN_ROWS1 BIGINT = (SELECT COUNT(*) FROM (SELECT 1 AS GEN_ROW FROM T2) GEN_ROWS)\n"
+               "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=@GEN_ROWS1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
+               "INSERT INTO T (ID,AD) SELECT DISTINCT ROW_NUMBER() OVER (ORDER BY (SELECT TOP 1 DATABASE_ID FROM "
+               "SYS.DATABASES)) + @GEN_VALUE2 - @GEN_ROWS1, AD FROM T2 UNION SELECT 1, 'x' FROM T4;\n";
+        QTest::newRow("row generator in a later select of a union")
+            << "MSSQL" << false
+            << "DECLARE X\nINSERT INTO T (ID,AD) SELECT 1, 'x' FROM T4 UNION ALL SELECT !GEN_ID(G,1), AD FROM T2 "
+               "WHERE (A='UNION') ORDER BY 2;"
+            << "DECLARE X\n"
+               "DECLARE @GEN_ROWS1 BIGINT = (SELECT COUNT(*) FROM (SELECT 1 AS GEN_ROW FROM T2 WHERE (A='UNION')) "
+               "GEN_ROWS)\n"
+               "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=@GEN_ROWS1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
+               "INSERT INTO T (ID,AD) SELECT 1, 'x' FROM T4 UNION ALL SELECT ROW_NUMBER() OVER (ORDER BY (SELECT TOP 1 "
+               "DATABASE_ID FROM SYS.DATABASES)) + @GEN_VALUE2 - @GEN_ROWS1, AD FROM T2 WHERE (A='UNION') ORDER BY 2;\n";
+        QTest::newRow("row generators in two selects, one in brackets")
+            << "MSSQL" << false
+            << "DECLARE X\nINSERT INTO T (ID) SELECT !GEN_ID(G,1) FROM T2 EXCEPT (SELECT !GEN_ID(G,1) FROM T4 WHERE B IN "
+               "(SELECT B FROM T5 UNION SELECT 0));"
+            << "DECLARE X\n"
+               "DECLARE @GEN_ROWS1 BIGINT = (SELECT COUNT(*) FROM (SELECT 1 AS GEN_ROW FROM T2) GEN_ROWS)\n"
+               "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=@GEN_ROWS1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
+               "DECLARE @GEN_VALUE2_1 BIGINT\n"
+               "DECLARE @GEN_ROWS2 BIGINT = (SELECT COUNT(*) FROM (SELECT 1 AS GEN_ROW FROM T4 WHERE B IN (SELECT B "
+               "FROM T5 UNION SELECT 0)) GEN_ROWS)\n"
+               "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=@GEN_ROWS2,@GEN_VALUE=@GEN_VALUE2_1 OUTPUT\n"
+               "INSERT INTO T (ID) SELECT ROW_NUMBER() OVER (ORDER BY (SELECT TOP 1 DATABASE_ID FROM SYS.DATABASES)) + "
+               "@GEN_VALUE2 - @GEN_ROWS1 FROM T2 EXCEPT (SELECT ROW_NUMBER() OVER (ORDER BY (SELECT TOP 1 DATABASE_ID "
+               "FROM SYS.DATABASES)) + @GEN_VALUE2_1 - @GEN_ROWS2 FROM T4 WHERE B IN (SELECT B FROM T5 UNION SELECT "
+               "0));\n";
+        // A document-number call on a continuation line is drawn before the statement's first line.
+        QTest::newRow("document number on a continuation line")
+            << "MSSQL" << false << "UPDATE F\nSET NO=GM_FISNOURET('FT'))\nWHERE ID=1;"
+            << "DECLARE @GM_FISNO BIGINT;\n\n"
+               "EXECUTE FISNO_URET @FISTIPI='FT',@FIS_NO=@GM_FISNO OUTPUT\n"
+               "UPDATE F\nSET NO=@GM_FISNO\nWHERE ID=1;\n";
+        QTest::newRow("document number in an insert's values line")
+            << "MSSQL" << false << "INSERT INTO F (ID, NO)\nVALUES (1, GM_FISNOURET('FT')));"
+            << "DECLARE @GM_FISNO BIGINT;\n\n"
+               "DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT\n"
+               "EXECUTE FISNO_URET @FISTIPI='FT',@FIS_NO=@GM_FISNO OUTPUT\n"
+               "INSERT INTO F (ID, NO)\nVALUES (1, @GM_FISNO);\n";
+        QTest::newRow("document numbers in a script")
+            << "MSSQL" << false
+            << "UPDATE A SET X=1;\nWITH C AS (SELECT 1 AS K)\nUPDATE F\nSET NO=GM_FISNOURET('FT'))\nWHERE ID IN "
+               "(SELECT K FROM C);\nSELECT\nGM_FISNOURET('X')) AS N FROM T"
+            << "DECLARE @GM_FISNO BIGINT;\n\n"
+               "UPDATE A SET X=1;\n"
+               "EXECUTE FISNO_URET @FISTIPI='FT',@FIS_NO=@GM_FISNO OUTPUT\n"
+               "WITH C AS (SELECT 1 AS K)\nUPDATE F\nSET NO=@GM_FISNO\nWHERE ID IN (SELECT K FROM C);\n"
+               "EXECUTE FISNO_URET @FISTIPI='X',@FIS_NO=@GM_FISNO OUTPUT\n"
+               "SELECT\n@GM_FISNO AS N FROM T\n";
         // String literals and comments stay as written: nothing in them sets off a rewrite, and
         // a rewrite that starts in code takes no bracket, comma or FROM from them.
         QTest::newRow("words in a literal") << "MSSQL" << false
@@ -353,6 +443,10 @@ private slots:
                                           << "EXECUTE FISNO_URET @FISTIPI='ST',@FIS_NO=@GM_FISNO OUTPUT\n"
                                              "UPDATE F SET NO=@GM_FISNO;\n"
                                           << "DECLARE @GM_FISNO BIGINT;\n\n";
+        QTest::newRow("document numbers on continuation lines")
+            << "MSSQL" << "UPDATE F\nSET NO=GM_FISNOURET('ST'))\nWHERE ID=1;\n"
+            << "EXECUTE FISNO_URET @FISTIPI='ST',@FIS_NO=@GM_FISNO OUTPUT\nUPDATE F\nSET NO=@GM_FISNO\nWHERE ID=1;\n"
+            << "DECLARE @GM_FISNO BIGINT;\n\n";
         QTest::newRow("statements, ib") << "IB" << "UPDATE S SET A=A||'x' WHERE #001T#001>'1.Jan.2020' AND I=GEN_ID(G,1);\n"
                                         << "UPDATE S SET A=A||'x' WHERE CAST(CAST(T AS DATE) AS TIMESTAMP)>'1.Jan.2020' "
                                            "AND I=(SELECT GEN_VALUE FROM SP_GEN_ID('G',1));\n"
@@ -432,6 +526,28 @@ private slots:
             QString value = sql.mid(1, sql.size() - 2).split(join).join(QString());
             QCOMPARE(value.replace(QLatin1String("''"), QLatin1String("'")), text);
         }
+    }
+
+    // How a script parts into the statements sent: a statement of comments and blanks alone is
+    // not sent, a comment before or in a statement goes with it.
+    void scriptSplit_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("statements");
+        QTest::newRow("ends in a line comment") << "A;\n-- done" << QStringList{"A"};
+        QTest::newRow("ends in a line comment and terminator") << "A;\n-- done;" << QStringList{"A"};
+        QTest::newRow("ends in a block comment") << "A;\n/* end */;\n" << QStringList{"A"};
+        QTest::newRow("comments alone") << "-- a\n/* b */ ; /* c */" << QStringList{};
+        QTest::newRow("comment before a statement") << "-- a\nB;" << QStringList{"-- a\nB"};
+        QTest::newRow("comment in a statement") << "A /* ; */ B;C" << QStringList{"A /* ; */ B", "C"};
+        QTest::newRow("comment before SET TERM") << "-- procedures\nSET TERM ^ ;\nB;C^\nSET TERM ; ^\nD;"
+                                                 << QStringList{"B;C", "D"};
+    }
+    void scriptSplit()
+    {
+        QFETCH(QString, script);
+        QFETCH(QStringList, statements);
+        QCOMPARE(kvSplitSqlScript(script), statements);
     }
 
     void sqlServerScriptStatements()

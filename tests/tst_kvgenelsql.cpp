@@ -11,8 +11,14 @@
 #include "KvIBQuery.h"
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QMainWindow>
+#include <QProcess>
 #include <QtTest>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 namespace {
 QString readUtf8(const QString &path)
@@ -26,6 +32,38 @@ QString readUtf8(const QString &path)
     return QString::fromUtf8(data);
 }
 } // namespace
+
+// A child run of this executable for connectionLostEndsTheProcess: it loses its connection
+// before or inside the event loop and writes to its output what it shows and what runs after.
+int connectionLostChild(const QByteArray &when)
+{
+    int argc = 1;
+    char name[] = "tst_kvgenelsql";
+    char *argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    ScriptedDialogs answers;
+    answers.whileShown = [](const ScriptedDialogs::Shown &shown) {
+        std::printf("shown: %s\n", shown.text.toUtf8().constData());
+        std::fflush(stdout);
+    };
+    kv::dialogs::setHandler(&answers);
+    TKvGenelCmp genel;
+    auto lose = [&genel] {
+        genel.ConnectionLost(nullptr, QStringLiteral("Error: connection lost to database"));
+        std::printf("went on\n");
+        std::fflush(stdout);
+    };
+    int status = 0;
+    if (when == "before-loop") {
+        lose();
+    } else {
+        QTimer::singleShot(0, &app, lose);
+        status = app.exec();
+        std::printf("loop ended\n");
+    }
+    kv::dialogs::setHandler(nullptr);
+    return status;
+}
 
 class TstKvGenelSql : public QObject
 {
@@ -56,6 +94,14 @@ class TstKvGenelSql : public QObject
     static int committedCount(const kvtest::FirebirdDb &db, const QString &where = QString())
     {
         return db.committedRows(QStringLiteral("STOK"), where);
+    }
+
+public:
+    static void initMain()
+    {
+        const QByteArray when = qgetenv("KV_CONNECTION_LOST_CHILD");
+        if (!when.isEmpty())
+            std::exit(connectionLostChild(when));
     }
 
 private slots:
@@ -171,6 +217,35 @@ private slots:
         QCOMPARE(count(db.connection()), 3);
         genel.TrsRollBack(db.connection());
         QCOMPARE(count(db.connection()), 4);
+
+        // asked to commit, a failing script takes back its own statements only: a row the
+        // caller wrote before on the same transaction stays, for the caller to commit
+        for (const bool ibx : {false, true}) {
+            db.connection()->ExecSQL(QStringLiteral("INSERT INTO STOK (ID, AD) VALUES (9, 'pending')"));
+            QStringList g{QStringLiteral("UPDATE STOK SET AD='changed' WHERE ID=9"),
+                          QStringLiteral("DELETE FROM STOK WHERE ID=2"), QStringLiteral("INSERT INTO STOK (ID) VALUES (1)")};
+            if (ibx)
+                QVERIFY_THROWS_EXCEPTION(EDatabaseError, genel.SQLCalistirScrIB(db.connection()->Transaction(), {&g}, true,
+                                                                                QStringLiteral(";"), false));
+            else
+                QVERIFY_THROWS_EXCEPTION(EDatabaseError,
+                                         genel.SQLCalistirScr(db.connection(), {&g}, true, QStringLiteral(";"), false));
+            QVERIFY(db.connection()->Transaction()->Active());
+            QCOMPARE(count(db.connection(), QStringLiteral("WHERE ID=9 AND AD='pending'")), 1);
+            QCOMPARE(count(db.connection(), QStringLiteral("WHERE ID=2")), 1);
+            QCOMPARE(committedCount(db, QStringLiteral("WHERE ID=9")), 0);
+            genel.TrsCommit(db.connection());
+            QCOMPARE(committedCount(db, QStringLiteral("WHERE ID=9 AND AD='pending'")), 1);
+            db.connection()->ExecSQL(QStringLiteral("DELETE FROM STOK WHERE ID=9"));
+            genel.TrsCommit(db.connection());
+        }
+
+        // a statement of comments alone is not sent: a script may end in a comment
+        QStringList h{QStringLiteral("UPDATE STOK SET AD='h' WHERE ID=1"), QStringLiteral("-- done")};
+        QVERIFY(genel.SQLCalistirScr(db.connection(), {&h}, true, QStringLiteral(";"), false));
+        QStringList i{QStringLiteral("/* first */ UPDATE STOK SET GRUP_ADI='i' WHERE ID=1"), QStringLiteral("/* end */")};
+        QVERIFY(genel.SQLCalistirScrIB(db.connection()->Transaction(), {&i}, true, QStringLiteral(";"), false));
+        QCOMPARE(committedCount(db, QStringLiteral("WHERE AD='h' AND GRUP_ADI='i'")), 1);
 
         // no connection or no lists: false; lists that are all empty: an empty run
         QStringList empty;
@@ -588,8 +663,85 @@ private slots:
         QVERIFY(genel.ConnectionLost(nullptr, QStringLiteral("Error: Connection LOST to database")));
         QVERIFY(ended);
         QCOMPARE(m_answers.texts().last(), QStringLiteral("Dikkat : Veritabanı bağlantısı koptu!.\r\nŞimdi program kapatılacaktır."));
+        QCOMPARE(kv::app::terminateExitCode(), 1);
         kv::app::setTerminateHandler(nullptr);
         kv::app::resetTerminateRequest();
+    }
+
+    // The process ends at once after the message, with a failure status: nothing of the
+    // caller runs on after it, before the event loop or inside it.
+    void connectionLostEndsTheProcess_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("before the event loop") << "before-loop";
+        QTest::newRow("inside the event loop") << "in-loop";
+    }
+    void connectionLostEndsTheProcess()
+    {
+        QFETCH(QString, when);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KV_CONNECTION_LOST_CHILD"), when);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY(child.waitForFinished(120000));
+        const QByteArray out = child.readAllStandardOutput();
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 1);
+        QVERIFY2(out.contains(QStringLiteral("shown: Dikkat : Veritabanı bağlantısı koptu!.").toUtf8()), out.constData());
+        QVERIFY2(!out.contains("went on") && !out.contains("loop ended"), out.constData());
+    }
+
+    // An aggregate over a row-limited statement sums the limited rows, on both query kinds;
+    // the caller's line may name the statement's table or not.
+    void sumsOverLimitedRows_data()
+    {
+        QTest::addColumn<bool>("ibx");
+        QTest::addColumn<QStringList>("source");
+        QTest::addColumn<QString>("firstLine");
+        const QStringList first{QStringLiteral("SELECT FIRST 2 N FROM NUMS"), QStringLiteral("WHERE ID>=:ID"),
+                                QStringLiteral("ORDER BY ID")};
+        const QStringList rows{QStringLiteral("SELECT N FROM NUMS WHERE ID>=:ID"), QStringLiteral("ORDER BY ID ROWS 2")};
+        for (const bool ibx : {false, true}) {
+            const char *kind = ibx ? "ibx" : "anydac";
+            QTest::addRow("%s, first", kind) << ibx << first << "SELECT SUM(N), COUNT(*)";
+            QTest::addRow("%s, first, own from", kind) << ibx << first << "SELECT SUM(N) AS S, COUNT(*) AS C FROM NUMS";
+            QTest::addRow("%s, rows", kind) << ibx << rows << "SELECT SUM(N), COUNT(*)";
+        }
+    }
+    void sumsOverLimitedRows()
+    {
+        QFETCH(bool, ibx);
+        QFETCH(QStringList, source);
+        QFETCH(QString, firstLine);
+        kvtest::FirebirdDb db({QStringLiteral("CREATE TABLE NUMS (ID INTEGER, N INTEGER)"),
+                               QStringLiteral("INSERT INTO NUMS VALUES (1, 10)"), QStringLiteral("INSERT INTO NUMS VALUES (2, 20)"),
+                               QStringLiteral("INSERT INTO NUMS VALUES (3, 30)"), QStringLiteral("INSERT INTO NUMS VALUES (0, 40)")});
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TKvGenelCmp genel;
+        std::unique_ptr<TKvDataSet> target;
+        if (ibx) {
+            auto src = std::make_unique<TKvIBQuery>();
+            auto sum = std::make_unique<TKvIBQuery>();
+            src->SetDatabase(db.connection());
+            sum->SetDatabase(db.connection());
+            src->SetSQLLines(source);
+            src->ParamByName(QStringLiteral("ID")).SetValue(1);
+            genel.SQLSUMIB(sum.get(), src.get(), firstLine, QString());
+            target = std::move(sum);
+        } else {
+            auto src = std::make_unique<TKvAdQuery>();
+            auto sum = std::make_unique<TKvAdQuery>();
+            src->SetConnection(db.connection());
+            sum->SetConnection(db.connection());
+            src->SetSQLLines(source);
+            src->ParamByName(QStringLiteral("ID")).SetValue(1);
+            genel.SQLSUM(sum.get(), src.get(), firstLine, QString());
+            target = std::move(sum);
+        }
+        QCOMPARE(target->Fields(0)->AsInteger(), 30);
+        QCOMPARE(target->Fields(1)->AsInteger(), 2);
     }
 
     void networkErrorClosesConnectionAndWindow()

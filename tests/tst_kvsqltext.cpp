@@ -1,10 +1,15 @@
 // SQL text builders and text ciphers.
+#include "KvAdQuery.h"
 #include "KvCipher.h"
 #include "KvDataSet.h"
+#include "KvFirebird.h"
 #include "KvGenelU.h"
+#include "KvSQLText.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
+
+#include <limits>
 
 namespace {
 double days(const QDateTime &dt)
@@ -46,6 +51,56 @@ private slots:
         QCOMPARE(g.SQLDateStrToDate(out), mode == 2 || (filterDate == int(dtDateOrTime) && mode == 0)
                                               ? days(QDateTime(QDate(2010, 1, 5), QTime(0, 0)))
                                               : d);
+    }
+
+    // A value that holds no date is refused with the conversion error, never written as a
+    // year beyond 9999 (or read through a month that does not exist).
+    void datesOutOfRange_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("out"); // empty: refused
+        QTest::newRow("last day") << 2958465.5 << "31.Dec.9999 12.0.0";
+        QTest::newRow("last moment, rounded") << 2958465.999999997 << "31.Dec.9999 23.59.59";
+        QTest::newRow("day after the last") << 2958466.0 << "";
+        QTest::newRow("1e9") << 1e9 << "";
+        QTest::newRow("1.08e11") << 1.08e11 << "";
+        QTest::newRow("1e300") << 1e300 << "";
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << "";
+        QTest::newRow("minus infinite") << -std::numeric_limits<double>::infinity() << "";
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "";
+        QTest::newRow("far before 1900") << -1e300 << "D";
+    }
+    void datesOutOfRange()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, out);
+        TKvGenelCmp g;
+        if (out.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(EKvConvertError, g.SQLTarihCevir(value, QStringLiteral("D"), 0));
+            QVERIFY_THROWS_EXCEPTION(EKvConvertError, g.SQLTarihCevirQ(value, 2));
+        } else {
+            QCOMPARE(g.SQLTarihCevir(value, QStringLiteral("D"), 0), out);
+        }
+    }
+
+    void timesOfAnyDate_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("out"); // empty: refused
+        QTest::newRow("far date") << 1e15 + 0.5 << "12.0.0";
+        QTest::newRow("1e300") << 1e300 << "0.0.0";
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << "";
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "";
+    }
+    void timesOfAnyDate()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, out);
+        TKvGenelCmp g;
+        if (out.isEmpty())
+            QVERIFY_THROWS_EXCEPTION(EKvConvertError, g.SQLSaatCevir1(value));
+        else
+            QCOMPARE(g.SQLSaatCevir1(value), out);
     }
 
     void literals()
@@ -145,12 +200,64 @@ private slots:
             many.Post();
         }
         QCOMPARE(g.KvSQLListFunc(&many, QStringLiteral("N"), false).split(QLatin1Char(',')).size(), 1400);
+        QCOMPARE(kv::sqltext::inCondition(QStringLiteral("N"), g.KvSQLListFunc(&many, QStringLiteral("N"), false)),
+                 QStringLiteral("N IN (") + g.KvSQLListFunc(&many, QStringLiteral("N"), false) + QLatin1Char(')'));
 
         TKvDataSet none;
         none.AddField(QStringLiteral("KOD"), ftString, 10);
         none.CreateDataSet();
         QCOMPARE(g.KvSQLListFunc(&none, QStringLiteral("KOD"), false), QStringLiteral("-1"));
         QCOMPARE(g.KvSQLListFunc(&none, QStringLiteral("KOD"), true), QStringLiteral("'-1'"));
+    }
+
+    // Firebird refuses more than 1500 values in one IN list: the condition splits a longer list
+    // into groups of at most 1500, and every value still selects its row.
+    void longInLists_data()
+    {
+        QTest::addColumn<int>("values");
+        QTest::addColumn<int>("groups");
+        QTest::newRow("1500") << 1500 << 1;
+        QTest::newRow("1501") << 1501 << 2;
+        QTest::newRow("3001") << 3001 << 3;
+    }
+    void longInLists()
+    {
+        QFETCH(int, values);
+        QFETCH(int, groups);
+        // the same text in two letter cases is two values; a comma inside a value parts nothing
+        kvtest::FirebirdDb db({QStringLiteral("CREATE TABLE T (KOD VARCHAR(12))"),
+                               QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                                              "INSERT INTO T VALUES (IIF(MOD(:I, 2) = 1, 'k,', 'K,') || (:I / 2)); "
+                                              "I = I + 1; END END")
+                                   .arg(values),
+                               QStringLiteral("INSERT INTO T VALUES ('other')")});
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TKvAdQuery chosen;
+        chosen.SetConnection(db.connection());
+        chosen.SetSQLText(QStringLiteral("SELECT KOD FROM T WHERE KOD<>'other'"));
+        chosen.Open();
+        TKvGenelCmp g;
+        const QString condition = kv::sqltext::inCondition(QStringLiteral("KOD"),
+                                                           g.KvSQLListFunc(&chosen, QStringLiteral("KOD"), true));
+        QCOMPARE(db.committedRows(QStringLiteral("T"), QStringLiteral("WHERE ") + condition), values);
+        QCOMPARE(condition.count(QStringLiteral("KOD IN (")), groups);
+    }
+
+    void inConditionParts_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("condition");
+        QTest::newRow("short") << "1,2" << "F IN (1,2)";
+        QTest::newRow("none") << "-1" << "F IN (-1)";
+        QTest::newRow("long") << QStringLiteral("0,").repeated(1500) + QStringLiteral("'a,b',(1,2)")
+                              << QStringLiteral("(F IN (") + QStringLiteral("0,").repeated(1499)
+                                     + QStringLiteral("0) OR F IN ('a,b',(1,2)))");
+    }
+    void inConditionParts()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, condition);
+        QCOMPARE(kv::sqltext::inCondition(QStringLiteral("F"), list), condition);
     }
 
     void aliases()

@@ -1,6 +1,7 @@
 // Value and text utilities, the shared number text and the folder layout.
 #include "Application.h"
 #include "KvFloatText.h"
+#include "KvDataSet.h"
 #include "KvGenelU.h"
 
 #include <QDir>
@@ -232,6 +233,45 @@ private slots:
         g.BlobSetPart(&field, "P", "2");
         QCOMPARE(g.BlobGetPart(&field, "P"), QString("2"));
         QCOMPARE(dataSet.edits, 1);
+    }
+
+    // On a real field the data set goes into edit state (an empty one inserts a record), the
+    // text changes and nothing is posted.
+    void blobPartOnAField_data()
+    {
+        QTest::addColumn<bool>("withRecord");
+        QTest::newRow("a record") << true;
+        QTest::newRow("no record") << false;
+    }
+    void blobPartOnAField()
+    {
+        QFETCH(bool, withRecord);
+        TKvDataSet ds;
+        ds.AddField("NOTES", ftMemo);
+        ds.CreateDataSet();
+        if (withRecord) {
+            ds.Append();
+            ds.FieldByName("NOTES")->SetAsString("<[P]>\r\n1\r\n</[P]>\r\n<[Q]>\r\nq\r\n</[Q]>\r\n");
+            ds.Post();
+        }
+        TKvField *field = ds.FieldByName("NOTES");
+        g.BlobSetPart(field, "P", "2");
+        QCOMPARE(ds.State(), withRecord ? dsEdit : dsInsert);
+        QCOMPARE(g.BlobGetPart(field, "P"), QString("2"));
+        if (withRecord) {
+            QCOMPARE(g.BlobGetPart(field, "Q"), QString("q"));
+            ds.Cancel();
+            QCOMPARE(g.BlobGetPart(field, "P"), QString("1")); // not posted
+        }
+        ds.Cancel();
+        if (!withRecord)
+            return;
+        // a closing tag without its opening one raises before the data set is touched
+        ds.Edit();
+        field->SetAsString("</[P]>");
+        ds.Post();
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.BlobSetPart(field, "P", "3"));
+        QCOMPARE(ds.State(), dsBrowse);
     }
 
     void extendedSort()

@@ -50,10 +50,9 @@ bool TKvGenelCmp::ConnectionLost(QObject *, const QString &Msg)
         && !lower.contains(QLatin1String("session provider: physical connection is not usable")))
         return false;
     MesajBilgi(_(QStringLiteral("Dikkat : Veritabanı bağlantısı koptu!.^MŞimdi program kapatılacaktır.")), 1, nullptr);
-    // The program cannot go on without its database: it ends at once, as a forced end would.
-    kv::app::terminate();
-    if (!kv::app::terminateRequested() || QCoreApplication::instance() == nullptr)
-        ::_exit(1);
+    // The program cannot go on without its database: it ends at once, as a forced end would,
+    // with a failure status; nothing of the caller runs on the lost connection.
+    kv::app::terminateNow(1);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // inside texts, sorting and small computations (KvValues.h, KvTextParts.h).
 #include "KvGenelU.h"
 
+#include "KvDataSet.h"
 #include "KvTextParts.h"
 #include "KvValues.h"
 
@@ -68,7 +69,17 @@ QString TKvGenelCmp::BlobGetPart(QObject *Field, const QString &Name) { return k
 
 void TKvGenelCmp::BlobSetPart(QObject *Field, const QString &Name, const QString &Value)
 {
-    kv::textparts::setBlobPart(Field, Name, Value);
+    auto *field = qobject_cast<TKvField *>(Field);
+    if (!field) {
+        kv::textparts::setBlobPart(Field, Name, Value);
+        return;
+    }
+    // A field of a data set: the new text first (it may raise, and then nothing has changed),
+    // then the data set into edit state, then the text. The record is not posted.
+    const QString text = kv::textparts::setPart(field->AsString(), Name, Value);
+    if (TKvDataSet *dataSet = field->DataSet())
+        dataSet->Edit();
+    field->SetAsString(text);
 }
 
 void TKvGenelCmp::StringListExtendedSort(QStringList &List) { kv::values::sortByNumber(List); }

@@ -91,6 +91,49 @@ void runScript(TKvConnection *connection, const QString &text, const QString &te
     }
 }
 
+// A savepoint before a script that is asked to commit: when one of its statements fails, only
+// the script's own statements are undone, and whatever the caller did earlier in the same
+// transaction stays as it was, still to be committed or rolled back by the caller.
+class ScriptSavepoint
+{
+public:
+    // Takes the savepoint when guard is set (the connection's transaction must be active);
+    // raises EDatabaseError when the server refuses it.
+    ScriptSavepoint(TKvConnection *connection, bool guard) : m_connection(guard ? connection : nullptr)
+    {
+        // SQL Server opens its transaction with the first statement that reads or writes a
+        // table: before that there is nothing of the caller's to keep, and no savepoint to take.
+        if (m_connection)
+            exec(m_connection->IsFirebird() ? QStringLiteral("SAVEPOINT KV_SCRIPT")
+                                            : QStringLiteral("IF @@TRANCOUNT > 0 SAVE TRANSACTION KV_SCRIPT"));
+    }
+
+    // Undoes the script's statements. When the server cannot go back to the savepoint (SQL
+    // Server took none, or ended the transaction itself), the transaction is rolled back through
+    // rollBackAll, as nothing in it is the caller's or sound anymore.
+    void rollBack(const std::function<void()> &rollBackAll)
+    {
+        if (!m_connection)
+            return;
+        try {
+            exec(m_connection->IsFirebird() ? QStringLiteral("ROLLBACK TO SAVEPOINT KV_SCRIPT")
+                                            : QStringLiteral("ROLLBACK TRANSACTION KV_SCRIPT"));
+        } catch (const EDatabaseError &) {
+            rollBackAll();
+        }
+    }
+
+private:
+    void exec(const QString &sql)
+    {
+        QSqlQuery query(m_connection->Database());
+        if (!query.exec(sql))
+            throw EDatabaseError(TKvConnection::ErrorText(query.lastError()));
+    }
+
+    TKvConnection *m_connection;
+};
+
 // Connects the database when it is not connected and starts the transaction when it is not active.
 void connectAndStart(TKvConnection *database, TKvTransaction *transaction)
 {
@@ -258,12 +301,12 @@ bool TKvGenelCmp::SQLCalistirScr(TKvConnection *Connection, const QList<QStringL
     if (DatabaseType == dbtSQLServer)
         text.prepend(QStringLiteral("SET NOCOUNT ON;\n"));
     debugDumpScript(text);
+    // Asked to commit, the script's half-done work goes back rather than being committed later
+    // by whatever runs next in the transaction; the caller's earlier work stays.
+    ScriptSavepoint savepoint(Connection, Commit && t && t->Active());
     runScript(Connection, text, Terminator, [this](const QString &message) { ScriptErrorEvent(message); });
     if (!ScriptHataMetni.isEmpty()) {
-        // Asked to commit, the script's half-done work goes back rather than being committed
-        // later by whatever runs next in the transaction.
-        if (Commit)
-            TrsRollBack(Connection);
+        savepoint.rollBack([&] { TrsRollBack(Connection); });
         throw EDatabaseError(ScriptHataMetni);
     }
     if (Commit && t)
@@ -284,10 +327,10 @@ bool TKvGenelCmp::SQLCalistirScrIB(TKvTransaction *Transaction, const QList<QStr
     ScriptHataMetni.clear();
     const QString text = lines.join(QLatin1Char('\n'));
     debugDumpScript(text);
+    ScriptSavepoint savepoint(db, Commit);
     runScript(db, text, Terminator, [this](const QString &message) { IBScriptErrorEvent(message); });
     if (!ScriptHataMetni.isEmpty()) {
-        if (Commit)
-            TrsRollbackIB(Transaction);
+        savepoint.rollBack([&] { TrsRollbackIB(Transaction); });
         throw EDatabaseError(ScriptHataMetni);
     }
     if (Commit)

@@ -7,6 +7,7 @@
 #include "KvDataSet.h"
 #include "KvIBQuery.h"
 #include "KvSQLText.h"
+#include "KvSqlStatementText.h"
 
 QString TKvGenelCmp::SQLTarihCevir(double Date, const QString &Default, quint8 Mode)
 {
@@ -71,6 +72,23 @@ void TKvGenelCmp::AliasReplace(TKvDataSet *Query, const QStringList &OldAliases,
 }
 
 namespace {
+
+// Whether QueryMathAyarla wrapped a row-limited statement whole ("SELECT * FROM ", "( ", the
+// statement, ") MTH") instead of cutting its clauses.
+bool wrappedWhole(const QStringList &lines)
+{
+    return lines.size() >= 3 && lines.at(0) == QLatin1String("SELECT * FROM ") && lines.at(1) == QLatin1String("( ")
+           && lines.last() == QLatin1String(") MTH");
+}
+
+// The caller's aggregate line over the rows of a wrapped statement: its select list reads the
+// wrapped rows, so a FROM the line brings for the statement's own first line gives way.
+QString overLimitedRows(const QString &firstLine)
+{
+    const qsizetype from = kvSqlTopLevelWord(firstLine, QLatin1String("FROM"));
+    return (from < 0 ? firstLine : firstLine.left(from)).trimmed() + QStringLiteral(" FROM ");
+}
+
 void aggregate(TKvGenelCmp *self, TKvDataSet *target, TKvDataSet *source, const QString &firstLine,
                const QString &extra)
 {
@@ -85,6 +103,8 @@ void aggregate(TKvGenelCmp *self, TKvDataSet *target, TKvDataSet *source, const 
     QStringList lines = target->SQLLines();
     if (lines.isEmpty())
         lines << firstLine;
+    else if (wrappedWhole(lines))
+        lines[0] = overLimitedRows(firstLine);
     else
         lines[0] = firstLine;
     if (!extra.trimmed().isEmpty())
@@ -99,6 +119,7 @@ void aggregate(TKvGenelCmp *self, TKvDataSet *target, TKvDataSet *source, const 
     }
     target->Open();
 }
+
 } // namespace
 
 void TKvGenelCmp::SQLSUM(TKvAdQuery *Target, TKvAdQuery *Source, const QString &FirstLine, const QString &Extra)

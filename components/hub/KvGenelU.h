@@ -291,8 +291,9 @@ public:
     QString StringGetPart(const QString &S, const QString &Name);
     // Throws std::out_of_range for a closing tag without its opening tag.
     QString StringSetPart(const QString &S, const QString &Name, const QString &Value);
-    // Field: an object publishing its text as "AsString" (null: empty text, no change); its
-    // data set (the field's parent) is put in edit state through its invokable Edit().
+    // Field: a TKvField, whose data set BlobSetPart puts in edit state (Edit(): an empty data
+    // set inserts a record), or another object publishing its text as "AsString", whose parent
+    // gets the call of an invokable Edit() when it has one (null: empty text, no change).
     // BlobSetPart throws as StringSetPart does, before anything changes.
     QString BlobGetPart(QObject *Field, const QString &Name);
     void BlobSetPart(QObject *Field, const QString &Name, const QString &Value);
@@ -345,7 +346,9 @@ public:
     // ---- database connection and data sets (KvGenelDB.cpp) ----------------------------------
     // Points Target at Database with Source's settings, connected when asked (errors reach the caller).
     void ConnectDatabase(TKvConnection *Source, TKvConnection *Target, const QString &Database, bool Connect);
-    // For a lost connection: tells the user and ends the program at once (true); false otherwise.
+    // For a lost connection: tells the user and ends the process at once with exit status 1
+    // (kv::app::terminateNow; only a test's terminate handler sees it return true); false
+    // for any other message.
     bool ConnectionLost(QObject *Sender, const QString &Msg);
     // A new query on Connection (may be null), opened when SQL is not blank. The caller owns
     // it and deletes it (until then the application object is its parent). A query that fails
@@ -410,8 +413,10 @@ public:
     bool SQLCalistirIB4(TKvIBDataSet *DataSet, const QString &SQL);
     // Run the lines of the lists (not owned; null entries skipped; each list is emptied) as a
     // script. False for no lists or no connected database (Connection or Transaction may be
-    // null); the first failing statement raises EDatabaseError (rolled back when Commit asks
-    // for a commit).
+    // null); the first failing statement raises EDatabaseError. When Commit asks for a commit,
+    // the script's own statements are undone then (a savepoint is taken before the script);
+    // what the caller did before in the same transaction stays, uncommitted. Statements of
+    // comments and blanks alone are not sent.
     bool SQLCalistirScr(TKvConnection *Connection, const QList<QStringList *> &Lists, bool Commit,
                         const QString &Terminator, bool ShowCursor);
     bool SQLCalistirScrIB(TKvTransaction *Transaction, const QList<QStringList *> &Lists, bool Commit,
@@ -444,7 +449,8 @@ public:
     void AddError(const QString &Text);
 
     // ---- SQL text builders (KvGenelSQLText.cpp over KvSQLText.h) ----------------------------
-    // In this component's DatabaseType; SQLTarihCevir's mode 0 follows FiltreTarihTipi.
+    // In this component's DatabaseType; SQLTarihCevir's mode 0 follows FiltreTarihTipi. A
+    // date or time that is not finite, or a date after 31.12.9999, raises EKvConvertError.
     QString SQLTarihCevir(double Date, const QString &Default, quint8 Mode);
     QString SQLTarihCevirQ(double Date, quint8 Mode);
     QString SQLSaatCevir1(double Time);
@@ -458,14 +464,19 @@ public:
     QString SQLGetStr(const QString &S, bool Quote);
     QString SQLFiltreKodOlustur(const QString &Value, TFilterType FilterType);
     QString SQLSubStr(const QString &S, int Start, int Length, bool Quote);
-    // The data set's current record is kept; a missing field raises EDatabaseError.
+    // The data set's current record is kept; a missing field raises EDatabaseError. The list
+    // holds every distinct value, more than the 1500 that Firebird takes in one IN list: callers
+    // write their condition with kv::sqltext::inCondition (KvSQLText.h), which splits it.
     QString KvSQLListFunc(TKvDataSet *DataSet, const QString &FieldName, bool Quote);
     void SQLInsertEkle(QStringList &List, const QString &Table, const QStringList &Fields, const QStringList &Values);
     QString AliasReplaceStr(const QString &S, const QStringList &OldAliases, const QStringList &NewAliases);
     // Query: a TKvAdQuery or TKvIBQuery; others and null stay as they are.
     void AliasReplace(TKvDataSet *Query, const QStringList &OldAliases, const QStringList &NewAliases);
     // Target gets Source's SQL (through QueryMathAyarla) and parameters, FirstLine as its first
-    // line and Extra as its last, and is opened; errors reach the caller.
+    // line and Extra as its last, and is opened; errors reach the caller. Over a row-limited
+    // Source (FIRST, ROWS, TOP) the aggregate reads the limited rows: FirstLine's select list
+    // (without a FROM it may hold) + " FROM " takes the place of the wrapper's
+    // "SELECT * FROM ", so it names the columns as the limited statement gives them.
     void SQLSUM(TKvAdQuery *Target, TKvAdQuery *Source, const QString &FirstLine, const QString &Extra);
     void SQLSUMIB(TKvIBQuery *Target, TKvIBQuery *Source, const QString &FirstLine, const QString &Extra);
 

@@ -16,8 +16,10 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 bool KvAdQueryDBIsUnicode = false;
@@ -358,54 +360,143 @@ QString rowCountSource(const QString &select, Reading reading)
     return QStringLiteral("SELECT ") + top + QStringLiteral("1 AS GEN_ROW ") + rest;
 }
 
-// The count source of the rows that the INSERT statement beginning on line li inserts, read as
-// written (its continuation lines up to the ";" that ends it or the next statement); null when
-// the statement has no SELECT.
-QString insertRowSource(const QString &s, const KvSqlCode &code, Reading reading, const std::vector<LineSpan> &lines,
-                        size_t li)
+// The rows that an INSERT ... SELECT inserts, branch by branch. Row-mode generator calls number
+// the rows of the select they stand in, so where UNION, EXCEPT or INTERSECT join selects (the
+// branches), each branch's rows are counted on their own. The statement is the one beginning on
+// line li, read as written (its continuation lines up to the ";" that ends it or the next
+// statement); its select runs from its first SELECT on.
+class InsertBranches
 {
-    auto lastMark = [&](LineSpan line) {
-        qsizetype i = line.end - 1;
-        while (i >= line.start && s.at(i).isSpace())
-            --i;
-        return i; // < line.start: a blank line
-    };
-    QString statement = s.mid(lines[li].start, lines[li].end - lines[li].start);
-    qsizetype last = lastMark(lines[li]);
-    bool ended = last >= lines[li].start && s.at(last) == QLatin1Char(';') && code.isSyntax(last);
-    for (size_t k = li + 1; k < lines.size() && !ended; ++k) {
-        const LineSpan line = lines[k];
-        if (lineStartsWith(s, code, line, QLatin1String("INSERT INTO"))
-            || lineStartsWith(s, code, line, QLatin1String("EXECUTE ")) || lineStartsWith(s, code, line, QLatin1String("DECLARE ")))
-            break;
-        statement += QLatin1Char('\n');
-        statement += QStringView(s).mid(line.start, line.end - line.start);
-        last = lastMark(line);
-        if (last >= line.start)
-            ended = s.at(last) == QLatin1Char(';') && code.isSyntax(last);
+public:
+    InsertBranches(const QString &s, const KvSqlCode &code, Reading reading, const std::vector<LineSpan> &lines,
+                   size_t li)
+        : m_reading(reading), m_lineStart(lines[li].start)
+    {
+        auto lastMark = [&](LineSpan line) {
+            qsizetype i = line.end - 1;
+            while (i >= line.start && s.at(i).isSpace())
+                --i;
+            return i; // < line.start: a blank line
+        };
+        QString statement = s.mid(lines[li].start, lines[li].end - lines[li].start);
+        qsizetype last = lastMark(lines[li]);
+        bool ended = last >= lines[li].start && s.at(last) == QLatin1Char(';') && code.isSyntax(last);
+        for (size_t k = li + 1; k < lines.size() && !ended; ++k) {
+            const LineSpan line = lines[k];
+            if (lineStartsWith(s, code, line, QLatin1String("INSERT INTO"))
+                || lineStartsWith(s, code, line, QLatin1String("EXECUTE "))
+                || lineStartsWith(s, code, line, QLatin1String("DECLARE ")))
+                break;
+            statement += QLatin1Char('\n');
+            statement += QStringView(s).mid(line.start, line.end - line.start);
+            last = lastMark(line);
+            if (last >= line.start)
+                ended = s.at(last) == QLatin1Char(';') && code.isSyntax(last);
+        }
+        const KvSqlCode statementCode(statement, reading);
+        qsizetype at = statement.indexOf(QLatin1String("INSERT INTO"));
+        for (;;) {
+            at = QStringView(statement).indexOf(u"SELECT", at, Qt::CaseInsensitive);
+            if (at < 0)
+                return; // no select: no rows to count
+            const bool before = at == 0 || !isWordChar(statement.at(at - 1));
+            const bool after = at + 6 >= statement.size() || !isWordChar(statement.at(at + 6));
+            if (before && after && statementCode.isCodeSpan(at, 6))
+                break;
+            ++at;
+        }
+        m_selectAt = at;
+        m_select = statement.mid(at);
+        while (!m_select.isEmpty() && m_select.back().isSpace())
+            m_select.chop(1);
+        if (m_select.endsWith(QLatin1Char(';')))
+            m_select.chop(1);
+        splitBranches();
     }
-    const KvSqlCode statementCode(statement, reading);
-    qsizetype at = statement.indexOf(QLatin1String("INSERT INTO"));
-    for (;;) {
-        at = QStringView(statement).indexOf(u"SELECT", at, Qt::CaseInsensitive);
-        if (at < 0)
-            return QString();
-        const bool before = at == 0 || !isWordChar(statement.at(at - 1));
-        const bool after = at + 6 >= statement.size() || !isWordChar(statement.at(at + 6));
-        if (before && after && statementCode.isCodeSpan(at, 6))
-            break;
-        ++at;
+
+    // The branch that holds the place at of line li in the text; -1 when no select holds it.
+    int branchAt(qsizetype at) const
+    {
+        const qsizetype p = at - m_lineStart - m_selectAt;
+        if (m_selectAt < 0 || p < 0 || p >= m_select.size())
+            return -1;
+        const auto after = std::upper_bound(m_branchStarts.begin(), m_branchStarts.end(), p);
+        return int(after - m_branchStarts.begin()) - 1;
     }
-    QString select = statement.mid(at).trimmed();
-    if (select.endsWith(QLatin1Char(';')))
-        select.chop(1);
-    return rowCountSource(select, reading);
-}
+
+    // The source that counts the rows of a branch from branchAt.
+    QString countSource(int branch) const
+    {
+        const qsizetype start = m_branchStarts[size_t(branch)];
+        const qsizetype end = size_t(branch) < m_branchEnds.size() ? m_branchEnds[size_t(branch)] : m_select.size();
+        QString text = m_select.mid(start, end - start).trimmed();
+        // a branch in brackets of its own: "UNION (SELECT ...)"
+        while (text.startsWith(QLatin1Char('(')) && KvSqlCode(text, m_reading).closeOf(0) == text.size() - 1)
+            text = text.mid(1, text.size() - 2).trimmed();
+        return rowCountSource(text, m_reading);
+    }
+
+private:
+    // Splits the select at its set operators (outside brackets, literals, quoted names and
+    // comments); an ALL or DISTINCT behind one belongs to it.
+    void splitBranches()
+    {
+        static const QLatin1String operators[] = {QLatin1String("UNION"), QLatin1String("EXCEPT"),
+                                                  QLatin1String("INTERSECT")};
+        const KvSqlCode code(m_select, m_reading);
+        const qsizetype n = m_select.size();
+        auto wordAt = [&](qsizetype i, QLatin1String word) {
+            return QStringView(m_select).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0
+                   && code.isCodeSpan(i, word.size()) && (i == 0 || !isWordChar(m_select.at(i - 1)))
+                   && (i + word.size() >= n || !isWordChar(m_select.at(i + word.size())));
+        };
+        m_branchStarts.push_back(0);
+        int depth = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (!code.isSyntax(i))
+                continue;
+            const QChar c = m_select.at(i);
+            if (c == QLatin1Char('(')) {
+                ++depth;
+                continue;
+            }
+            if (c == QLatin1Char(')')) {
+                --depth;
+                continue;
+            }
+            if (depth != 0)
+                continue;
+            for (const QLatin1String word : operators) {
+                if (!wordAt(i, word))
+                    continue;
+                m_branchEnds.push_back(i);
+                qsizetype next = i + word.size();
+                while (next < n && m_select.at(next).isSpace())
+                    ++next;
+                for (const QLatin1String quantifier : {QLatin1String("ALL"), QLatin1String("DISTINCT")})
+                    if (wordAt(next, quantifier))
+                        next += quantifier.size();
+                m_branchStarts.push_back(next);
+                i = next - 1;
+                break;
+            }
+        }
+    }
+
+    Reading m_reading;
+    qsizetype m_lineStart;
+    qsizetype m_selectAt = -1;
+    QString m_select;
+    std::vector<qsizetype> m_branchStarts; // in m_select
+    std::vector<qsizetype> m_branchEnds;   // of every branch but the last
+};
 
 // Generator calls in INSERT lines: "GEN_ID(name,increment)" becomes a variable filled by the
 // SP_GEN_ID procedure on a line before. "!GEN_ID(" (row mode) numbers the rows of an
 // INSERT ... SELECT behind a block reserved for all of them; "#3GEN_ID(" uses @GEN_VALUE3.
-// A call written again on the same line takes the variable of the first one.
+// As on Firebird, every call draws a value of its own: a second call in one statement that
+// would use the same variable (a second generator, or the same call written again) gets a
+// variable of its own, declared on a line before its procedure call.
 void rewriteInsertGenerators(QString &s, Reading reading)
 {
     if (!holdsInCode(s, reading, QLatin1String("INSERT INTO")))
@@ -416,21 +507,18 @@ void rewriteInsertGenerators(QString &s, Reading reading)
     std::vector<QString> rewritten(lines.size());
     static const QString rowNumber =
         QStringLiteral("ROW_NUMBER() OVER (ORDER BY (SELECT TOP 1 DATABASE_ID FROM SYS.DATABASES)) + ");
-    int rowCounter = 0; // numbered from the last statement to the first
+    int rowCounter = 0;      // numbered from the last statement to the first
+    int variableCounter = 0; // the same
     for (size_t li = lines.size(); li-- > 0;) {
         const LineSpan line = lines[li];
         if (!lineStartsWith(s, code, line, QLatin1String("INSERT INTO")))
             continue;
-        struct Done {
-            QString prefix;
-            QString replacement;
-        };
-        QHash<QString, QList<Done>> done; // by the call's text, in the order handled
         QString out;
         qsizetype copied = line.start;
         qsizetype from = line.start;
-        bool rowsAsked = false;
-        QString rows; // the variable holding the statement's row count
+        QSet<QString> filled;                   // the variables the statement's calls fill
+        std::optional<InsertBranches> branches; // read at the first row-mode call
+        QHash<int, QString> branchRows;         // the variable holding a branch's row count
         for (;;) {
             const qsizetype a = code.find(u"GEN_ID(", from, line.end);
             if (a < 0)
@@ -447,50 +535,35 @@ void rewriteInsertGenerators(QString &s, Reading reading)
             if (close < 0)
                 break; // a call without its closing parenthesis stays as written
             from = close + 1;
-            const QString call = s.mid(a, close - a + 1);
-            auto prefixedBy = [&](const QString &prefix) {
-                const qsizetype p = a - prefix.size();
-                return p >= copied && QStringView(s).mid(p, prefix.size()) == prefix;
-            };
-            auto put = [&](const QString &prefix, const QString &replacement) {
-                out += QStringView(s).mid(copied, a - prefix.size() - copied);
-                out += replacement;
-                copied = close + 1;
-            };
-            bool repeated = false;
-            for (const Done &earlier : done.value(call)) {
-                if (prefixedBy(earlier.prefix)) {
-                    put(earlier.prefix, earlier.replacement);
-                    repeated = true;
-                    break;
-                }
-            }
-            if (repeated)
-                continue;
             QString prefix;
             if (rowMode)
                 prefix = QStringLiteral("!");
             else if (d > 2)
                 prefix = QLatin1Char('#') + QString::number(d);
-            const QString args = call.mid(7, call.size() - 8);
+            const QString args = s.mid(a + 7, close - a - 7);
             const qsizetype comma = args.indexOf(QLatin1Char(','));
             const QString genName = comma >= 0 ? args.left(comma) : args;
             QString increment = comma >= 0 ? args.mid(comma + 1) : QStringLiteral("1");
-            const QString variable = QStringLiteral("@GEN_VALUE") + QString::number(d);
+            QString variable = QStringLiteral("@GEN_VALUE") + QString::number(d);
+            if (filled.contains(variable)) {
+                variable = QStringLiteral("@GEN_VALUE%1_%2").arg(d).arg(++variableCounter);
+                before[li] << QStringLiteral("DECLARE %1 BIGINT").arg(variable);
+            }
+            filled.insert(variable);
             QString replacement = variable;
             if (rowMode) {
                 // The rows are numbered 1..N behind the reserved block, so the procedure must
-                // reserve N values: their count is taken from the statement's SELECT first.
-                if (!rowsAsked) {
-                    rowsAsked = true;
-                    const QString source = insertRowSource(s, code, reading, lines, li);
-                    if (!source.isNull()) {
+                // reserve N values: their count is taken from the call's branch first.
+                if (!branches)
+                    branches.emplace(s, code, reading, lines, li);
+                const int branch = branches->branchAt(a);
+                if (branch >= 0) {
+                    QString &rows = branchRows[branch];
+                    if (rows.isEmpty()) {
                         rows = QStringLiteral("@GEN_ROWS%1").arg(++rowCounter);
                         before[li] << QStringLiteral("DECLARE %1 BIGINT = (SELECT COUNT(*) FROM (%2) GEN_ROWS)")
-                                          .arg(rows, source);
+                                          .arg(rows, branches->countSource(branch));
                     }
-                }
-                if (!rows.isEmpty()) {
                     increment = rows;
                     replacement = rowNumber + variable + QStringLiteral(" - ") + rows;
                 } else {
@@ -499,9 +572,9 @@ void rewriteInsertGenerators(QString &s, Reading reading)
             }
             before[li] << QStringLiteral("EXECUTE SP_GEN_ID @GEN_NAME=%1,@INCREMENT=%2,@GEN_VALUE=%3 OUTPUT")
                               .arg(genName, increment, variable);
-            if (prefixedBy(prefix))
-                put(prefix, replacement);
-            done[call].append({prefix, replacement});
+            out += QStringView(s).mid(copied, a - prefix.size() - copied);
+            out += replacement;
+            copied = close + 1;
         }
         if (copied != line.start) {
             out += QStringView(s).mid(copied, line.end - copied);
@@ -600,9 +673,51 @@ void prefixUnicodeLiterals(QString &s, Reading reading)
     s = out;
 }
 
+// For every line, the line on which its statement begins. A statement begins on the first line
+// that is not blank, behind a line that ends with ";" and on a line that begins with a
+// statement's keyword (INSERT, UPDATE, DELETE, MERGE, EXEC, EXECUTE, DECLARE), except the one
+// that a statement's leading WITH clause leads to. Other lines continue the statement before
+// them (UPDATE F / SET ... / WHERE ...).
+std::vector<size_t> statementStarts(const QString &s, const KvSqlCode &code, const std::vector<LineSpan> &lines)
+{
+    static const QLatin1String keywords[] = {QLatin1String("INSERT"),  QLatin1String("UPDATE"),
+                                             QLatin1String("DELETE"),  QLatin1String("MERGE"),
+                                             QLatin1String("EXECUTE"), QLatin1String("EXEC"),
+                                             QLatin1String("DECLARE")};
+    auto beginsWith = [&](LineSpan line, QLatin1String word) {
+        const qsizetype i = firstNonSpace(s, line);
+        return lineStartsWith(s, code, line, word) && (i + word.size() >= line.end || !isWordChar(s.at(i + word.size())));
+    };
+    auto blank = [&](LineSpan line) { return firstNonSpace(s, line) == line.end; };
+    auto endsStatement = [&](LineSpan line) {
+        qsizetype i = line.end - 1;
+        while (i >= line.start && s.at(i).isSpace())
+            --i;
+        return i >= line.start && s.at(i) == QLatin1Char(';') && code.isSyntax(i);
+    };
+    std::vector<size_t> starts(lines.size(), 0);
+    size_t start = 0;
+    bool withClause = false; // the statement began with WITH and has not reached its main part
+    for (size_t li = 0; li < lines.size(); ++li) {
+        const LineSpan line = lines[li];
+        if (li == 0 || endsStatement(lines[li - 1]) || blank(lines[start])) {
+            start = li;
+            withClause = beginsWith(line, QLatin1String("WITH"));
+        } else if (std::any_of(std::begin(keywords), std::end(keywords),
+                               [&](QLatin1String word) { return beginsWith(line, word); })) {
+            if (!withClause)
+                start = li;
+            withClause = false;
+        }
+        starts[li] = start;
+    }
+    return starts;
+}
+
 // Document numbers: GM_FISNOURET(args) is drawn into @GM_FISNO by the FISNO_URET procedure on
-// a line before. The Firebird form is a sub-select whose closing parenthesis the writer adds,
-// so a ")" right behind the call is part of it and goes too. A call inside another call's
+// a line before the statement that uses it (before its first line when the call stands on a
+// continuation line). The Firebird form is a sub-select whose closing parenthesis the writer
+// adds, so a ")" right behind the call is part of it and goes too. A call inside another call's
 // arguments is drawn first, on a line of its own before the outer one.
 void rewriteDocumentNumbers(QString &s, Reading reading)
 {
@@ -623,6 +738,7 @@ void rewriteDocumentNumbers(QString &s, Reading reading)
         bool stopped;
     };
     std::vector<Part> parts;
+    const std::vector<size_t> starts = statementStarts(s, code, lines);
     for (size_t li = 0; li < lines.size(); ++li) {
         const LineSpan line = lines[li];
         if (code.find(QStringView(call), line.start, line.end) < 0)
@@ -655,7 +771,7 @@ void rewriteDocumentNumbers(QString &s, Reading reading)
                 parts.clear();
                 break;
             }
-            before[li] << QStringLiteral("EXECUTE FISNO_URET @FISTIPI=") + part.text
+            before[starts[li]] << QStringLiteral("EXECUTE FISNO_URET @FISTIPI=") + part.text
                               + QStringLiteral(",@FIS_NO=@GM_FISNO OUTPUT");
             parts.pop_back();
         }

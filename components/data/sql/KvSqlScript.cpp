@@ -57,14 +57,18 @@ QStringList kvSplitSqlScript(const QString &text, const QString &terminator)
     static const QRegularExpression setTerm(QStringLiteral("^\\s*SET\\s+TERM\\s+(\\S+)"),
                                             QRegularExpression::CaseInsensitiveOption);
     QString current;
+    QString currentCode; // the statement without its comments
     const qsizetype n = text.size();
     qsizetype i = 0;
     auto flush = [&]() {
         const QString statement = current.trimmed();
+        const QString code = currentCode.trimmed();
         current.clear();
-        if (statement.isEmpty())
+        currentCode.clear();
+        // A statement of comments and blanks alone is nothing the server could run.
+        if (code.isEmpty())
             return;
-        const auto m = setTerm.match(statement);
+        const auto m = setTerm.match(code);
         if (m.hasMatch()) {
             term = m.captured(1);
             return;
@@ -73,8 +77,11 @@ QStringList kvSplitSqlScript(const QString &text, const QString &terminator)
     };
     while (i < n) {
         qsizetype end = i + 1;
-        if (kvSqlRegionAt(text, i, &end, true) != KvSqlRegion::Code) {
+        const KvSqlRegion region = kvSqlRegionAt(text, i, &end, true);
+        if (region != KvSqlRegion::Code) {
             current += QStringView(text).mid(i, end - i);
+            // a comment still parts the words on either side of it
+            currentCode += region == KvSqlRegion::Comment ? QStringView(u" ") : QStringView(text).mid(i, end - i);
             i = end;
             continue;
         }
@@ -84,6 +91,7 @@ QStringList kvSplitSqlScript(const QString &text, const QString &terminator)
             continue;
         }
         current += text.at(i);
+        currentCode += text.at(i);
         ++i;
     }
     flush();

@@ -17,7 +17,8 @@ KvSqlRegion kvSqlRegionAt(const QString &text, qsizetype i, qsizetype *end, bool
 
 // Splits a script into statements at the terminator (outside string literals, quoted names and
 // comments). "SET TERM <new> <old>" lines change the terminator, as Firebird's tools do.
-// Empty statements are dropped.
+// Statements that hold nothing but comments and blanks are dropped (a script may end in a
+// comment); a comment before or inside a statement goes with it.
 QStringList kvSplitSqlScript(const QString &text, const QString &terminator = QStringLiteral(";"));
 
 // The developer's debug switch: while a file "sqldebug.txt" lies in the executable's folder, the

@@ -2,8 +2,10 @@
 #include "KvSQLText.h"
 
 #include "KvSQLMarkers.h"
+#include "KvSqlCode.h"
 
 #include "KvAdQuery.h"
+#include "KvDateValue.h"
 #include "KvDataSet.h"
 #include "KvErrors.h"
 #include "KvIBQuery.h"
@@ -14,6 +16,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -30,14 +33,20 @@ QString quotedStr(const QString &s)
     return QLatin1Char('\'') + KvSqlLiteralText(s) + QLatin1Char('\'');
 }
 
-// A date-time value (days since 30.12.1899, time as the fraction) split into its parts.
+// A date-time value (days since 30.12.1899, time as the fraction) split into its parts. The
+// value must hold a date (kvValueToDate); rounding to the millisecond never carries it past
+// the last day.
 QDateTime fromDays(double value)
 {
     double days = std::floor(value);
     qint64 ms = qint64(std::llround((value - days) * 86400000.0));
     if (ms >= 86400000) {
-        days += 1;
-        ms -= 86400000;
+        if (days + 1 < KvMaxDateValue) {
+            days += 1;
+            ms -= 86400000;
+        } else {
+            ms = 86400000 - 1;
+        }
     }
     return QDateTime(kEpoch.addDays(qint64(days)), QTime::fromMSecsSinceStartOfDay(int(ms)));
 }
@@ -65,6 +74,10 @@ namespace kv::sqltext {
 QString dateLiteral(TDatabaseType database, TFiltreDateType filterDates, double date, const QString &defaultText,
                     quint8 mode)
 {
+    // A value from outside may hold no date at all: it is refused, never written as a year
+    // beyond 9999 or read through a month that does not exist.
+    if (!std::isfinite(date) || (date > 0 && !kvValueToDate(date).isValid()))
+        throw EKvConvertError(QStringLiteral("%1 is not a valid date").arg(numberLiteral(date)).toStdString());
     if (!(date > 0))
         return defaultText;
     const QDateTime dt = fromDays(date);
@@ -88,7 +101,10 @@ QString timeLiteral(TDatabaseType database, double time)
 {
     if (time == 1.0)
         return QString();
-    return timeText(fromDays(time).time(), timeSeparator(database));
+    if (!std::isfinite(time))
+        throw EKvConvertError(QStringLiteral("%1 is not a valid time").arg(numberLiteral(time)).toStdString());
+    // Only the time of day counts, so a date part of any size is dropped before it is read.
+    return timeText(fromDays(time - std::floor(time)).time(), timeSeparator(database));
 }
 
 QString quotedTimeLiteral(TDatabaseType database, double time)
@@ -238,6 +254,38 @@ QString valueList(TKvDataSet *dataSet, const QString &fieldName, bool quote)
     if (list.isEmpty())
         return quote ? QStringLiteral("'-1'") : QStringLiteral("-1");
     return list.join(QLatin1Char(','));
+}
+
+QString inCondition(const QString &field, const QString &list)
+{
+    // The places of the commas that part the values.
+    const KvSqlCode code(list, KvSqlCode::Reading::Statement);
+    std::vector<qsizetype> commas;
+    int depth = 0;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (!code.isSyntax(i))
+            continue;
+        const QChar c = list.at(i);
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        else if (c == QLatin1Char(',') && depth == 0)
+            commas.push_back(i);
+    }
+    const QString in = field + QStringLiteral(" IN (");
+    if (commas.size() < size_t(MaxInListValues))
+        return in + list + QLatin1Char(')');
+    QStringList groups;
+    qsizetype start = 0;
+    for (size_t next = MaxInListValues - 1;; next += MaxInListValues) {
+        const qsizetype end = next < commas.size() ? commas[next] : list.size();
+        groups << in + list.mid(start, end - start) + QLatin1Char(')');
+        if (end == list.size())
+            break;
+        start = end + 1;
+    }
+    return QLatin1Char('(') + groups.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
 void appendInsert(QStringList &list, const QString &table, const QStringList &fields, const QStringList &values)

@@ -17,14 +17,16 @@ namespace kv::sqltext {
 // ---- dates and times ------------------------------------------------------------------------
 // "day.Mon.year" (English month abbreviation), followed by " h.m.s" on Firebird or " h:m:s"
 // on SQL Server (seconds cut) unless mode 2 asks for the date alone, or mode 0 does while
-// the filters' dates are dtDateOrTime. defaultText for a date that is not positive.
+// the filters' dates are dtDateOrTime. defaultText for a date that is not positive. Throws
+// EKvConvertError (KvErrors.h) for a value that holds no date: not finite, or after 31.12.9999.
 QString dateLiteral(TDatabaseType database, TFiltreDateType filterDates, double date, const QString &defaultText,
                     quint8 mode);
-// The same in quotes; NULL (unquoted) for a date that is not positive.
+// The same in quotes; NULL (unquoted) for a date that is not positive. Throws as dateLiteral.
 QString quotedDateLiteral(TDatabaseType database, TFiltreDateType filterDates, double date, quint8 mode);
-// The time of day "h.m.s" (Firebird) or "h:m:s"; empty for the time 1.0.
+// The time of day "h.m.s" (Firebird) or "h:m:s"; empty for the time 1.0. Throws
+// EKvConvertError for a value that is not finite.
 QString timeLiteral(TDatabaseType database, double time);
-// The same in quotes; empty for the time 1.0.
+// The same in quotes; empty for the time 1.0. Throws as timeLiteral.
 QString quotedTimeLiteral(TDatabaseType database, double time);
 // The time of the field's value, plain or in quotes; NULL for a null value. The field (not
 // owned) must not be null.
@@ -50,10 +52,20 @@ QString substring(TDatabaseType database, const QString &text, int start, int le
 
 // ---- lists and statements -------------------------------------------------------------------
 // Every distinct non-empty value of the field in the data set (not owned; must not be null),
-// comma-separated and quoted when asked; "-1" ('-1') when there is none. The data set's
-// current record is kept and its controls are enabled again, also when reading fails; a
-// missing field or a failing read reaches the caller (EDatabaseError).
+// comma-separated and quoted when asked; "-1" ('-1') when there is none. Values are told apart
+// exactly (letter case included) and none is dropped, so the list can hold any number of
+// them, while Firebird refuses an IN list of more than MaxInListValues values: callers put
+// the list into their condition through inCondition, never into one "IN (...)" of their own.
+// The data set's current record is kept and its controls are enabled again, also when reading
+// fails; a missing field or a failing read reaches the caller (EDatabaseError).
 QString valueList(TKvDataSet *dataSet, const QString &fieldName, bool quote);
+// The most values Firebird takes in one IN list.
+constexpr int MaxInListValues = 1500;
+// "field IN (list)" for a comma-separated list of SQL values (as valueList gives it); a list of
+// more values than MaxInListValues becomes "(field IN (...) OR field IN (...) ...)", groups of at
+// most that many in the list's order. Commas inside literals, brackets, quoted names and
+// comments part no values.
+QString inCondition(const QString &field, const QString &list);
 // Appends the line "INSERT INTO table(fields) VALUES(values);".
 void appendInsert(QStringList &list, const QString &table, const QStringList &fields, const QStringList &values);
 // Replaces each whole alias "old." by "new." (pairs by position; empty old aliases are
