@@ -361,6 +361,24 @@ private slots:
         QCOMPARE(ib.FieldByName(QStringLiteral("V"))->AsString(), value);
     }
 
+    // A text blob read back keeps a U+FEFF it begins with: the bytes are the text's own, with no
+    // byte-order mark to drop. (Qt's Firebird driver decodes CHAR and VARCHAR values itself and
+    // drops one there.)
+    void textBlobsKeepALeadingMark()
+    {
+        const QString value = QStringLiteral("\uFEFFKFormStok");
+        TKvAdQuery insert;
+        insert.SetConnection(m_db->connection());
+        insert.SetSQLText(QStringLiteral("INSERT INTO STOK (ID, NOTLAR) VALUES (11, :NOTLAR)"));
+        insert.ParamByName(QStringLiteral("NOTLAR")).SetDataType(ftMemo);
+        insert.ParamByName(QStringLiteral("NOTLAR")).SetAsString(value);
+        insert.ExecSQL();
+        TKvAdQuery &q = *m_query;
+        q.SetSQLText(QStringLiteral("SELECT NOTLAR FROM STOK WHERE ID=11"));
+        q.Open();
+        QCOMPARE(q.FieldByName(QStringLiteral("NOTLAR"))->AsString(), value);
+    }
+
     // Integer fields take integer text and integer values exactly (all 64 bits, never through
     // a double) and refuse a value that does not fit instead of cutting it; a refused value
     // leaves the field as it was.

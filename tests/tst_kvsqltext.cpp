@@ -289,7 +289,8 @@ private slots:
         TKvGenelCmp g;
         auto *rng = QRandomGenerator::global();
         QStringList texts{QString(), QStringLiteral("gizli"), QStringLiteral("Şeker ğüİı – €ü 😀"),
-                          QStringLiteral("12345678")}; // empty, Unicode (with a surrogate pair), one block
+                          QStringLiteral("12345678"), // empty, Unicode (with a surrogate pair), one block
+                          QStringLiteral("\uFEFFgizli")}; // a byte-order mark is the text's first character
         for (int round = 0; round < 100; ++round) {
             QString text;
             const int n = int(rng->bounded(40));

@@ -1,5 +1,7 @@
 #include "KvCipher.h"
 
+#include "CodePage.h"
+
 #include <nettle/blowfish.h>
 #include <nettle/cbc.h>
 #include <nettle/hmac.h>
@@ -136,7 +138,7 @@ QString blowfishDecrypt(const QString &base64, const QString &password)
     if (!ok)
         notEnvelope();
     plain.chop(pad);
-    return QString::fromUtf8(plain);
+    return kv::codepage::decodeUtf8Piece(plain);
 }
 
 } // namespace kv::cipher

@@ -2,6 +2,7 @@
 // KvDataSetFields.cpp, its field links in KvDataSetLinks.cpp.
 #include "KvDataSet.h"
 
+#include "CodePage.h"
 #include "KvAbort.h"
 #include "KvSqlStatementText.h"
 #include "LineSplit.h"
@@ -506,7 +507,7 @@ int TKvDataSet::fetchRows(int limit)
         }
         for (int c : m_textBlobColumns)
             if (!r[c].isNull() && r[c].typeId() == QMetaType::QByteArray)
-                r[c] = QString::fromUtf8(r[c].toByteArray());
+                r[c] = kv::codepage::decodeUtf8Piece(r[c].toByteArray());
         m_slots.push_back(m_store.Append(r, m_resultColumns));
         m_ids.push_back(m_nextId++);
         ++count;

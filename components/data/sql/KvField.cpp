@@ -1,6 +1,7 @@
 // The field's conversions and texts; its value access is in KvDataSetFields.cpp.
 #include "KvField.h"
 
+#include "CodePage.h"
 #include "KvFloatText.h"
 
 #include <QLocale>
@@ -93,7 +94,7 @@ QString TKvField::AsString() const
         return QString();
     switch (v.typeId()) {
     case QMetaType::QByteArray:
-        return QString::fromUtf8(v.toByteArray());
+        return kv::codepage::decodeUtf8Piece(v.toByteArray());
     case QMetaType::Double: {
         // The platform's general number text: up to 15 significant digits.
         return QLocale::c().toString(v.toDouble(), 'g', 15);
@@ -265,7 +266,7 @@ QVariant TKvField::Convert(const QVariant &value) const
         return QVariant();
     switch (m_dataType) {
     case ftString: case ftWideString: case ftMemo: case ftWideMemo:
-        return value.typeId() == QMetaType::QByteArray ? QString::fromUtf8(value.toByteArray()) : value.toString();
+        return value.typeId() == QMetaType::QByteArray ? kv::codepage::decodeUtf8Piece(value.toByteArray()) : value.toString();
     case ftSmallint: case ftInteger:
         if (isEmptyText(value))
             return QVariant();
