@@ -81,11 +81,51 @@ void replaceAllFormed(QString &run, QLatin1String find, QLatin1String replacemen
     run = replaceFormed(run, find, replacement);
 }
 
-// Whether the code of s holds needle.
-bool holdsInCode(const QString &s, QLatin1String needle)
+// Whether the code of s holds needle; as a whole word, when asked, with no word character
+// right behind it ("DECLARE @GM_FISNO" is not held by "DECLARE @GM_FISNO_1").
+bool holdsInCode(const QString &s, QStringView needle, bool wholeWord = false)
 {
-    return s.contains(needle) && KvSqlCode(s).find(QString(needle), 0) >= 0;
+    if (!s.contains(needle))
+        return false;
+    const KvSqlCode code(s);
+    for (qsizetype from = 0;;) {
+        const qsizetype at = code.find(needle, from);
+        if (at < 0)
+            return false;
+        const qsizetype after = at + needle.size();
+        if (!wholeWord || after >= s.size() || !isWordChar(s.at(after)))
+            return true;
+        from = at + 1;
+    }
 }
+
+// The variables that the procedure calls of a statement fill. As on Firebird, every call draws
+// a value of its own: the first call in a statement fills the variable it names, a further one
+// that would fill the same variable gets one of its own, that name, "_" and a number that no
+// other such variable of the text has (one text is one batch), declared on a line before the
+// call's procedure call.
+class CallVariables
+{
+public:
+    // The calls from here on belong to another statement.
+    void nextStatement() { m_filled.clear(); }
+    // The variable for a call that names named; its declaration, when it needs one, is added to
+    // before.
+    QString take(const QString &named, QStringList &before)
+    {
+        QString variable = named;
+        if (m_filled.contains(variable)) {
+            variable = QStringLiteral("%1_%2").arg(named).arg(++m_extra);
+            before << QStringLiteral("DECLARE %1 BIGINT").arg(variable);
+        }
+        m_filled.insert(variable);
+        return variable;
+    }
+
+private:
+    QSet<QString> m_filled;
+    int m_extra = 0;
+};
 
 // Rebuilds s with every run of code passed through rewrite; string literals and comments are
 // copied as they stand. The rules given to it never add or remove a quote or a comment mark,
@@ -486,12 +526,11 @@ private:
 // Generator calls in INSERT lines: "GEN_ID(name,increment)" becomes a variable filled by the
 // SP_GEN_ID procedure on a line before. "!GEN_ID(" (row mode) numbers the rows of an
 // INSERT ... SELECT behind a block reserved for all of them; "#3GEN_ID(" uses @GEN_VALUE3.
-// As on Firebird, every call draws a value of its own: a second call in one statement that
-// would use the same variable (a second generator, or the same call written again) gets a
-// variable of its own, declared on a line before its procedure call.
+// Every call draws a value of its own (CallVariables): a second generator, or the same call
+// written again, fills a variable of its own.
 void rewriteInsertGenerators(QString &s)
 {
-    if (!holdsInCode(s, QLatin1String("INSERT INTO")))
+    if (!holdsInCode(s, u"INSERT INTO"))
         return;
     const KvSqlCode code(s);
     const std::vector<LineSpan> lines = lineSpans(s);
@@ -499,8 +538,8 @@ void rewriteInsertGenerators(QString &s)
     std::vector<QString> rewritten(lines.size());
     static const QString rowNumber =
         QStringLiteral("ROW_NUMBER() OVER (ORDER BY (SELECT TOP 1 DATABASE_ID FROM SYS.DATABASES)) + ");
-    int rowCounter = 0;      // numbered from the last statement to the first
-    int variableCounter = 0; // the same
+    int rowCounter = 0;     // numbered from the last statement to the first
+    CallVariables variables; // the same
     for (size_t li = lines.size(); li-- > 0;) {
         const LineSpan line = lines[li];
         if (!lineStartsWith(s, code, line, QLatin1String("INSERT INTO")))
@@ -508,7 +547,7 @@ void rewriteInsertGenerators(QString &s)
         QString out;
         qsizetype copied = line.start;
         qsizetype from = line.start;
-        QSet<QString> filled;                   // the variables the statement's calls fill
+        variables.nextStatement();
         std::optional<InsertBranches> branches; // read at the first row-mode call
         QHash<int, QString> branchRows;         // the variable holding a branch's row count
         for (;;) {
@@ -536,12 +575,7 @@ void rewriteInsertGenerators(QString &s)
             const qsizetype comma = args.indexOf(QLatin1Char(','));
             const QString genName = comma >= 0 ? args.left(comma) : args;
             QString increment = comma >= 0 ? args.mid(comma + 1) : QStringLiteral("1");
-            QString variable = QStringLiteral("@GEN_VALUE") + QString::number(d);
-            if (filled.contains(variable)) {
-                variable = QStringLiteral("@GEN_VALUE%1_%2").arg(d).arg(++variableCounter);
-                before[li] << QStringLiteral("DECLARE %1 BIGINT").arg(variable);
-            }
-            filled.insert(variable);
+            const QString variable = variables.take(QStringLiteral("@GEN_VALUE") + QString::number(d), before[li]);
             QString replacement = variable;
             if (rowMode) {
                 // The rows are numbered 1..N behind the reserved block, so the procedure must
@@ -708,12 +742,13 @@ std::vector<size_t> statementStarts(const QString &s, const KvSqlCode &code, con
 // a line before the statement that uses it (before its first line when the call stands on a
 // continuation line). The Firebird form is a sub-select whose closing parenthesis the writer
 // adds, so a ")" right behind the call is part of it and goes too. A call inside another call's
-// arguments is drawn first, on a line of its own before the outer one.
+// arguments is drawn first, on a line of its own before the outer one. Every call draws a
+// number of its own (CallVariables): a second call in a statement fills a variable of its own.
 void rewriteDocumentNumbers(QString &s)
 {
-    if (!holdsInCode(s, QLatin1String("GM_FISNOURET")))
+    if (!holdsInCode(s, u"GM_FISNOURET"))
         return;
-    if (!holdsInCode(s, QLatin1String("DECLARE @GM_FISNO")))
+    if (!holdsInCode(s, u"DECLARE @GM_FISNO", true))
         s.prepend(QStringLiteral("DECLARE @GM_FISNO BIGINT;\n\n"));
     const KvSqlCode code(s);
     const std::vector<LineSpan> lines = lineSpans(s);
@@ -724,16 +759,20 @@ void rewriteDocumentNumbers(QString &s)
     struct Part {
         qsizetype cursor;
         qsizetype end;
-        QString text; // what has been read, with the calls in it replaced
+        QString text;     // what has been read, with the calls in it replaced
         bool stopped;
+        QString variable; // an argument list's: the variable its call fills
     };
     std::vector<Part> parts;
     const std::vector<size_t> starts = statementStarts(s, code, lines);
+    CallVariables variables;
     for (size_t li = 0; li < lines.size(); ++li) {
         const LineSpan line = lines[li];
+        if (li == 0 || starts[li] != starts[li - 1])
+            variables.nextStatement();
         if (code.find(QStringView(call), line.start, line.end) < 0)
             continue;
-        parts.push_back({line.start, line.end, QString(), false});
+        parts.push_back({line.start, line.end, QString(), false, QString()});
         for (;;) {
             Part &part = parts.back();
             const qsizetype a = part.stopped ? -1 : code.find(QStringView(call), part.cursor, part.end);
@@ -745,10 +784,11 @@ void rewriteDocumentNumbers(QString &s)
                     ++k;
                 if (k < part.end && s.at(k) == QLatin1Char(')'))
                     end = k + 1;
+                const QString variable = variables.take(QStringLiteral("@GM_FISNO"), before[starts[li]]);
                 part.text += QStringView(s).mid(part.cursor, a - part.cursor);
-                part.text += QLatin1String("@GM_FISNO");
+                part.text += variable;
                 part.cursor = end;
-                parts.push_back({a + call.size(), close, QString(), false});
+                parts.push_back({a + call.size(), close, QString(), false, variable});
                 continue;
             }
             if (a >= 0) {
@@ -761,8 +801,8 @@ void rewriteDocumentNumbers(QString &s)
                 parts.clear();
                 break;
             }
-            before[starts[li]] << QStringLiteral("EXECUTE FISNO_URET @FISTIPI=") + part.text
-                              + QStringLiteral(",@FIS_NO=@GM_FISNO OUTPUT");
+            before[starts[li]] << QStringLiteral("EXECUTE FISNO_URET @FISTIPI=%1,@FIS_NO=%2 OUTPUT")
+                                      .arg(part.text, part.variable);
             parts.pop_back();
         }
     }
@@ -852,22 +892,11 @@ QString TKvAdQuery::TranslateSQL(const QString &Driver, const QString &S)
 
 QString TKvAdQuery::DeclareSqlServerVariables(const QString &statement)
 {
-    const KvSqlCode code(statement);
-    auto holds = [&](QStringView word, bool wholeWord) {
-        for (qsizetype from = 0;;) {
-            const qsizetype at = code.find(word, from);
-            if (at < 0)
-                return false;
-            const qsizetype after = at + word.size();
-            if (!wholeWord || after >= statement.size() || !isWordChar(statement.at(after)))
-                return true;
-            from = at + 1;
-        }
-    };
     QString out = statement;
-    if (holds(u"@GM_FISNO", false) && !holds(u"DECLARE @GM_FISNO", false))
+    if (holdsInCode(statement, u"@GM_FISNO") && !holdsInCode(statement, u"DECLARE @GM_FISNO", true))
         out.prepend(QStringLiteral("DECLARE @GM_FISNO BIGINT;\n"));
-    if ((holds(u"@GEN_VALUE2", true) || holds(u"@GEN_VALUE3", true)) && !holds(u"DECLARE @GEN_VALUE2", false))
+    if ((holdsInCode(statement, u"@GEN_VALUE2", true) || holdsInCode(statement, u"@GEN_VALUE3", true))
+        && !holdsInCode(statement, u"DECLARE @GEN_VALUE2", true))
         out.prepend(QStringLiteral("DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT\n"));
     return out;
 }
