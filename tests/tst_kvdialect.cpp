@@ -184,9 +184,51 @@ private slots:
                                                          "WITH B AS (SELECT 2 X) SELECT X FROM B;";
         QTest::newRow("nested document numbers") << "MSSQL" << false << "UPDATE F SET NO=GM_FISNOURET(GM_FISNOURET('A')))"
                                                  << "DECLARE @GM_FISNO BIGINT;\n\n"
-                                                    "EXECUTE FISNO_URET @FISTIPI='A',@FIS_NO=@GM_FISNO OUTPUT\n"
-                                                    "EXECUTE FISNO_URET @FISTIPI=@GM_FISNO,@FIS_NO=@GM_FISNO OUTPUT\n"
+                                                    "DECLARE @GM_FISNO_1 BIGINT\n"
+                                                    "EXECUTE FISNO_URET @FISTIPI='A',@FIS_NO=@GM_FISNO_1 OUTPUT\n"
+                                                    "EXECUTE FISNO_URET @FISTIPI=@GM_FISNO_1,@FIS_NO=@GM_FISNO OUTPUT\n"
                                                     "UPDATE F SET NO=@GM_FISNO\n";
+        // Every document-number call draws a number of its own, as on Firebird: a second call in
+        // a statement fills a variable of its own.
+        QTest::newRow("two document numbers in an insert")
+            << "MSSQL" << false << "DECLARE X\nINSERT INTO F (ID, NO, NO2) VALUES (1, GM_FISNOURET('FT')), GM_FISNOURET('FS')));"
+            << "DECLARE @GM_FISNO BIGINT;\n\n"
+               "DECLARE X\n"
+               "EXECUTE FISNO_URET @FISTIPI='FT',@FIS_NO=@GM_FISNO OUTPUT\n"
+               "DECLARE @GM_FISNO_1 BIGINT\n"
+               "EXECUTE FISNO_URET @FISTIPI='FS',@FIS_NO=@GM_FISNO_1 OUTPUT\n"
+               "INSERT INTO F (ID, NO, NO2) VALUES (1, @GM_FISNO, @GM_FISNO_1);\n";
+        QTest::newRow("a document-number call written twice")
+            << "MSSQL" << false << "UPDATE F SET NO=GM_FISNOURET('FT')), NO2=GM_FISNOURET('FT'))"
+            << "DECLARE @GM_FISNO BIGINT;\n\n"
+               "EXECUTE FISNO_URET @FISTIPI='FT',@FIS_NO=@GM_FISNO OUTPUT\n"
+               "DECLARE @GM_FISNO_1 BIGINT\n"
+               "EXECUTE FISNO_URET @FISTIPI='FT',@FIS_NO=@GM_FISNO_1 OUTPUT\n"
+               "UPDATE F SET NO=@GM_FISNO, NO2=@GM_FISNO_1\n";
+        QTest::newRow("document numbers on two lines of a statement")
+            << "MSSQL" << false << "UPDATE F\nSET NO=GM_FISNOURET('FT')),\nNO2=GM_FISNOURET('FS'))\nWHERE ID=1;"
+            << "DECLARE @GM_FISNO BIGINT;\n\n"
+               "EXECUTE FISNO_URET @FISTIPI='FT',@FIS_NO=@GM_FISNO OUTPUT\n"
+               "DECLARE @GM_FISNO_1 BIGINT\n"
+               "EXECUTE FISNO_URET @FISTIPI='FS',@FIS_NO=@GM_FISNO_1 OUTPUT\n"
+               "UPDATE F\nSET NO=@GM_FISNO,\nNO2=@GM_FISNO_1\nWHERE ID=1;\n";
+        // one text is one batch: each extra variable has a name of its own there
+        QTest::newRow("document numbers of two statements")
+            << "MSSQL" << false
+            << "UPDATE A SET NO=GM_FISNOURET('FT')), NO2=GM_FISNOURET('FS'));\n"
+               "UPDATE B SET NO=GM_FISNOURET('FT')), NO2=GM_FISNOURET('FS'));\n"
+               "UPDATE C SET NO=GM_FISNOURET('FT'));"
+            << "DECLARE @GM_FISNO BIGINT;\n\n"
+               "EXECUTE FISNO_URET @FISTIPI='FT',@FIS_NO=@GM_FISNO OUTPUT\n"
+               "DECLARE @GM_FISNO_1 BIGINT\n"
+               "EXECUTE FISNO_URET @FISTIPI='FS',@FIS_NO=@GM_FISNO_1 OUTPUT\n"
+               "UPDATE A SET NO=@GM_FISNO, NO2=@GM_FISNO_1;\n"
+               "EXECUTE FISNO_URET @FISTIPI='FT',@FIS_NO=@GM_FISNO OUTPUT\n"
+               "DECLARE @GM_FISNO_2 BIGINT\n"
+               "EXECUTE FISNO_URET @FISTIPI='FS',@FIS_NO=@GM_FISNO_2 OUTPUT\n"
+               "UPDATE B SET NO=@GM_FISNO, NO2=@GM_FISNO_2;\n"
+               "EXECUTE FISNO_URET @FISTIPI='FT',@FIS_NO=@GM_FISNO OUTPUT\n"
+               "UPDATE C SET NO=@GM_FISNO;\n";
         QTest::newRow("row generator, SELECT( without a blank")
             << "MSSQL" << false << "DECLARE X\nINSERT INTO T (ID) SELECT(!GEN_ID(G,1)) FROM V;"
             << "DECLARE X\n"
@@ -550,28 +592,50 @@ private slots:
         QCOMPARE(kvSplitSqlScript(script), statements);
     }
 
+    // Each statement of a script goes to the server on its own, so each one that uses a
+    // generator or document-number variable declares it itself.
+    void sqlServerScriptStatements_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("sent");
+        QTest::newRow("one call a statement")
+            << "INSERT INTO A (ID) VALUES (GEN_ID(G,1));\n"
+               "INSERT INTO B (ID,NO) VALUES (#3GEN_ID(H,1),GM_FISNOURET('X')));\n"
+               "UPDATE C SET X=1;"
+            << QStringList{"DECLARE @GM_FISNO BIGINT",
+                           "DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT\n"
+                           "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
+                           "INSERT INTO A (ID) VALUES (@GEN_VALUE2)",
+                           "DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT\n"
+                           "DECLARE @GM_FISNO BIGINT;\n"
+                           "EXECUTE SP_GEN_ID @GEN_NAME=H,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE3 OUTPUT\n"
+                           "EXECUTE FISNO_URET @FISTIPI='X',@FIS_NO=@GM_FISNO OUTPUT\n"
+                           "INSERT INTO B (ID,NO) VALUES (@GEN_VALUE3,@GM_FISNO)",
+                           "UPDATE C SET X=1"};
+        // a statement's own extra variables do not stand for the ones the script declares first
+        QTest::newRow("two calls of each kind in a later statement")
+            << "UPDATE C SET X=1;\n"
+               "INSERT INTO B (ID,ID2,NO,NO2) VALUES (GEN_ID(G,1),GEN_ID(G,1),GM_FISNOURET('X')),GM_FISNOURET('Y')));"
+            << QStringList{"DECLARE @GM_FISNO BIGINT",
+                           "DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT\nUPDATE C SET X=1",
+                           "DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT\n"
+                           "DECLARE @GM_FISNO BIGINT;\n"
+                           "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
+                           "DECLARE @GEN_VALUE2_1 BIGINT\n"
+                           "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE2_1 OUTPUT\n"
+                           "EXECUTE FISNO_URET @FISTIPI='X',@FIS_NO=@GM_FISNO OUTPUT\n"
+                           "DECLARE @GM_FISNO_1 BIGINT\n"
+                           "EXECUTE FISNO_URET @FISTIPI='Y',@FIS_NO=@GM_FISNO_1 OUTPUT\n"
+                           "INSERT INTO B (ID,ID2,NO,NO2) VALUES (@GEN_VALUE2,@GEN_VALUE2_1,@GM_FISNO,@GM_FISNO_1)"};
+    }
     void sqlServerScriptStatements()
     {
-        // Each statement of a script goes to the server on its own, so each one that uses a
-        // generator or document-number variable declares it itself.
-        const QString script = TKvAdQuery::TranslateSQL(
-            QStringLiteral("MSSQL"), QStringLiteral("INSERT INTO A (ID) VALUES (GEN_ID(G,1));\n"
-                                                    "INSERT INTO B (ID,NO) VALUES (#3GEN_ID(H,1),GM_FISNOURET('X')));\n"
-                                                    "UPDATE C SET X=1;"));
-        QStringList sent;
-        for (const QString &statement : kvSplitSqlScript(script))
-            sent << TKvAdQuery::DeclareSqlServerVariables(statement);
-        QCOMPARE(sent, (QStringList{
-                           QStringLiteral("DECLARE @GM_FISNO BIGINT"),
-                           QStringLiteral("DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT\n"
-                                          "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
-                                          "INSERT INTO A (ID) VALUES (@GEN_VALUE2)"),
-                           QStringLiteral("DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT\n"
-                                          "DECLARE @GM_FISNO BIGINT;\n"
-                                          "EXECUTE SP_GEN_ID @GEN_NAME=H,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE3 OUTPUT\n"
-                                          "EXECUTE FISNO_URET @FISTIPI='X',@FIS_NO=@GM_FISNO OUTPUT\n"
-                                          "INSERT INTO B (ID,NO) VALUES (@GEN_VALUE3,@GM_FISNO)"),
-                           QStringLiteral("UPDATE C SET X=1")}));
+        QFETCH(QString, script);
+        QFETCH(QStringList, sent);
+        QStringList statements;
+        for (const QString &statement : kvSplitSqlScript(TKvAdQuery::TranslateSQL(QStringLiteral("MSSQL"), script)))
+            statements << TKvAdQuery::DeclareSqlServerVariables(statement);
+        QCOMPARE(statements, sent);
     }
 
     void nonDigitGeneratorPrefixRaises()

@@ -26,9 +26,6 @@ bool KvAdQueryDBIsUnicode = false;
 
 namespace {
 
-// A statement is read as SQL; a string parameter's value is rewritten as a whole.
-using Reading = KvSqlCode::Reading;
-
 bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
 
 // The first place at or after a position where a search finds something, for positions asked in
@@ -84,22 +81,58 @@ void replaceAllFormed(QString &run, QLatin1String find, QLatin1String replacemen
     run = replaceFormed(run, find, replacement);
 }
 
-// Whether the code of s holds needle.
-bool holdsInCode(const QString &s, Reading reading, QLatin1String needle)
+// Whether the code of s holds needle; as a whole word, when asked, with no word character
+// right behind it ("DECLARE @GM_FISNO" is not held by "DECLARE @GM_FISNO_1").
+bool holdsInCode(const QString &s, QStringView needle, bool wholeWord = false)
 {
-    return s.contains(needle) && KvSqlCode(s, reading).find(QString(needle), 0) >= 0;
+    if (!s.contains(needle))
+        return false;
+    const KvSqlCode code(s);
+    for (qsizetype from = 0;;) {
+        const qsizetype at = code.find(needle, from);
+        if (at < 0)
+            return false;
+        const qsizetype after = at + needle.size();
+        if (!wholeWord || after >= s.size() || !isWordChar(s.at(after)))
+            return true;
+        from = at + 1;
+    }
 }
+
+// The variables that the procedure calls of a statement fill. As on Firebird, every call draws
+// a value of its own: the first call in a statement fills the variable it names, a further one
+// that would fill the same variable gets one of its own, that name, "_" and a number that no
+// other such variable of the text has (one text is one batch), declared on a line before the
+// call's procedure call.
+class CallVariables
+{
+public:
+    // The calls from here on belong to another statement.
+    void nextStatement() { m_filled.clear(); }
+    // The variable for a call that names named; its declaration, when it needs one, is added to
+    // before.
+    QString take(const QString &named, QStringList &before)
+    {
+        QString variable = named;
+        if (m_filled.contains(variable)) {
+            variable = QStringLiteral("%1_%2").arg(named).arg(++m_extra);
+            before << QStringLiteral("DECLARE %1 BIGINT").arg(variable);
+        }
+        m_filled.insert(variable);
+        return variable;
+    }
+
+private:
+    QSet<QString> m_filled;
+    int m_extra = 0;
+};
 
 // Rebuilds s with every run of code passed through rewrite; string literals and comments are
 // copied as they stand. The rules given to it never add or remove a quote or a comment mark,
 // and no word they look for holds one, so a run can be rewritten on its own.
 template<typename RunRewrite>
-void rewriteCodeRuns(QString &s, Reading reading, RunRewrite rewrite)
+void rewriteCodeRuns(QString &s, RunRewrite rewrite)
 {
-    if (reading == Reading::Value) {
-        s = rewrite(s);
-        return;
-    }
     QString out;
     out.reserve(s.size() + s.size() / 8);
     const qsizetype n = s.size();
@@ -331,15 +364,15 @@ QString sqlServerWordsAfter(QString run)
     return run;
 }
 
-qsizetype topLevelWord(const QString &s, Reading reading, QLatin1String word, qsizetype from)
+qsizetype topLevelWord(const QString &s, QLatin1String word, qsizetype from)
 {
-    return KvSqlCode(s, reading).topLevelWord(word, from);
+    return KvSqlCode(s).topLevelWord(word, from);
 }
 
 // A source with the rows of an INSERT's SELECT, for counting them. A derived table needs named
 // columns, so the column list gives way to a constant; DISTINCT goes (the row numbers make every
 // row distinct anyway), TOP stays, and an ORDER BY goes where no TOP allows it.
-QString rowCountSource(const QString &select, Reading reading)
+QString rowCountSource(const QString &select)
 {
     static const QRegularExpression head(
         QStringLiteral("^SELECT\\s+(DISTINCT\\s+)?(TOP\\s*(\\([^)]*\\)|\\d+)(\\s+PERCENT)?(\\s+WITH\\s+TIES)?\\s+)?"),
@@ -348,12 +381,12 @@ QString rowCountSource(const QString &select, Reading reading)
     const QString top = m.captured(2);
     // "SELECT(" has no blank behind the keyword: its columns start right after it.
     const qsizetype columns = m.hasMatch() ? m.capturedEnd() : 6;
-    const qsizetype from = topLevelWord(select, reading, QLatin1String("FROM"), columns);
+    const qsizetype from = topLevelWord(select, QLatin1String("FROM"), columns);
     if (from < 0)
         return QStringLiteral("SELECT 1 AS GEN_ROW");
     QString rest = select.mid(from);
     if (top.isEmpty()) {
-        const qsizetype order = topLevelWord(rest, reading, QLatin1String("ORDER"), 0);
+        const qsizetype order = topLevelWord(rest, QLatin1String("ORDER"), 0);
         if (order >= 0 && rest.mid(order + 5).trimmed().startsWith(QLatin1String("BY"), Qt::CaseInsensitive))
             rest = rest.left(order).trimmed();
     }
@@ -368,9 +401,9 @@ QString rowCountSource(const QString &select, Reading reading)
 class InsertBranches
 {
 public:
-    InsertBranches(const QString &s, const KvSqlCode &code, Reading reading, const std::vector<LineSpan> &lines,
+    InsertBranches(const QString &s, const KvSqlCode &code, const std::vector<LineSpan> &lines,
                    size_t li)
-        : m_reading(reading), m_lineStart(lines[li].start)
+        : m_lineStart(lines[li].start)
     {
         auto lastMark = [&](LineSpan line) {
             qsizetype i = line.end - 1;
@@ -393,7 +426,7 @@ public:
             if (last >= line.start)
                 ended = s.at(last) == QLatin1Char(';') && code.isSyntax(last);
         }
-        const KvSqlCode statementCode(statement, reading);
+        const KvSqlCode statementCode(statement);
         qsizetype at = statement.indexOf(QLatin1String("INSERT INTO"));
         for (;;) {
             at = QStringView(statement).indexOf(u"SELECT", at, Qt::CaseInsensitive);
@@ -431,9 +464,9 @@ public:
         const qsizetype end = size_t(branch) < m_branchEnds.size() ? m_branchEnds[size_t(branch)] : m_select.size();
         QString text = m_select.mid(start, end - start).trimmed();
         // a branch in brackets of its own: "UNION (SELECT ...)"
-        while (text.startsWith(QLatin1Char('(')) && KvSqlCode(text, m_reading).closeOf(0) == text.size() - 1)
+        while (text.startsWith(QLatin1Char('(')) && KvSqlCode(text).closeOf(0) == text.size() - 1)
             text = text.mid(1, text.size() - 2).trimmed();
-        return rowCountSource(text, m_reading);
+        return rowCountSource(text);
     }
 
 private:
@@ -443,7 +476,7 @@ private:
     {
         static const QLatin1String operators[] = {QLatin1String("UNION"), QLatin1String("EXCEPT"),
                                                   QLatin1String("INTERSECT")};
-        const KvSqlCode code(m_select, m_reading);
+        const KvSqlCode code(m_select);
         const qsizetype n = m_select.size();
         auto wordAt = [&](qsizetype i, QLatin1String word) {
             return QStringView(m_select).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0
@@ -483,7 +516,6 @@ private:
         }
     }
 
-    Reading m_reading;
     qsizetype m_lineStart;
     qsizetype m_selectAt = -1;
     QString m_select;
@@ -494,21 +526,20 @@ private:
 // Generator calls in INSERT lines: "GEN_ID(name,increment)" becomes a variable filled by the
 // SP_GEN_ID procedure on a line before. "!GEN_ID(" (row mode) numbers the rows of an
 // INSERT ... SELECT behind a block reserved for all of them; "#3GEN_ID(" uses @GEN_VALUE3.
-// As on Firebird, every call draws a value of its own: a second call in one statement that
-// would use the same variable (a second generator, or the same call written again) gets a
-// variable of its own, declared on a line before its procedure call.
-void rewriteInsertGenerators(QString &s, Reading reading)
+// Every call draws a value of its own (CallVariables): a second generator, or the same call
+// written again, fills a variable of its own.
+void rewriteInsertGenerators(QString &s)
 {
-    if (!holdsInCode(s, reading, QLatin1String("INSERT INTO")))
+    if (!holdsInCode(s, u"INSERT INTO"))
         return;
-    const KvSqlCode code(s, reading);
+    const KvSqlCode code(s);
     const std::vector<LineSpan> lines = lineSpans(s);
     std::vector<QStringList> before(lines.size());
     std::vector<QString> rewritten(lines.size());
     static const QString rowNumber =
         QStringLiteral("ROW_NUMBER() OVER (ORDER BY (SELECT TOP 1 DATABASE_ID FROM SYS.DATABASES)) + ");
-    int rowCounter = 0;      // numbered from the last statement to the first
-    int variableCounter = 0; // the same
+    int rowCounter = 0;     // numbered from the last statement to the first
+    CallVariables variables; // the same
     for (size_t li = lines.size(); li-- > 0;) {
         const LineSpan line = lines[li];
         if (!lineStartsWith(s, code, line, QLatin1String("INSERT INTO")))
@@ -516,7 +547,7 @@ void rewriteInsertGenerators(QString &s, Reading reading)
         QString out;
         qsizetype copied = line.start;
         qsizetype from = line.start;
-        QSet<QString> filled;                   // the variables the statement's calls fill
+        variables.nextStatement();
         std::optional<InsertBranches> branches; // read at the first row-mode call
         QHash<int, QString> branchRows;         // the variable holding a branch's row count
         for (;;) {
@@ -544,18 +575,13 @@ void rewriteInsertGenerators(QString &s, Reading reading)
             const qsizetype comma = args.indexOf(QLatin1Char(','));
             const QString genName = comma >= 0 ? args.left(comma) : args;
             QString increment = comma >= 0 ? args.mid(comma + 1) : QStringLiteral("1");
-            QString variable = QStringLiteral("@GEN_VALUE") + QString::number(d);
-            if (filled.contains(variable)) {
-                variable = QStringLiteral("@GEN_VALUE%1_%2").arg(d).arg(++variableCounter);
-                before[li] << QStringLiteral("DECLARE %1 BIGINT").arg(variable);
-            }
-            filled.insert(variable);
+            const QString variable = variables.take(QStringLiteral("@GEN_VALUE") + QString::number(d), before[li]);
             QString replacement = variable;
             if (rowMode) {
                 // The rows are numbered 1..N behind the reserved block, so the procedure must
                 // reserve N values: their count is taken from the call's branch first.
                 if (!branches)
-                    branches.emplace(s, code, reading, lines, li);
+                    branches.emplace(s, code, lines, li);
                 const int branch = branches->branchAt(a);
                 if (branch >= 0) {
                     QString &rows = branchRows[branch];
@@ -587,11 +613,11 @@ void rewriteInsertGenerators(QString &s, Reading reading)
     s = joinLines(s, lines, before, rewritten, declare);
 }
 
-void rewriteExtract(QString &s, Reading reading)
+void rewriteExtract(QString &s)
 {
     if (!s.contains(QLatin1String("EXTRACT(")))
         return;
-    const KvSqlCode code(s, reading);
+    const KvSqlCode code(s);
     ForwardFind closeAt([&](qsizetype from) { return code.findSyntax(QLatin1Char(')'), from); });
     ForwardFind fromAt([&](qsizetype from) { return code.find(u"FROM", from); });
     rewriteOccurrences(s, code, QLatin1String("EXTRACT("), [&](qsizetype p) {
@@ -614,11 +640,11 @@ void rewriteExtract(QString &s, Reading reading)
     });
 }
 
-void rewriteSubstring(QString &s, Reading reading)
+void rewriteSubstring(QString &s)
 {
     if (!s.contains(QLatin1String("SUBSTRING(")))
         return;
-    const KvSqlCode code(s, reading);
+    const KvSqlCode code(s);
     rewriteOccurrences(s, code, QLatin1String("SUBSTRING("), [&](qsizetype a) {
         const qsizetype c = code.closeOf(a + 9);
         if (c < 0)
@@ -653,10 +679,8 @@ void rewriteSubstring(QString &s, Reading reading)
 }
 
 // National literals: each string literal gets the prefix "N" unless it has one.
-void prefixUnicodeLiterals(QString &s, Reading reading)
+void prefixUnicodeLiterals(QString &s)
 {
-    if (reading == Reading::Value)
-        return; // a value holds no literals
     QString out;
     out.reserve(s.size() + s.size() / 8);
     const qsizetype n = s.size();
@@ -718,14 +742,15 @@ std::vector<size_t> statementStarts(const QString &s, const KvSqlCode &code, con
 // a line before the statement that uses it (before its first line when the call stands on a
 // continuation line). The Firebird form is a sub-select whose closing parenthesis the writer
 // adds, so a ")" right behind the call is part of it and goes too. A call inside another call's
-// arguments is drawn first, on a line of its own before the outer one.
-void rewriteDocumentNumbers(QString &s, Reading reading)
+// arguments is drawn first, on a line of its own before the outer one. Every call draws a
+// number of its own (CallVariables): a second call in a statement fills a variable of its own.
+void rewriteDocumentNumbers(QString &s)
 {
-    if (!holdsInCode(s, reading, QLatin1String("GM_FISNOURET")))
+    if (!holdsInCode(s, u"GM_FISNOURET"))
         return;
-    if (!holdsInCode(s, reading, QLatin1String("DECLARE @GM_FISNO")))
+    if (!holdsInCode(s, u"DECLARE @GM_FISNO", true))
         s.prepend(QStringLiteral("DECLARE @GM_FISNO BIGINT;\n\n"));
-    const KvSqlCode code(s, reading);
+    const KvSqlCode code(s);
     const std::vector<LineSpan> lines = lineSpans(s);
     std::vector<QStringList> before(lines.size());
     std::vector<QString> rewritten(lines.size());
@@ -734,16 +759,20 @@ void rewriteDocumentNumbers(QString &s, Reading reading)
     struct Part {
         qsizetype cursor;
         qsizetype end;
-        QString text; // what has been read, with the calls in it replaced
+        QString text;     // what has been read, with the calls in it replaced
         bool stopped;
+        QString variable; // an argument list's: the variable its call fills
     };
     std::vector<Part> parts;
     const std::vector<size_t> starts = statementStarts(s, code, lines);
+    CallVariables variables;
     for (size_t li = 0; li < lines.size(); ++li) {
         const LineSpan line = lines[li];
+        if (li == 0 || starts[li] != starts[li - 1])
+            variables.nextStatement();
         if (code.find(QStringView(call), line.start, line.end) < 0)
             continue;
-        parts.push_back({line.start, line.end, QString(), false});
+        parts.push_back({line.start, line.end, QString(), false, QString()});
         for (;;) {
             Part &part = parts.back();
             const qsizetype a = part.stopped ? -1 : code.find(QStringView(call), part.cursor, part.end);
@@ -755,10 +784,11 @@ void rewriteDocumentNumbers(QString &s, Reading reading)
                     ++k;
                 if (k < part.end && s.at(k) == QLatin1Char(')'))
                     end = k + 1;
+                const QString variable = variables.take(QStringLiteral("@GM_FISNO"), before[starts[li]]);
                 part.text += QStringView(s).mid(part.cursor, a - part.cursor);
-                part.text += QLatin1String("@GM_FISNO");
+                part.text += variable;
                 part.cursor = end;
-                parts.push_back({a + call.size(), close, QString(), false});
+                parts.push_back({a + call.size(), close, QString(), false, variable});
                 continue;
             }
             if (a >= 0) {
@@ -771,8 +801,8 @@ void rewriteDocumentNumbers(QString &s, Reading reading)
                 parts.clear();
                 break;
             }
-            before[starts[li]] << QStringLiteral("EXECUTE FISNO_URET @FISTIPI=") + part.text
-                              + QStringLiteral(",@FIS_NO=@GM_FISNO OUTPUT");
+            before[starts[li]] << QStringLiteral("EXECUTE FISNO_URET @FISTIPI=%1,@FIS_NO=%2 OUTPUT")
+                                      .arg(part.text, part.variable);
             parts.pop_back();
         }
     }
@@ -791,11 +821,11 @@ QString firebirdWords(QString run)
 }
 
 // GEN_ID(G,1) becomes (SELECT GEN_VALUE FROM SP_GEN_ID('G',1)).
-void rewriteFirebirdGenerators(QString &s, Reading reading)
+void rewriteFirebirdGenerators(QString &s)
 {
     if (!s.contains(QLatin1String("GEN_ID(")))
         return;
-    const KvSqlCode code(s, reading);
+    const KvSqlCode code(s);
     ForwardFind commaAt([&](qsizetype from) { return code.findSyntax(QLatin1Char(','), from); });
     rewriteOccurrences(s, code, QLatin1String("GEN_ID("), [&](qsizetype a) {
         if (a >= 3 && QStringView(s).mid(a - 3, 3) == QLatin1String("SP_"))
@@ -810,27 +840,27 @@ void rewriteFirebirdGenerators(QString &s, Reading reading)
     });
 }
 
-QString translateOnce(const QString &Driver, const QString &S, Reading reading)
+QString translateOnce(const QString &Driver, const QString &S)
 {
     QString s = S;
     if (Driver == QLatin1String("MSSQL")) {
-        rewriteCodeRuns(s, reading, sqlServerWordsBefore);
-        rewriteInsertGenerators(s, reading);
-        rewriteExtract(s, reading);
-        rewriteSubstring(s, reading);
-        rewriteCodeRuns(s, reading, sqlServerWordsAfter);
+        rewriteCodeRuns(s, sqlServerWordsBefore);
+        rewriteInsertGenerators(s);
+        rewriteExtract(s);
+        rewriteSubstring(s);
+        rewriteCodeRuns(s, sqlServerWordsAfter);
         if (KvAdQueryDBIsUnicode) {
-            prefixUnicodeLiterals(s, reading);
-            rewriteCodeRuns(s, reading, [](QString run) {
+            prefixUnicodeLiterals(s);
+            rewriteCodeRuns(s, [](QString run) {
                 return replaceFormed(run, QLatin1String(" VARCHAR("), QLatin1String(" NVARCHAR("));
             });
         }
-        rewriteDocumentNumbers(s, reading);
+        rewriteDocumentNumbers(s);
         ResolveMarkers(Driver, s);
         return s;
     }
-    rewriteCodeRuns(s, reading, firebirdWords);
-    rewriteFirebirdGenerators(s, reading);
+    rewriteCodeRuns(s, firebirdWords);
+    rewriteFirebirdGenerators(s);
     ResolveMarkers(Driver, s);
     return s;
 }
@@ -846,11 +876,13 @@ QString translateOnce(const QString &Driver, const QString &S, Reading reading)
 // and so on), from costing a pass per link; such a text keeps what the last pass gave it.
 constexpr int kMaxPasses = 64;
 
-QString translate(const QString &Driver, const QString &S, Reading reading)
+} // namespace
+
+QString TKvAdQuery::TranslateSQL(const QString &Driver, const QString &S)
 {
     QString s = S;
     for (int pass = 0; pass < kMaxPasses; ++pass) {
-        QString next = translateOnce(Driver, s, reading);
+        QString next = translateOnce(Driver, s);
         if (next == s)
             break;
         s = std::move(next);
@@ -858,31 +890,13 @@ QString translate(const QString &Driver, const QString &S, Reading reading)
     return s;
 }
 
-} // namespace
-
-QString TKvAdQuery::TranslateSQL(const QString &Driver, const QString &S)
-{
-    return translate(Driver, S, Reading::Statement);
-}
-
 QString TKvAdQuery::DeclareSqlServerVariables(const QString &statement)
 {
-    const KvSqlCode code(statement, Reading::Statement);
-    auto holds = [&](QStringView word, bool wholeWord) {
-        for (qsizetype from = 0;;) {
-            const qsizetype at = code.find(word, from);
-            if (at < 0)
-                return false;
-            const qsizetype after = at + word.size();
-            if (!wholeWord || after >= statement.size() || !isWordChar(statement.at(after)))
-                return true;
-            from = at + 1;
-        }
-    };
     QString out = statement;
-    if (holds(u"@GM_FISNO", false) && !holds(u"DECLARE @GM_FISNO", false))
+    if (holdsInCode(statement, u"@GM_FISNO") && !holdsInCode(statement, u"DECLARE @GM_FISNO", true))
         out.prepend(QStringLiteral("DECLARE @GM_FISNO BIGINT;\n"));
-    if ((holds(u"@GEN_VALUE2", true) || holds(u"@GEN_VALUE3", true)) && !holds(u"DECLARE @GEN_VALUE2", false))
+    if ((holdsInCode(statement, u"@GEN_VALUE2", true) || holdsInCode(statement, u"@GEN_VALUE3", true))
+        && !holdsInCode(statement, u"DECLARE @GEN_VALUE2", true))
         out.prepend(QStringLiteral("DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT\n"));
     return out;
 }

@@ -4,11 +4,9 @@
 
 #include <algorithm>
 
-KvSqlCode::KvSqlCode(const QString &text, Reading reading)
-    : m_text(text), m_marks(size_t(text.size()), reading == Reading::Value ? Syntax : Text)
+KvSqlCode::KvSqlCode(const QString &text)
+    : m_text(text), m_marks(size_t(text.size()), Text)
 {
-    if (reading == Reading::Value)
-        return;
     qsizetype i = 0;
     while (i < text.size()) {
         qsizetype end = i + 1;

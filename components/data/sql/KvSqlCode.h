@@ -11,11 +11,9 @@
 class KvSqlCode
 {
 public:
-    // A statement is read as SQL; a value (a string parameter) is code from end to end.
-    enum class Reading { Statement, Value };
-
-    // Reads text, which must outlive this object and stay unchanged while it is used.
-    KvSqlCode(const QString &text, Reading reading);
+    // Reads text as an SQL statement or script; text must outlive this object and stay
+    // unchanged while it is used.
+    explicit KvSqlCode(const QString &text);
 
     // Whether the character at i is code (a quoted name counts); false outside the text.
     bool isCode(qsizetype i) const { return i >= 0 && i < m_text.size() && m_marks[size_t(i)] != Text; }

@@ -75,7 +75,7 @@ QStringList kvSqlParamNames(const QString &sql, QString *positional, QStringList
 
 qsizetype kvSqlTopLevelWord(const QString &sql, QLatin1String word, qsizetype from)
 {
-    return KvSqlCode(sql, KvSqlCode::Reading::Statement).topLevelWord(word, from);
+    return KvSqlCode(sql).topLevelWord(word, from);
 }
 
 bool kvSqlChangesRows(const QString &sql)

@@ -259,7 +259,7 @@ QString valueList(TKvDataSet *dataSet, const QString &fieldName, bool quote)
 QString inCondition(const QString &field, const QString &list)
 {
     // The places of the commas that part the values.
-    const KvSqlCode code(list, KvSqlCode::Reading::Statement);
+    const KvSqlCode code(list);
     std::vector<qsizetype> commas;
     int depth = 0;
     for (qsizetype i = 0; i < list.size(); ++i) {
