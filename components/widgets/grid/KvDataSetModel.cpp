@@ -72,6 +72,15 @@ TKvField *TKvDataSetModel::FieldAt(int column) const
     return m_dataSet->FindField(m_shown.at(column).FieldName);
 }
 
+Qt::Alignment TKvDataSetModel::HorizontalAlignment(int column) const
+{
+    const Qt::Alignment own = m_shown.value(column).Alignment & Qt::AlignHorizontal_Mask;
+    if (own)
+        return own;
+    const TKvField *field = FieldAt(column);
+    return field && field->IsNumeric() ? Qt::AlignRight : Qt::AlignLeft;
+}
+
 void TKvDataSetModel::SetShownColumnWidth(int column, int width)
 {
     if (column < 0 || column >= m_shown.size())
@@ -222,8 +231,7 @@ QVariant TKvDataSetModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         return cellText(index.row(), field, false);
     case Qt::TextAlignmentRole:
-        return field->IsNumeric() ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
-                                  : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        return QVariant(HorizontalAlignment(index.column()) | Qt::AlignVCenter);
     default:
         return QVariant();
     }

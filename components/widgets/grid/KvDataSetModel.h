@@ -69,6 +69,9 @@ public:
     // for a column out of range or for a field the data set does not have.
     TKvField *FieldAt(int column) const;
     int ColumnOfField(const QString &fieldName) const; // exact name; -1 when not shown
+    // How a shown column's cells are aligned sideways: the column's Alignment when it has one,
+    // else by its field (numbers right, other values left; left without a field).
+    Qt::Alignment HorizontalAlignment(int column) const;
 
     // Whether a cell may be edited; the grid decides (read-only, options).
     std::function<bool(int row, int column)> CanEdit;
