@@ -173,18 +173,13 @@ QString TKvField::DisplayText() const
 {
     if (OnGetText)
         return OnGetText(const_cast<TKvField *>(this), true);
-    const QVariant v = Value();
-    if (v.isNull())
-        return QString();
-    if (!m_displayFormat.isEmpty()) {
-        if (IsNumeric())
-            return KvFormatFloat(AsFloat(), m_displayFormat);
-        if (IsDateTime())
-            return formatDateTime(AsDateTime(), m_displayFormat);
-    }
+    if (!m_displayFormat.isEmpty() && IsNumeric())
+        return IsNull() ? QString() : KvFormatFloat(AsFloat(), m_displayFormat);
+    if (!m_displayFormat.isEmpty() && IsDateTime())
+        return IsNull() ? QString() : formatDateTime(AsDateTime(), m_displayFormat);
     if (m_dataType == ftBlob)
-        return QStringLiteral("(BLOB)");
-    return AsString();
+        return IsNull() ? QString() : QStringLiteral("(BLOB)");
+    return AsString(); // the value read once (a grid or an export asks for every cell); null gives ""
 }
 
 QString TKvField::Text() const

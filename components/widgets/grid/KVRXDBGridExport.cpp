@@ -110,6 +110,9 @@ public:
         if (!m_statusBar)
             return;
         m_bar = new TKVProgress(m_statusBar);
+        // The bar paints every pixel of its place: its repaints at every step need not paint
+        // the status bar under it first.
+        m_bar->setAttribute(Qt::WA_OpaquePaintEvent);
         m_bar->SetMax(secondPanelNumber());
         m_bar->setGeometry(230, 2, m_statusBar->width() - 232, m_statusBar->height() - 2);
         m_bar->SetForeColor(QColor(0, 0, 255));
@@ -222,9 +225,12 @@ QString textHeader(const TKVRXDBGrid *grid, const QList<ExportColumn> &columns)
 // and a text the spreadsheet would run as a formula stays text.
 QString spreadsheetCell(QString cell)
 {
-    if (cell.contains(QLatin1Char('\r')) || cell.contains(QLatin1Char('\n')))
-        cell = kv::splitLines(cell, kv::LineSplit::KeepTrailingEmptyLine).join(QLatin1Char(' '));
-    cell.remove(QLatin1Char('"'));
+    const auto lineBreakOrQuote = [](QChar ch) { return ch == u'\r' || ch == u'\n' || ch == u'"'; };
+    if (std::any_of(cell.cbegin(), cell.cend(), lineBreakOrQuote)) { // one look at most cells
+        if (cell.contains(QLatin1Char('\r')) || cell.contains(QLatin1Char('\n')))
+            cell = kv::splitLines(cell, kv::LineSplit::KeepTrailingEmptyLine).join(QLatin1Char(' '));
+        cell.remove(QLatin1Char('"'));
+    }
     return kv::spreadsheet::literalCell(cell);
 }
 
@@ -512,19 +518,26 @@ enum class Quotes { Keep, Drop };
 // The text with "&", "<" and ">" escaped and every blank written as "&nbsp".
 void appendHtmlText(QString &out, QStringView text, Quotes quotes)
 {
-    for (const QChar ch : text) {
-        switch (ch.unicode()) {
-        case u'&': out += QLatin1String("&amp;"); break;
-        case u'<': out += QLatin1String("&lt;"); break;
-        case u'>': out += QLatin1String("&gt;"); break;
-        case u' ': out += QLatin1String("&nbsp"); break;
+    qsizetype plain = 0; // the start of the characters not written yet that stay as they are
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QLatin1String instead;
+        switch (text[i].unicode()) {
+        case u'&': instead = QLatin1String("&amp;"); break;
+        case u'<': instead = QLatin1String("&lt;"); break;
+        case u'>': instead = QLatin1String("&gt;"); break;
+        case u' ': instead = QLatin1String("&nbsp"); break;
         case u'"':
             if (quotes == Quotes::Keep)
-                out += ch;
+                continue;
+            instead = QLatin1String(""); // dropped
             break;
-        default: out += ch; break;
+        default: continue;
         }
+        out += text.mid(plain, i - plain);
+        out += instead;
+        plain = i + 1;
     }
+    out += text.mid(plain);
 }
 
 bool isBlank(QStringView text)
