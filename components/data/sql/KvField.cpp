@@ -16,6 +16,10 @@ QString TKvField::AsString() const
     if (v.isNull())
         return QString();
     switch (v.typeId()) {
+    case QMetaType::Int: // the text toString gives, without its look-up of a conversion
+        return QString::number(v.toInt());
+    case QMetaType::LongLong:
+        return QString::number(v.toLongLong());
     case QMetaType::QByteArray:
         return QString::fromUtf8(v.toByteArray());
     case QMetaType::Double: {
@@ -179,7 +183,7 @@ QString TKvField::DisplayText() const
         return IsNull() ? QString() : formatDateTime(AsDateTime(), m_displayFormat);
     if (m_dataType == ftBlob)
         return IsNull() ? QString() : QStringLiteral("(BLOB)");
-    return AsString(); // the value read once (a grid or an export asks for every cell); null gives ""
+    return AsString(); // reads the value once (grids and exports ask for every cell); null: empty
 }
 
 QString TKvField::Text() const
