@@ -227,6 +227,16 @@ inline void printComparison(const char *what, const Comparison &c, const QString
     if (memoryTarget > 0)
         std::printf(" (target <= %.2fx: %s)", memoryTarget, memRatio <= memoryTarget ? "met" : "MISSED");
     std::printf("\n");
+    // Each run's two sides ran one after the other: their ratio tells how far load that came
+    // and went between runs moved the figure.
+    std::vector<double> perRun;
+    for (size_t i = 0; i < c.ours.size() && i < c.peer.size(); ++i)
+        if (c.peer[i].ms > 0)
+            perRun.push_back(c.ours[i].ms / c.peer[i].ms);
+    if (!perRun.empty()) {
+        const Stats r = stats(perRun);
+        std::printf("  time ratio run by run: median %.2fx (%.2fx-%.2fx)\n", r.median, r.low, r.high);
+    }
     std::fflush(stdout);
 }
 

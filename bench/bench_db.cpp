@@ -6,8 +6,8 @@
 //   walk    TKvAdQuery open + walk of every row reading every field
 //           vs a bare forward-only QSqlQuery walk            (target: 1.2x)
 //   export  the grid's text and HTML exports of 100,000 rows (status bar shown)
-//           vs a bare loop writing a byte-identical file     (target: 2x)
-//           and the workbook export vs a bare libxlsxwriter loop (target: 1.1x)
+//           vs a bare loop writing a byte-identical file     (target: 1.5x)
+//           and the workbook export vs a bare libxlsxwriter loop (target: 1x, at or under it)
 //
 //   bench_db [--runs N] [--rows N] [--dir DATA_DIR] [grid] [grid21] [walk] [export]
 // The database is made once in DATA_DIR (kept for the next run; about 1 GiB for 1,000,000 rows).
@@ -523,9 +523,9 @@ int main(int argc, char **argv)
             double target;
             bool identical;
         } kinds[] = {
-            {"text", "text export (Excel), %1 rows", "/ours1.txt", "/peer1.txt", 2.0, true},
-            {"html", "HTML export, %1 rows", "/ours.html", "/peer.html", 2.0, true},
-            {"xlsx", "workbook export, %1 rows", "/ours0.XLSX", "/peer0.XLSX", 1.1, false},
+            {"text", "text export (Excel), %1 rows", "/ours1.txt", "/peer1.txt", 1.5, true},
+            {"html", "HTML export, %1 rows", "/ours.html", "/peer.html", 1.5, true},
+            {"xlsx", "workbook export, %1 rows", "/ours0.XLSX", "/peer0.XLSX", 1.0, false},
         };
         for (const auto &k : kinds) {
             auto clean = [&] {

@@ -52,6 +52,9 @@ private slots:
     void statusBarIsClearedWhenItGoes();
     void typingInTheCellEditorOpensTheDatePanel();
     void largeTableIsReadAsTheGridScrolls();
+    void walkWithDisabledControlsReachesTheViewAtOnce();
+    void rowsReadWhileDisabledThenAChange_data();
+    void rowsReadWhileDisabledThenAChange();
     void selectionStaysOnItsRecords();
     void selectionComesBackAfterAReset();
 
@@ -613,6 +616,71 @@ void TestKVRXDBGrid::largeTableIsReadAsTheGridScrolls()
     QCOMPARE(m_grid->model()->rowCount(), kBigRows);
     QCOMPARE(m_grid->model()->index(kBigRows - 1, 0).data().toInt(), kBigRows);
     QCOMPARE(m_query->RecNo(), 1500);
+}
+
+// A walk over every record with the controls disabled (as the exports make) tells the view
+// nothing until the controls come back, then the rows read in one insert.
+void TestKVRXDBGrid::walkWithDisabledControlsReachesTheViewAtOnce()
+{
+    m_grid->SetOptions(dgMultiSelect);
+    openGrid(QStringLiteral("SELECT ID, AD FROM BIG ORDER BY ID"));
+    QCoreApplication::processEvents();
+    selectRows({0, 2});
+    QSignalSpy inserted(m_grid->model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(m_grid->model(), &QAbstractItemModel::modelReset);
+    m_query->DisableControls();
+    for (m_query->First(); !m_query->Eof(); m_query->Next()) {
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(inserted.count(), 0);
+    QCOMPARE(m_grid->model()->rowCount(), TKvDataSet::kFetchRows);
+    QVERIFY(!m_grid->model()->canFetchMore(QModelIndex())); // the view asks for nothing meanwhile
+    m_query->EnableControls();
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(reset.count(), 0);
+    QCOMPARE(m_grid->model()->rowCount(), kBigRows);
+    QCOMPARE(m_grid->model()->index(kBigRows - 1, 0).data().toInt(), kBigRows);
+    QCOMPARE(selectedIds(), (QList<int>{1, 3}));
+    QCOMPARE(m_grid->currentIndex().row(), kBigRows - 1);
+}
+
+void TestKVRXDBGrid::rowsReadWhileDisabledThenAChange_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("rows read only") << "none";
+    QTest::newRow("a shown record deleted") << "delete shown";
+    QTest::newRow("a record read meanwhile deleted") << "delete read";
+    QTest::newRow("a record inserted among the shown") << "insert";
+    QTest::newRow("a record appended") << "append";
+}
+
+// Rows read while the controls are disabled, then a record comes or goes before they are
+// enabled: the view ends with every record, each in its place.
+void TestKVRXDBGrid::rowsReadWhileDisabledThenAChange()
+{
+    QFETCH(QString, change);
+    m_query->SetCachedUpdates(true); // nothing reaches the table
+    openGrid(QStringLiteral("SELECT ID, AD FROM BIG ORDER BY ID"));
+    QCoreApplication::processEvents();
+    m_query->DisableControls();
+    m_query->FetchNext();
+    QCOMPARE(m_grid->model()->rowCount(), TKvDataSet::kFetchRows);
+    TKvField *id = m_query->FieldByName(QStringLiteral("ID"));
+    if (change == QLatin1String("delete shown") || change == QLatin1String("delete read")) {
+        m_query->SetRecNo(change == QLatin1String("delete shown") ? 3 : TKvDataSet::kFetchRows + 10);
+        m_query->Delete();
+    } else if (change == QLatin1String("insert") || change == QLatin1String("append")) {
+        m_query->SetRecNo(3);
+        change == QLatin1String("insert") ? m_query->Insert() : m_query->Append();
+        id->SetAsInteger(-1);
+        m_query->Post();
+    }
+    m_query->EnableControls();
+    QCOMPARE(m_grid->model()->rowCount(), m_query->FetchedCount());
+    for (int row = 0; row < m_query->FetchedCount(); ++row) {
+        m_query->SetRecNo(row + 1);
+        QCOMPARE(m_grid->model()->index(row, 0).data().toInt(), id->AsInteger());
+    }
 }
 
 // Records read, inserted, appended or deleted do not take the selection off its records.

@@ -57,6 +57,8 @@ private slots:
     void windowGetsItsEventsWhileALongExportRuns();
     void nothingWithoutAnOpenDataSet();
     void htmlPage();
+    void htmlCellsFollowTheColumnAlignment_data();
+    void htmlCellsFollowTheColumnAlignment();
     void workbookOpensAsZipWithSheetValues();
     void workbookNumberFormats_data();
     void workbookNumberFormats();
@@ -345,6 +347,45 @@ void TestKVRXDBGridExport::htmlPage()
     QVERIFY(page.contains(QStringLiteral("\r\n<TR><TD>Veli&nbspCan</TD><TD>&nbsp</TD><TD>12,50&nbsp₺</TD>"
                                          "<TD class=ALIGNRIGHT>0.00</TD></TR>\r\n</TABLE>\r\n</BODY> </HTML>")));
     QVERIFY(page.endsWith(QStringLiteral("</BODY> </HTML>")));
+}
+
+void TestKVRXDBGridExport::htmlCellsFollowTheColumnAlignment_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<QString>("first");  // the cells of the two records
+    QTest::addColumn<QString>("second");
+    const QString ali = QStringLiteral("Ali&nbspUsta</TD>"), veli = QStringLiteral("Veli&nbspCan</TD>");
+    QTest::newRow("text by the field") << "AD" << 0 << "<TD>" + ali << "<TD>" + veli;
+    QTest::newRow("number by the field") << "TUTAR" << 0 << "<TD class=ALIGNRIGHT>12.50</TD>"
+                                         << "<TD class=ALIGNRIGHT>0.00</TD>";
+    QTest::newRow("text to the right") << "AD" << int(Qt::AlignRight) << "<TD class=ALIGNRIGHT>" + ali
+                                       << "<TD class=ALIGNRIGHT>" + veli;
+    QTest::newRow("text centred") << "AD" << int(Qt::AlignHCenter) << "<TD class=ALIGNCENTER>" + ali
+                                  << "<TD class=ALIGNCENTER>" + veli;
+    QTest::newRow("text centred both ways") << "AD" << int(Qt::AlignCenter) << "<TD class=ALIGNCENTER>" + ali
+                                            << "<TD class=ALIGNCENTER>" + veli;
+    QTest::newRow("number centred") << "TUTAR" << int(Qt::AlignHCenter) << "<TD class=ALIGNCENTER>12.50</TD>"
+                                    << "<TD class=ALIGNCENTER>0.00</TD>";
+    QTest::newRow("number to the left") << "TUTAR" << int(Qt::AlignLeft) << "<TD>12.50</TD>" << "<TD>0.00</TD>";
+    QTest::newRow("empty cell to the right") << "KAYIT" << int(Qt::AlignRight)
+                                             << "<TD class=ALIGNRIGHT>05.03.2024&nbsp14:30:00</TD>"
+                                             << "<TD>&nbsp</TD>";
+}
+
+void TestKVRXDBGridExport::htmlCellsFollowTheColumnAlignment()
+{
+    QFETCH(QString, field);
+    QFETCH(int, alignment);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    TKvGridColumn c = column(field);
+    c.Alignment = Qt::Alignment(alignment);
+    m_grid->SetColumns({c});
+    m_grid->ExportHtml(stem());
+    const QString page = QString::fromUtf8(readFile(stem() + QStringLiteral(".html")));
+    QVERIFY2(page.contains(QStringLiteral("\r\n<TR>%1</TR>\r\n<TR>%2</TR>\r\n</TABLE>").arg(first, second)),
+             qPrintable(page));
 }
 
 void TestKVRXDBGridExport::workbookOpensAsZipWithSheetValues()

@@ -515,9 +515,13 @@ int TKvDataSet::fetchRows(int limit)
     const QSqlError error = end ? query.lastError() : QSqlError();
     if (end)
         releaseCursor();
-    // Rows read while opening are no inserts: the data set becomes active with them.
-    if (count > 0 && Active())
+    // Rows read while opening are no inserts: the data set becomes active with them. Rows read
+    // while the controls are disabled are news for the controls when they come back.
+    if (count > 0 && Active()) {
+        if (m_disableCount > 0)
+            m_pendingNotify = true;
         emit RecordsInserted(first, count);
+    }
     if (error.isValid())
         raise(TKvConnection::ErrorText(error));
     return count;

@@ -268,7 +268,8 @@ signals:
     void DataSetChanged();
     // Records came (rows read, a record inserted or appended) or went (deleted, or an inserted
     // record given up): count records from first on, 0-based, as they stand after the change.
-    // Sent whether or not controls are disabled, before the data set tells its links.
+    // Sent whether or not controls are disabled, before the data set tells its links; rows
+    // read while they are disabled make EnableControls tell the links (DataSetChanged).
     void RecordsInserted(int first, int count);
     void RecordsRemoved(int first, int count);
     void RecordChanged(TKvField *field); // one field's value changed in the edit buffer

@@ -93,6 +93,10 @@ QString TKvField::AsString() const
     if (v.isNull())
         return QString();
     switch (v.typeId()) {
+    case QMetaType::Int: // the text toString gives, without its look-up of a conversion
+        return QString::number(v.toInt());
+    case QMetaType::LongLong:
+        return QString::number(v.toLongLong());
     case QMetaType::QByteArray:
         return kv::codepage::decodeUtf8Piece(v.toByteArray());
     case QMetaType::Double: {
@@ -231,18 +235,13 @@ QString TKvField::DisplayText() const
 {
     if (OnGetText)
         return OnGetText(const_cast<TKvField *>(this), true);
-    const QVariant v = Value();
-    if (v.isNull())
-        return QString();
-    if (!m_displayFormat.isEmpty()) {
-        if (IsNumeric())
-            return KvFormatFloat(AsFloat(), m_displayFormat);
-        if (IsDateTime())
-            return formatDateTime(AsDateTime(), m_displayFormat);
-    }
+    if (!m_displayFormat.isEmpty() && IsNumeric())
+        return IsNull() ? QString() : KvFormatFloat(AsFloat(), m_displayFormat);
+    if (!m_displayFormat.isEmpty() && IsDateTime())
+        return IsNull() ? QString() : formatDateTime(AsDateTime(), m_displayFormat);
     if (m_dataType == ftBlob)
-        return QStringLiteral("(BLOB)");
-    return AsString();
+        return IsNull() ? QString() : QStringLiteral("(BLOB)");
+    return AsString(); // reads the value once (grids and exports ask for every cell); null: empty
 }
 
 QString TKvField::Text() const

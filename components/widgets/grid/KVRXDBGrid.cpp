@@ -50,9 +50,6 @@ void TKvGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         fontColor = opt.palette.color(QPalette::Text);
         background = opt.palette.color(QPalette::Base);
     }
-    const Qt::Alignment alignment = m_grid->Model()->ShownColumn(index.column()).Alignment & Qt::AlignHorizontal_Mask;
-    if (alignment)
-        opt.displayAlignment = alignment | Qt::AlignVCenter;
     painter->fillRect(opt.rect, background);
     opt.state &= ~QStyle::State_Selected;
     opt.font = font;

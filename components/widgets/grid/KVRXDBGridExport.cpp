@@ -29,6 +29,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -45,7 +46,7 @@ struct ExportColumn {
     QString title;
     TKvField *field = nullptr;
     bool timeStamp = false;
-    bool alignRight = false;
+    Qt::Alignment alignment = Qt::AlignLeft; // sideways, as the grid shows the cells
 };
 
 // The grid's visible columns in column order.
@@ -57,10 +58,10 @@ QList<ExportColumn> visibleColumns(const TKVRXDBGrid *grid)
         ExportColumn col;
         col.title = model->headerData(c, Qt::Horizontal).toString();
         col.field = model->FieldAt(c);
+        col.alignment = model->HorizontalAlignment(c);
         if (col.field) {
             col.timeStamp = col.field->DataType() == ftTimeStamp
                 && !col.field->FieldName().contains(QLatin1String("OZELALANTANIM_"));
-            col.alignRight = col.field->IsNumeric();
         }
         columns << col;
     }
@@ -109,6 +110,9 @@ public:
         if (!m_statusBar)
             return;
         m_bar = new TKVProgress(m_statusBar);
+        // The bar paints every pixel of its place: its repaints at every step need not paint
+        // the status bar under it first.
+        m_bar->setAttribute(Qt::WA_OpaquePaintEvent);
         m_bar->SetMax(secondPanelNumber());
         m_bar->setGeometry(230, 2, m_statusBar->width() - 232, m_statusBar->height() - 2);
         m_bar->SetForeColor(QColor(0, 0, 255));
@@ -221,20 +225,25 @@ QString textHeader(const TKVRXDBGrid *grid, const QList<ExportColumn> &columns)
 // and a text the spreadsheet would run as a formula stays text.
 QString spreadsheetCell(QString cell)
 {
-    if (cell.contains(QLatin1Char('\r')) || cell.contains(QLatin1Char('\n')))
-        cell = kv::splitLines(cell, kv::LineSplit::KeepTrailingEmptyLine).join(QLatin1Char(' '));
-    cell.remove(QLatin1Char('"'));
+    const auto lineBreakOrQuote = [](QChar ch) { return ch == u'\r' || ch == u'\n' || ch == u'"'; };
+    if (std::any_of(cell.cbegin(), cell.cend(), lineBreakOrQuote)) { // one look at most cells
+        if (cell.contains(QLatin1Char('\r')) || cell.contains(QLatin1Char('\n')))
+            cell = kv::splitLines(cell, kv::LineSplit::KeepTrailingEmptyLine).join(QLatin1Char(' '));
+        cell.remove(QLatin1Char('"'));
+    }
     return kv::spreadsheet::literalCell(cell);
 }
 
 // One record: the cells of the visible columns joined with tabs; a time stamp gives two cells,
 // its date and its time. With a password every cell is its encrypted text.
-QString textRow(const QList<ExportColumn> &columns, const QString &password)
+void appendTextRow(QString &out, const QList<ExportColumn> &columns, const QString &password)
 {
-    QString line;
+    bool first = true;
     auto append = [&](const QString &cell) {
-        line += QLatin1Char('\t');
-        line += password.isEmpty() ? spreadsheetCell(cell) : kv::cipher::blowfishEncrypt(cell, password);
+        if (!first)
+            out += QLatin1Char('\t');
+        first = false;
+        out += password.isEmpty() ? spreadsheetCell(cell) : kv::cipher::blowfishEncrypt(cell, password);
     };
     for (const ExportColumn &c : columns) {
         const QString cell = cellText(c, CellMode::Text);
@@ -246,24 +255,25 @@ QString textRow(const QList<ExportColumn> &columns, const QString &password)
         append(cell.left(tab));
         append(cell.mid(tab + 1));
     }
-    line.remove(0, 1);
-    return line;
 }
 
-// The header and the rows of one grid; the progress advances per record when given.
-QStringList textLines(TKVRXDBGrid *grid, const QString &password, ExportProgress *progress)
+// The header line (with headerTail after it) and the rows of one grid, each row on a line of
+// its own; the progress advances per record when given.
+void appendTextTable(QString &out, TKVRXDBGrid *grid, const QString &password, const QString &headerTail,
+                     ExportProgress *progress)
 {
     TKvDataSet *dataSet = grid->DataSource();
     const QList<ExportColumn> columns = visibleColumns(grid);
-    QStringList lines{textHeader(grid, columns)};
+    out += textHeader(grid, columns);
+    out += headerTail;
     DataSetWalk walk(dataSet);
     for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) {
-        lines << textRow(columns, password);
+        out += kLineBreak;
+        appendTextRow(out, columns, password);
         if (progress)
             progress->Step();
     }
     walk.Finish();
-    return lines;
 }
 
 // Writes the text to the first numbered file that can be written; returns its name.
@@ -287,17 +297,18 @@ void exportTabText(TKVRXDBGrid *grid, const QString &path, const QString &passwo
     createFolderOf(path);
     const QString key = password.trimmed().isEmpty() ? QString() : password;
 
-    QStringList lines = textLines(grid, key, &progress);
-    if (!key.isEmpty())
-        lines[0] += QLatin1Char('\t') + kv::cipher::blowfishEncrypt(QStringLiteral("KORVANTU"), key)
-            + QStringLiteral("\tSAWED!!125");
+    const QString headerTail = key.isEmpty()
+        ? QString()
+        : QLatin1Char('\t') + kv::cipher::blowfishEncrypt(QStringLiteral("KORVANTU"), key) + QStringLiteral("\tSAWED!!125");
+    QString text;
+    appendTextTable(text, grid, key, headerTail, &progress);
     for (TKVRXDBGrid *detail : grid->KV_DetailGrid()->Grids(dgtSubTotal)) {
         if (!hasOpenDataSet(detail))
             continue;
-        lines << QString();
-        lines << textLines(detail, key, nullptr);
+        text += kLineBreak; // an empty line before each sub-total grid
+        text += kLineBreak;
+        appendTextTable(text, detail, key, QString(), nullptr);
     }
-    QString text = lines.join(kLineBreak);
     text.replace(QChar(0x20BA), QLatin1String("TL")); // the lira sign, which the code page lacks
     kv::shell::openSpreadsheet(writeNumberedTextFile(path, text));
 }
@@ -502,76 +513,117 @@ void exportWorkbook(TKVRXDBGrid *grid, const QString &path)
 
 // ---- HTML page --------------------------------------------------------------------------------------
 
-QString htmlText(QString text)
+enum class Quotes { Keep, Drop };
+
+// The text with "&", "<" and ">" escaped and every blank written as "&nbsp".
+void appendHtmlText(QString &out, QStringView text, Quotes quotes)
 {
-    text.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-    text.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-    text.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-    return text.replace(QLatin1Char(' '), QStringLiteral("&nbsp"));
+    qsizetype plain = 0; // the start of the characters not written yet that stay as they are
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QLatin1String instead;
+        switch (text[i].unicode()) {
+        case u'&': instead = QLatin1String("&amp;"); break;
+        case u'<': instead = QLatin1String("&lt;"); break;
+        case u'>': instead = QLatin1String("&gt;"); break;
+        case u' ': instead = QLatin1String("&nbsp"); break;
+        case u'"':
+            if (quotes == Quotes::Keep)
+                continue;
+            instead = QLatin1String(""); // dropped
+            break;
+        default: continue;
+        }
+        out += text.mid(plain, i - plain);
+        out += instead;
+        plain = i + 1;
+    }
+    out += text.mid(plain);
 }
 
-QString htmlRow(const QList<ExportColumn> &columns)
+bool isBlank(QStringView text)
 {
-    QString line = QStringLiteral("<TR>");
+    return std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.isSpace(); });
+}
+
+QLatin1String htmlCellStart(Qt::Alignment alignment)
+{
+    if (alignment & Qt::AlignRight)
+        return QLatin1String("<TD class=ALIGNRIGHT>");
+    if (alignment & Qt::AlignHCenter)
+        return QLatin1String("<TD class=ALIGNCENTER>");
+    return QLatin1String("<TD>");
+}
+
+// One record; double quotes inside the cells are dropped.
+void appendHtmlRow(QString &out, const QList<ExportColumn> &columns)
+{
+    out += QLatin1String("<TR>");
     for (const ExportColumn &c : columns) {
         const QString cell = cellText(c, CellMode::Html);
-        if (cell.trimmed().isEmpty()) {
-            line += QStringLiteral("<TD>&nbsp</TD>");
+        if (isBlank(cell)) {
+            out += QLatin1String("<TD>&nbsp</TD>");
             continue;
         }
-        line += c.alignRight ? QStringLiteral("<TD class=ALIGNRIGHT>") : QStringLiteral("<TD>");
-        line += htmlText(cell) + QStringLiteral("</TD>");
+        out += htmlCellStart(c.alignment);
+        appendHtmlText(out, cell, Quotes::Drop);
+        out += QLatin1String("</TD>");
     }
-    line.remove(QLatin1Char('"'));
-    return line + QStringLiteral("</TR>");
+    out += QLatin1String("</TR>");
 }
 
-QStringList htmlTable(TKVRXDBGrid *grid, ExportProgress *progress)
+// The table of one grid, its lines ended by line breaks; the progress advances per record
+// when given.
+void appendHtmlTable(QString &out, TKVRXDBGrid *grid, ExportProgress *progress)
 {
     const QList<ExportColumn> columns = visibleColumns(grid);
-    QStringList lines{QStringLiteral(
-        "<TABLE BORDER= \"0\" CELLSPACING=\"0\" CELLPADDING=\"3\" "
-        "style=\"BORDER-LEFT:#000000 1px Solid;BORDER-TOP:#000000 1px Solid\">")};
-    QString header = QStringLiteral("<TR style=\"BACKGROUND=silver; color:black\">");
-    for (const ExportColumn &c : columns)
-        header += QStringLiteral("<TD><strong>") + htmlText(c.title) + QStringLiteral("</strong></TD>");
-    lines << header + QStringLiteral("</TR>");
+    out += QLatin1String("<TABLE BORDER= \"0\" CELLSPACING=\"0\" CELLPADDING=\"3\" "
+                         "style=\"BORDER-LEFT:#000000 1px Solid;BORDER-TOP:#000000 1px Solid\">");
+    out += kLineBreak;
+    out += QLatin1String("<TR style=\"BACKGROUND=silver; color:black\">");
+    for (const ExportColumn &c : columns) {
+        out += QLatin1String("<TD><strong>");
+        appendHtmlText(out, c.title, Quotes::Keep);
+        out += QLatin1String("</strong></TD>");
+    }
+    out += QLatin1String("</TR>");
+    out += kLineBreak;
 
     TKvDataSet *dataSet = grid->DataSource();
     DataSetWalk walk(dataSet);
     for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) {
-        lines << htmlRow(columns);
+        appendHtmlRow(out, columns);
+        out += kLineBreak;
         if (progress)
             progress->Step();
     }
     walk.Finish();
-    lines << QStringLiteral("</TABLE>");
-    return lines;
+    out += QLatin1String("</TABLE>");
+    out += kLineBreak;
 }
 
 void exportHtmlPage(TKVRXDBGrid *grid, const QString &path)
 {
     createFolderOf(path);
     ExportProgress progress(grid, QStringLiteral("HTML e Aktarılıyor..."));
-    QStringList lines{
-        QStringLiteral("<HTML>"),
-        QStringLiteral("<STYLE TYPE=\"TEXT/CSS\"> TD {HEIGHT:12PX;FONT-FAMILY:TAHOMA;FONT-SIZE:12PX;"
-                       "BORDER-RIGHT:#000000 1px Solid;BORDER-BOTTOM:#000000 1px Solid}  "
-                       ".ALIGNRIGHT {TEXT-ALIGN : RIGHT} .ALIGNCENTER {TEXT-ALIGN:CENTER} </STYLE>"),
-        QStringLiteral("<title>Rapor</title>"),
-        QStringLiteral("<BODY>"),
-    };
-    lines << htmlTable(grid, &progress);
+    QString page = QStringLiteral(
+        "<HTML>\r\n"
+        "<STYLE TYPE=\"TEXT/CSS\"> TD {HEIGHT:12PX;FONT-FAMILY:TAHOMA;FONT-SIZE:12PX;"
+        "BORDER-RIGHT:#000000 1px Solid;BORDER-BOTTOM:#000000 1px Solid}  "
+        ".ALIGNRIGHT {TEXT-ALIGN : RIGHT} .ALIGNCENTER {TEXT-ALIGN:CENTER} </STYLE>\r\n"
+        "<title>Rapor</title>\r\n"
+        "<BODY>\r\n");
+    appendHtmlTable(page, grid, &progress);
     for (TKVRXDBGrid *detail : grid->KV_DetailGrid()->Grids(dgtSubTotal)) {
         if (!hasOpenDataSet(detail))
             continue;
-        lines << QStringLiteral("<BR>");
-        lines << htmlTable(detail, nullptr);
+        page += QLatin1String("<BR>");
+        page += kLineBreak;
+        appendHtmlTable(page, detail, nullptr);
     }
-    lines << QStringLiteral("</BODY> </HTML>");
+    page += QLatin1String("</BODY> </HTML>");
     const QString fileName = path + QStringLiteral(".html");
     QString error;
-    if (!kv::writeTextFileAtomic(fileName, lines.join(kLineBreak), kv::IniFile::Encoding::Utf8, &error))
+    if (!kv::writeTextFileAtomic(fileName, page, kv::IniFile::Encoding::Utf8, &error))
         throw EKvFileError(QStringLiteral("Cannot write %1: %2").arg(fileName, error).toStdString());
     kv::shell::open(fileName);
 }

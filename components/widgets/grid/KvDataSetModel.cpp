@@ -72,6 +72,15 @@ TKvField *TKvDataSetModel::FieldAt(int column) const
     return m_dataSet->FindField(m_shown.at(column).FieldName);
 }
 
+Qt::Alignment TKvDataSetModel::HorizontalAlignment(int column) const
+{
+    const Qt::Alignment own = m_shown.value(column).Alignment & Qt::AlignHorizontal_Mask;
+    if (own)
+        return own;
+    const TKvField *field = FieldAt(column);
+    return field && field->IsNumeric() ? Qt::AlignRight : Qt::AlignLeft;
+}
+
 void TKvDataSetModel::SetShownColumnWidth(int column, int width)
 {
     if (column < 0 || column >= m_shown.size())
@@ -99,6 +108,7 @@ int TKvDataSetModel::ColumnOfField(const QString &fieldName) const
 void TKvDataSetModel::Reload()
 {
     beginResetModel();
+    m_rowsBehind = false;
     m_shown = ShownColumns();
     m_rows = m_dataSet && m_dataSet->Active() ? m_dataSet->FetchedCount() : 0;
     endResetModel();
@@ -109,6 +119,7 @@ void TKvDataSetModel::dataSetChanged()
 {
     if (!m_dataSet)
         return;
+    catchUp(0);
     const int rows = m_dataSet->Active() ? m_dataSet->FetchedCount() : 0;
     if (rows != m_rows || (m_dataSet->Active() && m_shown.isEmpty() && m_columns.isEmpty())) {
         Reload();
@@ -128,13 +139,34 @@ void TKvDataSetModel::recordChanged()
         emit dataChanged(index(row, 0), index(row, int(m_shown.size()) - 1));
 }
 
+void TKvDataSetModel::catchUp(int changing)
+{
+    if (!m_rowsBehind)
+        return;
+    m_rowsBehind = false;
+    const int behind = m_dataSet && m_dataSet->Active() ? m_dataSet->FetchedCount() - changing - m_rows : 0;
+    if (behind <= 0)
+        return;
+    ++m_changingRows;
+    beginInsertRows(QModelIndex(), m_rows, m_rows + behind - 1);
+    m_rows += behind;
+    endInsertRows();
+    --m_changingRows;
+}
+
 void TKvDataSetModel::recordsInserted(int first, int count)
 {
-    // Records of a data set that the model does not show yet come with its next reload.
-    if (!m_dataSet || !m_dataSet->Active() || count <= 0 || first < 0 || first > m_rows
-        || m_dataSet->FetchedCount() != m_rows + count) {
+    if (!m_dataSet || !m_dataSet->Active() || count <= 0 || first < 0)
+        return;
+    // Records read behind the shown ones while the controls are disabled wait for them.
+    if (m_dataSet->ControlsDisabled() && first >= m_rows && m_dataSet->FetchedCount() == first + count) {
+        m_rowsBehind = true;
         return;
     }
+    catchUp(count);
+    // Records of a data set that the model does not show yet come with its next reload.
+    if (first > m_rows || m_dataSet->FetchedCount() != m_rows + count)
+        return;
     ++m_changingRows;
     beginInsertRows(QModelIndex(), first, first + count - 1);
     m_rows += count;
@@ -144,6 +176,8 @@ void TKvDataSetModel::recordsInserted(int first, int count)
 
 void TKvDataSetModel::recordsRemoved(int first, int count)
 {
+    if (m_dataSet && count > 0)
+        catchUp(-count);
     if (!m_dataSet || count <= 0 || first < 0 || first + count > m_rows
         || m_dataSet->FetchedCount() != m_rows - count) {
         return;
@@ -197,8 +231,7 @@ QVariant TKvDataSetModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         return cellText(index.row(), field, false);
     case Qt::TextAlignmentRole:
-        return field->IsNumeric() ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
-                                  : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        return QVariant(HorizontalAlignment(index.column()) | Qt::AlignVCenter);
     default:
         return QVariant();
     }

@@ -7,7 +7,10 @@
 // Rows follow the data set's records as they come and go: records read later (the view asks
 // for them with canFetchMore / fetchMore as it scrolls), inserted, appended or deleted become
 // row inserts and removals, so a view's selection and current cell stay on their records.
-// Only opening, closing and refreshing the data set reset the model.
+// Only opening, closing and refreshing the data set reset the model. Records read while the
+// data set's controls are disabled (a walk over every record, as the exports make) reach the
+// views as one insert when the controls come back, so the views neither lay out nor paint
+// at every batch of rows read.
 #include "KvDataSet.h"
 
 #include <QAbstractTableModel>
@@ -66,6 +69,9 @@ public:
     // for a column out of range or for a field the data set does not have.
     TKvField *FieldAt(int column) const;
     int ColumnOfField(const QString &fieldName) const; // exact name; -1 when not shown
+    // How a shown column's cells are aligned sideways: the column's Alignment when it has one,
+    // else by its field (numbers right, other values left; left without a field).
+    Qt::Alignment HorizontalAlignment(int column) const;
 
     // Whether a cell may be edited; the grid decides (read-only, options).
     std::function<bool(int row, int column)> CanEdit;
@@ -98,6 +104,9 @@ private:
     void recordChanged();
     void recordsInserted(int first, int count);
     void recordsRemoved(int first, int count);
+    // Tells the views of the records read while the controls were disabled; changing: the
+    // records that the change being handled added (negative: removed), which it tells itself.
+    void catchUp(int changing);
     QString cellText(int row, TKvField *field, bool display) const;
 
     QPointer<TKvDataSet> m_dataSet;
@@ -105,5 +114,6 @@ private:
     QList<TKvGridColumn> m_shown;
     int m_rows = 0;
     int m_changingRows = 0;
+    bool m_rowsBehind = false; // records were read that the views are not told of yet
     QList<QMetaObject::Connection> m_connections;
 };
