@@ -147,8 +147,8 @@ Result extractMatching(const QString &zipPath, const QString &destDir, const QSt
         zip_uint64_t written = 0;
         for (;;) {
             // One byte past the declared size is enough to tell that the data is longer.
-            const zip_uint64_t wanted = std::min<zip_uint64_t>(zip_uint64_t(buffer.size()), declared - written + 1);
-            const zip_int64_t n = zip_fread(entry.get(), buffer.data(), wanted);
+            const zip_uint64_t chunk = std::min<zip_uint64_t>(zip_uint64_t(buffer.size()), declared - written + 1);
+            const zip_int64_t n = zip_fread(entry.get(), buffer.data(), chunk);
             if (n < 0) {
                 result.error = QString::fromLocal8Bit(zip_file_strerror(entry.get()));
                 out.remove();

@@ -316,7 +316,7 @@ void TestKvEdit::swallowedEnterAndEscReachTheDialog()
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     QVERIFY(kvFocus(edit));
     QString seen;
-    edit->OnKeyPress = [&seen](QObject *, QChar &key) { seen += QString::number(key.unicode()); };
+    edit->OnKeyPress = [&seen](QObject *, QChar &typedKey) { seen += QString::number(typedKey.unicode()); };
     QSignalSpy returns(edit, &QLineEdit::returnPressed);
     QTest::keyClick(edit, Qt::Key(key));
     QCOMPARE(dialog.result(), result);

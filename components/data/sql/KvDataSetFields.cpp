@@ -45,13 +45,13 @@ TKvField *TKvDataSet::AddField(const QString &name, TFieldType type, int size)
             // A new column for an open data set: the rows read so far are written again with
             // it (empty); rows read later have it as well.
             field->m_column = m_columns;
-            TKvRecordStore old;
-            std::swap(old, m_store);
+            TKvRecordStore previous;
+            std::swap(previous, m_store);
             ++m_columns;
             resetStore();
             std::vector<QVariant> values(static_cast<size_t>(m_columns));
             for (size_t r = 0; r < m_ids.size(); ++r) {
-                old.Read(m_slots[r], values.data());
+                previous.Read(m_slots[r], values.data());
                 values.back() = QVariant();
                 m_slots[r] = m_store.Append(values.data(), m_columns);
             }

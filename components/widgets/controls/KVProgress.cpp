@@ -316,11 +316,11 @@ QImage TKVProgress::render(const Look &look)
     const QRect r = barRect();
     m_percent = Percentage();
     const double extent = m_oriention == kvVertical ? r.width() : r.height();
-    const double p = extent / 100.0 * m_percent;
+    const double filled = extent / 100.0 * m_percent;
     if (m_backImage.isNull() || m_foreImage.isNull())
-        paintColours(bar, r, p);
+        paintColours(bar, r, filled);
     else
-        paintPictures(bar, r, p);
+        paintPictures(bar, r, filled);
     if (m_showText) {
         // Text in the inverse colours of the bar under it.
         QPainter p(&bar);

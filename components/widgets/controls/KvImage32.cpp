@@ -13,13 +13,13 @@ TImage32::TImage32(QWidget *parent) : QWidget(parent) {}
 
 void TImage32::LoadFromFile(const QString &fileName)
 {
-    const QByteArray data = kv::graphic::readWholeFile(fileName);
+    const QByteArray bytes = kv::graphic::readWholeFile(fileName);
     std::unique_ptr<TKvGraphic> kinds[] = {std::make_unique<TJPEGImage>(), std::make_unique<TMetafile>(),
                                            std::make_unique<TIcon>(), std::make_unique<TGIFImage>(),
                                            std::make_unique<TBitmap>()};
     for (auto &graphic : kinds) {
         try {
-            graphic->LoadFromStream(data);
+            graphic->LoadFromStream(bytes);
         } catch (const EInvalidGraphic &) {
             continue;
         }
