@@ -9,6 +9,7 @@
 #include "KvAdQuery.h"
 #include "KvFirebird.h"
 #include "KvFormControls.h"
+#include "KvGridDialogSet.h"
 #include "KvWidgetTestSupport.h"
 #include "TestSupport.h"
 
@@ -50,6 +51,7 @@ private slots:
     void okSavesTheOrder();
     void escapeStoresNothing();
     void readOnlyGridOpensNoDialog();
+    void gridWithoutDialogSetOpensNothing();
     void enterFollowsTheOrderFile_data();
     void enterFollowsTheOrderFile();
 
@@ -410,6 +412,20 @@ void TestTabOrder::readOnlyGridOpensNoDialog()
     m_grid->ExecuteTabOrderDialog();
     QVERIFY(m_dialogs->modalShown.isEmpty());
     QVERIFY(!QFile::exists(orderFile()));
+}
+
+void TestTabOrder::gridWithoutDialogSetOpensNothing()
+{
+    KvGridDialogs *installed = KvGridDialogs::Installed();
+    QVERIFY(installed); // by the fixture
+    KvGridDialogs::Install(nullptr);
+    m_grid->SetGenelCmp(m_genel);
+    m_grid->ExecuteTabOrderDialog();
+    KvGridDialogs::Install(installed);
+    QVERIFY(m_dialogs->modalShown.isEmpty());
+    QVERIFY(!QFile::exists(orderFile()));
+    KvInstallGridDialogs(); // keeps the set installed
+    QCOMPARE(KvGridDialogs::Installed(), installed);
 }
 
 void TestTabOrder::enterFollowsTheOrderFile_data()

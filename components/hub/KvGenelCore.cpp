@@ -4,12 +4,15 @@
 #include "KvAbort.h"
 #include "KvAdQuery.h"
 #include "KvBalloonHint.h"
+#include "KvGridDialogSet.h"
 
 #include <QCoreApplication>
 
 TKvGenelCmp::TKvGenelCmp(QObject *owner) : KvGenelServices(owner)
 {
     SoruSor = true;
+    // The grids the component prepares open the library's dialogs and panels.
+    KvInstallGridDialogs();
 }
 
 TKvGenelCmp::~TKvGenelCmp() = default;

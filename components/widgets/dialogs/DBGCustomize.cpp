@@ -224,24 +224,14 @@ void TCustomizeForm::centreOnMainForm()
 
 // ---- the grid's entry -------------------------------------------------------------------------
 
-void TKVRXDBGrid::ExecuteCustomizeDialog()
+bool TCustomizeForm::ExecuteForGrid(TKVRXDBGrid *grid)
 {
-    TKvDataSet *ds = DataSource();
-    if (!ds || !ds->Active())
-        return;
     auto dialog = std::make_unique<TCustomizeForm>();
-    dialog->Grid = this;
-    dialog->GenelCmp = m_genelCmp;
+    dialog->Grid = grid;
+    dialog->GenelCmp = grid->GenelCmp();
     TKVRXDBGrid *working = dialog->WorkingGrid();
     QPalette palette = working->palette();
-    palette.setColor(QPalette::Base, this->palette().color(QPalette::Base));
+    palette.setColor(QPalette::Base, grid->palette().color(QPalette::Base));
     working->setPalette(palette);
-    const QPointer<TKVRXDBGrid> self(this);
-    if (kv::dialogs::execModal(dialog.get()) != QDialog::Accepted || !self)
-        return;
-    emit OnCustomize(this);
-    // The user's choice is kept: the layout is saved at once (a grid held by no window has no file).
-    const QString layout = LayoutFileName();
-    if (!layout.isEmpty())
-        SaveLayout(layout);
+    return kv::dialogs::execModal(dialog.get()) == QDialog::Accepted;
 }

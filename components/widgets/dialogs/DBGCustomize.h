@@ -3,8 +3,7 @@
 // are shown, their order, their fonts and colours, and the number of fixed columns. The dialog
 // edits a working copy of the grid's columns (held by the hidden grid RxDBGrid1) and writes it
 // back to the grid on OK only.
-// The grid opens it through TKVRXDBGrid::ExecuteCustomizeDialog, implemented with the dialog
-// (DBGCustomize.cpp).
+// The grid opens it through its dialog set (KvGridDialogs), which calls ExecuteForGrid.
 #include "KvGenelServices.h"
 
 #include <QDialog>
@@ -25,6 +24,10 @@ class TCustomizeForm : public QDialog
 public:
     explicit TCustomizeForm(QWidget *parent = nullptr);
     ~TCustomizeForm() override;
+
+    // Shows the dialog modally for grid (never null, not owned); true when the user closed it
+    // with OK, the columns then written back to grid. grid may be gone when it returns.
+    static bool ExecuteForGrid(TKVRXDBGrid *grid);
 
     // The grid customised and its general component; set by the opener before showing. Not
     // owned; each is null without one or once it was destroyed.

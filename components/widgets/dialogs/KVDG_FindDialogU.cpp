@@ -333,15 +333,12 @@ void TKVDG_FindDialogF::centreOnMainForm()
         move(main->frameGeometry().center() - rect().center());
 }
 
-// ---- the grid's entry -------------------------------------------------------------------------
+// ---- the grid's entries -----------------------------------------------------------------------
 
-void TKVRXDBGrid::ExecuteFindDialog()
+void TKVDG_FindDialogF::ShowForGrid(TKVRXDBGrid *grid)
 {
-    TKvDataSet *ds = DataSource();
-    if (!ds || !ds->Active())
-        return;
-    TKVDG_FindDialogF *dialog = TKVDG_FindDialogF::Shared();
-    dialog->Grid = this;
+    TKVDG_FindDialogF *dialog = Shared();
+    dialog->Grid = grid;
     if (dialog->isVisible())
         dialog->FormShow();
     else
@@ -350,9 +347,9 @@ void TKVRXDBGrid::ExecuteFindDialog()
     dialog->activateWindow();
 }
 
-void TKVRXDBGrid::closeFindDialog()
+void TKVDG_FindDialogF::CloseForGrid(TKVRXDBGrid *grid)
 {
-    if (KVDG_FindDialogF && KVDG_FindDialogF->isVisible() && KVDG_FindDialogF->Grid == this) {
+    if (KVDG_FindDialogF && KVDG_FindDialogF->isVisible() && KVDG_FindDialogF->Grid == grid) {
         KVDG_FindDialogF->StopRequested = true;
         KVDG_FindDialogF->close();
     }

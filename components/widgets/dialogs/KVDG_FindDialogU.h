@@ -2,8 +2,8 @@
 // TKVDG_FindDialogF: the find dialog of the data grid. It searches the text cells of the grid
 // for a word, forwards or backwards through columns and records, and moves the grid to the
 // first cell that contains it. One shared, modeless instance stays on top while the user keeps
-// working in the grid; closing only hides it. The grid opens it through
-// TKVRXDBGrid::ExecuteFindDialog, implemented with the dialog (KVDG_FindDialogU.cpp).
+// working in the grid; closing only hides it. The grid opens it through its dialog set
+// (KvGridDialogs), which calls ShowForGrid and CloseForGrid.
 #include <QDialog>
 #include <QPointer>
 
@@ -28,6 +28,11 @@ public:
     // The shared instance, created on first use; never null. The application owns it: it is
     // deleted when the application quits.
     static TKVDG_FindDialogF *Shared();
+    // Points the shared instance at grid (never null, not owned) and shows it without waiting.
+    static void ShowForGrid(TKVRXDBGrid *grid);
+    // Stops the search and closes the shared instance when it is showing for grid; nothing
+    // otherwise (grid may be in its destructor).
+    static void CloseForGrid(TKVRXDBGrid *grid);
 
     // The dialog's actions and its timer; owned by the dialog.
     QAction *FindNext;

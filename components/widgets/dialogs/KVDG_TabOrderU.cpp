@@ -219,18 +219,15 @@ void TKVDG_TabOrderF::KapatExecute() { reject(); }
 
 // ---- the grid's entry -------------------------------------------------------------------------
 
-void TKVRXDBGrid::ExecuteTabOrderDialog()
+bool TKVDG_TabOrderF::ExecuteForGrid(TKVRXDBGrid *grid, bool &customOrder, QStringList &orderedFields)
 {
-    if (m_readOnly)
-        return;
     auto dialog = std::make_unique<TKVDG_TabOrderF>();
     KVDG_TabOrderF = dialog.get();
-    dialog->Grid = this;
-    dialog->SetOrderedFields(m_tabOrder);
-    const QPointer<TKVRXDBGrid> self(this);
-    const int result = kv::dialogs::execModal(dialog.get());
-    if (self && result == QDialog::Accepted) {
-        m_tabOrder = QStringList{tabOrderSwitchLine(dialog->CustomOrder())} + dialog->OrderedFields();
-        SaveTabOrder();
-    }
+    dialog->Grid = grid;
+    dialog->SetOrderedFields(grid->TabOrder());
+    if (kv::dialogs::execModal(dialog.get()) != QDialog::Accepted)
+        return false;
+    customOrder = dialog->CustomOrder();
+    orderedFields = dialog->OrderedFields();
+    return true;
 }

@@ -3,8 +3,8 @@
 // Enter moves the cursor in the grid, and their order, and switches the custom order on or
 // off. The caller fills ListHedef with the current order (SetOrderedFields), shows the dialog
 // modally and, after OK, reads the switch CheckCUST (CustomOrder) and the items of ListHedef
-// (OrderedFields). The grid opens it through TKVRXDBGrid::ExecuteTabOrderDialog, implemented
-// with the dialog (KVDG_TabOrderU.cpp).
+// (OrderedFields). The grid opens it through its dialog set (KvGridDialogs), which calls
+// ExecuteForGrid.
 #include <QDialog>
 #include <QPointer>
 #include <QStringList>
@@ -24,6 +24,12 @@ class TKVDG_TabOrderF : public QDialog
 public:
     explicit TKVDG_TabOrderF(QWidget *parent = nullptr);
     ~TKVDG_TabOrderF() override;
+
+    // Shows the dialog modally for grid (never null, not owned), starting from grid's
+    // TabOrder(); true when the user closed it with OK, and then customOrder and orderedFields
+    // hold the switch and the fields chosen (untouched otherwise). grid may be gone when it
+    // returns.
+    static bool ExecuteForGrid(TKVRXDBGrid *grid, bool &customOrder, QStringList &orderedFields);
 
     // Esc; owned by the dialog.
     QAction *Kapat;

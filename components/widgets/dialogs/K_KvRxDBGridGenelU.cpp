@@ -410,29 +410,30 @@ void setValue(QStringList &lines, const QString &name, int value)
 
 } // namespace
 
-void TKVRXDBGrid::ShowBlobPanel()
+void TK_KvRxDBGridGenelF::ShowBlobPanel(TKVRXDBGrid *grid)
 {
-    TKvField *field = SelectedField();
-    TKvDataSet *ds = DataSource();
-    if (!field || !field->IsBlob() || !ds || !m_genelCmp)
+    TKvField *field = grid->SelectedField();
+    TKvDataSet *ds = grid->DataSource();
+    KvGenelServices *genel = grid->GenelCmp();
+    if (!field || !field->IsBlob() || !ds || !genel)
         return;
-    const bool readOnly = !ColumnEditable(SelectedIndex()) || field->ReadOnly();
-    TK_KvRxDBGridGenelF *form = KvRxDBGridGenelForm(this);
+    const bool readOnly = !grid->ColumnEditable(grid->SelectedIndex()) || field->ReadOnly();
+    TK_KvRxDBGridGenelF *form = KvRxDBGridGenelForm(grid);
     TKvDBMemo *memo = form->MemoBLOB;
-    form->BtnOK->setText(m_genelCmp->_(QStringLiteral("Tamam")));
+    form->BtnOK->setText(genel->_(QStringLiteral("Tamam")));
     memo->SetReadOnly(readOnly);
     memo->SetDataSource(ds);
     memo->SetDataField(field->FieldName());
 
     const QString fieldName = field->FieldName();
-    const QString sizeFile = BlobSizeFileName(fieldName);
+    const QString sizeFile = grid->BlobSizeFileName(fieldName);
     QStringList lines = QFile::exists(sizeFile) ? KvFileLines(sizeFile) : QStringList();
     QWidget *panel = form->PanelBLOB;
     panel->resize(sizeValue(lines, QStringLiteral("PANELBLOB_W"), panel->width()),
                   sizeValue(lines, QStringLiteral("PANELBLOB_H"), panel->height()));
 
-    const QPointer<TKVRXDBGrid> self(this);
-    m_genelCmp->PanelFormGoster(panel, SelectedColumnTitle(), false, true);
+    const QPointer<TKVRXDBGrid> self(grid);
+    genel->PanelFormGoster(panel, grid->SelectedColumnTitle(), false, true);
     if (!self) // the window went while the panel was open
         return;
 
@@ -443,25 +444,26 @@ void TKVRXDBGrid::ShowBlobPanel()
         setValue(lines, QStringLiteral("PANELBLOB_H"), panel->height());
     }
     writeLines(sizeFile, lines);
-    viewport()->update();
+    grid->viewport()->update();
 }
 
-void TKVRXDBGrid::ShowDateTimePanel()
+void TK_KvRxDBGridGenelF::ShowDateTimePanel(TKVRXDBGrid *grid)
 {
-    TKvField *field = SelectedField();
-    TKvDataSet *ds = DataSource();
-    if (!field || !ds || !m_genelCmp || m_model->ShownColumn(SelectedIndex()).ReadOnly)
+    TKvField *field = grid->SelectedField();
+    TKvDataSet *ds = grid->DataSource();
+    KvGenelServices *genel = grid->GenelCmp();
+    if (!field || !ds || !genel || grid->Model()->ShownColumn(grid->SelectedIndex()).ReadOnly)
         return;
-    TK_KvRxDBGridGenelF *form = KvRxDBGridGenelForm(this);
-    form->GroupDATE->setTitle(SelectedColumnTitle());
-    form->sButton1->setText(m_genelCmp->_(QStringLiteral("Tamam")));
+    TK_KvRxDBGridGenelF *form = KvRxDBGridGenelForm(grid);
+    form->GroupDATE->setTitle(grid->SelectedColumnTitle());
+    form->sButton1->setText(genel->_(QStringLiteral("Tamam")));
     form->sDBDateEdit1->SetDataSource(ds);
     form->sDBDateEdit1->SetDataField(field->FieldName());
     form->KvDBTimeEdit1->SetDataSource(ds);
     form->KvDBTimeEdit1->SetDataField(field->FieldName());
 
-    const QPointer<TKVRXDBGrid> self(this);
-    m_genelCmp->PanelFormGoster(form->GroupDATE, m_genelCmp->_(QStringLiteral("Tarihi Girişi")), true, true);
+    const QPointer<TKVRXDBGrid> self(grid);
+    genel->PanelFormGoster(form->GroupDATE, genel->_(QStringLiteral("Tarihi Girişi")), true, true);
 
     if (!self || form != K_KvRxDBGridGenelF)
         return;
@@ -471,5 +473,5 @@ void TKVRXDBGrid::ShowDateTimePanel()
     });
     form->sDBDateEdit1->SetDataSource(nullptr);
     form->KvDBTimeEdit1->SetDataSource(nullptr);
-    viewport()->update();
+    grid->viewport()->update();
 }

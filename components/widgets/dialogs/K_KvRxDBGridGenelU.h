@@ -2,8 +2,8 @@
 // TK_KvRxDBGridGenelF: the one form per process that carries what every data grid shares:
 // the BLOB memo panel, the date-and-time entry panel and the grids' popup menu. The panels
 // are lent to the general component's modal panel window; the form itself is never shown.
-// The grid opens the panels through TKVRXDBGrid::ShowBlobPanel and ShowDateTimePanel, which
-// are implemented with the form (K_KvRxDBGridGenelU.cpp).
+// The grid opens the panels through its dialog set (KvGridDialogs), which calls ShowBlobPanel
+// and ShowDateTimePanel.
 #include "KvGenelServices.h"
 
 #include <QIcon>
@@ -106,6 +106,17 @@ public:
     static QString InputBox(QWidget *parent, const QString &caption, const QString &prompt);
     // Esc closes the window that holds PanelBLOB; true when the key was used so.
     bool MemoBLOBKeyPress(QObject *Sender, int Key);
+
+    // ---- the grids' panels, shown modally in the general component's panel window -----------
+    // grid: never null, not owned; it may be gone when they return. The shared form is created
+    // first when there is none (owned by grid then).
+    // The BLOB memo panel for grid's focused field, at the size kept in grid's BlobSizeFileName
+    // (written back afterwards); nothing when that is no BLOB field or grid has no data set or
+    // no general component. Throws EKvFileError when the size file cannot be written.
+    static void ShowBlobPanel(TKVRXDBGrid *grid);
+    // The date-and-time entry panel for grid's focused field; nothing without a field, data set
+    // or general component, or on a read-only column.
+    static void ShowDateTimePanel(TKVRXDBGrid *grid);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

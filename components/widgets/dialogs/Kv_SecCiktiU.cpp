@@ -240,13 +240,10 @@ void TKv_SecCiktiF::saveList(ListFile kind)
 
 // ---- the grid's entry -------------------------------------------------------------------------
 
-void TKVRXDBGrid::ExecuteSelectedOutputDialog()
+void TKv_SecCiktiF::ExecuteForGrid(TKVRXDBGrid *grid)
 {
-    TKvDataSet *ds = DataSource();
-    if (!ds || !ds->Active())
-        return;
     auto dialog = std::make_unique<TKv_SecCiktiF>();
-    dialog->Grid = this;
-    dialog->GenelCmp = m_genelCmp;
+    dialog->Grid = grid;
+    dialog->GenelCmp = grid->GenelCmp();
     kv::dialogs::execModal(dialog.get());
 }

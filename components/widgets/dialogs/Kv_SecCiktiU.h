@@ -3,8 +3,7 @@
 // set and their order, and previews a plain list of those fields for all records; the preview
 // prints it (also to PDF) and saves it as a text or a CSV file. Each field
 // that has a column in the grid takes its display width from that column's width. The grid
-// opens it through TKVRXDBGrid::ExecuteSelectedOutputDialog, implemented with the dialog
-// (Kv_SecCiktiU.cpp).
+// opens it through its dialog set (KvGridDialogs), which calls ExecuteForGrid.
 #include "KvGenelServices.h"
 
 #include <QDialog>
@@ -26,6 +25,10 @@ class TKv_SecCiktiF : public QDialog
 public:
     explicit TKv_SecCiktiF(QWidget *parent = nullptr);
     ~TKv_SecCiktiF() override;
+
+    // Shows the dialog modally for grid (never null, not owned); grid may be gone when it
+    // returns.
+    static void ExecuteForGrid(TKVRXDBGrid *grid);
 
     // Set by the opener before the dialog is shown. Not owned; each is null without one or
     // once it was destroyed.

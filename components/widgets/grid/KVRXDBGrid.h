@@ -8,8 +8,10 @@
 // too; the in-grid editors are in KVRXDBGridEditors.h.
 //
 // The dialogs and panels the grid opens build on the grid, never the other way round: the
-// grid declares their entry points and each is implemented in the source of what it opens
-// (see "shared dialogs" and "panels" below), so no source of the grid includes a dialog.
+// grid's entries to them (see "shared dialogs" and "panels" below) hand over to the set of
+// dialogs installed for the process (KvGridDialogs.h; the library's set is KvGridDialogSet,
+// installed by the general component), so no object of the grid needs a dialog. Without an
+// installed set the entries open nothing.
 #include "KvDataSet.h"
 #include "KvDataSetModel.h"
 #include "KvFilterSource.h"
@@ -214,21 +216,20 @@ public:
     // throws EKvFileError when the file cannot be written.
     void SaveTabOrder();
 
-    // ---- shared dialogs ---------------------------------------------------------------------------
-    // Each is implemented in the source of the dialog it opens.
+    // ---- shared dialogs (KVRXDBGridDialogs.cpp) ---------------------------------------------------
+    // Each opens its dialog through the installed set (KvGridDialogs); nothing without one.
     // Points the shared find dialog at this grid and shows it without waiting; nothing without
-    // an active data set. (KVDG_FindDialogU.cpp)
+    // an active data set.
     void ExecuteFindDialog();
     // Edits the columns in the customisation dialog; on OK fires OnCustomize and saves the
     // layout, throwing EKvFileError when it cannot be written. Nothing without an active data
-    // set. (DBGCustomize.cpp)
+    // set.
     void ExecuteCustomizeDialog();
     // Lets the user pick fields of the data set and previews a list of them for all records.
-    // Nothing without an active data set. (Kv_SecCiktiU.cpp)
+    // Nothing without an active data set.
     void ExecuteSelectedOutputDialog();
     // Edits the custom Enter-key order in the tab-order dialog and saves it on OK, throwing
     // EKvFileError when the file cannot be written; nothing on a read-only grid.
-    // (KVDG_TabOrderU.cpp)
     void ExecuteTabOrderDialog();
 
     // ---- in-grid editors ------------------------------------------------------------------------------
@@ -262,9 +263,9 @@ public:
     // Throws EKvFileError when the page cannot be written.
     void ExportHtml(const QString &Path);
 
-    // ---- panels ------------------------------------------------------------------------------------------
-    // Both panels belong to the shared form of the grids and are implemented in its source
-    // (K_KvRxDBGridGenelU.cpp). Nothing without a general component.
+    // ---- panels (KVRXDBGridDialogs.cpp) ------------------------------------------------------------------
+    // Both panels belong to the shared form of the grids and open through the installed set
+    // (KvGridDialogs); nothing without one, and nothing without a general component.
     // The BLOB memo panel for the focused field (what a double-click on a BLOB cell opens).
     // Throws EKvFileError when the panel's size file cannot be written.
     void ShowBlobPanel();
@@ -339,7 +340,7 @@ private:
     bool isCellEditor(const QWidget *widget) const;
     // The first line of the tab-order file: the switch as the general component writes it.
     QString tabOrderSwitchLine(bool on) const;
-    // Closes the shared find dialog when it is showing for this grid (KVDG_FindDialogU.cpp).
+    // Closes the shared find dialog when it is showing for this grid (KVRXDBGridDialogs.cpp).
     void closeFindDialog();
     void buildMultiSelectFilter(TKvDataSet *dataSet);
     void followDataSet(int row);

@@ -1,5 +1,5 @@
 // The data grid's custom Enter-key order: its file in the grid folder. The dialog that edits
-// it opens through TKVRXDBGrid::ExecuteTabOrderDialog (KVDG_TabOrderU.cpp).
+// it opens through TKVRXDBGrid::ExecuteTabOrderDialog (KVRXDBGridDialogs.cpp).
 #include "KVRXDBGrid.h"
 
 #include "IniFile.h"

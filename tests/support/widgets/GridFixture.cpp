@@ -3,13 +3,14 @@
 #include "KVRXDBGrid.h"
 #include "KVRXDBGridEditors.h" // the editor types the grid header names
 #include "KvAdQuery.h"
+#include "KvGridDialogSet.h"
 #include "TestServices.h"
 
 #include <QLayout>
 
 namespace kvtest {
 
-GridFixture::GridFixture() = default;
+GridFixture::GridFixture() { KvInstallGridDialogs(); }
 
 GridFixture::~GridFixture() { GridFixture::reset(); }
 

@@ -34,7 +34,8 @@ namespace kvtest {
 class GridFixture
 {
 public:
-    // Points the program's folder at a temporary folder of the fixture's own.
+    // Points the program's folder at a temporary folder of the fixture's own, and lets the
+    // grids of the process open the library's dialogs and panels (KvInstallGridDialogs).
     GridFixture();
     // Ends the window (see reset), then the database and the program folder.
     virtual ~GridFixture();
