@@ -35,6 +35,8 @@ private slots:
     void multiSelectFilter();
     void multiSelectFilterQuotesTextKeys();
     void multiSelectFilterKeepsUserBeforeClose();
+    void multiSelectFilterOfManyRows_data();
+    void multiSelectFilterOfManyRows();
     void ctrlEnd_data();
     void ctrlEnd();
     void f2FocusesTheEditorOfTheCell();
@@ -257,6 +259,39 @@ void TestKVRXDBGrid::multiSelectFilterQuotesTextKeys()
     selectRows({0, 2});
     m_query->Close();
     QCOMPARE(m_grid->GetMultiSelectFilter(QString()), QStringLiteral(" AND T.KOD IN ('-1','K''2','K''7')"));
+}
+
+// Firebird refuses an IN list of more than 1500 values: a longer selection still gives a
+// condition the server takes, and it selects exactly the selected records.
+void TestKVRXDBGrid::multiSelectFilterOfManyRows_data()
+{
+    QTest::addColumn<QString>("origin");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("lists"); // the IN lists of the condition ("-1" is one more value)
+    QTest::newRow("numbers, 1499 rows") << "BIG.ID" << 1499 << 1;
+    QTest::newRow("numbers, 1500 rows") << "BIG.ID" << 1500 << 2;
+    QTest::newRow("texts, every row") << "BIG.AD" << kBigRows << 3;
+}
+
+void TestKVRXDBGrid::multiSelectFilterOfManyRows()
+{
+    QFETCH(QString, origin);
+    QFETCH(int, rows);
+    QFETCH(int, lists);
+    m_grid->SetF_FieldOrigin(origin);
+    m_grid->SetOptions(dgEditing | dgMultiSelect);
+    m_grid->SetDataSource(m_query);
+    m_grid->Loaded();
+    openGrid(QStringLiteral("SELECT ID, AD FROM BIG ORDER BY ID"));
+    m_query->Last(); // every row read
+    m_query->First();
+    const QAbstractItemModel *model = m_grid->model();
+    m_grid->selectionModel()->select(QItemSelection(model->index(0, 0), model->index(rows - 1, 0)),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    m_query->Close();
+    const QString filter = m_grid->GetMultiSelectFilter(QString());
+    QCOMPARE(m_db->committedRows(QStringLiteral("BIG"), QStringLiteral("WHERE ID > 0") + filter), rows);
+    QCOMPARE(filter.count(origin + QStringLiteral(" IN (")), lists);
 }
 
 void TestKVRXDBGrid::multiSelectFilterKeepsUserBeforeClose()

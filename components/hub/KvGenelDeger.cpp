@@ -6,6 +6,9 @@
 #include "KvTextParts.h"
 #include "KvValues.h"
 
+#include <QFontMetrics>
+#include <QWidget>
+
 QString TKvGenelCmp::BooleanToStr(bool Value, const QString &TrueText, const QString &FalseText)
 {
     return kv::values::booleanToText(Value, TrueText, FalseText);
@@ -89,7 +92,10 @@ void TKvGenelCmp::SetStringArrayYuz(QString (&Slots)[100], const QStringList &Va
     kv::values::fillEmptySlots(Slots, Values, Clear);
 }
 
-int TKvGenelCmp::GetTextWidth(QWidget *Form, const QString &S) { return kv::values::textWidth(Form, S); }
+int TKvGenelCmp::GetTextWidth(QWidget *Form, const QString &S)
+{
+    return Form ? QFontMetrics(Form->font()).horizontalAdvance(S) : 0;
+}
 
 double TKvGenelCmp::KesisenSureExt(double Start1, double End1, double Start2, double End2)
 {

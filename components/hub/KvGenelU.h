@@ -5,8 +5,9 @@
 // header; the widgets reach it through KvGenelServices.h.
 //
 // Each section below names the source that implements it (one KvGenel*.cpp per concern).
-// The stateless operation groups live as free functions in stateless/ (KvValues.h,
-// KvWords.h, ...), which those sources call; they keep none of the component's state.
+// The stateless operation groups live as free functions in the data tier's stateless/
+// (KvValues.h, KvWords.h, ...), which those sources call and the widgets call directly; they
+// keep none of the component's state.
 //
 // What holds for every operation unless its comment says otherwise:
 // - Pointers are borrowed: the component neither takes them over nor keeps them after the
@@ -270,8 +271,8 @@ public:
     void WebTo(const QString &URL);
 
     // ---- values and texts (KvGenelDeger.cpp over KvValues.h and KvTextParts.h) --------------
-    QString BooleanToStr(bool Value, const QString &TrueText, const QString &FalseText) override;
-    bool StrToBoolean(const QString &S, const QString &TrueText, const QString &FalseText, bool Default) override;
+    QString BooleanToStr(bool Value, const QString &TrueText, const QString &FalseText);
+    bool StrToBoolean(const QString &S, const QString &TrueText, const QString &FalseText, bool Default);
     int BooleanToInt(bool Value, int TrueValue, int FalseValue);
     bool IntToBoolean(int Value, int TrueValue, int FalseValue, bool Default);
     double VarToFloat(const QVariant &V, double Default);
@@ -283,7 +284,7 @@ public:
     double KvFrac(double X);
     double SayiYuvarla(double Value, double Digits, quint8 Mode);
     double KvABS(double Value, int Decimals);
-    QString KvUpperCase(const QString &S) override;
+    QString KvUpperCase(const QString &S);
     QString FUPEng(const QString &S);
     QChar CharFUpEng(QChar C);
     QString NumaraUret(double Value, int Width);

@@ -35,11 +35,6 @@ public:
     // The computer's name.
     virtual QString GetMachine() = 0;
 
-    virtual QString KvUpperCase(const QString &S) = 0;
-    virtual QString BooleanToStr(bool Value, const QString &TrueText, const QString &FalseText) = 0;
-    virtual bool StrToBoolean(const QString &S, const QString &TrueText, const QString &FalseText,
-                              bool Default) = 0;
-
     // The balloon-hint component, owned by the general component; null when the program has none.
     virtual TKvBalloonHint *GetBalloonHint() const = 0;
 

@@ -8,6 +8,7 @@
 #include "KvDataSetModel.h"
 #include "KvEventTurns.h"
 #include "KvGenelServices.h"
+#include "KvValues.h"
 
 #include <QAction>
 #include <QApplication>
@@ -100,12 +101,6 @@ QString TKVDG_FindDialogF::translate(const QString &text) const
     return genel ? genel->_(text) : text;
 }
 
-QString TKVDG_FindDialogF::upper(const QString &text) const
-{
-    KvGenelServices *genel = Grid ? Grid->GenelCmp() : nullptr;
-    return genel ? genel->KvUpperCase(text) : text.toUpper();
-}
-
 void TKVDG_FindDialogF::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -161,7 +156,7 @@ bool TKVDG_FindDialogF::columnMatches(int column, const QString &needle) const
     TKvField *field = Grid->Model()->FieldAt(column);
     if (!field || (field->DataType() != ftString && field->DataType() != ftWideString))
         return false;
-    return upper(field->Text()).contains(needle);
+    return kv::values::upperCase(field->Text()).contains(needle);
 }
 
 int TKVDG_FindDialogF::testColumns(int first, int last, const QString &needle) const
@@ -237,7 +232,7 @@ void TKVDG_FindDialogF::FindNextExecute(QObject *Sender)
     Searching = true;
     StopRequested = false;
     Kapat->setText(translate(QStringLiteral("Dur")));
-    const QString needle = upper(ui->EditFIND->text());
+    const QString needle = kv::values::upperCase(ui->EditFIND->text());
     const QPointer<TKVRXDBGrid> grid(Grid);
     const QPointer<TKvDataSet> dataSet(ds);
 

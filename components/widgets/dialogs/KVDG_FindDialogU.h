@@ -65,7 +65,6 @@ protected:
 
 private:
     QString translate(const QString &text) const;
-    QString upper(const QString &text) const;
     // Whether the grid's column holds a text field whose text contains needle.
     bool columnMatches(int column, const QString &needle) const;
     // Tests the columns of the current record from first towards last (inclusive); the

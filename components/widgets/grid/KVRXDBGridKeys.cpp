@@ -7,6 +7,7 @@
 #include "KvAbort.h"
 #include "KvDataSet.h"
 #include "KvGenelServices.h"
+#include "KvSQLText.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -238,7 +239,10 @@ void TKVRXDBGrid::buildMultiSelectFilter(TKvDataSet *dataSet)
         if (!field->IsNull())
             values += QLatin1Char(',') + literal(field->AsString());
     }
-    m_multiSelectFilter = QStringLiteral(" AND %1 IN (%2%3)").arg(m_fieldOrigin, literal(QStringLiteral("-1")), values);
+    // Firebird takes at most 1500 values in one IN list: a longer list becomes groups of IN
+    // lists joined with OR.
+    m_multiSelectFilter =
+        QStringLiteral(" AND ") + kv::sqltext::inCondition(m_fieldOrigin, literal(QStringLiteral("-1")) + values);
 }
 
 QString TKVRXDBGrid::GetMultiSelectFilter(const QString &Group) const

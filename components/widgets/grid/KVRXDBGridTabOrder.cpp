@@ -7,6 +7,7 @@
 #include "KvGenelServices.h"
 #include "KvSettingsFile.h"
 #include "KvTextLines.h"
+#include "KvValues.h"
 
 #include <QFileInfo>
 #include <QMdiSubWindow>
@@ -49,7 +50,7 @@ void TKVRXDBGrid::LoadTabOrder()
     if (m_tabOrder.isEmpty())
         return;
     const QString switchLine = m_tabOrder.takeFirst();
-    m_tabOrderEnabled = m_genelCmp ? m_genelCmp->StrToBoolean(switchLine, kOn, kOff, false) : switchLine == kOn;
+    m_tabOrderEnabled = kv::values::textToBoolean(switchLine, kOn, kOff, false);
 }
 
 void TKVRXDBGrid::SaveTabOrder()
@@ -74,5 +75,5 @@ void TKVRXDBGrid::SaveTabOrder()
 
 QString TKVRXDBGrid::tabOrderSwitchLine(bool on) const
 {
-    return m_genelCmp ? m_genelCmp->BooleanToStr(on, kOn, kOff) : (on ? kOn : kOff);
+    return kv::values::booleanToText(on, kOn, kOff);
 }

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QLabel>
-#include <QLocale>
 #include <QWidget>
 
 namespace kvtest {
@@ -44,22 +43,6 @@ QString TestServices::IniDizini() { return made(ProgramDizini() + QStringLiteral
 QString TestServices::GridDizini() { return made(IniDizini() + QStringLiteral("Grid/")); }
 
 QString TestServices::GetMachine() { return kv::machine::computerName(); }
-
-QString TestServices::KvUpperCase(const QString &S) { return QLocale().toUpper(S); }
-
-QString TestServices::BooleanToStr(bool Value, const QString &TrueText, const QString &FalseText)
-{
-    return Value ? TrueText : FalseText;
-}
-
-bool TestServices::StrToBoolean(const QString &S, const QString &TrueText, const QString &FalseText, bool Default)
-{
-    if (S == TrueText)
-        return true;
-    if (S == FalseText)
-        return false;
-    return Default;
-}
 
 void TestServices::ControlsEnabled(QWidget *Container, bool Enabled)
 {

@@ -35,11 +35,6 @@ public:
     QString GridDizini() override;
     QString GetMachine() override;
 
-    // In the upper case of the current locale.
-    QString KvUpperCase(const QString &S) override;
-    QString BooleanToStr(bool Value, const QString &TrueText, const QString &FalseText) override;
-    bool StrToBoolean(const QString &S, const QString &TrueText, const QString &FalseText, bool Default) override;
-
     TKvBalloonHint *GetBalloonHint() const override { return m_balloonHint; }
 
     // Enables or disables the direct child controls of Container; labels stay as they are.

@@ -6,10 +6,8 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QFontMetrics>
 #include <QLocale>
 #include <QRandomGenerator>
-#include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -242,11 +240,6 @@ void fillEmptySlots(QString (&entries)[100], const QStringList &values, bool cle
             }
         }
     }
-}
-
-int textWidth(const QWidget *widget, const QString &text)
-{
-    return widget ? QFontMetrics(widget->font()).horizontalAdvance(text) : 0;
 }
 
 double overlapDays(double start1, double end1, double start2, double end2)

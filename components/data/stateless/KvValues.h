@@ -1,12 +1,10 @@
 #pragma once
 // Value and text utilities: conversions between booleans, integers, variants and texts, the
 // rounding rule, upper-casing, generated texts, number sorting and small computations.
-// Nothing here keeps state; the general component's value operations call these.
+// Nothing here keeps state; the widgets and the general component's value operations call these.
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
-class QWidget;
 
 namespace kv::values {
 
@@ -65,8 +63,6 @@ void sortByNumber(QStringList &list);
 void fillEmptySlots(QString (&entries)[100], const QStringList &values, bool clear);
 
 // ---- small computations ---------------------------------------------------------------------
-// The width of text in the font of widget (not owned); 0 for a null widget.
-int textWidth(const QWidget *widget, const QString &text);
 // The overlap of two date-time ranges (days since 30.12.1899): in days, 0 when none.
 double overlapDays(double start1, double end1, double start2, double end2);
 // The same overlap in whole minutes, counted from the overlap's rounded seconds plus one.
