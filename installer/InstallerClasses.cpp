@@ -4,8 +4,8 @@
 #include "Genel.h"
 #include "InstallerMessages.h"
 #include "KvTextLines.h"
-#include "IniFile.h"
 #include "Registry.h"
+#include "TextFile.h"
 
 #include <QFileInfo>
 #include <QFontInfo>
@@ -109,7 +109,7 @@ bool WriteVersionFile(const QString &fileName, const QStringList &lines, QString
     // In the code page; a text it cannot hold, or whose bytes would begin like a byte-order mark
     // (the portal sent a UTF-8 preamble, say), is written as UTF-8 with its preamble, so the file
     // always reads back as the lines that were fetched.
-    return kv::writeTextFileAtomic(fileName, KvJoinLines(lines), kv::IniFile::Encoding::Ansi, error);
+    return kv::writeTextFileAtomic(fileName, KvJoinLines(lines), kv::TextEncoding::Ansi, error);
 }
 
 TVersionList TVersionList::Load() { return Read(ExeDir() + QStringLiteral("version.txt")); }
@@ -120,7 +120,7 @@ TVersionList TVersionList::Read(const QString &versionFile)
     if (!QFileInfo(versionFile).isFile())
         return list;
     list.m_exists = true;
-    const QStringList lines = KvTextLines(kv::readTextFile(versionFile, kv::IniFile::Encoding::Ansi));
+    const QStringList lines = KvTextLines(kv::readTextFile(versionFile, kv::TextEncoding::Ansi));
     list.m_values.reserve(lines.size());
     for (const QString &line : lines) {
         const qsizetype eq = line.indexOf(u'=');

@@ -2,11 +2,11 @@
 // it opens through TKVRXDBGrid::ExecuteTabOrderDialog (KVDG_TabOrderU.cpp).
 #include "KVRXDBGrid.h"
 
-#include "IniFile.h"
 #include "KvAbort.h"
 #include "KvGenelServices.h"
 #include "KvSettingsFile.h"
 #include "KvTextLines.h"
+#include "TextFile.h"
 
 #include <QFileInfo>
 #include <QMdiSubWindow>
@@ -45,7 +45,7 @@ void TKVRXDBGrid::LoadTabOrder()
     const QString fileName = TabOrderFileName();
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
         return;
-    m_tabOrder = KvTextLines(kv::readTextFile(fileName, kv::IniFile::Encoding::Utf8));
+    m_tabOrder = KvTextLines(kv::readTextFile(fileName, kv::TextEncoding::Utf8));
     if (m_tabOrder.isEmpty())
         return;
     const QString switchLine = m_tabOrder.takeFirst();
@@ -62,7 +62,7 @@ void TKVRXDBGrid::SaveTabOrder()
     }
     QString failure;
     try {
-        kv::settings::saveText(fileName, KvJoinLines(m_tabOrder), kv::IniFile::Encoding::Utf8);
+        kv::settings::saveText(fileName, KvJoinLines(m_tabOrder), kv::TextEncoding::Utf8);
     } catch (const EKvFileError &e) {
         failure = e.Message();
     }
