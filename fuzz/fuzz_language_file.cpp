@@ -7,8 +7,8 @@
 // taken from the file's own lines.
 #include "FileSearch.h"
 #include "FuzzSupport.h"
-#include "IniFile.h"
 #include "KvTextLines.h"
+#include "TextFile.h"
 
 #include <QFile>
 
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     search->SetFilename(path());
 
     // The text as the file holds it: UTF-8 (a preamble skipped), lines ended by CR LF.
-    const QStringList lines = KvTextLines(kv::readTextFile(path(), kv::IniFile::Encoding::Utf8));
+    const QStringList lines = KvTextLines(kv::readTextFile(path(), kv::TextEncoding::Utf8));
     const QString buffer = KvJoinLines(lines);
 
     QStringList keys;

@@ -303,7 +303,7 @@ void TAnaFormF::ClearPrograms()
 
 bool TAnaFormF::FetchList(const QString &url, const QString &localFile, QStringList &lines)
 {
-    HttpCliWebVersion->setTag(0);
+    HttpCliWebVersion->clearCancel();
     CappedBuffer stream;
     stream.open(QIODevice::WriteOnly);
     QFile::remove(ExeDir() + localFile);
@@ -329,11 +329,11 @@ bool TAnaFormF::GetProgramList()
     if (ok) {
         ui->MemoProgram->setPlainText(lines.join(u'\n'));
         m_programLines = lines;
-        HttpCliWebVersion->setTag(0);
+        HttpCliWebVersion->clearCancel();
         return true;
     }
     QFile::remove(ExeDir() + QStringLiteral("installerprg.txt"));
-    const bool cancelled = HttpCliWebVersion->tag() != 0;
+    const bool cancelled = HttpCliWebVersion->cancelled();
     if (!cancelled)
         ShowInformation(this, kConnectionFailed);
     kv::app::terminate(cancelled ? 0 : 1); // a failure ends with a failure status
@@ -369,7 +369,7 @@ bool TAnaFormF::GetVersionList()
         }
     } else {
         QFile::remove(versionFile);
-        const bool cancelled = HttpCliWebVersion->tag() != 0;
+        const bool cancelled = HttpCliWebVersion->cancelled();
         if (!cancelled)
             ShowInformation(this, kConnectionFailed);
         const QString exempt = upperAZ(ExemptComputer());
@@ -378,7 +378,7 @@ bool TAnaFormF::GetVersionList()
             return false;
         }
     }
-    HttpCliWebVersion->setTag(0);
+    HttpCliWebVersion->clearCancel();
     ui->PanelWait->hide();
     for (QWidget *w : {static_cast<QWidget *>(ui->ButtonIslem), static_cast<QWidget *>(ui->CheckBoxHizli),
                        static_cast<QWidget *>(ui->CheckBoxDownload), static_cast<QWidget *>(ui->ButtonYardim),
@@ -391,7 +391,7 @@ bool TAnaFormF::GetVersionList()
 
 void TAnaFormF::EndFailedRefresh()
 {
-    HttpCliWebVersion->setTag(0);
+    HttpCliWebVersion->clearCancel();
     ui->PanelWait->hide();
     ui->ButtonYardim->show();
     ui->ButtonInstallType->setText(InstallTypeName(GetInstallType()) + QStringLiteral(" Kurulumu"));
@@ -426,8 +426,7 @@ void TAnaFormF::SpeedButtonConnectCancelClick()
 {
     if (!HttpCliWebVersion->isBusy())
         return;
-    HttpCliWebVersion->setTag(1);
-    HttpCliWebVersion->abort();
+    HttpCliWebVersion->cancel();
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
@@ -476,8 +475,9 @@ void TAnaFormF::ButtonIslemClick()
 void TAnaFormF::SelfUpdate(TInstallerObject *object)
 {
     GenelCmp->MesajBilgi(QStringLiteral("Tamam butonuna bastıktan sonra Tamvik Installer programı kendisini güncelleyecek. "), 1, nullptr);
-    const QString parameters = ui->CheckBoxHizli->isChecked() ? QStringLiteral("/NOCANCEL /SILENT") : QString();
-    const QString setup = TempDir() + QStringLiteral("setup/") + object->SetupFileName;
+    // The installer's own setup never gets the Firebird switch.
+    const QString parameters = ui->CheckBoxHizli->isChecked() ? QuickSetupParameters(false) : QString();
+    const QString setup = SetupDir() + u'/' + object->SetupFileName;
     const bool started = IsPlainFileName(object->SetupFileName) && kv::shell::makeExecutable(setup)
                          && kv::shell::startDetached(setup, parameters);
     if (!started) {
@@ -579,10 +579,8 @@ void TAnaFormF::closeEvent(QCloseEvent *event)
 {
     m_closing = true;
     // A list fetch still waiting ends quietly: the refresh behind it sees the window closing.
-    if (HttpCliWebVersion->isBusy()) {
-        HttpCliWebVersion->setTag(1);
-        HttpCliWebVersion->abort();
-    }
+    if (HttpCliWebVersion->isBusy())
+        HttpCliWebVersion->cancel();
     FormClose();
     QWidget::closeEvent(event);
 }

@@ -116,7 +116,7 @@ void TDownloadF::CloseWithError()
 void TDownloadF::Finish()
 {
     CloseWindow();
-    HttpCliDownload->setTag(0);
+    HttpCliDownload->clearCancel();
 }
 
 void TDownloadF::Fail(const QString &message)
@@ -142,7 +142,7 @@ void TDownloadF::ShowProgramInfo()
 
 bool TDownloadF::IsControlPanelSource() const
 {
-    return InstallerObject && InstallerObject->ProgramKodu != QLatin1String("TIS1") && InstallerObject->KPSetupVar
+    return InstallerObject && !InstallerObject->IsInstaller() && InstallerObject->KPSetupVar
            && InstallerObject->InstallerType == itClient && !OnlyDownload;
 }
 
@@ -154,7 +154,7 @@ void TDownloadF::FormShow()
     }
     ShowProgramInfo();
     const QString temp = TempDir();
-    QFile::remove(temp + QStringLiteral("temp.zip"));
+    QFile::remove(PackageFile());
     QString address = InstallerObject->DownloadAdres;
 
     if (IsControlPanelSource()) {
@@ -165,7 +165,7 @@ void TDownloadF::FormShow()
         StreamFile = WithTrailingSlash(DownloadDirectory)
                      + plainName(InstallerObject->ProgramAdi + u' ' + InstallerObject->WebVersion + QStringLiteral(".zip"));
     } else {
-        StreamFile = temp + QStringLiteral("temp.zip");
+        StreamFile = PackageFile();
     }
 
     if (!StreamFile.isEmpty()) {
@@ -234,19 +234,13 @@ void TDownloadF::sButton1Click()
         return;
     // The download may have ended while the question was open; the answer holds all the same:
     // what came is not used (the request's end waits for this handler, so nothing has run yet).
-    HttpCliDownload->setTag(1);
     Error = true;
-    HttpCliDownload->abort();
+    HttpCliDownload->cancel();
 }
 
 QString TDownloadF::SetupParameters() const
 {
-    if (!m_quickInstall)
-        return QString();
-    QString parameters = QStringLiteral("/NOCANCEL /SILENT");
-    if (FirebirdServerInstalled())
-        parameters += QStringLiteral(" /TASKS=\"!fbserver\"");
-    return parameters;
+    return m_quickInstall ? QuickSetupParameters(FirebirdServerInstalled()) : QString();
 }
 
 void TDownloadF::TimerGetTimer()
@@ -254,7 +248,7 @@ void TDownloadF::TimerGetTimer()
     TimerGet->stop();
     const bool controlPanel = IsControlPanelSource();
     ReceiveDocument();
-    if (HttpCliDownload->tag() != 0 || HttpCliDownload->statusCode() != 200) {
+    if (HttpCliDownload->cancelled() || HttpCliDownload->statusCode() != 200) {
         DownloadFailed(controlPanel);
         return;
     }
@@ -296,7 +290,7 @@ bool TDownloadF::KeepDocument()
 void TDownloadF::DownloadFailed(bool controlPanel)
 {
     m_stream.reset();
-    if (HttpCliDownload->tag() != 0) { // cancelled by the user: Error is already set
+    if (HttpCliDownload->cancelled()) { // by the user: Error is already set
         Finish();
         return;
     }
@@ -328,14 +322,14 @@ void TDownloadF::KeepDownloadedPackage()
     Finish();
 }
 
-// A portal package: its setups extracted, this program's one run (the installer's own is left
-// to the batch, which updates the installer with it).
+// A portal package (StreamFile, complete): its setups extracted, this program's one run (the
+// installer's own is left to the batch, which updates the installer with it).
 void TDownloadF::InstallPackage()
 {
-    const QString setup = ExtractSetup();
+    const QString setup = ExtractSetup(StreamFile);
     if (setup.isEmpty())
         return;
-    if (InstallerObject->ProgramKodu == QLatin1String("TIS1")) {
+    if (InstallerObject->IsInstaller()) {
         UpdateInstaller = true;
         CloseWindow();
         return;
@@ -349,9 +343,9 @@ void TDownloadF::InstallPackage()
     Finish();
 }
 
-QString TDownloadF::ExtractSetup()
+QString TDownloadF::ExtractSetup(const QString &package)
 {
-    const QString setupDir = TempDir() + QStringLiteral("setup");
+    const QString setupDir = SetupDir();
     const QFileInfo setupInfo(setupDir);
     if (setupInfo.isSymLink())
         QFile::remove(setupDir); // the link goes, never what it points at
@@ -360,7 +354,7 @@ QString TDownloadF::ExtractSetup()
     QDir().mkpath(setupDir);
 
     const kv::zip::Result extracted =
-        kv::zip::extractMatching(TempDir() + QStringLiteral("temp.zip"), setupDir, {QStringLiteral("*.exe")});
+        kv::zip::extractMatching(package, setupDir, {QStringLiteral("*.exe")});
     const QString setup = setupDir + u'/' + InstallerObject->SetupFileName;
     if (extracted.writeFailed) {
         FailWriting(setup, extracted.error);

@@ -82,9 +82,10 @@ private:
     void RunControlPanelSetup();
     void KeepDownloadedPackage();
     void InstallPackage();
-    // Empties Temp/setup and extracts the package's setups into it; the path of this program's
-    // setup, or an empty text (after the corrupt-package message) when there is none.
-    QString ExtractSetup();
+    // Empties Temp/setup (SetupDir) and extracts the setups of package (a ZIP file) into it; the
+    // path of this program's setup, or an empty text (after the corrupt-package message) when
+    // there is none.
+    QString ExtractSetup(const QString &package);
     void RefreshProgramRow();
 
     QString SetupParameters() const;

@@ -27,6 +27,10 @@ QString TempDir()
     return dir;
 }
 
+QString PackageFile() { return TempDir() + QStringLiteral("temp.zip"); }
+
+QString SetupDir() { return TempDir() + QStringLiteral("setup"); }
+
 QString UninstallKeyPath(const QString &Key)
 {
     return QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") + Key;
@@ -45,6 +49,14 @@ QString GetUninstallVersion(const QString &Key)
 }
 
 bool FirebirdServerInstalled() { return !GetUninstallVersion(QStringLiteral("FBDBServer_2_1_is1")).isEmpty(); }
+
+QString QuickSetupParameters(bool firebirdServerInstalled)
+{
+    QString parameters = QStringLiteral("/NOCANCEL /SILENT");
+    if (firebirdServerInstalled)
+        parameters += QStringLiteral(" /TASKS=\"!fbserver\"");
+    return parameters;
+}
 
 Currency RoundValue(int Mode, Currency Value, Currency Digits)
 {

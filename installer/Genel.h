@@ -8,11 +8,19 @@
 QString ExeDir();
 // ExeDir + "Temp/", created (with missing parents) when it does not exist.
 QString TempDir();
+// TempDir + "temp.zip": where the package of a normal install is downloaded.
+QString PackageFile();
+// TempDir + "setup", without a trailing separator (so that a link in its place reads as a
+// link): the folder a package's setups are extracted into.
+QString SetupDir();
 // The version of uninstall entry Key ("DisplayVersion"), or an empty text when the key, one of
 // its values or its install folder is missing.
 QString GetUninstallVersion(const QString &Key);
 // A Firebird 2.1 server is installed (its uninstall entry gives a version).
 bool FirebirdServerInstalled();
+// The command line of a quick (silent) setup: "/NOCANCEL /SILENT", and ' /TASKS="!fbserver"'
+// after it when firebirdServerInstalled (the setup then leaves that server alone).
+QString QuickSetupParameters(bool firebirdServerInstalled);
 
 // Fixed-point values with four decimals, as the platform's currency type holds them.
 using Currency = qint64; // value x 10000

@@ -4,8 +4,8 @@
 #include "Genel.h"
 #include "InstallerMessages.h"
 #include "KvTextLines.h"
-#include "IniFile.h"
 #include "Registry.h"
+#include "TextFile.h"
 
 #include <QFileInfo>
 #include <QFontInfo>
@@ -15,6 +15,16 @@
 
 QPointer<QLabel> WarningPicture;
 QPointer<QLabel> CheckPicture;
+
+namespace {
+// Shows in a row's state picture the main window's up-to-date or warning picture; leaves it as
+// it is when the main window has none.
+void setStatePicture(QLabel *image, bool upToDate)
+{
+    if (const QLabel *picture = upToDate ? CheckPicture : WarningPicture)
+        image->setPixmap(picture->pixmap());
+}
+} // namespace
 
 TsWebLabel::TsWebLabel(QWidget *parent) : QLabel(parent)
 {
@@ -109,7 +119,7 @@ bool WriteVersionFile(const QString &fileName, const QStringList &lines, QString
     // In the code page; a text it cannot hold, or whose bytes would begin like a byte-order mark
     // (the portal sent a UTF-8 preamble, say), is written as UTF-8 with its preamble, so the file
     // always reads back as the lines that were fetched.
-    return kv::writeTextFileAtomic(fileName, KvJoinLines(lines), kv::IniFile::Encoding::Ansi, error);
+    return kv::writeTextFileAtomic(fileName, KvJoinLines(lines), kv::TextEncoding::Ansi, error);
 }
 
 TVersionList TVersionList::Load() { return Read(ExeDir() + QStringLiteral("version.txt")); }
@@ -120,7 +130,7 @@ TVersionList TVersionList::Read(const QString &versionFile)
     if (!QFileInfo(versionFile).isFile())
         return list;
     list.m_exists = true;
-    const QStringList lines = KvTextLines(kv::readTextFile(versionFile, kv::IniFile::Encoding::Ansi));
+    const QStringList lines = KvTextLines(kv::readTextFile(versionFile, kv::TextEncoding::Ansi));
     list.m_values.reserve(lines.size());
     for (const QString &line : lines) {
         const qsizetype eq = line.indexOf(u'=');
@@ -158,20 +168,18 @@ void TInstallerObject::GetWebVersion(const TVersionList &Versions)
     if (WebVersion.isEmpty())
         return;
     if (Installed && UptoDate) {
-        if (CheckPicture)
-            row->WarningImage->setPixmap(CheckPicture->pixmap());
+        setStatePicture(row->WarningImage, true);
         row->WarningImage->show();
     } else if (Installed) {
         check->setText(QStringLiteral("Güncelle"));
         check->setChecked(true);
         check->show();
         check->setGeometry(560, (TInstallerPanel::RowHeight - h) / 2 - 10, 120, 20);
-        check->setEnabled(ProgramKodu != QLatin1String("TIS1"));
+        check->setEnabled(!IsInstaller());
         row->LabelGuncel->show();
-        if (WarningPicture)
-            row->WarningImage->setPixmap(WarningPicture->pixmap());
+        setStatePicture(row->WarningImage, false);
         row->WarningImage->show();
-        if (InstallerType == itClient && ProgramKodu != QLatin1String("TIS1")) {
+        if (InstallerType == itClient && !IsInstaller()) {
             check->hide();
             check->setChecked(false);
             // A plain notice (it has no address), kept inside the row.
@@ -221,7 +229,7 @@ void TInstallerPanel::InitPanel(const QString &Portal)
     TInstallerObject *object = InstallerObject;
     if (!object)
         return;
-    const bool isInstaller = object->ProgramKodu == QLatin1String("TIS1");
+    const bool isInstaller = object->IsInstaller();
     auto tahoma = [](int pixelSize, bool bold) {
         QFont f(QStringLiteral("Tahoma"));
         f.setPixelSize(pixelSize);
@@ -262,8 +270,7 @@ void TInstallerPanel::InitPanel(const QString &Portal)
     WarningImage = new QLabel(this);
     WarningImage->setObjectName(QStringLiteral("WarningImage"));
     WarningImage->setGeometry(670, (RowHeight - 24) / 2, 24, 24);
-    if (WarningPicture)
-        WarningImage->setPixmap(WarningPicture->pixmap());
+    setStatePicture(WarningImage, false);
     WarningImage->hide();
 
     LabelGuncel = new TsWebLabel(this);

@@ -17,6 +17,10 @@
 
 enum TInstallType { itNone = 0, itServer = 1, itClient = 2, itServerClient = 3 };
 
+// The installer's own program code in the portal's lists: that program's row updates the
+// installer itself.
+inline constexpr QLatin1String InstallerProgramCode("TIS1");
+
 class TInstallerPanel;
 
 // The lines of a list as the portal sends it (the program list, the version list): text in
@@ -101,6 +105,8 @@ public:
 
     void AssignPrg(const QString &ProgramAdi_, const QString &ProgramKodu_, const QString &ProgramDizin_,
                    const QString &RegKey_, const QString &SetupFileName_, const QString &KpSetupVar_);
+    // The program is the installer itself (its code is InstallerProgramCode).
+    bool IsInstaller() const { return ProgramKodu == InstallerProgramCode; }
     // Reads the installed version from the uninstall entry; a missing key, value or folder
     // reads as not installed.
     void GetInstalledVersion();
@@ -145,7 +151,7 @@ public:
     void ShowInstalledVersion(const QString &version);
 };
 
-// The main window's hidden pictures whose images the rows copy; not owned, null when the
-// main window has none.
+// The main window's hidden pictures whose images (InstallerImages::Warning and Check) the rows
+// copy; not owned, null when the main window has none.
 extern QPointer<QLabel> WarningPicture;
 extern QPointer<QLabel> CheckPicture;

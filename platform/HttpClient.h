@@ -42,9 +42,19 @@ public:
 
     QString url() const { return m_url; }
     void setUrl(const QString &url) { m_url = url; }
-    // The user-abort flag: 0 normally, 1 once a cancel button has aborted the request.
+    // The user-abort flag (the property Tag): 0 normally, 1 once a cancel button has aborted the
+    // request. cancel(), cancelled() and clearCancel() name its uses.
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
+    // The user cancels: the flag is set (until clearCancel) and the running request, if any, is
+    // aborted (get() then returns false).
+    void cancel()
+    {
+        m_tag = 1;
+        abort();
+    }
+    bool cancelled() const { return m_tag != 0; }
+    void clearCancel() { m_tag = 0; }
 
     // Where the body goes; not owned (guarded: it reads null once the device is gone). Null
     // discards the body.

@@ -1,20 +1,17 @@
 #pragma once
 // An ini file held in memory, as the library's settings files expect it: sections and keys
 // matched without regard to case; other sections and keys, and the lines before the first
-// section (a comment at the top, say), kept in place on write; UTF-8 (written with the EF BB
-// BF preamble), 8-bit text in the system code page or UTF-16 with its mark; and saved
-// atomically so that a failed write leaves the old file intact.
-//
-// Encodings: a file keeps the encoding it was read in. A byte-order mark (UTF-8, UTF-16 LE or
-// BE) decides it; a file without one is in the encoding its reader names, except that a file
-// named UTF-8 that is not valid UTF-8 was written in the code page and is kept so (its lines
-// that are valid UTF-8 still read as UTF-8). Text the code page cannot hold makes the file
-// UTF-8 with its mark on write, never "?" or 0x1A. A section nobody changed is written back
-// with the very bytes it was read with while the file keeps its encoding.
+// section (a comment at the top, say), kept in place on write; in the encodings of the text
+// files (TextFile.h: UTF-8 with its preamble, the system code page or UTF-16 with its mark,
+// a file keeping the encoding it was read in); and saved atomically so that a failed write
+// leaves the old file intact. A section nobody changed is written back with the very bytes it
+// was read with while the file keeps its encoding.
 //
 // Values: a value with blanks at either end, or one that begins and ends with a double quote,
 // is written between double quotes; a value read between double quotes loses them, as the
 // platform's ini reader does. So every value that fits on one line reads back as written.
+#include "TextFile.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -55,11 +52,11 @@ QList<IniSection> parseIniText(const QString &text);
 class IniFile
 {
 public:
-    // Utf8 is written with its mark; Utf16LE and Utf16BE too.
-    enum class Encoding { Utf8, Ansi, Utf16LE, Utf16BE };
+    // The file's encoding, as the text files name it (TextFile.h).
+    using Encoding = TextEncoding;
 
     // Reads the file when it exists; encoding is that of a file without a byte-order mark and
-    // of a new file (see above for how the file's own encoding is found). A missing file gives
+    // of a new file (TextFile.h tells how the file's own encoding is found). A missing file gives
     // an empty object that may be written; a file that exists but cannot be read gives an
     // empty object too, but readFailed() says so and updateFile() will not overwrite that file.
     explicit IniFile(const QString &fileName, Encoding encoding = Encoding::Ansi);
@@ -118,25 +115,5 @@ private:
     IniLeadingLines m_leading;
     QList<IniSection> m_sections;
 };
-
-// Reads a text file as IniFile finds its encoding (a byte-order mark decides; without one,
-// encoding, where UTF-8 that is not valid is read as the code page). A file that cannot be
-// read gives an empty text; *ok, when ok is given, tells whether it was read; *found, when
-// given, receives the encoding the file was read in.
-QString readTextFile(const QString &fileName, IniFile::Encoding encoding, bool *ok = nullptr,
-                     IniFile::Encoding *found = nullptr);
-// Reads a text file in a format that is UTF-8 by definition, one others append UTF-8 lines
-// to: a UTF-8 mark is dropped, lines that are not valid UTF-8 read in the code page, and bytes
-// that look like a UTF-16 mark are just a first line's bytes (a file read as UTF-16 for them
-// would lose every line appended to it). A file that cannot be read gives an empty text; *ok,
-// when given, tells whether it was read.
-QString readUtf8TextFile(const QString &fileName, bool *ok = nullptr);
-// Writes text atomically; UTF-8 and UTF-16 get their mark, Ansi goes through the system code
-// page, or is written as UTF-8 with its mark when the code page cannot hold the text or its
-// bytes would begin like a byte-order mark: the file always reads back as the text. On
-// failure it returns false, the old file stays as it was and the reason is given in error
-// (the caller's; may be null).
-bool writeTextFileAtomic(const QString &fileName, const QString &text, IniFile::Encoding encoding,
-                         QString *error = nullptr);
 
 } // namespace kv

@@ -1,6 +1,7 @@
 #include "Registry.h"
 
 #include "IniFile.h"
+#include "TextFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -11,6 +11,7 @@
 #include "KvStorage.h"
 #include "KvTextLines.h"
 #include "QtLanguage.h"
+#include "TextFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -160,7 +161,7 @@ namespace {
 void saveLines(const QString &fileName, const QStringList &lines)
 {
     QString error;
-    if (!kv::writeTextFileAtomic(fileName, KvJoinLines(lines), kv::IniFile::Encoding::Utf8, &error))
+    if (!kv::writeTextFileAtomic(fileName, KvJoinLines(lines), kv::TextEncoding::Utf8, &error))
         throw EKvFileError(kv::fileNotWrittenText(fileName, error));
 }
 } // namespace

@@ -8,6 +8,7 @@
 #include "KvDateValue.h"
 #include "KvFormPlacement.h"
 #include "KvSettingsFile.h"
+#include "TextFile.h"
 
 #include <QFile>
 #include <QLocale>
@@ -166,7 +167,7 @@ void TKvGenelCmp::JvMemorySaveToFile(TKvDataSet *DataSet, const QString &FileNam
         DataSet->FreeBookmark(bookmark);
     }
     // The code page when it holds the text, else UTF-8 with its preamble: no text is lost.
-    kv::settings::saveText(FileName, text, kv::IniFile::Encoding::Ansi);
+    kv::settings::saveText(FileName, text, kv::TextEncoding::Ansi);
 }
 
 void TKvGenelCmp::JvMemoryLoadFromFile(TKvDataSet *DataSet, const QString &FileName)
@@ -181,7 +182,7 @@ void TKvGenelCmp::JvMemoryLoadFromFile(TKvDataSet *DataSet, const QString &FileN
     if (!QFile::exists(FileName))
         return;
     const QList<kv::IniSection> sections =
-        kv::parseIniText(kv::readTextFile(FileName, kv::IniFile::Encoding::Ansi));
+        kv::parseIniText(kv::readTextFile(FileName, kv::TextEncoding::Ansi));
     ControlsOff off(DataSet);
     for (const kv::IniSection &section : sections) {
         DataSet->Append();

@@ -2,12 +2,12 @@
 #include "KvGenelU.h"
 
 #include "AtomicFile.h"
-#include "IniFile.h"
 #include "KvAbort.h"
 #include "KvTextLines.h"
 #include "Machine.h"
 #include "Registry.h"
 #include "Shell.h"
+#include "TextFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -141,7 +141,7 @@ QString TKvGenelCmp::FileLoadToString(const QString &FileName, const QString &Na
 void TKvGenelCmp::StringSaveToFile(const QString &Text, const QString &FileName)
 {
     QString error;
-    if (!kv::writeTextFileAtomic(FileName, KvJoinLines(KvTextLines(Text)), kv::IniFile::Encoding::Ansi, &error))
+    if (!kv::writeTextFileAtomic(FileName, KvJoinLines(KvTextLines(Text)), kv::TextEncoding::Ansi, &error))
         throw EKvFileError(kv::fileNotWrittenText(FileName, error));
 }
 

@@ -1,7 +1,7 @@
 #include "KvTextLines.h"
 
-#include "IniFile.h"
 #include "LineSplit.h"
+#include "TextFile.h"
 
 QStringList KvTextLines(const QString &text)
 {
@@ -10,7 +10,7 @@ QStringList KvTextLines(const QString &text)
 
 QStringList KvFileLines(const QString &fileName)
 {
-    return KvTextLines(kv::readTextFile(fileName, kv::IniFile::Encoding::Ansi));
+    return KvTextLines(kv::readTextFile(fileName, kv::TextEncoding::Ansi));
 }
 
 QString KvJoinLines(const QStringList &lines)

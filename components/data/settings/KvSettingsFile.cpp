@@ -54,7 +54,7 @@ void saveIni(const IniFile &ini)
         notWritten(ini.fileName(), error);
 }
 
-void saveText(const QString &fileName, const QString &text, IniFile::Encoding encoding)
+void saveText(const QString &fileName, const QString &text, TextEncoding encoding)
 {
     if (!mayRewrite(fileName))
         notRead(fileName);

@@ -14,6 +14,7 @@
 //   each other's.
 #include "FileLock.h"
 #include "IniFile.h"
+#include "TextFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -50,7 +51,7 @@ void saveIni(const IniFile &ini);
 // Replaces fileName with text in the encoding (Ansi: the system code page, or UTF-8 with its
 // mark when the code page cannot hold the text; Utf8: UTF-8 with its mark). Raises EKvFileError
 // when an existing file cannot be read or the new one cannot be written; the file stays then.
-void saveText(const QString &fileName, const QString &text, IniFile::Encoding encoding);
+void saveText(const QString &fileName, const QString &text, TextEncoding encoding);
 
 // Replaces fileName with bytes, for formats that are no text. Raises EKvFileError as saveText.
 void saveBytes(const QString &fileName, const QByteArray &bytes);

@@ -1,6 +1,8 @@
-// The data set's statement, navigation, editing and cached updates; its fields are in
-// KvDataSetFields.cpp, its field links in KvDataSetLinks.cpp.
+// The data set's statement, rows, navigation, search and editing. Its fields (and the column
+// typing of an opened statement) are in KvDataSetFields.cpp, its cached updates and the
+// statements that write a change in KvDataSetUpdates.cpp, its field links in KvDataSetLinks.cpp.
 #include "KvDataSet.h"
+#include "KvDataSet_p.h"
 
 #include "CodePage.h"
 #include "KvAbort.h"
@@ -9,18 +11,12 @@
 
 #include <QRegularExpression>
 #include <QSqlError>
-#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <limits>
 
 namespace {
-// Firebird's column type ids (the driver reports them with bit 0 set for nullable columns).
-enum FbType { FB_VARYING = 448, FB_TEXT = 452, FB_DOUBLE = 480, FB_FLOAT = 482, FB_TIMESTAMP = 510,
-              FB_BLOB = 520, FB_TIME = 560, FB_DATE = 570, FB_INT64 = 580, FB_SHORT = 500,
-              FB_LONG = 496, FB_BOOLEAN = 32764 };
-
 // Statements whose body is PSQL: their ":NAME" are variables, not parameters.
 bool isPsqlStatement(const QString &sql)
 {
@@ -28,23 +24,6 @@ bool isPsqlStatement(const QString &sql)
         QStringLiteral("^\\s*(EXECUTE\\s+BLOCK|CREATE|ALTER|RECREATE|CREATE\\s+OR\\s+ALTER|SET\\s+TERM)\\b"),
         QRegularExpression::CaseInsensitiveOption);
     return re.match(sql).hasMatch();
-}
-
-QString quoteName(const QString &name, bool firebird)
-{
-    static const QRegularExpression plain(QStringLiteral("^[A-Z_][A-Z0-9_$]*$"));
-    if (plain.match(name).hasMatch())
-        return name;
-    if (firebird)
-        return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-    return QLatin1Char('[') + QString(name).replace(QLatin1Char(']'), QLatin1String("]]")) + QLatin1Char(']');
-}
-
-bool sameValue(const QVariant &a, const QVariant &b)
-{
-    if (a.isNull() || b.isNull())
-        return a.isNull() == b.isNull();
-    return QVariant::compare(a, b) == QPartialOrdering::Equivalent;
 }
 } // namespace
 
@@ -211,7 +190,7 @@ void TKvDataSet::InternalOpen()
     for (TKvField *f : std::as_const(m_fields)) {
         if (f->m_column < 0 || f->m_column >= m_resultColumns)
             continue;
-        if (f->m_nativeType == FB_TEXT && (!m_connection || m_connection->IsFirebird()))
+        if (f->m_nativeType == kv::dataset::FB_TEXT && (!m_connection || m_connection->IsFirebird()))
             m_trimColumns.push_back(f->m_column);
         else if (f->DataType() == ftMemo || f->DataType() == ftWideMemo)
             m_textBlobColumns.push_back(f->m_column);
@@ -288,170 +267,6 @@ void TKvDataSet::clearBuffer()
     m_cursor = -1;
     m_bof = m_eof = true;
     m_modified = false;
-}
-
-void TKvDataSet::buildFields(const QSqlRecord &record)
-{
-    const bool firebird = !m_connection || m_connection->IsFirebird();
-    // Persistent fields keep their place; a column without one gets a field of its own.
-    m_columns = record.count();
-    QList<TKvField *> ordered;
-    for (TKvField *f : std::as_const(m_fields))
-        f->m_column = -1;
-    for (int i = 0; i < record.count(); ++i) {
-        const QSqlField sf = record.field(i);
-        const QString name = sf.name().trimmed();
-        TKvField *field = nullptr;
-        for (TKvField *f : std::as_const(m_fields))
-            if (f->m_persistent && f->m_column < 0 && f->FieldName().compare(name, Qt::CaseInsensitive) == 0) {
-                field = f;
-                break;
-            }
-        const int nativeType = sf.typeID() & ~1;
-        TFieldType type = ftUnknown;
-        int size = 0;
-        QString sqlType;
-        const int bytesPerChar = firebird ? 4 : 1;
-        switch (sf.metaType().id()) {
-        case QMetaType::QString:
-            type = ftString;
-            size = firebird ? qMax(1, int(sf.length()) / bytesPerChar) : int(sf.length());
-            sqlType = firebird ? QStringLiteral("%1(%2)").arg(nativeType == FB_TEXT ? QStringLiteral("CHAR")
-                                                                                    : QStringLiteral("VARCHAR"))
-                                     .arg(size)
-                               : QStringLiteral("VARCHAR(%1)").arg(size);
-            break;
-        case QMetaType::Int: case QMetaType::Short:
-            type = nativeType == FB_SHORT ? ftSmallint : ftInteger;
-            sqlType = nativeType == FB_SHORT ? QStringLiteral("SMALLINT") : QStringLiteral("INTEGER");
-            break;
-        case QMetaType::LongLong:
-            type = ftLargeint;
-            sqlType = QStringLiteral("BIGINT");
-            break;
-        case QMetaType::Double:
-            if (firebird && (nativeType == FB_INT64 || nativeType == FB_LONG || nativeType == FB_SHORT)) {
-                type = ftBCD;
-                sqlType = QStringLiteral("NUMERIC(%1,%2)").arg(nativeType == FB_INT64 ? 18 : 9).arg(sf.precision());
-            } else {
-                type = ftFloat;
-                sqlType = nativeType == FB_FLOAT ? QStringLiteral("FLOAT") : QStringLiteral("DOUBLE PRECISION");
-            }
-            break;
-        case QMetaType::Bool:
-            type = ftBoolean;
-            sqlType = QStringLiteral("BOOLEAN");
-            break;
-        case QMetaType::QDate:
-            type = ftDate;
-            sqlType = QStringLiteral("DATE");
-            break;
-        case QMetaType::QTime:
-            type = ftTime;
-            sqlType = QStringLiteral("TIME");
-            break;
-        case QMetaType::QDateTime:
-            type = ftTimeStamp;
-            sqlType = firebird ? QStringLiteral("TIMESTAMP") : QStringLiteral("DATETIME");
-            break;
-        case QMetaType::QByteArray:
-            if (firebird && nativeType == FB_BLOB && sf.precision() != 0) {
-                type = ftMemo;
-                sqlType = QStringLiteral("BLOB SUB_TYPE TEXT");
-            } else {
-                type = ftBlob;
-                sqlType = QStringLiteral("BLOB");
-            }
-            break;
-        default:
-            type = ftString;
-            sqlType = QString::fromLatin1(sf.metaType().name());
-            break;
-        }
-        if (!field) {
-            field = new TKvField(this, name, type, size);
-            field->m_precision = sf.precision();
-        } else if (field->DataType() != type && !(field->DataType() == ftWideString && type == ftString)
-                   && !(field->IsDateTime() && type == ftTimeStamp)
-                   && !(field->DataType() == ftWideMemo && type == ftMemo)) {
-            // A persistent field of another class still reads the column; values are converted.
-        }
-        field->m_column = i;
-        field->m_nativeType = nativeType;
-        if (field->m_sqlTypeName.isEmpty() || !field->m_persistent)
-            field->m_sqlTypeName = sqlType;
-        if (!sf.tableName().isEmpty())
-            field->m_origin = sf.tableName().trimmed() + QLatin1Char('.') + name;
-        else if (!field->m_persistent)
-            field->m_origin.clear();
-        if (!field->m_persistent && sf.requiredStatus() == QSqlField::Required)
-            field->m_required = true;
-        ordered << field;
-    }
-    // Persistent fields without a column (calculated or memory ones) get extra columns.
-    for (TKvField *f : std::as_const(m_fields)) {
-        if (f->m_persistent && f->m_column < 0) {
-            if (f->m_fieldKind == fkData && !m_memory)
-                raise(QStringLiteral("%1: Field '%2' not found").arg(objectName(), f->FieldName()));
-            f->m_column = m_columns++;
-        }
-    }
-    // Field order: persistent fields in their order, then the new ones.
-    QList<TKvField *> fields;
-    for (TKvField *f : std::as_const(m_fields))
-        if (f->m_persistent)
-            fields << f;
-    for (TKvField *f : std::as_const(ordered))
-        if (!f->m_persistent)
-            fields << f;
-    m_fields = fields;
-    assignKeys();
-}
-
-void TKvDataSet::assignKeys()
-{
-    const QStringList keys = keyFieldList();
-    for (TKvField *f : std::as_const(m_fields)) {
-        bool inKey = false;
-        for (const QString &k : keys)
-            if (f->FieldName().compare(k, Qt::CaseInsensitive) == 0)
-                inKey = true;
-        if (!f->m_persistent || inKey)
-            f->m_inKey = inKey;
-    }
-}
-
-QString TKvDataSet::UpdateTableName() const
-{
-    if (!m_updateTable.isEmpty())
-        return m_updateTable;
-    for (TKvField *f : m_fields)
-        if (!f->OriginTable().isEmpty())
-            return f->OriginTable();
-    return QString();
-}
-
-QStringList TKvDataSet::keyFieldList() const
-{
-    if (!m_keyFields.isEmpty())
-        return m_keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    const QString table = UpdateTableName();
-    if (table.isEmpty() || !m_connection)
-        return {};
-    QStringList keys = m_connection->PrimaryKeyFields(table);
-    // Only keys that the statement selects from the update table count.
-    QStringList present;
-    for (const QString &k : std::as_const(keys)) {
-        bool found = false;
-        for (TKvField *f : m_fields)
-            if (f->OriginTable().compare(table, Qt::CaseInsensitive) == 0
-                && f->OriginField().compare(k, Qt::CaseInsensitive) == 0)
-                found = true;
-        if (!found)
-            return {};
-        present << k;
-    }
-    return present;
 }
 
 void TKvDataSet::resetStore()
@@ -790,7 +605,7 @@ bool TKvDataSet::recordMatches(int index, const QList<TKvField *> &fields, const
                 return false;
             continue;
         }
-        if (!sameValue(have, fields[k]->Convert(want)))
+        if (!kv::dataset::sameValue(have, fields[k]->Convert(want)))
             return false;
     }
     return true;
@@ -900,147 +715,6 @@ void TKvDataSet::UpdateRecord()
             link->UpdateRecord();
 }
 
-namespace {
-QString whereClause(const QStringList &keys, const QList<int> &keyColumns, const std::vector<QVariant> &old,
-                    QVariantList &binds, bool firebird)
-{
-    QStringList parts;
-    for (int i = 0; i < keys.size(); ++i) {
-        const QVariant &v = old[size_t(keyColumns[i])];
-        if (v.isNull()) {
-            parts << quoteName(keys[i], firebird) + QStringLiteral(" IS NULL");
-        } else {
-            parts << quoteName(keys[i], firebird) + QStringLiteral("=?");
-            binds << v;
-        }
-    }
-    return parts.join(QStringLiteral(" AND "));
-}
-} // namespace
-
-// Writes one change; on failure the error event decides: retry, abort silently, or fail.
-void TKvDataSet::writeChangeAsking(const TDataSetErrorEvent &onError, TUpdateKind kind,
-                                   const std::vector<QVariant> &oldValues, const QVariant *newValues)
-{
-    for (;;) {
-        try {
-            writeChange(kind, oldValues, newValues);
-            return;
-        } catch (const EDatabaseError &error) {
-            TDataAction action = daFail;
-            if (onError)
-                onError(this, error, action);
-            if (action == daRetry)
-                continue;
-            if (action == daAbort)
-                KvThrowAbort();
-            throw;
-        }
-    }
-}
-
-void TKvDataSet::writeChange(TUpdateKind kind, const std::vector<QVariant> &oldValues, const QVariant *newValues)
-{
-    if (!m_connection)
-        raise(QStringLiteral("%1: Connection not assigned").arg(objectName()));
-    const QString table = UpdateTableName();
-    if (table.isEmpty())
-        raise(QStringLiteral("%1: Cannot determine the table to update").arg(objectName()));
-    const bool firebird = m_connection->IsFirebird();
-    QList<TKvField *> tableFields;
-    for (TKvField *f : std::as_const(m_fields))
-        if (f->FieldKind() == fkData && f->m_column >= 0
-            && f->OriginTable().compare(table, Qt::CaseInsensitive) == 0)
-            tableFields << f;
-    QStringList keys = keyFieldList();
-    QList<TKvField *> keyFields;
-    for (const QString &k : std::as_const(keys)) {
-        TKvField *kf = nullptr;
-        for (TKvField *f : std::as_const(tableFields))
-            if (f->OriginField().compare(k, Qt::CaseInsensitive) == 0)
-                kf = f;
-        if (!kf)
-            kf = FindField(k);
-        if (!kf)
-            raise(QStringLiteral("%1: Key field '%2' not found").arg(objectName(), k));
-        keyFields << kf;
-    }
-    if (keys.isEmpty()) {
-        // Without a key every non-BLOB column of the update table identifies the row.
-        for (TKvField *f : std::as_const(tableFields))
-            if (!f->IsBlob()) {
-                keys << f->OriginField();
-                keyFields << f;
-            }
-    }
-    QList<int> keyColumns;
-    for (TKvField *f : std::as_const(keyFields))
-        keyColumns << f->m_column;
-    QString sql;
-    QVariantList binds;
-    switch (kind) {
-    case ukModify: {
-        QStringList sets;
-        for (TKvField *f : std::as_const(tableFields)) {
-            const QVariant &v = newValues[f->m_column];
-            if (sameValue(v, oldValues[size_t(f->m_column)]))
-                continue;
-            sets << quoteName(f->OriginField(), firebird) + QStringLiteral("=?");
-            binds << v;
-        }
-        if (sets.isEmpty())
-            return;
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(quoteName(table, firebird), sets.join(QLatin1Char(',')));
-        sql += whereClause(keys, keyColumns, oldValues, binds, firebird);
-        break;
-    }
-    case ukInsert: {
-        QStringList names, marks;
-        for (TKvField *f : std::as_const(tableFields)) {
-            const QVariant &v = newValues[f->m_column];
-            if (v.isNull())
-                continue;
-            names << quoteName(f->OriginField(), firebird);
-            marks << QStringLiteral("?");
-            binds << v;
-        }
-        if (names.isEmpty())
-            sql = firebird ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(table, firebird))
-                           : QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(table, firebird));
-        else
-            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(quoteName(table, firebird), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-        break;
-    }
-    case ukDelete:
-        sql = QStringLiteral("DELETE FROM %1 WHERE ").arg(quoteName(table, firebird))
-              + whereClause(keys, keyColumns, oldValues, binds, firebird);
-        break;
-    }
-    m_connection->Open();
-    QSqlQuery query(m_connection->Database());
-    query.setForwardOnly(true);
-    bool ok = query.prepare(sql);
-    if (ok) {
-        for (const QVariant &v : std::as_const(binds))
-            query.addBindValue(v);
-        ok = query.exec();
-    }
-    if (!ok)
-        raise(TKvConnection::ErrorText(query.lastError()));
-    if (kind != ukInsert && query.numRowsAffected() == 0)
-        raise(QStringLiteral("%1: The record was not found: it was changed or deleted by another user")
-                  .arg(objectName()));
-}
-
-TKvDataSet::Change *TKvDataSet::changeOf(qint64 id)
-{
-    for (Change &c : m_changes)
-        if (c.id == id)
-            return &c;
-    return nullptr;
-}
-
 void TKvDataSet::Post()
 {
     checkActive();
@@ -1126,125 +800,5 @@ void TKvDataSet::Delete()
     m_eof = m_ids.empty();
     fireEvent(AfterDelete);
     fireEvent(AfterScroll);
-    notifyLinks(0);
-}
-
-// ---- cached updates ---------------------------------------------------------------------------------------------
-
-void TKvDataSet::SetCachedUpdates(bool value)
-{
-    if (m_cachedUpdates == value)
-        return;
-    if (Active() && !m_changes.empty())
-        raise(QStringLiteral("%1: Cannot change the update mode while updates are pending").arg(objectName()));
-    m_cachedUpdates = value;
-}
-
-bool TKvDataSet::UpdatesPending() const
-{
-    return !m_changes.empty() || (m_cachedUpdates && (m_state == dsEdit || m_state == dsInsert) && m_modified);
-}
-
-TUpdateStatus TKvDataSet::UpdateStatus() const
-{
-    if (m_state == dsInsert)
-        return usInserted;
-    if (m_cursor < 0)
-        return usUnmodified;
-    for (const Change &c : m_changes)
-        if (c.id == m_ids[size_t(m_cursor)])
-            return c.kind == ukInsert ? usInserted : usModified;
-    return usUnmodified;
-}
-
-int TKvDataSet::ApplyUpdates(int maxErrors)
-{
-    checkBrowseMode();
-    fireEvent(BeforeApplyUpdates);
-    int errors = 0;
-    // The whole log is written every time: after a rollback the same log can be applied again.
-    for (Change &c : m_changes) {
-        for (;;) {
-            try {
-                if (c.kind == ukDelete) {
-                    writeChange(ukDelete, c.oldValues, nullptr);
-                } else {
-                    const int index = indexOfId(c.id);
-                    if (index < 0)
-                        break;
-                    std::vector<QVariant> none;
-                    const std::vector<QVariant> values = rowValues(index);
-                    writeChange(c.kind, c.kind == ukInsert ? none : c.oldValues, values.data());
-                }
-            } catch (const EDatabaseError &error) {
-                TDataAction action = daFail;
-                if (OnUpdateError)
-                    OnUpdateError(this, error, c.kind, action);
-                if (action == daRetry)
-                    continue;
-                ++errors;
-            }
-            break;
-        }
-        if (maxErrors >= 0 && errors > maxErrors)
-            break;
-    }
-    fireEvent(AfterApplyUpdates);
-    return errors;
-}
-
-void TKvDataSet::CommitUpdates()
-{
-    m_changes.clear();
-}
-
-void TKvDataSet::CancelUpdates()
-{
-    if (m_state == dsEdit || m_state == dsInsert)
-        Cancel();
-    for (auto it = m_changes.rbegin(); it != m_changes.rend(); ++it) {
-        const Change &c = *it;
-        if (c.kind == ukModify) {
-            const int index = indexOfId(c.id);
-            if (index >= 0)
-                setRow(index, c.oldValues.data());
-        } else if (c.kind == ukInsert) {
-            const int index = indexOfId(c.id);
-            if (index >= 0)
-                eraseRecord(index);
-        } else {
-            const int at = qBound(0, c.deletedAt, int(m_ids.size()));
-            insertRecord(at, c.id, c.oldValues.data());
-        }
-    }
-    m_changes.clear();
-    m_cursor = m_ids.empty() ? -1 : qBound(0, m_cursor, int(m_ids.size()) - 1);
-    m_bof = m_cursor <= 0;
-    m_eof = m_ids.empty();
-    notifyLinks(0);
-}
-
-void TKvDataSet::RevertRecord()
-{
-    if (m_state == dsEdit || m_state == dsInsert) {
-        Cancel();
-        return;
-    }
-    if (m_cursor < 0)
-        return;
-    const qint64 id = m_ids[size_t(m_cursor)];
-    Change *c = changeOf(id);
-    if (!c)
-        return;
-    if (c->kind == ukModify) {
-        setRow(m_cursor, c->oldValues.data());
-    } else if (c->kind == ukInsert) {
-        m_changes.erase(m_changes.begin() + (c - m_changes.data()));
-        eraseRecord(m_cursor);
-        m_cursor = m_ids.empty() ? -1 : qMin(m_cursor, int(m_ids.size()) - 1);
-        notifyLinks(0);
-        return;
-    }
-    m_changes.erase(m_changes.begin() + (c - m_changes.data()));
     notifyLinks(0);
 }

@@ -5,9 +5,10 @@
 // CreateDataSet). The two query components (KvAdQuery.h, KvIBQuery.h) build on it.
 //
 // A data set, its fields, its parameters and its field links are one family: this header
-// brings them all. The data set's sources are KvDataSet.cpp (statement, navigation, editing,
-// cached updates), KvDataSetFields.cpp (fields, and the field's access to its value) and
-// KvDataSetLinks.cpp (the field links).
+// brings them all. The data set's sources are KvDataSet.cpp (statement, rows, navigation,
+// search, editing), KvDataSetFields.cpp (fields, their column types and keys, and the field's
+// access to its value), KvDataSetUpdates.cpp (cached updates and the statements that write a
+// change) and KvDataSetLinks.cpp (the field links).
 //
 // The data set is where the quirks of the Qt drivers are met:
 //  - Firebird (QIBASE) reports no row count: a data set reads its rows as they are needed

@@ -1,7 +1,7 @@
 #include "KvSqlScript.h"
 
 #include "Application.h"
-#include "IniFile.h"
+#include "TextFile.h"
 
 #include <QFile>
 
@@ -102,5 +102,5 @@ bool kvSqlDebugOn() { return QFile::exists(kv::app::programDir() + QStringLitera
 
 void kvSqlDebugWrite(const QString &fileName, const QString &text)
 {
-    kv::writeTextFileAtomic(kv::app::programDir() + QLatin1Char('/') + fileName, text, kv::IniFile::Encoding::Utf8);
+    kv::writeTextFileAtomic(kv::app::programDir() + QLatin1Char('/') + fileName, text, kv::TextEncoding::Utf8);
 }

@@ -1,9 +1,9 @@
 #include "FileSearch.h"
 
-#include "IniFile.h"
 #include "KvAbort.h"
 #include "KvOwnedComponents.h"
 #include "KvTextLines.h"
+#include "TextFile.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -156,7 +156,7 @@ void TFileSearch::SetFilename(const QString &fileName)
         return;
     }
     bool ok = false;
-    const QString text = kv::readTextFile(fileName, kv::IniFile::Encoding::Utf8, &ok);
+    const QString text = kv::readTextFile(fileName, kv::TextEncoding::Utf8, &ok);
     if (!ok)
         throw EKvFileError(QStringLiteral("Cannot open file \"%1\".").arg(fileName).toStdString());
     SetBuffer(KvJoinLines(KvTextLines(text)));

@@ -12,9 +12,9 @@
 #include "KvField.h"
 #include "KvSpreadsheetText.h"
 
-#include "IniFile.h"
 #include "LineSplit.h"
 #include "Shell.h"
+#include "TextFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -284,7 +284,7 @@ QString writeNumberedTextFile(const QString &stem, const QString &text)
         const QFileInfo info(name);
         if (info.exists() && (!info.isFile() || !info.isWritable()))
             continue; // still held by the spreadsheet program
-        if (kv::writeTextFileAtomic(name, text, kv::IniFile::Encoding::Ansi))
+        if (kv::writeTextFileAtomic(name, text, kv::TextEncoding::Ansi))
             return name;
     }
     throw EKvFileError(QStringLiteral("No export file can be written at %1 (tried %2 names)")
@@ -623,7 +623,7 @@ void exportHtmlPage(TKVRXDBGrid *grid, const QString &path)
     page += QLatin1String("</BODY> </HTML>");
     const QString fileName = path + QStringLiteral(".html");
     QString error;
-    if (!kv::writeTextFileAtomic(fileName, page, kv::IniFile::Encoding::Utf8, &error))
+    if (!kv::writeTextFileAtomic(fileName, page, kv::TextEncoding::Utf8, &error))
         throw EKvFileError(QStringLiteral("Cannot write %1: %2").arg(fileName, error).toStdString());
     kv::shell::open(fileName);
 }

@@ -9,6 +9,7 @@
 #include "KvAbort.h"
 #include "KvDataSet.h"
 #include "KvSettingsFile.h"
+#include "TextFile.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -461,7 +462,7 @@ bool TKVRXDBGrid::convertOldLayout(const QString &path)
     const QString target = agrPath(path);
     bool targetReadable = true;
     if (QFileInfo::exists(target))
-        kv::readTextFile(target, kv::IniFile::Encoding::Ansi, &targetReadable);
+        kv::readTextFile(target, kv::TextEncoding::Ansi, &targetReadable);
     QList<TKvGridColumn> columns = CurrentColumns();
     QList<QPair<OldLayoutRecord, int>> foreign; // records of fields the grid does not have
     bool applied = false;
@@ -495,7 +496,7 @@ bool TKVRXDBGrid::convertOldLayout(const QString &path)
         for (const auto &[record, index] : std::as_const(foreign))
             if (!ini.sectionExists(record.FieldName))
                 writeRecordSection(ini, record, index);
-        kv::settings::saveText(ini.fileName(), ini.toText(), kv::IniFile::Encoding::Utf8);
+        kv::settings::saveText(ini.fileName(), ini.toText(), kv::TextEncoding::Utf8);
     }
     // Written under the new name only: the old file goes once all of it was converted, and a
     // damaged one stays for a later look.
@@ -517,7 +518,7 @@ void TKVRXDBGrid::LoadLayout(const QString &Path)
         }
     }
     bool readable = false;
-    const QString text = kv::readTextFile(agrPath(Path), kv::IniFile::Encoding::Ansi, &readable);
+    const QString text = kv::readTextFile(agrPath(Path), kv::TextEncoding::Ansi, &readable);
     if (!readable)
         return;
     const QList<kv::IniSection> sections = kv::parseIniText(text);
@@ -590,7 +591,7 @@ void TKVRXDBGrid::SaveLayout(const QString &Path)
     }
     ini.eraseSection(kSelfGrid);
     ini.writeInteger(kSelfGrid, QStringLiteral("FIXEDCOLS"), m_fixedCols);
-    kv::settings::saveText(target, ini.toText(), kv::IniFile::Encoding::Utf8);
+    kv::settings::saveText(target, ini.toText(), kv::TextEncoding::Utf8);
     if (isOldPath(Path))
         QFile::remove(Path);
 }

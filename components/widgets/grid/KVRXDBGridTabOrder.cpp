@@ -2,12 +2,12 @@
 // it opens through TKVRXDBGrid::ExecuteTabOrderDialog (KVRXDBGridDialogs.cpp).
 #include "KVRXDBGrid.h"
 
-#include "IniFile.h"
 #include "KvAbort.h"
 #include "KvGenelServices.h"
 #include "KvSettingsFile.h"
 #include "KvTextLines.h"
 #include "KvValues.h"
+#include "TextFile.h"
 
 #include <QFileInfo>
 #include <QMdiSubWindow>
@@ -46,7 +46,7 @@ void TKVRXDBGrid::LoadTabOrder()
     const QString fileName = TabOrderFileName();
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
         return;
-    m_tabOrder = KvTextLines(kv::readTextFile(fileName, kv::IniFile::Encoding::Utf8));
+    m_tabOrder = KvTextLines(kv::readTextFile(fileName, kv::TextEncoding::Utf8));
     if (m_tabOrder.isEmpty())
         return;
     const QString switchLine = m_tabOrder.takeFirst();
@@ -63,7 +63,7 @@ void TKVRXDBGrid::SaveTabOrder()
     }
     QString failure;
     try {
-        kv::settings::saveText(fileName, KvJoinLines(m_tabOrder), kv::IniFile::Encoding::Utf8);
+        kv::settings::saveText(fileName, KvJoinLines(m_tabOrder), kv::TextEncoding::Utf8);
     } catch (const EKvFileError &e) {
         failure = e.Message();
     }

@@ -4,7 +4,7 @@
 #include "KvField.h"
 #include "KvSpreadsheetText.h"
 
-#include "IniFile.h"
+#include "TextFile.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -102,7 +102,7 @@ QString csvValue(const QString &text, QChar separator)
 bool writeUtf8(const QString &fileName, const QString &text, QString *error)
 {
     QString reason;
-    if (kv::writeTextFileAtomic(fileName, text, kv::IniFile::Encoding::Utf8, &reason))
+    if (kv::writeTextFileAtomic(fileName, text, kv::TextEncoding::Utf8, &reason))
         return true;
     if (error)
         *error = QStringLiteral("%1: %2").arg(fileName, reason);
