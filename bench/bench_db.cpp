@@ -13,7 +13,6 @@
 // The database is made once in DATA_DIR (kept for the next run; about 1 GiB for 1,000,000 rows).
 #include "BenchSupport.h"
 
-#include "IniFile.h"
 #include "KVRXDBGrid.h"
 #include "KvAdQuery.h"
 #include "KvConnection.h"

@@ -4,7 +4,6 @@
 #include "KvGenelU_p.h"
 
 #include "Application.h"
-#include "IniFile.h"
 #include "KvAdQuery.h"
 #include "KvDataSet.h"
 #include "KvIBQuery.h"

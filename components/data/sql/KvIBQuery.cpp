@@ -1,7 +1,6 @@
 #include "KvIBQuery.h"
 
 #include "Application.h"
-#include "IniFile.h"
 #include "KvSQLMarkers.h"
 #include "KvSqlScript.h"
 #include "KvSqlStatementText.h"

@@ -43,7 +43,7 @@ void acceptHolder(QWidget *panel)
 // EKvFileError when it cannot be written.
 void writeLines(const QString &fileName, const QStringList &lines)
 {
-    kv::settings::saveText(fileName, KvJoinLines(lines), kv::IniFile::Encoding::Ansi);
+    kv::settings::saveText(fileName, KvJoinLines(lines), kv::TextEncoding::Ansi);
 }
 
 } // namespace
