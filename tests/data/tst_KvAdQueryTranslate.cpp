@@ -646,4 +646,4 @@ private slots:
 };
 
 QTEST_MAIN(TstKvDialect)
-#include "tst_kvdialect.moc"
+#include "tst_KvAdQueryTranslate.moc"

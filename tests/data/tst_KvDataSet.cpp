@@ -843,4 +843,4 @@ private slots:
 };
 
 QTEST_MAIN(TstKvData)
-#include "tst_kvdata.moc"
+#include "tst_KvDataSet.moc"

@@ -284,4 +284,4 @@ private slots:
 };
 
 QTEST_MAIN(TestLibPeriods)
-#include "tst_lib_periods.moc"
+#include "tst_KvGenelAnaliz.moc"

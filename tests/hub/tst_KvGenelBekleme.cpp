@@ -248,4 +248,4 @@ private slots:
 };
 
 QTEST_MAIN(TestKvWaitPanel)
-#include "tst_kvwaitpanel.moc"
+#include "tst_KvGenelBekleme.moc"

@@ -253,4 +253,4 @@ void TestKvGenel::keyPressKontrol()
 }
 
 QTEST_MAIN(TestKvGenel)
-#include "tst_kvgenel.moc"
+#include "tst_KvGenelCore.moc"

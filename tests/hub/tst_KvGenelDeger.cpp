@@ -343,4 +343,4 @@ private slots:
 };
 
 QTEST_MAIN(TestLibValues)
-#include "tst_lib_values.moc"
+#include "tst_KvGenelDeger.moc"

@@ -475,4 +475,4 @@ private slots:
 };
 
 QTEST_MAIN(TestLibTranslation)
-#include "tst_lib_translation.moc"
+#include "tst_KvGenelDil.moc"

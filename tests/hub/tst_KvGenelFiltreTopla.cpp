@@ -444,4 +444,4 @@ private slots:
 };
 
 QTEST_MAIN(TestKvFiltreTopla)
-#include "tst_kvfiltretopla.moc"
+#include "tst_KvGenelFiltreTopla.moc"

@@ -845,4 +845,4 @@ private slots:
 };
 
 QTEST_MAIN(TestKvFormGoster)
-#include "tst_kvformgoster.moc"
+#include "tst_KvGenelForm.moc"

@@ -650,4 +650,4 @@ private slots:
 };
 
 QTEST_MAIN(TestKvFormAyar)
-#include "tst_kvformayar.moc"
+#include "tst_KvGenelFormAyar.moc"

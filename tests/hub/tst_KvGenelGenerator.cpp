@@ -523,4 +523,4 @@ private slots:
 };
 
 QTEST_MAIN(TstKvGenerator)
-#include "tst_kvgenerator.moc"
+#include "tst_KvGenelGenerator.moc"

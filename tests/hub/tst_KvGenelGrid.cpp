@@ -581,4 +581,4 @@ private:
 };
 
 QTEST_MAIN(TestKvGridHelpers)
-#include "tst_KvGridHelpers.moc"
+#include "tst_KvGenelGrid.moc"

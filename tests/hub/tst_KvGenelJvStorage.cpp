@@ -581,4 +581,4 @@ private slots:
 };
 
 QTEST_MAIN(TstKvJvStorage)
-#include "tst_kvjvstorage.moc"
+#include "tst_KvGenelJvStorage.moc"

@@ -562,4 +562,4 @@ private slots:
 };
 
 QTEST_MAIN(TstKvKayit)
-#include "tst_kvkayit.moc"
+#include "tst_KvGenelKayit.moc"

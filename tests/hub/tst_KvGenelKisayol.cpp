@@ -650,4 +650,4 @@ private slots:
 };
 
 QTEST_MAIN(TestKvKisayol)
-#include "tst_kvkisayol.moc"
+#include "tst_KvGenelKisayol.moc"

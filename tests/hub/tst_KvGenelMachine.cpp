@@ -261,4 +261,4 @@ private slots:
 };
 
 QTEST_MAIN(TestLibMachine)
-#include "tst_lib_machine.moc"
+#include "tst_KvGenelMachine.moc"

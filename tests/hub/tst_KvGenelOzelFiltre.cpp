@@ -587,4 +587,4 @@ private slots:
 };
 
 QTEST_MAIN(TestKvOzelFiltre)
-#include "tst_kvozelfiltre.moc"
+#include "tst_KvGenelOzelFiltre.moc"

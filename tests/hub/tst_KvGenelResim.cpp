@@ -1004,4 +1004,4 @@ private slots:
 };
 
 QTEST_MAIN(TstKvResim)
-#include "tst_kvresim.moc"
+#include "tst_KvGenelResim.moc"

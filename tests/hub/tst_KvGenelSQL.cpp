@@ -820,4 +820,4 @@ private slots:
 };
 
 QTEST_MAIN(TstKvGenelSql)
-#include "tst_kvgenelsql.moc"
+#include "tst_KvGenelSQL.moc"

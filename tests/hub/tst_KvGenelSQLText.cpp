@@ -372,4 +372,4 @@ private slots:
 };
 
 QTEST_MAIN(TstKvSqlText)
-#include "tst_kvsqltext.moc"
+#include "tst_KvGenelSQLText.moc"

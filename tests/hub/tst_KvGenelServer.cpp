@@ -421,4 +421,4 @@ private:
 };
 
 QTEST_MAIN(TestKvServers)
-#include "tst_kvservers.moc"
+#include "tst_KvGenelServer.moc"

@@ -530,4 +530,4 @@ private slots:
 };
 
 QTEST_MAIN(TestKvSort)
-#include "tst_kvsort.moc"
+#include "tst_KvGenelSiralama.moc"

@@ -430,4 +430,4 @@ private:
 };
 
 QTEST_MAIN(TestKvSkin)
-#include "tst_kvskin.moc"
+#include "tst_KvGenelSkin.moc"

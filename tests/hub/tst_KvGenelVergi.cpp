@@ -248,4 +248,4 @@ private slots:
 };
 
 QTEST_MAIN(TestLibTaxes)
-#include "tst_lib_taxes.moc"
+#include "tst_KvGenelVergi.moc"

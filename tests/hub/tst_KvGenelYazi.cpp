@@ -138,4 +138,4 @@ private slots:
 };
 
 QTEST_MAIN(TestLibWords)
-#include "tst_lib_words.moc"
+#include "tst_KvGenelYazi.moc"

@@ -1255,4 +1255,4 @@ void TestInstallerRoad::exitStatus()
 }
 
 QTEST_MAIN(TestInstallerRoad)
-#include "tst_installer_road.moc"
+#include "tst_AnaFormU.moc"

@@ -305,4 +305,4 @@ void TestInstallerUnits::versionFileReadsBackAsFetched()
 }
 
 QTEST_MAIN(TestInstallerUnits)
-#include "tst_installer_units.moc"
+#include "tst_InstallerClasses.moc"

@@ -72,4 +72,4 @@ void TestInstallerInstall::installLayout()
 }
 
 QTEST_MAIN(TestInstallerInstall)
-#include "tst_installer_install.moc"
+#include "tst_kelpin1.moc"

@@ -317,4 +317,4 @@ void TestFindDialog::noActiveDataSetShowsNothing()
 }
 
 QTEST_MAIN(TestFindDialog)
-#include "tst_KVDG_FindDialog.moc"
+#include "tst_KVDG_FindDialogU.moc"

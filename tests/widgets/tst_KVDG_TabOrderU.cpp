@@ -452,4 +452,4 @@ void TestTabOrder::enterFollowsTheOrderFile()
 }
 
 QTEST_MAIN(TestTabOrder)
-#include "tst_KVDG_TabOrder.moc"
+#include "tst_KVDG_TabOrderU.moc"

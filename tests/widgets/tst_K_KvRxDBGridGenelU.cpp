@@ -366,4 +366,4 @@ void TestGridPopupMenu::okButtonsCloseThePanelsWindow()
 }
 
 QTEST_MAIN(TestGridPopupMenu)
-#include "tst_K_KvRxDBGridGenel.moc"
+#include "tst_K_KvRxDBGridGenelU.moc"

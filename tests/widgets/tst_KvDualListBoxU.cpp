@@ -257,4 +257,4 @@ private:
 };
 
 QTEST_MAIN(TestKvDualList)
-#include "tst_KvDualList.moc"
+#include "tst_KvDualListBoxU.moc"

@@ -335,4 +335,4 @@ void TestSecCikti::gridOpensDialogOnlyWithActiveDataSet()
 }
 
 QTEST_MAIN(TestSecCikti)
-#include "tst_Kv_SecCikti.moc"
+#include "tst_Kv_SecCiktiU.moc"
