@@ -1,18 +1,14 @@
 // The data grid on a real Firebird table: cell colours, the multi-select filter, keys, the
-// custom Enter order, editing through the data set, the BLOB memo panel and the date panel.
-#include "HubFixture.h"
-#include "KVAlphaControl.h"
-#include "KVFormHeader.h"
+// custom Enter order, editing through the data set, reading rows as the grid scrolls and the
+// selection. The panels the grid opens through the general component are tested with it
+// (hub/tst_KvGenelPopup).
+#include "GridFixture.h"
 #include "KVRXDBGrid.h"
 #include "KVRXDBGridEditors.h"
-#include "K_KvRxDBGridGenelU.h"
 #include "KvAdQuery.h"
-#include "KvDBMemo.h"
-#include "KvTextLines.h"
 #include "KvWidgetTestSupport.h"
 #include "TestSupport.h"
 
-#include <QGroupBox>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -38,19 +34,14 @@ private slots:
     void ctrlEnd_data();
     void ctrlEnd();
     void f2FocusesTheEditorOfTheCell();
-    void f2OnTimeStampOpensTheDatePanel();
     void typingStartsTheEditor();
     void customEnterOrder_data();
     void customEnterOrder();
     void editingPostsWhenTheRowChanges();
     void editingFailureKeepsTheRow();
-    void memoPanelRemembersItsSize();
-    void memoPanelWritesTheText();
-    void memoPanelOfAReadOnlyColumn();
     void blinkTimer();
     void gridFollowsTheDataSet();
     void statusBarIsClearedWhenItGoes();
-    void typingInTheCellEditorOpensTheDatePanel();
     void largeTableIsReadAsTheGridScrolls();
     void walkWithDisabledControlsReachesTheViewAtOnce();
     void rowsReadWhileDisabledThenAChange_data();
@@ -68,10 +59,9 @@ private:
     QList<int> selectedIds() const;
 
     static constexpr int kBigRows = 3000;
-    kvtest::HubFixture m_rig;
+    kvtest::GridFixture m_rig;
     kvtest::FirebirdDb *m_db = nullptr;
     KvTestWindow *m_window = nullptr;
-    TKvGenelCmp *m_genel = nullptr;
     TKvAdQuery *m_query = nullptr;
     TKVRXDBGrid *m_grid = nullptr;
 };
@@ -97,7 +87,6 @@ void TestKVRXDBGrid::init()
     m_window = m_rig.window();
     m_window->resize(600, 300);
     m_window->setObjectName(QStringLiteral("ListeF"));
-    m_genel = m_rig.genel();
     m_query = m_rig.query();
     m_query->setObjectName(QStringLiteral("Query1"));
     m_grid = m_rig.grid();
@@ -322,36 +311,6 @@ void TestKVRXDBGrid::f2FocusesTheEditorOfTheCell()
     QVERIFY(combo->isHidden());
 }
 
-void TestKVRXDBGrid::f2OnTimeStampOpensTheDatePanel()
-{
-    ScriptedDialogs dialogs;
-    QString title;
-    QString group;
-    QString dateField;
-    dialogs.anyModal = [&](QDialog *d) {
-        title = d->findChild<TKVFormHeader *>(QStringLiteral("KvFormHeader1"))->GetTitle();
-        group = d->findChild<QGroupBox *>(QStringLiteral("GroupDATE"))->title();
-        dateField = d->findChild<TsDBDateEdit *>(QStringLiteral("sDBDateEdit1"))->DataField();
-        return 1;
-    };
-    m_grid->SetTStampControlsList({QStringLiteral("zaman")}); // names as the string lists find them
-    m_grid->SetColumns({{QStringLiteral("ID"), QString(), QColor(), true},
-                        {QStringLiteral("ZAMAN"), QStringLiteral("Zaman"), QColor(), true}});
-    openGrid();
-    m_grid->SetSelectedIndex(0);
-    QTest::keyClick(m_grid, Qt::Key_F2);
-    QCOMPARE(dialogs.modalShown.size(), 0); // not a time-stamp field
-    m_grid->SetSelectedIndex(1);
-    QTest::keyClick(m_grid, Qt::Key_F2);
-    QCOMPARE(dialogs.modalShown.size(), 1);
-    QCOMPARE(title, QStringLiteral("Tarihi Girişi"));
-    QCOMPARE(group, QStringLiteral("Zaman"));
-    QCOMPARE(dateField, QStringLiteral("ZAMAN"));
-    m_grid->SetReadOnly(true);
-    QTest::keyClick(m_grid, Qt::Key_F2);
-    QCOMPARE(dialogs.modalShown.size(), 1); // nothing on a read-only grid
-}
-
 void TestKVRXDBGrid::typingStartsTheEditor()
 {
     openGrid();
@@ -436,84 +395,6 @@ void TestKVRXDBGrid::editingFailureKeepsTheRow()
     m_query->Cancel();
 }
 
-void TestKVRXDBGrid::memoPanelRemembersItsSize()
-{
-    ScriptedDialogs dialogs;
-    QList<bool> readOnly;
-    QList<QSize> sizes;
-    dialogs.anyModal = [&](QDialog *d) {
-        auto *memo = d->findChild<TKvDBMemo *>(QStringLiteral("MemoBLOB"));
-        readOnly << memo->isReadOnly();
-        sizes << memo->parentWidget()->size();
-        d->resize(505, 340 + 30 + 10); // the user's size
-        return 2;
-    };
-    m_grid->SetReadOnly(true);
-    openGrid();
-    m_grid->setCurrentIndex(m_grid->model()->index(1, 2));
-    QTest::mouseDClick(m_grid->viewport(), Qt::LeftButton, {}, m_grid->visualRect(m_grid->currentIndex()).center());
-    QCOMPARE(dialogs.modalShown.size(), 1);
-    const QString sizeFile = m_genel->IniDizini() + "ListeF_Grid1_NOTLAR.ini";
-    QCOMPARE(m_grid->BlobSizeFileName(QStringLiteral("NOTLAR")), sizeFile);
-    QStringList lines = KvFileLines(sizeFile);
-    QCOMPARE(KvValueOfName(lines, "PANELBLOB_W"), QStringLiteral("500"));
-    QCOMPARE(KvValueOfName(lines, "PANELBLOB_H"), QStringLiteral("340"));
-    // Next time the panel opens at that size, also after the shared form went.
-    delete K_KvRxDBGridGenelF.data();
-    m_grid->ShowBlobPanel();
-    QCOMPARE(sizes.last(), QSize(500, 340));
-    QCOMPARE(readOnly, QList<bool>({true, true}));
-    // A size file without numbers keeps the current size.
-    QVERIFY(writeFile(sizeFile, "PANELBLOB_W=abc\r\n"));
-    delete K_KvRxDBGridGenelF.data();
-    m_grid->ShowBlobPanel();
-    QCOMPARE(sizes.last(), QSize(400, 250));
-}
-
-void TestKVRXDBGrid::memoPanelWritesTheText()
-{
-    ScriptedDialogs dialogs;
-    dialogs.anyModal = [&](QDialog *d) {
-        auto *memo = d->findChild<TKvDBMemo *>(QStringLiteral("MemoBLOB"));
-        if (memo->toPlainText() != QStringLiteral("Not 7"))
-            return 0;
-        memo->setFocus();
-        QTest::keyClicks(memo, QStringLiteral("!"));
-        return 1;
-    };
-    openGrid();
-    m_grid->setCurrentIndex(m_grid->model()->index(2, 2));
-    m_grid->ShowBlobPanel();
-    QCOMPARE(dialogs.modalShown.size(), 1);
-    QCOMPARE(m_query->State(), dsEdit);
-    QCOMPARE(m_query->FieldByName(QStringLiteral("NOTLAR"))->AsString(), QStringLiteral("!Not 7"));
-    m_grid->setCurrentIndex(m_grid->model()->index(0, 2));
-    QCOMPARE(kvtest::countRows(m_db->connection(), QStringLiteral("T"), QStringLiteral("WHERE ID=7 AND NOTLAR='!Not 7'")), 1);
-}
-
-void TestKVRXDBGrid::memoPanelOfAReadOnlyColumn()
-{
-    ScriptedDialogs dialogs;
-    bool readOnly = false;
-    int result = -1;
-    dialogs.anyModal = [&](QDialog *d) {
-        readOnly = d->findChild<TKvDBMemo *>(QStringLiteral("MemoBLOB"))->isReadOnly();
-        d->findChild<TsBitBtnKV *>(QStringLiteral("BtnOK"))->click(); // "Tamam" closes the window with OK
-        result = d->result();
-        return result;
-    };
-    QList<TKvGridColumn> columns{{QStringLiteral("ID"), QString(), QColor(), true},
-                                 {QStringLiteral("NOTLAR"), QString(), QColor(), true}};
-    columns[1].ReadOnly = true;
-    m_grid->SetColumns(columns);
-    openGrid();
-    m_grid->setCurrentIndex(m_grid->model()->index(1, 1));
-    m_grid->ShowBlobPanel();
-    QCOMPARE(dialogs.modalShown.size(), 1);
-    QVERIFY(readOnly);
-    QCOMPARE(result, int(QDialog::Accepted));
-}
-
 void TestKVRXDBGrid::blinkTimer()
 {
     openGrid();
@@ -554,24 +435,6 @@ void TestKVRXDBGrid::statusBarIsClearedWhenItGoes()
     QCOMPARE(m_grid->StatusBar(), bar);
     delete bar;
     QCOMPARE(m_grid->StatusBar(), nullptr);
-}
-
-void TestKVRXDBGrid::typingInTheCellEditorOpensTheDatePanel()
-{
-    ScriptedDialogs dialogs;
-    dialogs.anyModal = [](QDialog *) { return 1; };
-    m_grid->SetTStampControlsList({QStringLiteral("ZAMAN")});
-    openGrid();
-    m_grid->SetSelectedIndex(3);
-    // The first character opens the cell's own editor, which hands its characters to the grid.
-    QTest::keyClick(m_grid, Qt::Key_1);
-    QCOMPARE(dialogs.modalShown.size(), 1);
-    QWidget *cellEditor = m_grid->viewport()->findChild<QLineEdit *>();
-    QVERIFY(cellEditor);
-    QTest::keyClick(cellEditor, Qt::Key_2);
-    QCOMPARE(dialogs.modalShown.size(), 2);
-    QTest::keyClick(cellEditor, Qt::Key_Return); // Enter goes to the cell editor
-    QCOMPARE(dialogs.modalShown.size(), 2);
 }
 
 QTEST_MAIN(TestKVRXDBGrid)
