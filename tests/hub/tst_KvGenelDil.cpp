@@ -1,27 +1,37 @@
-// The language-file search, the general component's translation operations and the
-// translation of whole windows.
+// The language-file search, the general component's translation operations, the translation
+// of whole windows (the about box's staff list among them) and Qt's own texts in the interface
+// language.
+#include "AboutU.h"
 #include "Application.h"
+#include "Dialogs.h"
 #include "FileSearch.h"
 #include "IniFile.h"
+#include "KVAbout.h"
 #include "KVFormHeader.h"
 #include "KvGenelU.h"
 #include "KvAbort.h"
+#include "KvFormControls.h"
 #include "KvStorage.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -471,6 +481,138 @@ private slots:
         QCOMPARE(clicks, 1);
         QVERIFY(!g->DilDosyasiCikariliyor);
         kv::app::setProgramDir(QString());
+    }
+
+    void aboutTeam()
+    {
+        TKvGenelCmp genel;
+        TFileSearch fs;
+        QFile lng(dir.filePath("English.lng"));
+        QVERIFY(lng.open(QIODevice::WriteOnly));
+        lng.write("h\r\nGizle=Hide\r\nYazılım Ekibi=Software Team\r\n");
+        lng.close();
+        fs.SetFilename(lng.fileName());
+        genel.SetFileSearch(&fs);
+        TKVAbout about;
+        about.GenelCmp = &genel;
+        TAboutF form;
+        form.GenelCmp = about.GenelCmp; // what TKVAbout::Execute hands the box
+        auto *panel = kvControl<QLabel>(&form, "PanelTeam");
+        auto *team = kvControl<QLabel>(&form, "LabelTeam");
+        auto *ok = kvControl<QPushButton>(&form, "ButtonTamam");
+        const QStringList lines = form.TeamLines();
+
+        // Twice in quick succession: the first line, then the normal view.
+        form.LabelTeamClick();
+        QVERIFY(!panel->isHidden());
+        QCOMPARE(panel->text(), lines.first());
+        QCOMPARE(team->text(), QString("Hide"));
+        QVERIFY(ok->isHidden());
+        form.LabelTeamClick();
+        QVERIFY(panel->isHidden());
+        QCOMPARE(team->text(), QString("Software Team"));
+        QVERIFY(!ok->isHidden());
+
+        // "Gizle" stays visible and clickable beside the running lines, and stops them.
+        form.show();
+        form.LabelTeamClick();
+        QVERIFY(!panel->isHidden());
+        QVERIFY(team->isVisible());
+        QVERIFY(!team->geometry().intersects(panel->geometry()));
+        QVERIFY(form.rect().contains(team->geometry()));
+        QCOMPARE(form.childAt(team->geometry().center()), static_cast<QWidget *>(team));
+        QTest::mouseClick(team, Qt::LeftButton);
+        QVERIFY(panel->isHidden());
+        QVERIFY(!form.TimerTeam->isActive());
+        QCOMPARE(team->text(), QString("Software Team"));
+        QVERIFY(!ok->isHidden());
+        QCOMPARE(form.childAt(team->geometry().center()), static_cast<QWidget *>(team));
+        QVERIFY(!team->geometry().intersects(ok->geometry()));
+
+        // Left alone, the list runs to its end and the box returns to its normal view.
+        form.TimerTeam->setInterval(1);
+        form.LabelTeamClick();
+        QTRY_VERIFY(panel->isHidden());
+        QVERIFY(!ok->isHidden());
+
+        // An empty staff list ends at once.
+        kvControl<QPlainTextEdit>(&form, "MemoTeam")->clear();
+        form.LabelTeamClick();
+        QVERIFY(panel->isHidden());
+        QVERIFY(!ok->isHidden());
+        QVERIFY(!form.TimerTeam->isActive());
+    }
+
+    // Qt's own texts follow the interface language: the standard buttons of the message boxes
+    // and the edits' context menus.
+    void qtTextsFollowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("languageFile");
+        QTest::addColumn<QString>("ok");
+        QTest::addColumn<QString>("yes");
+        QTest::addColumn<QString>("no");
+        QTest::addColumn<QString>("undo");
+        QTest::newRow("Turkish interface (no language file)") << "" << "Tamam" << "Evet" << "Hayır" << "Geri al";
+        QTest::newRow("Turkish language file") << "türkçe.lng" << "Tamam" << "Evet" << "Hayır" << "Geri al";
+        QTest::newRow("English.lng") << "English.lng" << "OK" << "Yes" << "No" << "Undo";
+        QTest::newRow("Deutsch.lng") << "Deutsch.lng" << "OK" << "Ja" << "Nein" << "Rückgängig";
+        QTest::newRow("de.lng (a locale code)") << "de.lng" << "OK" << "Ja" << "Nein" << "Rückgängig";
+    }
+
+    void qtTextsFollowTheLanguage()
+    {
+        QFETCH(QString, languageFile);
+        QFETCH(QString, ok);
+        QFETCH(QString, yes);
+        QFETCH(QString, no);
+        QFETCH(QString, undo);
+        TFileSearch fs;
+        if (!languageFile.isEmpty()) {
+            QFile lng(dir.filePath(languageFile));
+            QVERIFY(lng.open(QIODevice::WriteOnly));
+            lng.write("h\r\nA=B\r\n");
+            lng.close();
+            fs.SetFilename(lng.fileName());
+        }
+        TKvGenelCmp genel;
+        genel.SetFileSearch(&fs); // the library's language selection
+
+        // The real message boxes, answered by clicking as a user would.
+        auto answer = [](int style, const QString &click) {
+            QStringList captions;
+            QTimer clicker;
+            QObject::connect(&clicker, &QTimer::timeout, [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                clicker.stop();
+                for (QAbstractButton *button : box->buttons()) {
+                    const QString caption = button->text().remove(u'&');
+                    captions << caption;
+                    if (caption == click)
+                        QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+                }
+            });
+            clicker.start(10);
+            const int result = kv::dialogs::messageBox(nullptr, "Metin", "Başlık", style);
+            captions.sort();
+            return std::make_pair(result, captions);
+        };
+        const auto [plain, plainButtons] = answer(kv::dialogs::MB_OK | kv::dialogs::MB_ICONINFORMATION, ok);
+        QCOMPARE(plain, int(kv::dialogs::IDOK));
+        QCOMPARE(plainButtons, QStringList{ok});
+        const auto [question, questionButtons] = answer(kv::dialogs::MB_YESNO | kv::dialogs::MB_ICONQUESTION, no);
+        QCOMPARE(question, int(kv::dialogs::IDNO));
+        QStringList expected{yes, no};
+        expected.sort();
+        QCOMPARE(questionButtons, expected);
+
+        QLineEdit edit;
+        std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+        QCOMPARE(menu->actions().value(0)->text().remove(u'&').section(u'\t', 0, 0), undo); // "&Undo\tCtrl+Z"
+
+        // Back to the program's own language for the tests that follow.
+        genel.SetFileSearch(nullptr);
     }
 };
 
