@@ -95,23 +95,11 @@ public:
 
 namespace {
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
 // Something that stands under a settings file's name but cannot be read as one: a folder with
 // a file in it (which must survive).
 bool makeUnreadable(const QString &path)
 {
-    return QDir().mkpath(path) && writeBytes(path + QStringLiteral("/inside"), "kept");
+    return QDir().mkpath(path) && writeFile(path + QStringLiteral("/inside"), "kept");
 }
 
 std::unique_ptr<TKvDataSet> fieldsOf(const QList<std::pair<const char *, TFieldType>> &specs)
@@ -244,7 +232,7 @@ private slots:
         w.tarih->F_FilterType = dftKucukEsit;
         w.fiyat->F_FilterType = dftBuyuk;
         w.inFrame->F_FilterType = ftNotLike1;
-        writeBytes(customisationFile(), "[TOtherF]\r\nEditADI=3\r\n\r\n[TAyarTestF]\r\nValue=T.ADI\r\nGone=4\r\n");
+        writeFile(customisationFile(), "[TOtherF]\r\nEditADI=3\r\n\r\n[TAyarTestF]\r\nValue=T.ADI\r\nGone=4\r\n");
         g->FFormOzellestirmeKaydet(&w, QString());
         g->FFormOzellestirmeKaydet(&w, QString());
         const kv::IniFile file(customisationFile());
@@ -296,7 +284,7 @@ private slots:
         w.kodu->F_FilterType = ftKucuk;
         w.tarih->F_FilterType = dftKucuk;
         w.fiyat->F_FilterType = dftKucuk;
-        writeBytes(customisationFile(), ("[TAyarTestF]\r\n" + edit + "=" + stored + "\r\n").toUtf8());
+        writeFile(customisationFile(), ("[TAyarTestF]\r\n" + edit + "=" + stored + "\r\n").toUtf8());
         g->FFormOzellestirmeYukle(&w, QString());
         QObject *o = w.findChild<QObject *>(edit);
         const int type = o->property("F_FilterType").toInt();
@@ -312,11 +300,11 @@ private slots:
     void aLoadedSetKeepsTheCustomisationFile()
     {
         TAyarTestF w(g, false);
-        writeBytes(customisationFile(), "[TAyarTestF]\r\nEditADI=6\r\n");
+        writeFile(customisationFile(), "[TAyarTestF]\r\nEditADI=6\r\n");
         w.NesneOzellestirmeYuklendi = true;
         w.adi->F_FilterType = ftEsit;
         g->FFormOzellestirmeKaydet(&w, QString());
-        QCOMPARE(bytesOf(customisationFile()), QByteArray("[TAyarTestF]\r\nEditADI=6\r\n"));
+        QCOMPARE(readFile(customisationFile()), QByteArray("[TAyarTestF]\r\nEditADI=6\r\n"));
     }
 
     // ---- a window's settings -----------------------------------------------------------------
@@ -352,8 +340,8 @@ private slots:
 
     void withoutASortPageTheCustomFiltersComeBack()
     {
-        writeBytes(ini("FilterCustField.ini"),
-                   "[TAyarTestF]\r\nKvFiltreCalc_T_FIYAT_1=T.FIYAT\r\nKvFiltre_C_ADI=C.ADI\r\n");
+        writeFile(ini("FilterCustField.ini"),
+                  "[TAyarTestF]\r\nKvFiltreCalc_T_FIYAT_1=T.FIYAT\r\nKvFiltre_C_ADI=C.ADI\r\n");
         TAyarTestF w(g, false);
         const auto ds = fieldsOf({{"T.FIYAT", ftFloat}, {"C.ADI", ftString}});
         g->FFormAyarYukle(&w, {"C", "T"}, {"G1", "G2"}, ds.get(), nullptr, QString());
@@ -462,11 +450,11 @@ private slots:
         TAyarTestF w(g, false);
         w.adi->setText(QStringLiteral("yeni"));
         const QByteArray old = "[TAyarTestF|A]\r\nEditADI=eski\r\n";
-        writeBytes(criteriaFile(), old);
+        writeFile(criteriaFile(), old);
         m_dialogs->answers = {kv::dialogs::IDNO};
         g->FFormPopupKriteriKaydet(&w, criteriaFile(), QStringLiteral("TAyarTestF|A"));
         QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("Seçilen kayıt değiştirilsin mi?")});
-        QCOMPARE(bytesOf(criteriaFile()), old);
+        QCOMPARE(readFile(criteriaFile()), old);
         m_dialogs->answers = {kv::dialogs::IDYES};
         g->FFormPopupKriteriKaydet(&w, criteriaFile(), QStringLiteral("TAyarTestF|A"));
         QCOMPARE(kv::IniFile(criteriaFile()).readString("TAyarTestF|A", "EditADI"), QStringLiteral("yeni"));
@@ -484,7 +472,7 @@ private slots:
         g->FFormPopupKriteriYukle(&loaded, criteriaFile(), QStringLiteral("TAyarTestF|Bugün"));
         QCOMPARE(loaded.tarih->Date(), kvDateToValue(QDate::currentDate()));
 
-        writeBytes(criteriaFile(), "[TAyarTestF|Bos]\r\nDateTARIH=0\r\n");
+        writeFile(criteriaFile(), "[TAyarTestF|Bos]\r\nDateTARIH=0\r\n");
         loaded.tarih->SetDate(kvDateToValue(QDate(2024, 1, 1)));
         g->FFormPopupKriteriYukle(&loaded, criteriaFile(), QStringLiteral("TAyarTestF|Bos"));
         QCOMPARE(loaded.tarih->Date(), 0.0);
@@ -504,10 +492,10 @@ private slots:
         // A date written by an older version in the locale's own format still reads.
         TKvFiltreDateEdit reference;
         reference.SetDate(45356.5);
-        writeBytes(criteriaFile(), "[TAyarTestF|Eski]\r\nDateTARIH=45356,5\r\n");
+        writeFile(criteriaFile(), "[TAyarTestF|Eski]\r\nDateTARIH=45356,5\r\n");
         g->FFormPopupKriteriYukle(&loaded, criteriaFile(), QStringLiteral("TAyarTestF|Eski"));
         QCOMPARE(loaded.tarih->Date(), reference.Date());
-        writeBytes(criteriaFile(), "[TAyarTestF|Yeni]\r\nDateTARIH=45356.5\r\n");
+        writeFile(criteriaFile(), "[TAyarTestF|Yeni]\r\nDateTARIH=45356.5\r\n");
         loaded.tarih->SetDate(0);
         g->FFormPopupKriteriYukle(&loaded, criteriaFile(), QStringLiteral("TAyarTestF|Yeni"));
         QCOMPARE(loaded.tarih->Date(), reference.Date());
@@ -548,7 +536,7 @@ private slots:
         g->FFormPopupKriteriYukle(&loaded, criteriaFile(), QStringLiteral("TAyarTestF|B"));
         QCOMPARE(loaded.adi->F_FilterType, ftLike1);
         // Sets stored before kept one section of types per window: it still applies.
-        writeBytes(setTypesFile(), "[TAyarTestF]\r\nEditADI=9\r\n");
+        writeFile(setTypesFile(), "[TAyarTestF]\r\nEditADI=9\r\n");
         g->FFormPopupKriteriYukle(&loaded, criteriaFile(), QStringLiteral("TAyarTestF|A"));
         QCOMPARE(loaded.adi->F_FilterType, ftNotLike2);
     }
@@ -560,7 +548,7 @@ private slots:
         w.adi->setText(text);
         m_dialogs->inputAnswers = {QStringLiteral("Ω")};
         g->FFormPopupKriteriKaydet(&w, criteriaFile(), QString());
-        QVERIFY(bytesOf(criteriaFile()).startsWith("\xEF\xBB\xBF"));
+        QVERIFY(readFile(criteriaFile()).startsWith("\xEF\xBB\xBF"));
         TAyarTestF loaded(g, false);
         g->FFormPopupKriteriYukle(&loaded, criteriaFile(), QStringLiteral("TAyarTestF|Ω"));
         QCOMPARE(loaded.adi->text(), text);
@@ -568,8 +556,8 @@ private slots:
         w.adi->setText(QStringLiteral("çğış"));
         m_dialogs->inputAnswers = {QStringLiteral("Türkçe")};
         g->FFormPopupKriteriKaydet(&w, ini("Kriter2.ini"), QString());
-        QVERIFY(!bytesOf(ini("Kriter2.ini")).startsWith("\xEF\xBB\xBF"));
-        QVERIFY(bytesOf(ini("Kriter2.ini")).contains("\xE7\xF0\xFD\xFE"));
+        QVERIFY(!readFile(ini("Kriter2.ini")).startsWith("\xEF\xBB\xBF"));
+        QVERIFY(readFile(ini("Kriter2.ini")).contains("\xE7\xF0\xFD\xFE"));
     }
 
     // ---- files never destroyed --------------------------------------------------------------------
@@ -595,7 +583,7 @@ private slots:
         } catch (const EKvFileError &e) {
             QVERIFY2(e.Message().contains(path), qPrintable(e.Message()));
         }
-        QCOMPARE(bytesOf(path + QStringLiteral("/inside")), QByteArray("kept"));
+        QCOMPARE(readFile(path + QStringLiteral("/inside")), QByteArray("kept"));
     }
 
     // Every saver that reads its file, changes it and writes it back holds the lock beside the
@@ -616,7 +604,7 @@ private slots:
         const std::function<void()> save = savers.of(kind, *m_dialogs, path);
         const QByteArray before("[Other]\r\nA=1\r\n");
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-        QVERIFY(writeBytes(path, before));
+        QVERIFY(writeFile(path, before));
         kv::settings::setSaveLockWait(std::chrono::milliseconds(50));
         const auto restoreWait = qScopeGuard([] { kv::settings::setSaveLockWait(std::chrono::seconds(3)); });
         auto otherProgram = std::make_unique<kv::FileLock>(path);
@@ -628,12 +616,12 @@ private slots:
             QVERIFY2(e.Message().contains(path) && e.Message().contains(QStringLiteral("another program")),
                      qPrintable(e.Message()));
         }
-        QCOMPARE(bytesOf(path), before);
+        QCOMPARE(readFile(path), before);
         otherProgram.reset();
         save();
         QVERIFY(!QFileInfo::exists(kv::FileLock::lockFileName(path)));
         if (kind != QLatin1String("sort")) // the sort file is no ini file
-            QVERIFY(bytesOf(path).contains(before));
+            QVERIFY(readFile(path).contains(before));
     }
 
     void aWriteThatFailsNamesTheFile()

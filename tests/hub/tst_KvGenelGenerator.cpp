@@ -28,17 +28,6 @@ QStringList schema()
                            "INCREMENT_BY || ') FROM RDB$DATABASE' INTO :GEN_VALUE; SUSPEND; END")};
 }
 
-QString readText(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    QByteArray data = f.readAll();
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
-    return QString::fromUtf8(data);
-}
-
 // The generator's value as another connection sees it.
 qint64 generatorValue(const kvtest::FirebirdDb &db, const QString &name = QStringLiteral("GEN_STOK"))
 {
@@ -132,13 +121,13 @@ private slots:
         debugSwitch(true);
         QCOMPARE(genel.NewKoduFB(m_db->connection(), 3, QStringLiteral("GEN_STOK")), qint64(3));
         // the statement reaches Firebird as a select from the procedure
-        QCOMPARE(readText(dumpFile()), QStringLiteral("SELECT (SELECT GEN_VALUE FROM SP_GEN_ID('GEN_STOK', 3)) "
-                                                      "FROM RDB$DATABASE"));
+        QCOMPARE(readUtf8Text(dumpFile()), QStringLiteral("SELECT (SELECT GEN_VALUE FROM SP_GEN_ID('GEN_STOK', 3)) "
+                                                          "FROM RDB$DATABASE"));
         // a placeholder-like text in the name stays as it is
         debugSwitch(true);
         QCOMPARE(genel.NewKoduFB(m_db->connection(), 3, QStringLiteral("GEN%2X")), qint64(-1));
-        QCOMPARE(readText(dumpFile()), QStringLiteral("SELECT (SELECT GEN_VALUE FROM SP_GEN_ID('GEN%2X', 3)) "
-                                                      "FROM RDB$DATABASE"));
+        QCOMPARE(readUtf8Text(dumpFile()), QStringLiteral("SELECT (SELECT GEN_VALUE FROM SP_GEN_ID('GEN%2X', 3)) "
+                                                          "FROM RDB$DATABASE"));
     }
 
     void drawFailures_data()
@@ -219,7 +208,7 @@ private slots:
         genel.DatabaseType = dbtSQLServer;
         debugSwitch(true);
         QCOMPARE(genel.NewKodu(m_db->connection(), generator, increment), qint64(-1));
-        QCOMPARE(readText(dumpFile()), statement);
+        QCOMPARE(readUtf8Text(dumpFile()), statement);
         // the query component sends it to SQL Server unchanged
         QCOMPARE(TKvAdQuery::TranslateSQL(QStringLiteral("MSSQL"), statement), statement);
         QCOMPARE(genel.NewKoduMSSQL(m_db->connection(), increment, generator), qint64(-1));
@@ -329,7 +318,7 @@ private slots:
         genel.DatabaseType = TDatabaseType(dialect);
         debugSwitch(true);
         const double date = genel.GetServerDate(m_db->connection());
-        QCOMPARE(readText(dumpFile()), statement);
+        QCOMPARE(readUtf8Text(dumpFile()), statement);
         if (runs)
             QVERIFY(std::abs(date - now()) < OneMinute);
         else

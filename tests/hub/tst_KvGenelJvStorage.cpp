@@ -66,12 +66,6 @@ void appendName(TKvDataSet *ds, const QString &name, bool active = false)
     ds->Post();
 }
 
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QStringList names(TKvDataSet *ds)
 {
     QStringList list;
@@ -123,7 +117,7 @@ private slots:
             "SAAT=0.25\r\nACIKLAMA=satır1^Jsatır2\r\nTUTAR=10.25\r\n\r\n"
             "[RecNo2]\r\nAD=Kiraz\r\nADET=\r\nFIYAT=\r\nAKTIF=0\r\nTARIH=\r\nGUN=\r\nSAAT=\r\nACIKLAMA=\r\nTUTAR=\r\n\r\n");
         // 8-bit text in the system code page, without a byte-order mark
-        QCOMPARE(readBytes(path), kv::codepage::encodeAnsi(expected));
+        QCOMPARE(readFile(path), kv::codepage::encodeAnsi(expected));
     }
 
     void roundTrip()
@@ -180,7 +174,7 @@ private slots:
         ds->Post();
         const QString path = file(QStringLiteral("texts.ini"));
         m_genel.JvMemorySaveToFile(ds.get(), path);
-        const QString fileText = kv::codepage::decodeAnsi(readBytes(path));
+        const QString fileText = kv::codepage::decodeAnsi(readFile(path));
         QVERIFY2(fileText.contains(QStringLiteral("\r\nAD=") + written + QStringLiteral("\r\n")), qPrintable(fileText));
         auto back = makeDataSet();
         m_genel.JvMemoryLoadFromFile(back.get(), path);
@@ -260,7 +254,7 @@ private slots:
         ds.Post();
         const QString path = file(QStringLiteral("large.ini"));
         m_genel.JvMemorySaveToFile(&ds, path);
-        QVERIFY(readBytes(path).contains("L=" + QByteArray::number(value) + "\r\n"));
+        QVERIFY(readFile(path).contains("L=" + QByteArray::number(value) + "\r\n"));
         TKvDataSet back;
         back.AddField(QStringLiteral("L"), ftLargeint);
         m_genel.JvMemoryLoadFromFile(&back, path);
@@ -275,7 +269,7 @@ private slots:
         QVERIFY(kv::writeTextFileAtomic(path, QStringLiteral("[RecNo1]\r\nAD=old\r\n"), kv::IniFile::Encoding::Ansi));
         m_genel.JvMemorySaveToFile(ds.get(), path);
         QVERIFY(QFile::exists(path));
-        QCOMPARE(readBytes(path), QByteArray());
+        QCOMPARE(readFile(path), QByteArray());
         auto back = makeDataSet();
         appendName(back.get(), QStringLiteral("kept"));
         m_genel.JvMemoryLoadFromFile(back.get(), path);
@@ -306,7 +300,7 @@ private slots:
             ds->Post();
             m_genel.JvMemorySaveToFile(ds.get(), path);
         }
-        const QByteArray bytes = readBytes(path);
+        const QByteArray bytes = readFile(path);
         QVERIFY2(bytes.contains("FIYAT=1234.5\r\n"), bytes.constData());
         QVERIFY2(bytes.contains("TARIH=45352.75\r\n"), bytes.constData());
         LocaleScope scope(reader);
@@ -402,14 +396,14 @@ private slots:
         appendName(ds.get(), QStringLiteral("ğüşİöç"));
         const QString ansiPath = file(QStringLiteral("turkish.ini"));
         m_genel.JvMemorySaveToFile(ds.get(), ansiPath);
-        QVERIFY(!kv::codepage::hasUtf8Bom(readBytes(ansiPath)));
-        QVERIFY(readBytes(ansiPath).contains(kv::codepage::encodeAnsi(QStringLiteral("AD=ğüşİöç"))));
+        QVERIFY(!kv::codepage::hasUtf8Bom(readFile(ansiPath)));
+        QVERIFY(readFile(ansiPath).contains(kv::codepage::encodeAnsi(QStringLiteral("AD=ğüşİöç"))));
 
         // a text the code page cannot hold is not lost: the file is written in UTF-8 with its mark
         appendName(ds.get(), QStringLiteral("日本 €"));
         const QString utf8Path = file(QStringLiteral("wide.ini"));
         m_genel.JvMemorySaveToFile(ds.get(), utf8Path);
-        QVERIFY(kv::codepage::hasUtf8Bom(readBytes(utf8Path)));
+        QVERIFY(kv::codepage::hasUtf8Bom(readFile(utf8Path)));
         auto back = makeDataSet();
         m_genel.JvMemoryLoadFromFile(back.get(), utf8Path);
         QCOMPARE(names(back.get()), (QStringList{QStringLiteral("ğüşİöç"), QStringLiteral("日本 €")}));
@@ -454,7 +448,7 @@ private slots:
                 throw EDatabaseError(QStringLiteral("scroll failed"));
         };
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, m_genel.JvMemorySaveToFile(ds.get(), path));
-        QCOMPARE(readBytes(path), QByteArray("[RecNo1]\r\nAD=old\r\n"));
+        QCOMPARE(readFile(path), QByteArray("[RecNo1]\r\nAD=old\r\n"));
         QCOMPARE(ds->DisableCount(), 0);
     }
 

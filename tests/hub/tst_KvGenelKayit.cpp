@@ -34,17 +34,6 @@ QStringList schema()
             QStringLiteral("INSERT INTO STOK VALUES (40, 'Erik', 'B')")};
 }
 
-QString readText(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    QByteArray data = f.readAll();
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
-    return QString::fromUtf8(data);
-}
-
 // The four navigation buttons of a window and one that is none of them.
 struct Buttons {
     QObject first, last, prior, next, other;
@@ -221,7 +210,7 @@ private slots:
         auto cardDs = card(start);
         debugSwitch(true);
         press(nullptr, cardDs.get(), m_buttons.byName(button), QStringLiteral("STOK"), where);
-        QCOMPARE(readText(dumpFile()), statement);
+        QCOMPARE(readUtf8Text(dumpFile()), statement);
         // SQL Server receives the same statement through the dialect rewrite: FIRST 1 is TOP 1.
         QString sqlServer = statement;
         sqlServer.replace(QLatin1String("FIRST 1"), QLatin1String("TOP 1"));
@@ -401,7 +390,7 @@ private slots:
         TKvGenelCmp genel;
         genel.DatabaseType = dbtSQLServer;
         QCOMPARE(genel.KayitSayisiAl1(&query, QStringLiteral("STOK"), QStringLiteral("*")), -1); // no server here
-        QCOMPARE(readText(dumpFile()), statement);
+        QCOMPARE(readUtf8Text(dumpFile()), statement);
     }
 
     void countWithCondition_data()
@@ -426,7 +415,7 @@ private slots:
         debugSwitch(true);
         QCOMPARE(genel.KayitSayisiAl2(m_db->connection(), QStringLiteral("STOK"), QStringLiteral("*"), where, -5),
                  expected);
-        QCOMPARE(readText(dumpFile()), statement);
+        QCOMPARE(readUtf8Text(dumpFile()), statement);
         TKvIBSQL ibsql;
         ibsql.SetDatabase(m_ibDb->connection());
         QCOMPARE(genel.KayitSayisiAlIB2(&ibsql, QStringLiteral("STOK"), QStringLiteral("*"), where, -5), expected);

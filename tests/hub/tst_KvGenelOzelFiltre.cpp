@@ -7,6 +7,7 @@
 #include "KvDateValue.h"
 #include "KvFiltreEdit.h"
 #include "KvLangComboBox.h"
+#include "TestSupport.h"
 #include "sGroupBox.h"
 
 #include <QFile>
@@ -92,18 +93,6 @@ std::unique_ptr<TKvDataSet> stockDataSet()
                     {"TARIH", "T.TARIH", ftTimeStamp},
                     {"TUTAR", "T.TUTAR", ftBCD},
                     {"ADI", "C.ADI", ftString}});
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -302,7 +291,7 @@ private slots:
 
     void saveAndLoadKeepOrder()
     {
-        QVERIFY(writeBytes(fieldFile(), "[TOtherF]\r\nKvFiltre_X_Y=X.Y\r\n"));
+        QVERIFY(writeFile(fieldFile(), "[TOtherF]\r\nKvFiltre_X_Y=X.Y\r\n"));
         const auto ds = stockDataSet();
         {
             TOzelTestF form;
@@ -358,7 +347,7 @@ private slots:
         QFETCH(QStringList, captions);
         QFETCH(QString, group);
         if (!file.isEmpty())
-            QVERIFY(writeBytes(fieldFile(), file));
+            QVERIFY(writeFile(fieldFile(), file));
         const auto ds = stockDataSet();
         const auto chooser = source(ds.get());
         TOzelTestF form;
@@ -366,13 +355,13 @@ private slots:
         QCOMPARE(form.boxCaptions(), captions);
         if (auto *edit = form.findChild<TKvFiltreEdit *>(QStringLiteral("KvFiltre_T_KODU")))
             QCOMPARE(edit->F_FiltreGrubu, group);
-        QCOMPARE(bytesOf(fieldFile()), file); // loading never writes
+        QCOMPARE(readFile(fieldFile()), file); // loading never writes
     }
 
     void loadNeedsTheSourceChooser()
     {
-        QVERIFY(writeBytes(fieldFile(), "[TOzelTestF]\nB=T.KODU\n"));
-        QVERIFY(writeBytes(criterionFile(), "[TOzelTestF]\nValue=T.KODU\n"));
+        QVERIFY(writeFile(fieldFile(), "[TOzelTestF]\nB=T.KODU\n"));
+        QVERIFY(writeFile(criterionFile(), "[TOzelTestF]\nValue=T.KODU\n"));
         const auto ds = stockDataSet();
         TOzelTestF form(true, true);
         g->FFormOzelKriterYukle(&form, nullptr, {}, ds.get(), keyHandler(), {});
@@ -390,7 +379,7 @@ private slots:
     // fields as they are, and a box added afterwards is saved beside them.
     void aSaveAfterTheFreeKeepsTheSavedFields()
     {
-        QVERIFY(writeBytes(fieldFile(), "[TOzelTestF]\nKvFiltre_T_KODU=T.KODU\nGone=T.X\n[TOtherF]\nK=V\n"));
+        QVERIFY(writeFile(fieldFile(), "[TOzelTestF]\nKvFiltre_T_KODU=T.KODU\nGone=T.X\n[TOtherF]\nK=V\n"));
         TOzelTestF form;
         auto *ownEdit = new TKvFiltreEdit(&form); // a designed filter edit stays
         add(form, QStringLiteral("T.KODU"), ftString);
@@ -399,9 +388,9 @@ private slots:
         g->FFormFiltreFree(&form);
         QVERIFY(form.boxes().isEmpty());
         QCOMPARE(form.findChildren<TKvCustomEdit *>(), QList<TKvCustomEdit *>{ownEdit});
-        const QByteArray saved = bytesOf(fieldFile());
+        const QByteArray saved = readFile(fieldFile());
         g->FFormOzelKriterKaydet(&form);
-        QCOMPARE(bytesOf(fieldFile()), saved);
+        QCOMPARE(readFile(fieldFile()), saved);
         const QList<QPair<QString, QString>> fields{{"KvFiltre_T_KODU", "T.KODU"}, {"KvFiltreD_T_TARIH_1", "T.TARIH"}};
         QCOMPARE(kv::IniFile(fieldFile()).sectionValues(QStringLiteral("TOzelTestF")), fields);
 
@@ -417,7 +406,7 @@ private slots:
     {
         // A main window holding a data window as an MDI child: the child's scroll box, boxes
         // and chooser are the child's, not the main window's.
-        QVERIFY(writeBytes(fieldFile(), "[TOtherF]\r\nK=V\r\n"));
+        QVERIFY(writeFile(fieldFile(), "[TOtherF]\r\nK=V\r\n"));
         TOtherF main;
         auto *area = new QMdiArea(&main);
         auto *child = new TOzelTestF(true, true);
@@ -458,7 +447,7 @@ private slots:
         g->FFormOzelKriterKaydet(&form); // nothing selected: nothing written
         QVERIFY(!QFile::exists(criterionFile()));
 
-        QVERIFY(writeBytes(criterionFile(), "[TOzelTestF]\nValue=X\n[TOzelTestF2]\nValue=Y\n"));
+        QVERIFY(writeFile(criterionFile(), "[TOzelTestF]\nValue=X\n[TOzelTestF2]\nValue=Y\n"));
         form.chooser->setCurrentIndex(int(form.chooser->FieldList().indexOf(QStringLiteral("T.GUN"))));
         g->FFormOzelKriterKaydet(&form);
         QCOMPARE(kv::IniFile(criterionFile()).readString(QStringLiteral("TOzelTestF"), QStringLiteral("Value")),

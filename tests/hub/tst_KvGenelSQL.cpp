@@ -20,19 +20,6 @@
 #include <cstdlib>
 #include <memory>
 
-namespace {
-QString readUtf8(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    QByteArray data = f.readAll();
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
-    return QString::fromUtf8(data);
-}
-} // namespace
-
 // A child run of this executable for connectionLostEndsTheProcess: it loses its connection
 // before or inside the event loop and writes to its output what it shows and what runs after.
 int connectionLostChild(const QByteArray &when)
@@ -195,7 +182,7 @@ private slots:
         QVERIFY(a.isEmpty() && b.isEmpty());
         QCOMPARE(committedCount(db), 4);
         QCOMPARE(committedCount(db, QStringLiteral("WHERE AD='it''s; fine'")), 1);
-        const QString dumped = readUtf8(m_programDir.path() + QStringLiteral("/sqlquery2.txt"));
+        const QString dumped = readUtf8Text(m_programDir.path() + QStringLiteral("/sqlquery2.txt"));
         QVERIFY2(dumped.contains(QStringLiteral("UPDATE STOK SET AD='D' WHERE ID=1;")), qPrintable(dumped));
 
         // a failing statement: the error text of that statement; asked to commit, the first
@@ -785,7 +772,7 @@ private slots:
         q.ParamByName(QStringLiteral("P10")).SetAsInteger(2);
         q.Open();
         QCOMPARE(q.RecordCount(), 2);
-        QCOMPARE(readUtf8(dump), QStringLiteral("SELECT * FROM STOK WHERE AD='it''s' OR ID=2 OR AD STARTING WITH 'E'"));
+        QCOMPARE(readUtf8Text(dump), QStringLiteral("SELECT * FROM STOK WHERE AD='it''s' OR ID=2 OR AD STARTING WITH 'E'"));
 
         TKvIBQuery ib;
         ib.SetDatabase(db.connection());
@@ -793,13 +780,13 @@ private slots:
         ib.ParamByName(QStringLiteral("ID")).SetAsInteger(1);
         ib.Open();
         QCOMPARE(ib.RecordCount(), 1);
-        QCOMPARE(readUtf8(dump), QStringLiteral("SELECT * FROM STOK\nWHERE ID=:ID \n//Parameters\n1\n"));
+        QCOMPARE(readUtf8Text(dump), QStringLiteral("SELECT * FROM STOK\nWHERE ID=:ID \n//Parameters\n1\n"));
 
         // a query without a connection is not translated, and the dump is written all the same
         TKvAdQuery alone;
         alone.SetSQLText(QStringLiteral("SELECT FIRST 1 A||B FROM RDB$DATABASE WHERE #002X#002"));
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, alone.Open());
-        QCOMPARE(readUtf8(dump), QStringLiteral("SELECT FIRST 1 A||B FROM RDB$DATABASE WHERE #002X#002"));
+        QCOMPARE(readUtf8Text(dump), QStringLiteral("SELECT FIRST 1 A||B FROM RDB$DATABASE WHERE #002X#002"));
 
         // SQL Server: no server runs here, the text the layer sends is what is checked; the
         // statement is translated, the parameter's value is data and stays as given
@@ -814,7 +801,7 @@ private slots:
         msq.ParamByName(QStringLiteral("D")).SetValue(QDate(2020, 1, 5));
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, msq.Open());
         genel.SetDBIsUnicode(false);
-        QCOMPARE(readUtf8(dump), QStringLiteral("SELECT TOP 5 A+B FROM T WHERE DATEADD(DAY,DATEDIFF(DAY,0,D),0)=2020-01-05 "
+        QCOMPARE(readUtf8Text(dump), QStringLiteral("SELECT TOP 5 A+B FROM T WHERE DATEADD(DAY,DATEDIFF(DAY,0,D),0)=2020-01-05 "
                                                 "AND AD LIKE 'X#004 #004'"));
     }
 };

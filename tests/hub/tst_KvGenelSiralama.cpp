@@ -76,12 +76,6 @@ QStringList items(const QComboBox *combo)
     return list;
 }
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Selects the entry with the given origin ("" for "Yok").
 void choose(TKvLangComboBox *combo, const QString &origin)
 {
@@ -281,7 +275,7 @@ private slots:
         form->checks().at(4)->setChecked(true);
         g->FFormSiralamaKaydet(form.get(), form->combos(), form->checks(), QString());
         QCOMPARE(QFileInfo(sortFile()).size(), 541);
-        QCOMPARE(bytesOf(sortFile()).mid(0, 11), QByteArray("\x0ATSortTestF"));
+        QCOMPARE(readFile(sortFile()).mid(0, 11), QByteArray("\x0ATSortTestF"));
 
         auto other = filledWindow();
         g->FFormSiralamaYukle(other.get(), other->combos(), other->checks(), QString());
@@ -342,7 +336,7 @@ private slots:
         auto form = filledWindow();
         choose(form->combos().at(0), "STOK.KODU");
         g->FFormSiralamaKaydet(form.get(), form->combos(), form->checks(), QString());
-        const QByteArray record = bytesOf(sortFile());
+        const QByteArray record = readFile(sortFile());
         const QByteArray tail = record.left(100);
         QVERIFY(writeFile(sortFile(), record + tail));
 
@@ -352,11 +346,11 @@ private slots:
 
         choose(form->combos().at(0), "STOK.ADI");
         g->FFormSiralamaKaydet(form.get(), form->combos(), form->checks(), QString());
-        QCOMPARE(bytesOf(sortFile()).size(), 541 + 100); // rewritten in place, the tail kept
-        QCOMPARE(bytesOf(sortFile()).right(100), tail);
+        QCOMPARE(readFile(sortFile()).size(), 541 + 100); // rewritten in place, the tail kept
+        QCOMPARE(readFile(sortFile()).right(100), tail);
 
         g->FFormSiralamaKaydet(form.get(), form->combos(), form->checks(), QStringLiteral("Y_"));
-        const QByteArray now = bytesOf(sortFile());
+        const QByteArray now = readFile(sortFile());
         QCOMPARE(now.size(), 2 * 541); // an appended record takes the tail's place
         QCOMPARE(now.mid(541, 1 + 12), QByteArray("\x0CY_TSortTestF"));
     }
@@ -368,7 +362,7 @@ private slots:
         auto form = filledWindow();
         g->FFormSiralamaYukle(form.get(), form->combos(), form->checks(), QString());
         QCOMPARE(form->combos().at(0)->currentIndex(), 0);
-        QCOMPARE(bytesOf(sortFile()), garbage);
+        QCOMPARE(readFile(sortFile()), garbage);
     }
 
     void vanishedFieldLeavesNoChoice()
