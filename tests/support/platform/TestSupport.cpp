@@ -163,6 +163,14 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QString readUtf8Text(const QString &path)
+{
+    QByteArray data = readFile(path);
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data.remove(0, 3);
+    return QString::fromUtf8(data);
+}
+
 bool writeFile(const QString &path, const QByteArray &data)
 {
     QFile file(path);

@@ -96,5 +96,10 @@ void registerUninstall(const QString &regKey, const QString &version, const QStr
 // frame) holds no picture: each column there is one colour, that of the header's gradient.
 bool headerIconPlaceEmpty(const QImage &header);
 
+// The file's bytes; empty when it cannot be read.
 QByteArray readFile(const QString &path);
+// The file's text read as UTF-8, without a byte-order mark it begins with; empty when it cannot
+// be read.
+QString readUtf8Text(const QString &path);
+// Writes data as the whole file; false when it could not be written.
 bool writeFile(const QString &path, const QByteArray &data);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 #include <algorithm>
 #include <csignal>
@@ -21,6 +22,13 @@ NoFileGrowth::~NoFileGrowth()
 {
     if (active)
         setrlimit(RLIMIT_FSIZE, &m_saved);
+}
+
+void fullDiskRows()
+{
+    QTest::addColumn<qint64>("allowed");
+    QTest::newRow("refused at once") << qint64(0);
+    QTest::newRow("cut short") << qint64(4096);
 }
 
 WriteBlock::WriteBlock(const QStringList &paths)

@@ -30,6 +30,11 @@ private:
     rlimit m_saved{};
 };
 
+// The rows of a data-driven test of a full disk: the column "allowed" (qint64) holds the bytes
+// NoFileGrowth lets through: none ("refused at once"), or part of a larger write ("cut short";
+// Qt then gives no reason of its own, and the system's is read all the same).
+void fullDiskRows();
+
 // Makes the given files and folders read-only for its lifetime. Root writes them all the same,
 // so for root the process's file-size limit goes to 0 as well: every write into a file then
 // fails, as the user's would (files can still be created, empty). release() lifts both early.

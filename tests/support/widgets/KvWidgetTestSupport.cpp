@@ -1,5 +1,7 @@
 #include "KvWidgetTestSupport.h"
 
+#include "KVFormHeader.h"
+
 #include <QApplication>
 #include <QTest>
 #include <QVBoxLayout>
@@ -21,4 +23,14 @@ bool kvFocus(QWidget *widget)
 {
     widget->setFocus(Qt::TabFocusReason);
     return QTest::qWaitFor([widget] { return widget->hasFocus(); }, 2000);
+}
+
+QWidget *kvFormWithHeader(const QString &name, const QString &title)
+{
+    auto *form = new QWidget;
+    form->setObjectName(name);
+    auto *header = new TKVFormHeader(form);
+    header->setObjectName("KVFormHeader1");
+    header->SetTitle(title);
+    return form;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Helpers for offscreen widget tests: a shown, active window with a few edits in it, and
-// focus moves that behave like a user's Tab.
+// Helpers for offscreen widget tests: a shown, active window with a few edits in it, focus
+// moves that behave like a user's Tab, and a form with a window header.
+#include <QString>
 #include <QWidget>
 
 // A top-level window that is shown and active, so focus changes reach its children.
@@ -14,3 +15,6 @@ public:
 
 // Gives widget the focus the way a user's Tab would, and waits until it has it.
 bool kvFocus(QWidget *widget);
+
+// A new form named name, owned by the caller, with a window header "KVFormHeader1" titled title.
+QWidget *kvFormWithHeader(const QString &name, const QString &title);

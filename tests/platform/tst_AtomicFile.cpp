@@ -1,0 +1,141 @@
+// Files replaced in one step, written at once or piece by piece, on a disk that refuses the
+// data, and the message that names a file not written.
+#include "AtomicFile.h"
+#include "TestSupport.h"
+#include "WriteBlock.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+
+class TestAtomicFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void atomicWritesFailingAtTheDiskKeepOldFile_data();
+    void atomicWritesFailingAtTheDiskKeepOldFile();
+    void pendingFileReplacesOnlyWhenComplete();
+};
+
+void TestAtomicFile::atomicWritesFailingAtTheDiskKeepOldFile_data() { fullDiskRows(); }
+
+// Both ways of replacing a file in one step: a write refused at the disk leaves the old file
+// and no work file, and gives the system's reason.
+void TestAtomicFile::atomicWritesFailingAtTheDiskKeepOldFile()
+{
+    QFETCH(qint64, allowed);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("target.bin"));
+    const QString source = dir.filePath(QStringLiteral("source.bin"));
+    const QByteArray contents(100000, 'n');
+    writeFile(target, "old");
+    writeFile(source, contents);
+
+    QString error;
+    QVERIFY(kv::writeFileAtomic(target, "new", &error));
+    QCOMPARE(readFile(target), QByteArray("new"));
+    QVERIFY(kv::copyFileAtomic(source, target, &error));
+    QCOMPARE(readFile(target).size(), 100000);
+    writeFile(target, "old");
+
+    QString writeError, copyError;
+    bool written = true, copied = true;
+    {
+        const NoFileGrowth refused(allowed);
+        QVERIFY(refused.active);
+        written = kv::writeFileAtomic(target, contents, &writeError);
+        copied = kv::copyFileAtomic(source, target, &copyError);
+    }
+    QVERIFY(!written);
+    QVERIFY(!copied);
+    QCOMPARE(writeError, qt_error_string(EFBIG));
+    QCOMPARE(copyError, qt_error_string(EFBIG));
+    QCOMPARE(readFile(target), QByteArray("old"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"source.bin", "target.bin"}));
+
+    QVERIFY(!kv::copyFileAtomic(dir.filePath(QStringLiteral("missing.bin")), target, &error));
+    QCOMPARE(readFile(target), QByteArray("old"));
+
+    // The library's message names the file and gives the reason.
+    QCOMPARE(kv::fileNotWrittenText(target, writeError),
+             QStringLiteral("The file \"%1\" could not be written: %2").arg(target, qt_error_string(EFBIG)));
+    QCOMPARE(kv::reasonFileNotWritten(kv::fileNotWrittenText(target, writeError), target), writeError);
+}
+
+// A file written piece by piece replaces its target only when complete: until then, and when
+// the disk refuses it, an earlier file there stays; no work file is left either way.
+void TestAtomicFile::pendingFileReplacesOnlyWhenComplete()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("Prog A 7.01.03.zip"));
+    writeFile(target, "earlier");
+    const QByteArray body(100000, 'b');
+    const auto files = [&] { return QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden); };
+
+    {
+        kv::PendingFile dropped(target);
+        QVERIFY(dropped.open());
+        QVERIFY(dropped.device()->write(body) == body.size());
+        QCOMPARE(readFile(target), QByteArray("earlier"));
+    }
+    QCOMPARE(files(), QStringList{"Prog A 7.01.03.zip"});
+
+    for (const qint64 allowed : {qint64(0), qint64(4096)}) {
+        kv::PendingFile refused(target);
+        QVERIFY(refused.open());
+        QString error;
+        {
+            const NoFileGrowth full(allowed);
+            QVERIFY(full.active);
+            refused.device()->write(body);
+            QVERIFY(!refused.commit(&error));
+        }
+        QCOMPARE(error, qt_error_string(EFBIG));
+        QCOMPARE(readFile(target), QByteArray("earlier"));
+        QCOMPARE(files(), QStringList{"Prog A 7.01.03.zip"});
+    }
+
+    kv::PendingFile complete(target);
+    QVERIFY(complete.open());
+    complete.device()->write(body);
+    QVERIFY(complete.commit());
+    QCOMPARE(readFile(target), body);
+    QCOMPARE(files(), QStringList{"Prog A 7.01.03.zip"});
+
+    // A link at the target is replaced, never written through.
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.txt"));
+    writeFile(elsewhere, "keep");
+    QFile::remove(target);
+    QVERIFY(QFile::link(elsewhere, target));
+    kv::PendingFile overLink(target);
+    QVERIFY(overLink.open());
+    overLink.device()->write("new");
+    QVERIFY(overLink.commit());
+    QVERIFY(!QFileInfo(target).isSymLink());
+    QCOMPARE(readFile(target), QByteArray("new"));
+    QCOMPARE(readFile(elsewhere), QByteArray("keep"));
+
+    // A folder at the target: the move fails, the folder stays and the work file goes.
+    const QString folder = dir.filePath(QStringLiteral("folder.zip"));
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/inside")));
+    kv::PendingFile overFolder(folder);
+    QVERIFY(overFolder.open());
+    overFolder.device()->write("x");
+    QString error;
+    QVERIFY(!overFolder.commit(&error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(QFileInfo(folder + QStringLiteral("/inside")).isDir());
+    QCOMPARE(files(), (QStringList{"elsewhere.txt", "Prog A 7.01.03.zip"}));
+
+    // A folder that cannot take a new file: nothing to write to, and the reason.
+    kv::PendingFile nowhere(dir.filePath(QStringLiteral("missing/a.zip")));
+    QVERIFY(!nowhere.open(&error));
+    QCOMPARE(error, qt_error_string(ENOENT));
+    QVERIFY(!nowhere.device());
+}
+
+QTEST_MAIN(TestAtomicFile)
+#include "tst_AtomicFile.moc"
