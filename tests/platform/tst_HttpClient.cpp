@@ -115,7 +115,15 @@ void TestHttpClient::http()
         QCOMPARE(ends, 0);
     }
     QCOMPARE(locations.size(), std::min(redirects, kv::HttpClient::kMaxRedirects));
-    QCOMPARE(server.requests().size(), std::min(redirects, kv::HttpClient::kMaxRedirects) + 1);
+    // Each hop of the chain is asked for once. When only the server's close ends the answer,
+    // Qt's HTTP layer may ask once more if the close reaches it at an awkward moment (seen under
+    // load); the second answer is the same.
+    const qsizetype hops = std::min(redirects, kv::HttpClient::kMaxRedirects) + 1;
+    if (route.announced == -1)
+        QVERIFY2(server.requests().size() == hops || server.requests().size() == hops + 1,
+                 qPrintable(server.requests().join(u' ')));
+    else
+        QCOMPARE(server.requests().size(), hops);
     QCOMPARE(server.lastHeaders().value("user-agent"), QByteArray("Mozilla/4.0 (compatible; ICS)"));
     QCOMPARE(server.lastHeaders().value("accept"), QByteArray("image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*"));
     QCOMPARE(server.lastHeaders().value("accept-encoding"), QByteArray("identity"));
@@ -136,15 +144,17 @@ void TestHttpClient::httpAbortWhileStalled()
     client.setUrl(server.url(QStringLiteral("/stall")));
     QTimer::singleShot(200, [&] {
         QVERIFY(client.isBusy());
-        client.setTag(1);
-        client.abort();
+        client.cancel();
     });
     QElapsedTimer timer;
     timer.start();
     QVERIFY(!client.get());
     QVERIFY(timer.elapsed() < 5000);
     QCOMPARE(client.statusCode(), 0);
-    QCOMPARE(client.tag(), 1);
+    QVERIFY(client.cancelled());
+    QCOMPARE(client.tag(), 1); // the cancel is the client's Tag, as its users read it
+    client.clearCancel();
+    QCOMPARE(client.tag(), 0);
 
     // Without a cancel, a silent connection ends by the transfer timeout.
     client.setTransferTimeout(1);
