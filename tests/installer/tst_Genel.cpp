@@ -102,6 +102,9 @@ void TestGenel::uninstallVersion()
     QDir().mkpath(fbDir);
     QVERIFY(FirebirdServerInstalled());
     QCOMPARE(GetUninstallVersion(QStringLiteral("fbdbserver_2_1_IS1")), QStringLiteral("2.1.3"));
+    // A quick setup leaves an installed Firebird 2.1 server alone.
+    QCOMPARE(QuickSetupParameters(false), QStringLiteral("/NOCANCEL /SILENT"));
+    QCOMPARE(QuickSetupParameters(FirebirdServerInstalled()), QStringLiteral("/NOCANCEL /SILENT /TASKS=\"!fbserver\""));
     QCOMPARE(GetUninstallVersion(QStringLiteral("Missing")), QString());
 }
 

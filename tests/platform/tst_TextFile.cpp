@@ -1,5 +1,5 @@
 // Text files in the code page: a text reads back as it was written.
-#include "IniFile.h"
+#include "TextFile.h"
 #include "TestSupport.h"
 
 #include <QTemporaryDir>
@@ -31,9 +31,9 @@ void TestTextFile::textFileReadsBackAsWritten()
     QFETCH(QByteArray, start);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.txt"));
-    QVERIFY(kv::writeTextFileAtomic(path, text, kv::IniFile::Encoding::Ansi));
+    QVERIFY(kv::writeTextFileAtomic(path, text, kv::TextEncoding::Ansi));
     QVERIFY(readFile(path).startsWith(start));
-    QCOMPARE(kv::readTextFile(path, kv::IniFile::Encoding::Ansi), text);
+    QCOMPARE(kv::readTextFile(path, kv::TextEncoding::Ansi), text);
 }
 
 QTEST_MAIN(TestTextFile)
