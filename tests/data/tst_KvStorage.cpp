@@ -6,13 +6,13 @@
 #include "KvFilterSortFile.h"
 #include "KvSettingsFile.h"
 #include "KvStorage.h"
+#include "SaveLockSupport.h"
 #include "TestSupport.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -380,20 +380,10 @@ void TestStorage::aFileAnotherProgramSavesIsLeftAlone()
         else
             kv::sortfile::saveRecord(path, record);
     };
-    kv::settings::setSaveLockWait(std::chrono::milliseconds(100));
-    const auto restoreWait = qScopeGuard([] { kv::settings::setSaveLockWait(std::chrono::seconds(3)); });
-    auto otherProgram = std::make_unique<kv::FileLock>(path);
-    QCOMPARE(otherProgram->lock(std::chrono::milliseconds(0)), kv::FileLock::Result::Locked);
-    try {
-        save();
-        QFAIL("saved over a file another program was saving");
-    } catch (const EKvFileError &e) {
-        QVERIFY2(e.Message().contains(path) && e.Message().contains(QStringLiteral("another program")),
-                 qPrintable(e.Message()));
-    }
-    QCOMPARE(readFile(path), before);
+    kvtest::expectSaveRefusedWhileLocked(path, save);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(store.Values(QStringLiteral("KPIP")).toString(), QStringLiteral("2"));
-    otherProgram.reset();
     save();
     QVERIFY(readFile(path) != before);
 }

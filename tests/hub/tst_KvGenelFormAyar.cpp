@@ -14,6 +14,7 @@
 #include "KvSettingsFile.h"
 #include "KvSkinSetting.h"
 #include "Machine.h"
+#include "SaveLockSupport.h"
 #include "TestSupport.h"
 #include "sGroupBox.h"
 #include "sSkinManagerKV.h"
@@ -23,7 +24,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QtTest>
@@ -605,19 +605,9 @@ private slots:
         const QByteArray before("[Other]\r\nA=1\r\n");
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
         QVERIFY(writeFile(path, before));
-        kv::settings::setSaveLockWait(std::chrono::milliseconds(50));
-        const auto restoreWait = qScopeGuard([] { kv::settings::setSaveLockWait(std::chrono::seconds(3)); });
-        auto otherProgram = std::make_unique<kv::FileLock>(path);
-        QCOMPARE(otherProgram->lock(std::chrono::milliseconds(0)), kv::FileLock::Result::Locked);
-        try {
-            save();
-            QFAIL("saved over a file another program was saving");
-        } catch (const EKvFileError &e) {
-            QVERIFY2(e.Message().contains(path) && e.Message().contains(QStringLiteral("another program")),
-                     qPrintable(e.Message()));
-        }
-        QCOMPARE(readFile(path), before);
-        otherProgram.reset();
+        kvtest::expectSaveRefusedWhileLocked(path, save);
+        if (QTest::currentTestFailed())
+            return;
         save();
         QVERIFY(!QFileInfo::exists(kv::FileLock::lockFileName(path)));
         if (kind != QLatin1String("sort")) // the sort file is no ini file
