@@ -1,13 +1,12 @@
 // The control panel window: the addresses it refuses, what it saves into the settings file,
 // and a settings file that cannot be written. Behind it the main window of a program folder of
 // the test's own.
-#include "AnaFormU.h"
-#include "Application.h"
 #include "Genel.h"
 #include "K_KontrolPanelBilgiU.h"
 #include "KvFormControls.h"
 #include "KvGenelU.h"
 #include "KvStorage.h"
+#include "MainWindowRig.h"
 #include "TestSupport.h"
 #include "WriteBlock.h"
 
@@ -16,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTest>
 
 // The settings file of the program folder as text.
@@ -28,23 +26,9 @@ static QString settingsText()
 class TestKontrolPanelBilgi : public QObject
 {
     Q_OBJECT
-    QTemporaryDir dir;
-    std::unique_ptr<TAnaFormF> main;
+    MainWindowRig main;
 
 private slots:
-    void initTestCase()
-    {
-        kv::app::setProgramDir(dir.path());
-        main = std::make_unique<TAnaFormF>();
-        main->TimerProgramYukle->stop(); // the windows here are driven one by one
-    }
-
-    void cleanupTestCase()
-    {
-        main.reset();
-        kv::app::setProgramDir(QString());
-    }
-
     void controlPanelRefusals_data()
     {
         QTest::addColumn<QString>("ip");

@@ -1,35 +1,19 @@
 // The install-type window: its four answers and Esc, captions that fit their buttons, and the
 // help it opens. Behind it the main window of a program folder of the test's own.
-#include "AnaFormU.h"
-#include "Application.h"
 #include "K_KurulumTipU.h"
 #include "KvFormControls.h"
+#include "MainWindowRig.h"
 #include "TestSupport.h"
 
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 class TestKurulumTip : public QObject
 {
     Q_OBJECT
-    QTemporaryDir dir;
-    std::unique_ptr<TAnaFormF> main;
+    MainWindowRig main;
 
 private slots:
-    void initTestCase()
-    {
-        kv::app::setProgramDir(dir.path());
-        main = std::make_unique<TAnaFormF>();
-        main->TimerProgramYukle->stop(); // the windows here are driven one by one
-    }
-
-    void cleanupTestCase()
-    {
-        main.reset();
-        kv::app::setProgramDir(QString());
-    }
-
     void installType_data()
     {
         QTest::addColumn<QString>("button");

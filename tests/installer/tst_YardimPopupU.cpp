@@ -1,14 +1,13 @@
 // The help menu: its topics, what the main window's help button does with each (also without a
 // web browser), and the window header of every window of the installer.
 #include "AboutU.h"
-#include "AnaFormU.h"
-#include "Application.h"
 #include "Genel.h"
 #include "K_KontrolPanelBilgiU.h"
 #include "K_KurulumTipU.h"
-#include "KVFormHeader.h"
 #include "KvFormControls.h"
+#include "KVFormHeader.h"
 #include "KvGenelU.h"
+#include "MainWindowRig.h"
 #include "TestSupport.h"
 #include "YardimPopupU.h"
 #include "YardimU.h"
@@ -18,29 +17,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QTest>
 
 class TestYardimPopup : public QObject
 {
     Q_OBJECT
-    QTemporaryDir dir;
-    std::unique_ptr<TAnaFormF> main;
+    MainWindowRig main;
 
 private slots:
-    void initTestCase()
-    {
-        kv::app::setProgramDir(dir.path());
-        main = std::make_unique<TAnaFormF>();
-        main->TimerProgramYukle->stop(); // the windows here are driven one by one
-    }
-
-    void cleanupTestCase()
-    {
-        main.reset();
-        kv::app::setProgramDir(QString());
-    }
-
     void everyWindowHasItsHeader()
     {
         TK_KurulumTipF type;

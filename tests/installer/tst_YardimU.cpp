@@ -1,35 +1,19 @@
 // The help text window opens at the top of its text, and its scroll bar shows it so.
-#include "AnaFormU.h"
-#include "Application.h"
 #include "KvFormControls.h"
+#include "MainWindowRig.h"
 #include "YardimU.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
-#include <QTemporaryDir>
 #include <QTest>
 
 class TestYardim : public QObject
 {
     Q_OBJECT
-    QTemporaryDir dir;
-    std::unique_ptr<TAnaFormF> main;
+    MainWindowRig main;
 
 private slots:
-    void initTestCase()
-    {
-        kv::app::setProgramDir(dir.path());
-        main = std::make_unique<TAnaFormF>();
-        main->TimerProgramYukle->stop(); // the windows here are driven one by one
-    }
-
-    void cleanupTestCase()
-    {
-        main.reset();
-        kv::app::setProgramDir(QString());
-    }
-
     // The help text opens at its beginning, and its scroll bar says so: the thumb is at the top
     // of the bar and stands out darker than the groove left below it (a long thumb drawn nearly
     // in the colour of the text around it, above a darker groove, reads as a thumb at the bottom).
