@@ -67,16 +67,8 @@ class TstKvGenerator : public QObject
     std::unique_ptr<kvtest::FirebirdDb> m_db;
     std::unique_ptr<kvtest::FirebirdDb> m_ibDb;
 
-    QString dumpFile() const { return m_programDir.path() + QStringLiteral("/sqlquery.txt"); }
-    void debugSwitch(bool on)
-    {
-        const QString path = m_programDir.path() + QStringLiteral("/sqldebug.txt");
-        if (on)
-            QFile(path).open(QIODevice::WriteOnly);
-        else
-            QFile::remove(path);
-        QFile::remove(dumpFile());
-    }
+    QString dumpFile() const { return kvtest::sqlDumpFile(m_programDir.path()); }
+    void debugSwitch(bool on) { kvtest::setSqlDebugSwitch(m_programDir.path(), on); }
 
 private slots:
     void initTestCase()

@@ -66,16 +66,8 @@ class TstKvKayit : public QObject
     QWidget *m_priorCtrl = nullptr;
     QWidget *m_nextCtrl = nullptr;
 
-    QString dumpFile() const { return m_programDir.path() + QStringLiteral("/sqlquery.txt"); }
-    void debugSwitch(bool on)
-    {
-        const QString path = m_programDir.path() + QStringLiteral("/sqldebug.txt");
-        if (on)
-            QFile(path).open(QIODevice::WriteOnly);
-        else
-            QFile::remove(path);
-        QFile::remove(dumpFile());
-    }
+    QString dumpFile() const { return kvtest::sqlDumpFile(m_programDir.path()); }
+    void debugSwitch(bool on) { kvtest::setSqlDebugSwitch(m_programDir.path(), on); }
 
     // A record card of table opened on the record with key.
     std::unique_ptr<TKvAdQuery> card(qint64 key, const QString &table = QStringLiteral("STOK"))

@@ -5,6 +5,7 @@
 #include <ibase.h>
 
 #include <QDir>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -63,6 +64,18 @@ void pointAtMissingSqlServer(TKvConnection &connection)
     connection.SetParam(QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
     connection.SetParam(QStringLiteral("Port"), QStringLiteral("1"));
     connection.SetParam(QStringLiteral("LoginTimeout"), QStringLiteral("2"));
+}
+
+QString sqlDumpFile(const QString &programDir) { return programDir + QStringLiteral("/sqlquery.txt"); }
+
+void setSqlDebugSwitch(const QString &programDir, bool on)
+{
+    const QString path = programDir + QStringLiteral("/sqldebug.txt");
+    if (on)
+        QFile(path).open(QIODevice::WriteOnly);
+    else
+        QFile::remove(path);
+    QFile::remove(sqlDumpFile(programDir));
 }
 
 FirebirdDb::FirebirdDb(const QStringList &schema, TKvPack pack)

@@ -22,6 +22,12 @@ int countRows(TKvConnection *connection, const QString &table, const QString &wh
 // two seconds): opening fails quickly, and the SQL dump shows the text the library sent.
 void pointAtMissingSqlServer(TKvConnection &connection);
 
+// The SQL dump ("sqlquery.txt") that queries write in programDir while the debug switch is on.
+QString sqlDumpFile(const QString &programDir);
+// Turns the debug switch ("sqldebug.txt" in programDir) on or off; either way the dump of
+// earlier statements goes.
+void setSqlDebugSwitch(const QString &programDir, bool on);
+
 // A fresh database in its own temporary folder with a connection to it through pack.
 class FirebirdDb
 {
