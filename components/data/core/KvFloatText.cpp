@@ -52,6 +52,38 @@ QString KvFloatToStr(double value)
     return sign + mantissa + u'E' + QString::number(exponent);
 }
 
+bool KvReadPointNumber(const QString &text, double &value)
+{
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double number = c.toDouble(text.trimmed(), &ok);
+    if (ok)
+        value = number;
+    return ok;
+}
+
+namespace {
+bool readLocaleNumber(const QString &text, double &value)
+{
+    bool ok = false;
+    const double number = QLocale().toDouble(text.trimmed(), &ok);
+    if (ok)
+        value = number;
+    return ok;
+}
+} // namespace
+
+bool KvReadUserNumber(const QString &text, double &value)
+{
+    return readLocaleNumber(text, value) || KvReadPointNumber(text, value);
+}
+
+bool KvReadStoredNumber(const QString &text, double &value)
+{
+    return KvReadPointNumber(text, value) || readLocaleNumber(text, value);
+}
+
 QString KvFormatFloat(double value, const QString &format, const QLocale &locale)
 {
     const QString fmt = format.section(QLatin1Char(';'), 0, 0);
