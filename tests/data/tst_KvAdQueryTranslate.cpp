@@ -1,7 +1,11 @@
-// Dialect markers and the Firebird-to-SQL-Server rewrite: pure functions over text.
+// Dialect markers and the Firebird-to-SQL-Server rewrite over text, and the Firebird side of the
+// rewrite run on real embedded Firebird databases.
 #include "KvAdQuery.h"
+#include "KvFirebird.h"
 #include "KvSqlScript.h"
 #include "KvSQLMarkers.h"
+
+#include <QSqlQuery>
 
 #include <QtTest>
 
@@ -413,6 +417,92 @@ private slots:
         QCOMPARE(once, out);
         QCOMPARE(TKvAdQuery::TranslateSQL(driver, once), once); // translating twice changes nothing more
         KvAdQueryDBIsUnicode = false;
+    }
+
+
+    // Every row that an INSERT ... SELECT writes draws a key of its own from SP_GEN_ID (a
+    // stand-in over a real generator here), in every shape of statement, as GEN_ID itself does
+    // on Firebird.
+    void generatorsDrawOneValuePerRow_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("select list") << "INSERT INTO T (ID, AD) SELECT GEN_ID(G,1), AD FROM T2" << 4;
+        QTest::newRow("derived table") << "INSERT INTO T (ID, AD) SELECT X.I, X.AD FROM (SELECT !GEN_ID(G,1) AS I, AD "
+                                          "FROM T2) X" << 4;
+        QTest::newRow("common table expression")
+            << "INSERT INTO T (ID, AD) WITH C AS (SELECT GEN_ID(G,1) AS I, AD FROM T2) SELECT I, AD FROM C" << 4;
+        QTest::newRow("union all") << "INSERT INTO T (ID, AD) SELECT GEN_ID(G,1), AD FROM T2 UNION ALL SELECT "
+                                      "GEN_ID(G,1), AD FROM T2 B" << 8;
+        QTest::newRow("select in a derived table")
+            << "INSERT INTO T (ID, AD) SELECT X.I, X.AD FROM (SELECT Y.I, Y.AD FROM (SELECT #3GEN_ID(G,1) AS I, AD "
+               "FROM T2 AS A) Y) X" << 4;
+        QTest::newRow("union in a derived table")
+            << "INSERT INTO T (ID, AD) SELECT ID, AD FROM (SELECT GEN_ID(G,1) AS ID, AD FROM T2 /* c */ \"A\" UNION ALL "
+               "SELECT 0, 'z' FROM RDB$DATABASE) X" << 5;
+        QTest::newRow("in an expression of a derived table")
+            << "INSERT INTO T (ID, AD) SELECT X.I, X.AD FROM (SELECT COALESCE(GEN_ID(G,1), 0) + 0 AS I, AD FROM T2 "
+               "CROSS JOIN RDB$DATABASE) X" << 4;
+        QTest::newRow("scalar subquery") << "INSERT INTO T (ID, AD) SELECT (SELECT GEN_ID(G,1) FROM RDB$DATABASE), AD "
+                                            "FROM T2" << 4;
+        QTest::newRow("join, group, order") << "INSERT INTO T (ID, AD) SELECT GEN_ID(G,1), A.AD FROM T2 A JOIN T2 B ON "
+                                               "A.AD=B.AD GROUP BY A.AD ORDER BY A.AD DESC" << 4;
+        QTest::newRow("update") << "UPDATE T2 SET K=GEN_ID(G,1)" << 4;
+    }
+    void generatorsDrawOneValuePerRow()
+    {
+        QFETCH(QString, statement);
+        QFETCH(int, rows);
+        kvtest::FirebirdDb db({QStringLiteral("CREATE TABLE T2 (AD VARCHAR(10), K BIGINT)"),
+                               QStringLiteral("CREATE TABLE T (ID BIGINT, AD VARCHAR(10))"),
+                               QStringLiteral("CREATE GENERATOR G"),
+                               QStringLiteral("CREATE PROCEDURE SP_GEN_ID (GEN_NAME VARCHAR(63), INCREMENT_BY INTEGER) "
+                                              "RETURNS (GEN_VALUE BIGINT) AS BEGIN EXECUTE STATEMENT 'SELECT GEN_ID(' || "
+                                              "GEN_NAME || ',' || INCREMENT_BY || ') FROM RDB$DATABASE' INTO :GEN_VALUE; "
+                                              "SUSPEND; END"),
+                               QStringLiteral("INSERT INTO T2 (AD) VALUES ('a')"), QStringLiteral("INSERT INTO T2 (AD) VALUES ('b')"),
+                               QStringLiteral("INSERT INTO T2 (AD) VALUES ('c')"), QStringLiteral("INSERT INTO T2 (AD) VALUES ('d')")});
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TKvAdQuery q;
+        q.SetConnection(db.connection());
+        q.SetSQLText(statement);
+        q.ExecSQL();
+        QSqlQuery read(db.connection()->Database());
+        const bool update = statement.startsWith(QLatin1String("UPDATE"));
+        QVERIFY(read.exec(update ? QStringLiteral("SELECT K FROM T2") : QStringLiteral("SELECT ID FROM T WHERE AD<>'z'")));
+        QSet<qint64> keys;
+        int read_ = 0;
+        while (read.next()) {
+            ++read_;
+            keys.insert(read.value(0).toLongLong());
+        }
+        const int drawn = rows - (statement.contains(QLatin1String("'z'")) ? 1 : 0);
+        QCOMPARE(read_, drawn);
+        QCOMPARE(keys.size(), drawn); // never two rows with one key
+        QVERIFY(!keys.contains(0));
+    }
+
+    // Where the translation cannot give every row its own value, it refuses the statement
+    // before anything reaches the server.
+    void generatorsRefusedWhereNoRowSource_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("derived table first") << "INSERT INTO T SELECT X.I FROM (SELECT GEN_ID(G,1) AS I FROM (SELECT AD "
+                                                "FROM T2) Y) X";
+        QTest::newRow("procedure first") << "SELECT * FROM (SELECT GEN_ID(G,1) AS I FROM P(1) UNION SELECT 1 FROM T) X";
+        QTest::newRow("common table expression first")
+            << "WITH C AS (SELECT AD FROM T2) SELECT * FROM (SELECT GEN_ID(G,1) AS I FROM C) X";
+    }
+    void generatorsRefusedWhereNoRowSource()
+    {
+        QFETCH(QString, statement);
+        try {
+            TKvAdQuery::TranslateSQL(QStringLiteral("IB"), statement);
+            QFAIL("the statement was translated");
+        } catch (const EDatabaseError &e) {
+            QVERIFY2(e.Message().contains(QLatin1String("GEN_ID(G,1) cannot give every row a value of its own")),
+                     qPrintable(e.Message()));
+        }
     }
 
     // Parameter values are data, never SQL: the statement text is translated, the values

@@ -820,22 +820,246 @@ QString firebirdWords(QString run)
     return run;
 }
 
-// GEN_ID(G,1) becomes (SELECT GEN_VALUE FROM SP_GEN_ID('G',1)).
+// Where calls stand in the queries of a text: for each call, the select (one branch of a query
+// expression) it belongs to, and whether that select is a nested one (a derived table, a common
+// table expression, a subquery, or one of the selects that UNION, EXCEPT or INTERSECT join).
+// Firebird reads an uncorrelated subquery of a nested select once for all its rows, so a
+// generator call drawn there through a subquery must name a row source of its own select. One
+// walk over the text, whatever the number of calls.
+class CallSelects
+{
+public:
+    struct Select {
+        bool nested = false;
+        QString source;  // the name (alias) of the select's first row source; empty: none found
+        QString refusal; // why no such name can be given (a derived table, a procedure, no FROM)
+    };
+
+    // calls: positions in s, in increasing order, each in code.
+    CallSelects(const QString &s, const KvSqlCode &code, const std::vector<qsizetype> &calls)
+        : m_s(s), m_code(code)
+    {
+        walk(calls);
+    }
+    const Select &at(size_t call) const { return m_selects[call]; }
+
+private:
+    struct Frame {
+        qsizetype contentStart;       // behind the bracket, or the statement's start
+        bool query = false;           // a bracketed query (derived table, CTE or subquery)
+        std::vector<qsizetype> froms; // the first FROM of each branch at this level (-1: none yet)
+    };
+    struct CallAt {
+        size_t frame; // index into m_frames
+        size_t branch;
+    };
+
+    bool wordAt(qsizetype i, QLatin1String word) const
+    {
+        const qsizetype n = m_s.size();
+        return QStringView(m_s).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0
+               && m_code.isCodeSpan(i, word.size()) && (i == 0 || !isNameChar(m_s.at(i - 1)))
+               && (i + word.size() >= n || !isNameChar(m_s.at(i + word.size())));
+    }
+    static bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+
+    // The first place at or after i that is neither blank nor comment.
+    qsizetype skipBlanks(qsizetype i) const
+    {
+        const qsizetype n = m_s.size();
+        while (i < n) {
+            if (m_s.at(i).isSpace()) {
+                ++i;
+                continue;
+            }
+            qsizetype end = i + 1;
+            if (kvSqlRegionAt(m_s, i, &end) != KvSqlRegion::Comment)
+                break;
+            i = end;
+        }
+        return i;
+    }
+    // A name at i (a word or a quoted name); empty when none stands there.
+    QString nameAt(qsizetype i, qsizetype *end) const
+    {
+        const qsizetype n = m_s.size();
+        if (i >= n)
+            return QString();
+        qsizetype e = i;
+        if (m_s.at(i) == QLatin1Char('"')) {
+            kvSqlRegionAt(m_s, i, &e);
+        } else {
+            if (!m_s.at(i).isLetter() && m_s.at(i) != QLatin1Char('_'))
+                return QString();
+            while (e < n && isNameChar(m_s.at(e)))
+                ++e;
+        }
+        *end = e;
+        return m_s.mid(i, e - i);
+    }
+
+    // The row source that a select's FROM at from names first: its alias, else its name.
+    Select sourceAt(qsizetype from) const
+    {
+        static const QStringList notAliases{
+            QStringLiteral("WHERE"), QStringLiteral("JOIN"), QStringLiteral("LEFT"), QStringLiteral("RIGHT"),
+            QStringLiteral("INNER"), QStringLiteral("FULL"), QStringLiteral("CROSS"), QStringLiteral("NATURAL"),
+            QStringLiteral("OUTER"), QStringLiteral("ON"), QStringLiteral("GROUP"), QStringLiteral("ORDER"),
+            QStringLiteral("HAVING"), QStringLiteral("UNION"), QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT"),
+            QStringLiteral("PLAN"), QStringLiteral("ROWS"), QStringLiteral("FOR"), QStringLiteral("INTO"),
+            QStringLiteral("WINDOW"), QStringLiteral("FETCH"), QStringLiteral("OFFSET")};
+        Select select;
+        select.nested = true;
+        if (from < 0) {
+            select.refusal = QStringLiteral("its select has no FROM");
+            return select;
+        }
+        qsizetype end = 0;
+        const qsizetype at = skipBlanks(from + 4);
+        const QString name = nameAt(at, &end);
+        if (name.isEmpty()) {
+            select.refusal = QStringLiteral("its select reads a derived table first");
+            return select;
+        }
+        if (m_cteNames.contains(name.toUpper())) {
+            select.refusal = QStringLiteral("its select reads the common table expression %1 first").arg(name);
+            return select;
+        }
+        qsizetype next = skipBlanks(end);
+        if (next < m_s.size() && m_s.at(next) == QLatin1Char('(')) {
+            select.refusal = QStringLiteral("its select reads the procedure %1 first").arg(name);
+            return select;
+        }
+        select.source = name;
+        if (wordAt(next, QLatin1String("AS")))
+            next = skipBlanks(next + 2);
+        const QString alias = nameAt(next, &end);
+        if (!alias.isEmpty() && !notAliases.contains(alias.toUpper()))
+            select.source = alias;
+        return select;
+    }
+
+    void walk(const std::vector<qsizetype> &calls)
+    {
+        static const QLatin1String setOperators[] = {QLatin1String("UNION"), QLatin1String("EXCEPT"),
+                                                     QLatin1String("INTERSECT")};
+        const qsizetype n = m_s.size();
+        std::vector<size_t> stack{newFrame(0, false)};
+        std::vector<CallAt> placed;
+        size_t next = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (next < calls.size() && i == calls[next]) {
+                size_t k = stack.size() - 1;
+                while (k > 0 && !m_frames[stack[k]].query)
+                    --k;
+                placed.push_back({stack[k], m_frames[stack[k]].froms.size() - 1});
+                ++next;
+            }
+            if (!m_code.isSyntax(i))
+                continue;
+            const QChar c = m_s.at(i);
+            if (c == QLatin1Char('(')) {
+                const qsizetype inside = skipBlanks(i + 1);
+                const bool query = wordAt(inside, QLatin1String("SELECT")) || wordAt(inside, QLatin1String("WITH"));
+                if (query)
+                    noteCteName(i);
+                stack.push_back(newFrame(i + 1, query));
+            } else if (c == QLatin1Char(')')) {
+                if (stack.size() > 1)
+                    stack.pop_back();
+            } else if (c == QLatin1Char(';') && stack.size() == 1) {
+                stack[0] = newFrame(i + 1, false);
+            } else if (isNameChar(c) && (i == 0 || !isNameChar(m_s.at(i - 1)))) {
+                Frame &frame = m_frames[stack.back()];
+                if (wordAt(i, QLatin1String("FROM")) && frame.froms.back() < 0)
+                    frame.froms.back() = i;
+                for (const QLatin1String op : setOperators)
+                    if (wordAt(i, op))
+                        frame.froms.push_back(-1);
+            }
+        }
+        for (const CallAt &call : placed) {
+            const Frame &frame = m_frames[call.frame];
+            if (!frame.query && frame.froms.size() == 1)
+                m_selects.push_back(Select());
+            else
+                m_selects.push_back(sourceAt(frame.froms[call.branch]));
+        }
+    }
+
+    size_t newFrame(qsizetype contentStart, bool query)
+    {
+        m_frames.push_back(Frame{contentStart, query, {-1}});
+        return m_frames.size() - 1;
+    }
+
+    // "name AS (SELECT ..." names a common table expression.
+    void noteCteName(qsizetype open)
+    {
+        qsizetype i = open - 1;
+        while (i >= 0 && m_s.at(i).isSpace())
+            --i;
+        if (i < 1 || !wordAt(i - 1, QLatin1String("AS")))
+            return;
+        i -= 2;
+        while (i >= 0 && m_s.at(i).isSpace())
+            --i;
+        qsizetype start = i;
+        while (start >= 0 && isNameChar(m_s.at(start)))
+            --start;
+        if (start < i)
+            m_cteNames.insert(m_s.mid(start + 1, i - start).toUpper());
+    }
+
+    const QString &m_s;
+    const KvSqlCode &m_code;
+    std::vector<Frame> m_frames;
+    std::vector<Select> m_selects;
+    QSet<QString> m_cteNames;
+};
+
+// GEN_ID(G,1) becomes (SELECT GEN_VALUE FROM SP_GEN_ID('G',1)). Firebird reads such a subquery
+// once for all the rows of a nested select (a derived table, a common table expression, a
+// subquery, a select joined by UNION, EXCEPT or INTERSECT) unless it refers to that select's
+// rows, so there the call names the select's first row source:
+// (SELECT GEN_VALUE FROM SP_GEN_ID('G',1) WHERE A.RDB$DB_KEY IS NOT DISTINCT FROM A.RDB$DB_KEY),
+// and every row draws a value of its own, as GEN_ID itself does. A nested select whose first
+// source has no such key (a derived table, a procedure, a common table expression) is refused.
 void rewriteFirebirdGenerators(QString &s)
 {
     if (!s.contains(QLatin1String("GEN_ID(")))
         return;
     const KvSqlCode code(s);
+    std::vector<qsizetype> calls;
+    for (qsizetype a = code.find(u"GEN_ID(", 0); a >= 0; a = code.find(u"GEN_ID(", a + 1)) {
+        if (a >= 3 && QStringView(s).mid(a - 3, 3) == QLatin1String("SP_"))
+            break;
+        calls.push_back(a);
+    }
+    if (calls.empty())
+        return;
+    const CallSelects selects(s, code, calls);
     ForwardFind commaAt([&](qsizetype from) { return code.findSyntax(QLatin1Char(','), from); });
     rewriteOccurrences(s, code, QLatin1String("GEN_ID("), [&](qsizetype a) {
         if (a >= 3 && QStringView(s).mid(a - 3, 3) == QLatin1String("SP_"))
             return Rewrite::end();
+        const auto placed = std::lower_bound(calls.begin(), calls.end(), a);
+        if (placed == calls.end() || *placed != a)
+            return Rewrite::end();
+        const CallSelects::Select &select = selects.at(size_t(placed - calls.begin()));
         const qsizetype close = code.closeOf(a + 6);
         const qsizetype comma = commaAt(a + 7);
         if (close < 0 || comma < 0 || comma > close)
             return Rewrite::keep(a + 7); // malformed call: left as written
-        const QString call = QLatin1String("(SELECT GEN_VALUE FROM SP_GEN_ID('") + s.mid(a + 7, comma - a - 7)
-                             + QLatin1Char('\'') + s.mid(comma, close - comma) + QLatin1String("))");
+        if (!select.refusal.isEmpty())
+            throw EDatabaseError(QStringLiteral("%1 cannot give every row a value of its own: %2. Name a table or "
+                                                "view first in the FROM of that select.")
+                                     .arg(s.mid(a, close + 1 - a), select.refusal));
+        QString call = QLatin1String("(SELECT GEN_VALUE FROM SP_GEN_ID('") + s.mid(a + 7, comma - a - 7)
+                       + QLatin1Char('\'') + s.mid(comma, close - comma) + QLatin1Char(')');
+        if (select.nested)
+            call += QStringLiteral(" WHERE %1.RDB$DB_KEY IS NOT DISTINCT FROM %1.RDB$DB_KEY").arg(select.source);
+        call += QLatin1Char(')');
         return Rewrite::replace(a, close + 1, call);
     });
 }
