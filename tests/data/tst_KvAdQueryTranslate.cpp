@@ -4,6 +4,7 @@
 #include "KvFirebird.h"
 #include "KvSqlScript.h"
 #include "KvSQLMarkers.h"
+#include "TSqlReader.h"
 
 #include <QSqlQuery>
 
@@ -387,6 +388,27 @@ private slots:
             << "DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT\n"
                "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
                "INSERT INTO T VALUES (@GEN_VALUE2,'GEN_ID(G,1)')\n";
+        // Line ends inside literals stay exactly as written; so do the statement's own.
+        QTest::newRow("line ends in literals of inserts")
+            << "MSSQL" << false << "INSERT INTO T (A) VALUES ('x\r\ny')\r\nINSERT INTO T (A) VALUES ('a\rb\nc')"
+            << "DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT\n"
+               "INSERT INTO T (A) VALUES ('x\r\ny')\r\nINSERT INTO T (A) VALUES ('a\rb\nc')\n";
+        QTest::newRow("line ends in a literal beside a document number")
+            << "MSSQL" << false << "UPDATE F SET NO=GM_FISNOURET('ST')), AD='x\r\ny'\r\nWHERE ID=1"
+            << "DECLARE @GM_FISNO BIGINT;\n\n"
+               "EXECUTE FISNO_URET @FISTIPI='ST',@FIS_NO=@GM_FISNO OUTPUT\n"
+               "UPDATE F SET NO=@GM_FISNO, AD='x\r\ny'\r\nWHERE ID=1\n";
+        QTest::newRow("a generator after a literal with a line end")
+            << "MSSQL" << false << "INSERT INTO T (A, ID) VALUES ('x\r\nINSERT INTO', GEN_ID(G,1))"
+            << "DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT\n"
+               "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
+               "INSERT INTO T (A, ID) VALUES ('x\r\nINSERT INTO', @GEN_VALUE2)\n";
+        QTest::newRow("week and weekday") << "MSSQL" << false << "EXTRACT(WEEK FROM D)+EXTRACT(WEEKDAY FROM D)"
+                                          << "DATEPART(ISO_WEEK,D)+((DATEDIFF(DAY,-1,D)%7+7)%7)";
+        QTest::newRow("one row table, quoted alias") << "MSSQL" << false << "SELECT 1 FROM RDB$DATABASE \"R\""
+                                                     << "SELECT 1 FROM (SELECT 1 AS ONE_ROW) \"R\"";
+        QTest::newRow("one row table, alias after a comment")
+            << "MSSQL" << false << "SELECT 1 FROM RDB$DATABASE /* c */ AS R" << "SELECT 1 FROM (SELECT 1 AS ONE_ROW) /* c */ AS R";
         QTest::newRow("recursive after a literal") << "MSSQL" << false << "SELECT 'WITH RECURSIVE ';\nWITH RECURSIVE A AS (B)"
                                                    << "SELECT 'WITH RECURSIVE ';\nWITH A AS (B)";
         QTest::newRow("markers inside a literal") << "MSSQL" << false << "X STARTING WITH 'A#004 #004'"
@@ -403,7 +425,7 @@ private slots:
         QTest::newRow("variable mark twice, ib") << "IB" << false << "#3#3GEN_ID(" << "GEN_ID(";
         QTest::newRow("a word joined by markers") << "MSSQL" << false << "FI#002#002RST" << "TOP";
         QTest::newRow("a function joined by a rewrite") << "MSSQL" << false << "SAYIYUVARLAEXTRACT(WEEKDAY FROM D)"
-                                                        << "dbo.SAYIYUVARLA1(DATEPART(WEEKDAY,D)-1)";
+                                                        << "dbo.SAYIYUVARLA1((DATEDIFF(DAY,-1,D)%7+7)%7)";
         QTest::newRow("markers joined across passes") << "MSSQL" << false << "A#0#00302B" << "AB";
     }
     void translate()
@@ -501,6 +523,91 @@ private slots:
             QFAIL("the statement was translated");
         } catch (const EDatabaseError &e) {
             QVERIFY2(e.Message().contains(QLatin1String("GEN_ID(G,1) cannot give every row a value of its own")),
+                     qPrintable(e.Message()));
+        }
+    }
+
+
+    // The reader of SQL Server text tells apart the texts the server runs as written from the
+    // ways a rewrite goes wrong.
+    void tsqlReader_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("sound") << "DECLARE @GEN_ROWS1 BIGINT = (SELECT COUNT(*) FROM (SELECT 1 AS GEN_ROW FROM T2 "
+                                  "WHERE A='x;(') GEN_ROWS)\nSELECT [a b], \"c\" FROM T -- done (" << "";
+        QTest::newRow("comment swallows a bracket")
+            << "DECLARE @GEN_ROWS1 BIGINT = (SELECT COUNT(*) FROM (SELECT 1 AS GEN_ROW FROM T2 -- new) GEN_ROWS)"
+            << "a bracket is left open";
+        QTest::newRow("terminator in a count")
+            << "DECLARE @GEN_ROWS1 BIGINT = (SELECT COUNT(*) FROM (SELECT 1 AS GEN_ROW FROM T2; -- x\n) GEN_ROWS)"
+            << "a \";\" stands inside brackets";
+        QTest::newRow("doubled alias") << "SELECT 1 FROM (SELECT 1 AS ONE_ROW) AS RDB_DATABASE \"R\""
+                                       << "a derived table has two aliases";
+        QTest::newRow("no alias") << "SELECT 1 FROM (SELECT 1 AS ONE_ROW) WHERE 1=1" << "a derived table has no alias";
+        QTest::newRow("untranslated row generator")
+            << "SELECT COUNT(*) FROM (SELECT 1 AS GEN_ROW FROM (SELECT !GEN_ID(G,1) AS I FROM T2) X) GEN_ROWS"
+            << "\"!\" is left";
+        QTest::newRow("week") << "SELECT DATEPART(WEEK,D)" << "DATEPART(WEEK) follows the login's DATEFIRST";
+        QTest::newRow("weekday") << "SELECT (DATEPART(WEEKDAY,D)-1)" << "DATEPART(WEEKDAY) follows the login's DATEFIRST";
+        QTest::newRow("weekday with datefirst") << "SELECT (DATEPART(WEEKDAY,D)+@@DATEFIRST-1)%7" << "";
+        QTest::newRow("open literal") << "SELECT 'x" << "a string literal is left open";
+        QTest::newRow("concatenation") << "SELECT A||B" << "Firebird's || is left";
+        QTest::newRow("marker") << "SELECT 'AB#004'" << "a dialect marker is left";
+    }
+    void tsqlReader()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, problem);
+        const QString found = kvtest::tsqlProblem(text);
+        if (problem.isEmpty())
+            QCOMPARE(found, QString());
+        else
+            QVERIFY2(found.contains(problem), qPrintable(found));
+    }
+
+    // Firebird-dialect statements whose SQL Server text the server parses and runs as written:
+    // the row counts of row-mode generators, the one-row table with the writer's alias, EXTRACT
+    // with results that no login setting changes.
+    void sqlServerTextParses_data()
+    {
+        QTest::addColumn<QString>("in");
+        QTest::newRow("count before a line comment")
+            << "INSERT INTO T (ID, AD) SELECT !GEN_ID(G,1), AD FROM T2 -- new rows";
+        QTest::newRow("count before a terminator and a comment")
+            << "INSERT INTO T (ID, AD) SELECT !GEN_ID(G,1), AD FROM T2; -- new rows\nUPDATE T SET AD='x';";
+        QTest::newRow("count with a comment inside")
+            << "INSERT INTO T (ID, AD) SELECT !GEN_ID(G,1), AD -- the name\nFROM T2 /* all */ WHERE AD<>'(' ORDER BY AD;";
+        QTest::newRow("count over lines ending in CR LF")
+            << "INSERT INTO T (ID, AD) SELECT !GEN_ID(G,1), AD\r\nFROM T2\r\nWHERE AD='a\r\nb';\r\n";
+        QTest::newRow("quoted alias") << "SELECT 1 FROM RDB$DATABASE \"R\"";
+        QTest::newRow("alias after a comment") << "SELECT 1 FROM RDB$DATABASE /* one row */ R WHERE 1=1";
+        QTest::newRow("alias after a line comment") << "SELECT 1 FROM RDB$DATABASE -- one row\nAS R";
+        QTest::newRow("no alias before a comment") << "SELECT 1 FROM RDB$DATABASE /* R */ WHERE 1=1";
+        QTest::newRow("extract week and weekday")
+            << "SELECT EXTRACT(WEEK FROM D), EXTRACT(WEEKDAY FROM D), EXTRACT(YEARDAY FROM D) FROM T";
+        QTest::newRow("a script") << "SELECT FIRST 1 A||'x' FROM T WHERE B STARTING WITH 'AB#004 #004';\n"
+                                     "UPDATE T SET K=SUBSTRING(AD FROM 1 FOR 3) WHERE #001D#001>'1.Jan.2020';";
+    }
+    void sqlServerTextParses()
+    {
+        QFETCH(QString, in);
+        const QString out = TKvAdQuery::TranslateSQL(QStringLiteral("MSSQL"), in);
+        QCOMPARE(kvtest::tsqlProblem(out), QString());
+        QCOMPARE(TKvAdQuery::TranslateSQL(QStringLiteral("MSSQL"), out), out);
+    }
+
+    // A row-mode generator numbers the rows of the INSERT's own select; inside a derived table
+    // or subquery its numbers would not be the inserted rows', so the translation refuses it.
+    void rowGeneratorInANestedSelectRefused()
+    {
+        try {
+            TKvAdQuery::TranslateSQL(QStringLiteral("MSSQL"),
+                                     QStringLiteral("INSERT INTO T (ID, AD) SELECT X.I, X.AD FROM (SELECT !GEN_ID(G,1) "
+                                                    "AS I, AD FROM T2) X"));
+            QFAIL("the statement was translated");
+        } catch (const EDatabaseError &e) {
+            QVERIFY2(e.Message().startsWith(QLatin1String("!GEN_ID(G,1) numbers the rows of the INSERT's own select")),
                      qPrintable(e.Message()));
         }
     }
