@@ -30,6 +30,7 @@ private slots:
     void panelDialog_data();
     void panelDialog();
     void panelPopup();
+    void panelShownInASecondPopupStaysOnItsForm();
     void f2OnTimeStampOpensTheDatePanel();
     void memoPanelRemembersItsSize();
     void memoPanelWritesTheText();
@@ -151,6 +152,54 @@ void TestKvGenelPopup::panelPopup()
     popup = K_PanelPopupFormF.data();
     delete genel;
     QVERIFY(!popup);
+    QCOMPARE(panel->parentWidget(), &form);
+}
+
+void TestKvGenelPopup::panelShownInASecondPopupStaysOnItsForm()
+{
+    ScriptedDialogs dialogs;
+    dialogs.anyModal = [](QDialog *) { return 1; };
+    QWidget form;
+    form.resize(400, 300);
+    auto *anchor = new QLineEdit(&form);
+    anchor->setGeometry(10, 10, 100, 20);
+    QPointer<QWidget> panel = new QWidget(&form);
+    panel->resize(180, 90);
+    panel->hide();
+    form.show();
+
+    // The panel goes from the first popup into a second one while the first is open; the
+    // first one closes (it lost the activation) without taking the panel back.
+    g.PanelPopupGoster(panel, anchor, "Bir", true, true);
+    QPointer<TK_PanelPopupFormF> first = K_PanelPopupFormF.data();
+    g.PanelPopupGoster(panel, anchor, "İki", true, true);
+    QPointer<TK_PanelPopupFormF> second = K_PanelPopupFormF.data();
+    QVERIFY(first != second);
+    QCOMPARE(panel->parentWidget(), second.data());
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!first);
+    QVERIFY(panel);
+    QCOMPARE(panel->parentWidget(), second.data());
+    QVERIFY(panel->isVisible());
+
+    // Closing the second gives it back to its form, where it stays.
+    second->Kapat->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!second);
+    QVERIFY(panel);
+    QCOMPARE(panel->parentWidget(), &form);
+
+    // A third showing works, and so does the panel dialog on a panel a popup holds.
+    g.PanelPopupGoster(panel, anchor, "Üç", true, false);
+    QPointer<TK_PanelPopupFormF> third = K_PanelPopupFormF.data();
+    QCOMPARE(panel->parentWidget(), third.data());
+    QCOMPARE(g.PanelFormGoster(panel, "Dört", true, true), 1);
+    QCOMPARE(panel->parentWidget(), &form);
+    if (third)
+        third->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(panel);
     QCOMPARE(panel->parentWidget(), &form);
 }
 
