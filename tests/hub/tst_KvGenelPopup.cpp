@@ -17,6 +17,7 @@
 
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 class TestKvGenelPopup : public QObject
@@ -32,6 +33,7 @@ private slots:
     void panelPopup();
     void panelShownInASecondPopupStaysOnItsForm();
     void f2OnTimeStampOpensTheDatePanel();
+    void datePanelRefusesTextThatIsNoDate();
     void memoPanelRemembersItsSize();
     void memoPanelWritesTheText();
     void memoPanelOfAReadOnlyColumn();
@@ -231,6 +233,42 @@ void TestKvGenelPopup::f2OnTimeStampOpensTheDatePanel()
     m_grid->SetReadOnly(true);
     QTest::keyClick(m_grid, Qt::Key_F2);
     QCOMPARE(dialogs.modalShown.size(), 1); // nothing on a read-only grid
+}
+
+// "Tamam" on the date panel with text that is no date: the message, the panel stays open and
+// the field keeps its date and time; a date typed then is written with the time kept.
+void TestKvGenelPopup::datePanelRefusesTextThatIsNoDate()
+{
+    ScriptedDialogs dialogs;
+    QList<int> results;
+    QStringList messages;
+    dialogs.anyModal = [&](QDialog *d) {
+        auto *date = d->findChild<TsDBDateEdit *>(QStringLiteral("sDBDateEdit1"));
+        auto *ok = d->findChild<QPushButton *>(QStringLiteral("sButton1"));
+        date->SetShortDateFormat(QStringLiteral("dd.MM.yyyy"));
+        date->setCursorPosition(0);
+        QTest::keyClicks(date, QStringLiteral("31022026"));
+        ok->click();
+        results << d->result();
+        messages = dialogs.texts();
+        date->selectAll();
+        QTest::keyClicks(date, QStringLiteral("07022021"));
+        ok->click();
+        results << d->result();
+        return d->result();
+    };
+    m_grid->SetTStampControlsList({QStringLiteral("ZAMAN")});
+    m_grid->SetColumns({{QStringLiteral("ID"), QString(), QColor(), true},
+                        {QStringLiteral("ZAMAN"), QStringLiteral("Zaman"), QColor(), true}});
+    openGrid();
+    m_grid->SetSelectedIndex(1);
+    QCOMPARE(m_query->State(), dsBrowse);
+    QTest::keyClick(m_grid, Qt::Key_F2);
+    QCOMPARE(dialogs.modalShown.size(), 1);
+    QCOMPARE(messages, QStringList{QStringLiteral("Invalid date")});
+    QCOMPARE(results, (QList<int>{QDialog::Rejected, QDialog::Accepted}));
+    QCOMPARE(m_query->FieldByName(QStringLiteral("ZAMAN"))->AsDateTime(), QDateTime(QDate(2021, 2, 7), QTime(9, 5)));
+    m_query->Cancel();
 }
 
 void TestKvGenelPopup::memoPanelRemembersItsSize()
