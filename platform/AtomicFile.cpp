@@ -1,13 +1,20 @@
 #include "AtomicFile.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStorageInfo>
 
 #include <cerrno>
 #include <cstdio>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace kv {
 
@@ -154,6 +161,46 @@ protected:
     }
 };
 
+namespace {
+
+// How long a temporary file of ours must have stood unchanged before it counts as left behind
+// (a writer keeps writing into its file, and holds its lock besides).
+constexpr qint64 kLeftoverAgeMs = 10 * 1000;
+
+// Marks an open temporary file as in use: a lock on it lasts while the writing process lives.
+void markInUse(QFile &file)
+{
+    ::flock(file.handle(), LOCK_EX | LOCK_NB);
+}
+
+// Removes a temporary file of an earlier run: a plain file, unchanged for a while, that no live
+// process holds the lock of.
+void removeIfLeftOver(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.isSymLink() || info.lastModified().msecsTo(QDateTime::currentDateTime()) < kLeftoverAgeMs)
+        return;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        ::unlink(QFile::encodeName(path).constData());
+    ::close(fd);
+}
+
+} // namespace
+
+void PendingFile::removeLeftovers(const QString &target)
+{
+    const QFileInfo info(target);
+    const QRegularExpression own(QStringLiteral("^%1\\.[0-9a-f]{8}\\.part$")
+                                     .arg(QRegularExpression::escape(info.fileName())));
+    const QDir folder = info.absoluteDir();
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (own.match(name).hasMatch())
+            removeIfLeftOver(folder.filePath(name));
+}
+
 PendingFile::PendingFile(const QString &target) : m_target(target) {}
 
 PendingFile::~PendingFile() { discard(); }
@@ -172,6 +219,7 @@ void PendingFile::discard()
 bool PendingFile::open(QString *error)
 {
     discard();
+    removeLeftovers(m_target);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = QStringLiteral("%1.%2.part")
                                  .arg(m_target)
@@ -179,6 +227,7 @@ bool PendingFile::open(QString *error)
         auto file = std::make_unique<Device>(name);
         errno = 0;
         if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            markInUse(*file);
             m_file = std::move(file);
             return true;
         }

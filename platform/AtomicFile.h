@@ -34,6 +34,8 @@ bool replaceFile(const QString &source, const QString &target, QString *error = 
 // until then, and when the object goes without a commit, whatever stood at the target stays as
 // it was and the temporary file is removed. A link at the target is replaced, never written
 // through (QSaveFile would follow it). For writers that stream, such as downloads.
+// The temporary file is locked while it is written; a process killed meanwhile leaves it behind,
+// and the next open() for the same target removes such leftovers (see removeLeftovers).
 class PendingFile
 {
 public:
@@ -53,6 +55,11 @@ public:
     // with the reason in error (may be null); the temporary file is then removed and the target
     // stays as it was.
     bool commit(QString *error = nullptr);
+
+    // Removes what earlier runs killed while writing left beside target: files named as this
+    // class names its temporary files for target (target, ".", 8 hex digits, ".part"), plain
+    // files unchanged for 10 seconds that no live process holds the lock of. Nothing else.
+    static void removeLeftovers(const QString &target);
 
 private:
     class Device;
