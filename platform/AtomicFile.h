@@ -4,6 +4,12 @@
 // written, a full disk seen at the flush, a source that cannot be read) leaves the old file as
 // it was and removes the temporary one.
 //
+// The temporary file is named "<file>.XXXXXX" where the file system cannot make an unnamed one;
+// it carries a mark of its own (the extended attribute "user.korvantu.pending") and a lock while
+// it is written. One that a killed process left (marked, its lock held by nobody) is removed
+// by the next write of the same file; files without the mark (a user's "settings.ini.backup")
+// are never touched.
+//
 // The reasons given on failure are the system's (such as "No space left on device"), never
 // empty: Qt leaves its own reason empty when the disk takes only part of a write, so the error
 // code of the failed call is read as well.

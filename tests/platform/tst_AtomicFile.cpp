@@ -14,6 +14,8 @@
 
 #include <cerrno>
 
+#include <sys/xattr.h>
+
 class TestAtomicFile : public QObject
 {
     Q_OBJECT
@@ -22,6 +24,7 @@ private slots:
     void atomicWritesFailingAtTheDiskKeepOldFile();
     void pendingFileReplacesOnlyWhenComplete();
     void pendingFileRemovesLeftoversOfKilledRuns();
+    void atomicWriteRemovesItsOwnLeftovers();
 };
 
 void TestAtomicFile::atomicWritesFailingAtTheDiskKeepOldFile_data() { fullDiskRows(); }
@@ -199,6 +202,46 @@ void TestAtomicFile::pendingFileRemovesLeftoversOfKilledRuns()
     left.sort();
     expected.sort();
     QCOMPARE(left, expected);
+}
+
+// Where the file system makes no unnamed files, a save killed while it wrote leaves
+// "<file>.XXXXXX" beside the file. The next save of that file removes those that carry the
+// library's mark and that no live process holds; a user's file of such a name stays.
+void TestAtomicFile::atomicWriteRemovesItsOwnLeftovers()
+{
+    const QString flock = QStandardPaths::findExecutable(QStringLiteral("flock"));
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("FilterSort.Ini"));
+    writeFile(target, "earlier");
+    const auto put = [&](const QString &name, bool marked) {
+        const QString path = dir.filePath(name);
+        writeFile(path, "part of a save");
+        if (marked && ::setxattr(QFile::encodeName(path).constData(), "user.korvantu.pending", "1", 1, 0) != 0)
+            QSKIP("this file system keeps no extended attributes");
+    };
+    put(QStringLiteral("FilterSort.Ini.Ab3dE9"), true); // left by a killed save
+    put(QStringLiteral("FilterSort.Ini.backup"), false); // the user's
+    put(QStringLiteral("FilterSort.Ini.q8Rt2w"), true);  // a live save's
+    put(QStringLiteral("Other.Ini.Ab3dE9"), true);      // another file's
+    QProcess live;
+    if (!flock.isEmpty()) {
+        live.start(flock, {QStringLiteral("-n"), QStringLiteral("-o"), dir.filePath(QStringLiteral("FilterSort.Ini.q8Rt2w")),
+                           QStringLiteral("sleep"), QStringLiteral("5")});
+        QVERIFY(live.waitForStarted());
+        QTest::qWait(200);
+    }
+
+    QVERIFY(kv::writeFileAtomic(target, "new"));
+    live.kill();
+    live.waitForFinished();
+    QCOMPARE(readFile(target), QByteArray("new"));
+    QVERIFY(::getxattr(QFile::encodeName(target).constData(), "user.korvantu.pending", nullptr, 0) < 0);
+    QStringList expected{QStringLiteral("FilterSort.Ini"), QStringLiteral("FilterSort.Ini.backup"),
+                         QStringLiteral("Other.Ini.Ab3dE9")};
+    if (!flock.isEmpty())
+        expected << QStringLiteral("FilterSort.Ini.q8Rt2w");
+    expected.sort();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name), expected);
 }
 
 QTEST_MAIN(TestAtomicFile)
