@@ -39,24 +39,20 @@ LockFileState stateOf(const QString &lockFile)
 
 } // namespace
 
-// A lock file that names no owner (empty, or cut short: its maker was killed between making it
-// and writing into it) is held by nobody, yet QLockFile would wait its stale time (30 s) for it.
-// It is taken over when it stays so for a moment and no process holds the lock on it (QLockFile
-// removes it only then).
-bool FileLock::removeOwnerless()
+bool removeOwnerlessLock(QLockFile &lock)
 {
     qint64 pid = 0;
     QString host, app;
-    const QString lockFile = m_lock.fileName();
+    const QString lockFile = lock.fileName();
     const LockFileState before = stateOf(lockFile);
-    if (!before.regular || m_lock.getLockInfo(&pid, &host, &app))
+    if (lock.isLocked() || !before.regular || lock.getLockInfo(&pid, &host, &app))
         return false;
     QThread::msleep(ownerlessGraceMs);
     const LockFileState after = stateOf(lockFile);
     if (!after.regular || after.size != before.size || after.modified != before.modified
-        || m_lock.getLockInfo(&pid, &host, &app))
+        || lock.getLockInfo(&pid, &host, &app))
         return false;
-    return m_lock.removeStaleLockFile();
+    return lock.removeStaleLockFile();
 }
 
 FileLock::Result FileLock::lock(std::chrono::milliseconds wait)
@@ -75,7 +71,7 @@ FileLock::Result FileLock::lock(std::chrono::milliseconds wait)
         const LockFileState state = stateOf(m_lock.fileName());
         if (state.exists && !state.regular)
             return Result::NotALockFile; // a folder (or the like) that no holder will let go
-        if (removeOwnerless())
+        if (removeOwnerlessLock(m_lock))
             continue;
         const qint64 left = deadline.remainingTime();
         if (left <= 0)

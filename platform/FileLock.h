@@ -45,9 +45,14 @@ public:
     static QString lockFileName(const QString &fileName);
 
 private:
-    bool removeOwnerless();
-
     QLockFile m_lock;
 };
+
+// Removes the file of lock (not held by this object) when it names no owner: empty, or cut
+// short, as a process killed between making it and writing its name into it leaves it. QLockFile
+// would wait its stale time for it (30 s; for ever with a stale time of 0). It is removed only
+// when it stays so for a moment (20 ms) and no process holds the lock on it. Returns whether it
+// was removed; the caller then tries the lock again.
+bool removeOwnerlessLock(QLockFile &lock);
 
 } // namespace kv
