@@ -403,6 +403,8 @@ private slots:
         QTest::newRow("gif cut before its end block") << gif.chopped(2) << "" << QSize();
         const QByteArray icon = encoded(sample(16, 16), "ICO");
         QTest::newRow("icon cut") << icon.chopped(20) << "" << QSize();
+        QTest::newRow("metafile cut") << drawnWmf().chopped(10) << "" << QSize();
+        QTest::newRow("enhanced metafile cut") << drawnEmf().chopped(10) << "" << QSize();
         QTest::newRow("truncated jpeg") << jpeg.left(jpeg.size() / 2) << "" << QSize();
         QTest::newRow("jpeg header of 48656 x 65281") << withJpegSize(jpeg, 48656, 65281) << "" << QSize();
         QTest::newRow("jpeg with garbage inside") << jpeg.left(300) + pseudoRandom(200) + jpeg.mid(500) << ""

@@ -246,7 +246,10 @@ void TMetafile::LoadFromStream(const QByteArray &data)
     const char *p = data.constData();
     qint64 width = 0, height = 0;
     if (data.size() >= 88 && qFromLittleEndian<quint32>(p) == 1 && qFromLittleEndian<quint32>(p + 40) == 0x464D4520) {
-        // Enhanced metafile: the header record's bounds in device units, both edges inside.
+        // Enhanced metafile: the header record's bounds in device units, both edges inside. Its
+        // size in bytes says where it ends: one cut short is refused.
+        if (qFromLittleEndian<quint32>(p + 48) > quint32(data.size()))
+            throw EInvalidGraphic(QStringLiteral("Metafile is not valid"));
         width = qint64(qFromLittleEndian<qint32>(p + 16)) - qFromLittleEndian<qint32>(p + 8) + 1;
         height = qint64(qFromLittleEndian<qint32>(p + 20)) - qFromLittleEndian<qint32>(p + 12) + 1;
     } else if (data.size() >= 22 + 18 && qFromLittleEndian<quint32>(p) == 0x9AC6CDD7u) {
@@ -255,7 +258,10 @@ void TMetafile::LoadFromStream(const QByteArray &data)
         for (int i = 0; i < 10; ++i)
             sum ^= qFromLittleEndian<quint16>(p + 2 * i);
         const qint64 inch = qFromLittleEndian<quint16>(p + 14);
-        if (sum != qFromLittleEndian<quint16>(p + 20) || inch == 0)
+        // The metafile header after it gives the size in 16-bit words (0 when its writer left it
+        // out): one cut short is refused.
+        const qint64 words = qFromLittleEndian<quint32>(p + 22 + 6);
+        if (sum != qFromLittleEndian<quint16>(p + 20) || inch == 0 || 22 + 2 * words > data.size())
             throw EInvalidGraphic(QStringLiteral("Metafile is not valid"));
         width = (qint64(qFromLittleEndian<qint16>(p + 10)) - qFromLittleEndian<qint16>(p + 6)) * 96 / inch;
         height = (qint64(qFromLittleEndian<qint16>(p + 12)) - qFromLittleEndian<qint16>(p + 8)) * 96 / inch;
