@@ -26,6 +26,14 @@ static bool readOnly(const QString &path)
     return info.exists() && (!info.isWritable() || !(info.permissions() & anyWrite));
 }
 
+bool IsReadOnlyFile(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    return !info.isSymLink() && info.isFile() && readOnly(fileName);
+}
+
+bool IsReadOnlyFolder(const QString &folder) { return QFileInfo(folder).isDir() && readOnly(folder); }
+
 bool WriteRefusedByPermission(const QString &fileName)
 {
     return readOnly(fileName) || readOnly(QFileInfo(fileName).absolutePath());
@@ -51,4 +59,29 @@ void OpenAddress(QWidget *parent, const QString &address)
                                 : QStringLiteral("Dosyayı açabilecek bir program başlatılamadı.\n"
                                                  "Dosyayı kendiniz açınız:\n%1")
                                       .arg(QDir::toNativeSeparators(address)));
+}
+
+bool TFailureNotices::Tell(QWidget *parent, const QString &key, const QString &text)
+{
+    if (m_told.contains(key))
+        return false;
+    m_told.insert(key);
+    ShowInformation(parent, text);
+    return true;
+}
+
+QString FolderNotWritableKey(const QString &folder)
+{
+    return QStringLiteral("folder not writable:") + QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+}
+
+QString ProgramFolderNotWritableText(const QString &fileName, const QString &reason)
+{
+    const QString advice =
+        WriteRefusedByPermission(fileName)
+            ? QStringLiteral("Programı yazma izniniz olan bir klasöre kurunuz ya da bu klasöre yazma izni veriniz; "
+                             "sonra programı yeniden başlatınız.")
+            : QStringLiteral("Diskte yer açınız; sonra programı yeniden başlatınız.");
+    return QStringLiteral("Tamvik Installer kendi klasörüne yazamıyor:\n%1\n\"%2\" dosyası yazılamadı: %3\n%4")
+        .arg(FolderOf(fileName), QFileInfo(fileName).fileName(), reason, advice);
 }

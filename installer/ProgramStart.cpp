@@ -8,6 +8,7 @@
 #include "QtLanguage.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLockFile>
 
 QString InstallerLockFileName() { return ExeDir() + QStringLiteral("kelpin1.lock"); }
@@ -25,8 +26,10 @@ int RunKelpin1()
     QLockFile lock(InstallerLockFileName());
     lock.setStaleLockTime(0);
     if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError) {
-        ShowInformation(nullptr, QStringLiteral("Tamvik Installer bu bilgisayarda zaten çalışıyor.\n"
-                                                "Açık olan Tamvik Installer penceresini kullanınız."));
+        // The lock is the folder's: an installer in another folder may run beside this one.
+        ShowInformation(nullptr, QStringLiteral("Tamvik Installer bu klasörden zaten çalışıyor:\n%1\n"
+                                                "Açık olan Tamvik Installer penceresini kullanınız.")
+                                     .arg(QDir::toNativeSeparators(QDir::cleanPath(ExeDir()))));
         return 1;
     }
 
