@@ -135,7 +135,7 @@ void TDownloadF::Fail(const QString &message)
 
 void TDownloadF::FailWriting(const QString &fileName, const QString &reason)
 {
-    Fail(kCannotWrite.arg(FolderOf(fileName), reason, WriteFailureAdvice(fileName)));
+    Fail(kCannotWrite.arg(FolderOf(fileName), TurkishReason(reason), WriteFailureAdvice(fileName)));
 }
 
 void TDownloadF::ShowProgramInfo()

@@ -23,6 +23,11 @@ bool IsReadOnlyFolder(const QString &folder);
 // Whether fileName, or the folder it is in, is read-only (by its permissions, or for the
 // running user): a write there failed for want of permission rather than of room.
 bool WriteRefusedByPermission(const QString &fileName);
+// The system's reason for a failed file operation in Turkish, as the user's Windows would give
+// it: the reasons of the common error codes (permission, a full disk or quota, a read-only file
+// system, a file too large, ...) as the platform words them in any language, and the library's
+// own; any other reason as it stands.
+QString TurkishReason(const QString &reason);
 // What the user can do about a file that could not be written: permissions when
 // WriteRefusedByPermission, otherwise room on the disk.
 QString WriteFailureAdvice(const QString &fileName);

@@ -39,7 +39,7 @@ bool SaveSettings(TKvStorage *settings, QWidget *parent, TFailureNotices *notice
             key = QStringLiteral("settings not read:") + file;
             text = QStringLiteral("Ayarlar \"%1\" dosyasına kaydedilemedi: dosya okunamadığı için, içindeki "
                                   "ayarlar kaybolmasın diye üzerine yazılmadı.\n"
-                                  "Dosyayı okuma izninizin olduğundan emin olunuz; sonra programı yeniden "
+                                  "Dosyanın okunabilir olduğundan emin olunuz; sonra programı yeniden "
                                   "başlatınız. %2")
                        .arg(native, kOnlyThisRun);
         } else if (!written) {
@@ -56,7 +56,7 @@ bool SaveSettings(TKvStorage *settings, QWidget *parent, TFailureNotices *notice
             text = QStringLiteral("Ayarlar \"%1\" dosyasına kaydedilemedi.\n"
                                   "\"%2\" klasörüne yazılamadı: %3\n"
                                   "%4 %5")
-                       .arg(native, FolderOf(file), reason, WriteFailureAdvice(file), kOnlyThisRun);
+                       .arg(native, FolderOf(file), TurkishReason(reason), WriteFailureAdvice(file), kOnlyThisRun);
         }
     }
     if (notices)

@@ -40,6 +40,7 @@
 #include <optional>
 
 #include <cerrno>
+#include <unistd.h>
 
 using namespace kv::dialogs;
 
@@ -102,6 +103,7 @@ private slots:
     void settingsThatCannotBeWritten_data();
     void settingsThatCannotBeWritten();
     void clientInReadOnlyFolderIsToldOnce();
+    void unreadableSettingsAreNotOverwritten();
     void secondInstanceEnds();
     void crashedInstallersLockIsTakenOver();
     void exitStatus_data();
@@ -612,7 +614,7 @@ void TestInstallerRoad::packageThatCannotBeSaved()
     const QString expected = failure.startsWith(QLatin1String("full"))
                                  ? QStringLiteral("Kurulum dosyası \"%1\" klasörüne yazılamadı: %2\n"
                                                   "Diskte yeterli boş yer olduğundan emin olunuz.")
-                                       .arg(folder, qt_error_string(EFBIG))
+                                       .arg(folder, QStringLiteral("Dosya çok büyük"))
                                  : QStringLiteral("Kurulum dosyası indirilemedi. Daha sonra tekrar deneyiniz.");
     QCOMPARE(m_dialogs->texts(), QStringList{expected});
     QCOMPARE(m_dialogs->shown[0].caption, QStringLiteral("Bilgi"));
@@ -1262,7 +1264,7 @@ void TestInstallerRoad::folderThatCannotBeWritten()
     if (fullDisk) {
         QVERIFY2(text.endsWith(QStringLiteral("\n\"version.txt\" dosyası yazılamadı: %1\n"
                                               "Diskte yer açınız; sonra programı yeniden başlatınız.")
-                                   .arg(qt_error_string(EFBIG))),
+                                   .arg(QStringLiteral("Dosya çok büyük"))),
                  qPrintable(text));
     } else {
         QVERIFY(text.contains(QStringLiteral("yazma izni")));
@@ -1328,7 +1330,7 @@ void TestInstallerRoad::settingsThatCannotBeWritten()
     QCOMPARE(m_dialogs->shown[0].caption, QStringLiteral("Bilgi"));
     if (fullDisk) {
         QVERIFY2(text.contains(QStringLiteral("\n\"%1\" klasörüne yazılamadı: %2\nDiskte yeterli boş yer olduğundan emin olunuz.")
-                                   .arg(QDir::toNativeSeparators(path(QStringLiteral("app"))), qt_error_string(EFBIG))),
+                                   .arg(QDir::toNativeSeparators(path(QStringLiteral("app"))), QStringLiteral("Dosya çok büyük"))),
                  qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("salt okunur")));
     } else {
@@ -1372,6 +1374,41 @@ void TestInstallerRoad::clientInReadOnlyFolderIsToldOnce()
     QVERIFY(kvControl<QFrame>(form.get(), "PanelWait")->isHidden());
     QCOMPARE(kvControl<QPushButton>(form.get(), "ButtonInstallType")->text(), QStringLiteral("İstemci Kurulumu"));
     QVERIFY(!m_terminated);
+}
+
+// A settings file that cannot be read is not written over (the settings it holds would be
+// lost): the message says so in Turkish, with advice about reading it, not about disk space.
+void TestInstallerRoad::unreadableSettingsAreNotOverwritten()
+{
+    publish(kSuite);
+    const QString settings = path(QStringLiteral("app/settings.ini"));
+    // Without read permission; root reads any file, so for root a folder stands in its place.
+    const bool root = geteuid() == 0;
+    if (root) {
+        QVERIFY(QFile::remove(settings));
+        QVERIFY(QDir().mkpath(settings));
+    } else {
+        QVERIFY(QFile::setPermissions(settings, QFileDevice::WriteOwner));
+    }
+    auto restore = qScopeGuard([&] {
+        if (!root)
+            QFile::setPermissions(settings, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    });
+    m_dialogs->onModal(QStringLiteral("TK_KurulumTipF"), [](QDialog *d) {
+        static_cast<TK_KurulumTipF *>(d)->InstallRes = 1;
+        return 0;
+    });
+    auto form = start(false);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_dialogs->shown.isEmpty(), 10000);
+    QCOMPARE(m_dialogs->modalShown, QStringList{"TK_KurulumTipF"}); // it read as a first start
+    QCOMPARE(m_dialogs->texts().value(0),
+             QStringLiteral("Ayarlar \"%1\" dosyasına kaydedilemedi: dosya okunamadığı için, içindeki ayarlar "
+                            "kaybolmasın diye üzerine yazılmadı.\nDosyanın okunabilir olduğundan emin olunuz; sonra "
+                            "programı yeniden başlatınız. Seçimleriniz yalnızca bu çalışma için geçerli olacak.")
+                 .arg(QDir::toNativeSeparators(settings)));
+    QCOMPARE(QFileInfo(settings).isDir(), root);
+    if (!root)
+        QCOMPARE(QFile::permissions(settings) & 0x7777, QFileDevice::WriteOwner);
 }
 
 void TestInstallerRoad::secondInstanceEnds()
