@@ -16,6 +16,7 @@
 #include <QSqlRecord>
 
 #include <cmath>
+#include <memory>
 
 TKvIBQuery::TKvIBQuery(QObject *owner) : TKvDataSet(owner)
 {
@@ -107,15 +108,15 @@ void TKvIBSQL::ExecQuery()
     // statements run as written (an EXECUTE BLOCK's ":NAME" are its own variables).
     static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\b"), QRegularExpression::CaseInsensitiveOption);
     QSqlRecord original;
-    QSqlQuery exact(m_database->Database());
+    std::unique_ptr<QSqlQuery> exact;
     QSqlQuery *run = &query;
     if (select.match(m_sql).hasMatch()) {
         if (!kv::dataset::prepareBound(query, m_sql, {}, {}, firebird))
             throw EDatabaseError(TKvConnection::ErrorText(query.lastError()));
-        if (firebird && kv::dataset::prepareExactRead(query, exact, {}, {}, original))
-            run = &exact;
-        else
-            original = QSqlRecord();
+        if (firebird)
+            exact = kv::dataset::prepareExactRead(query, {}, {}, original);
+        if (exact)
+            run = exact.get();
         if (!run->exec())
             throw EDatabaseError(TKvConnection::ErrorText(run->lastError()));
     } else if (!query.exec(m_sql)) {
