@@ -393,14 +393,13 @@ private:
                                                      QLatin1String("INTERSECT")};
         const qsizetype n = m_s.size();
         std::vector<size_t> stack{newFrame(0, false)};
+        std::vector<size_t> holder{0}; // per stack entry: the innermost query frame at or below it
         std::vector<CallAt> placed;
         size_t next = 0;
         for (qsizetype i = 0; i < n; ++i) {
             if (next < calls.size() && i == calls[next]) {
-                size_t k = stack.size() - 1;
-                while (k > 0 && !m_frames[stack[k]].query)
-                    --k;
-                placed.push_back({stack[k], m_frames[stack[k]].froms.size() - 1});
+                const size_t frame = stack[holder.back()];
+                placed.push_back({frame, m_frames[frame].froms.size() - 1});
                 ++next;
             }
             if (!m_code.isSyntax(i))
@@ -412,10 +411,13 @@ private:
                 if (query)
                     noteCteName(i);
                 stack.push_back(newFrame(i + 1, query));
+                holder.push_back(query ? stack.size() - 1 : holder.back());
                 m_frames.back().operand = query && followsSetOperator(i);
             } else if (c == QLatin1Char(')')) {
-                if (stack.size() > 1)
+                if (stack.size() > 1) {
                     stack.pop_back();
+                    holder.pop_back();
+                }
             } else if (c == QLatin1Char(';') && stack.size() == 1) {
                 stack[0] = newFrame(i + 1, false);
             } else if (isNameChar(c) && (i == 0 || !isNameChar(m_s.at(i - 1)))) {
