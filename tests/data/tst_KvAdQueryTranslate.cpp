@@ -45,6 +45,12 @@ private slots:
             << "IB" << "!001!F a!001 !001!F b!001 #001#F#001 #001#F#001 #001#F#001" << " a  b  a  b F";
         QTest::newRow("a body with sections of its own")
             << "MSSQL" << "!001!F #004 #004!001 #001#F#001 #001G#001" << " %  % DATEADD(DAY,DATEDIFF(DAY,0,G),0)";
+        QTest::newRow("a name that begins a longer one") << "IB" << "!001!FOO a!001 !001!F b!001 #001#F#001 #001#F#001"
+                                                         << "OO a  b OO a  b";
+        QTest::newRow("a name with a blank") << "IB" << "!001!F G x!001 !001!F y!001 #001#F G#001 #001#F#001"
+                                             << " x  y  x  y";
+        QTest::newRow("references before and after their definitions")
+            << "IB" << "#001#A#001 !001!B b!001 #001#B#001 !001!A a!001 #001#C#001" << " a  b  b  a C";
         QTest::newRow("a marker the cut brings together") << "IB" << "#0#00202X" << "X";
         QTest::newRow("an earlier marker a later pass brings together") << "IB" << "#0#003#00301X"
                                                                          << "CAST(CAST( AS DATE) AS TIMESTAMP)X";

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 const QStringList DialectMarkers{QStringLiteral("#001"), QStringLiteral("#002"), QStringLiteral("#003"),
@@ -62,6 +64,11 @@ public:
     // How many characters of a name are filed: its first word (letters, digits, "_", "$", ".")
     // up to kIndexedName characters. A reference's name and every definition it can take begin
     // with the same filed word.
+    // A hash of the first n characters of a name, built character by character (a match is
+    // always checked against the text, so two names with one hash cost a comparison only).
+    static quint64 nameHash(quint64 hash, QChar c) { return (hash ^ c.unicode()) * 1099511628211ULL; }
+    static constexpr quint64 kHashStart = 14695981039346656037ULL;
+
     static qsizetype nameWord(QStringView name)
     {
         qsizetype n = 0;
@@ -79,65 +86,74 @@ public:
     void scan(const QString &out, qsizetype from)
     {
         for (qsizetype p = out.indexOf(m_start, qMax<qsizetype>(from, m_scanned)); p >= 0;
-             p = out.indexOf(m_start, p + 1))
+             p = out.indexOf(m_start, p + 1)) {
             m_starts.push_back(p);
+            m_used.push_back(false);
+        }
         m_scanned = qMax<qsizetype>(0, out.size() - m_start.size() + 1);
     }
     // The text was cut back to size.
     void cut(qsizetype size)
     {
-        while (!m_starts.empty() && m_starts.back() >= size)
+        while (!m_starts.empty() && m_starts.back() >= size) {
             m_starts.pop_back();
+            m_used.pop_back();
+        }
         m_indexed = qMin(m_indexed, m_starts.size());
         m_scanned = qMin(m_scanned, qMax<qsizetype>(0, size - m_start.size() + 1));
-        m_used.removeIf([size](qsizetype p) { return p >= size; });
         m_firstUnused = qMin(m_firstUnused, m_starts.size());
     }
     // The first unused definition in out whose text begins with key (the definition start and
-    // name); -1 when none.
+    // name): its number, for use and start; -1 when none.
     qsizetype find(const QString &out, const QString &key)
     {
         index(out);
         const QString name = key.mid(m_start.size());
         qsizetype best = -1;
-        auto usable = [&](qsizetype p) {
-            return p + key.size() <= out.size() && !m_used.contains(p) && QStringView(out).mid(p).startsWith(key);
+        auto usable = [&](size_t i) {
+            const qsizetype p = m_starts[i];
+            return p + key.size() <= out.size() && !m_used[i] && QStringView(out).mid(p).startsWith(key);
         };
         if (name.isEmpty()) { // every definition serves an empty name: the first unused one
-            while (m_firstUnused < m_starts.size() && !usable(m_starts[m_firstUnused]))
+            while (m_firstUnused < m_starts.size() && !usable(m_firstUnused))
                 ++m_firstUnused;
-            return m_firstUnused < m_starts.size() ? m_starts[m_firstUnused] : -1;
+            return m_firstUnused < m_starts.size() ? qsizetype(m_firstUnused) : -1;
         }
         const qsizetype word = nameWord(name);
         if (word > 0) {
-            auto it = m_byName.find(name.left(word));
+            quint64 hash = kHashStart;
+            for (qsizetype n = 0; n < word; ++n)
+                hash = nameHash(hash, name.at(n));
+            auto it = m_byName.find(hash);
             if (it != m_byName.end()) {
-                Bucket &bucket = it.value();
-                while (bucket.front < bucket.starts.size()
-                       && (bucket.starts[bucket.front] >= out.size() || m_used.contains(bucket.starts[bucket.front])))
+                Bucket &bucket = it->second;
+                while (bucket.front < bucket.defs.size()
+                       && (bucket.defs[bucket.front] >= m_starts.size() || m_used[bucket.defs[bucket.front]]))
                     ++bucket.front;
-                for (size_t i = bucket.front; i < bucket.starts.size(); ++i)
-                    if (usable(bucket.starts[i])) {
-                        best = bucket.starts[i];
+                for (size_t i = bucket.front; i < bucket.defs.size(); ++i)
+                    if (bucket.defs[i] < m_starts.size() && usable(bucket.defs[i])) {
+                        best = qsizetype(bucket.defs[i]);
                         break;
                     }
             }
         } else {
             for (size_t i = 0; i < m_indexed; ++i) // a name that begins with no word character
-                if (usable(m_starts[i])) {
-                    best = m_starts[i];
+                if (usable(i)) {
+                    best = qsizetype(i);
                     break;
                 }
         }
-        // the starts not filed yet lie close to the end
-        for (size_t i = m_indexed; i < m_starts.size(); ++i)
-            if ((best < 0 || m_starts[i] < best) && usable(m_starts[i])) {
-                best = m_starts[i];
-                break;
-            }
+        // the starts not filed yet lie close to the end, behind every filed one
+        if (best < 0)
+            for (size_t i = m_indexed; i < m_starts.size(); ++i)
+                if (usable(i)) {
+                    best = qsizetype(i);
+                    break;
+                }
         return best;
     }
-    void use(qsizetype p) { m_used.insert(p); }
+    qsizetype start(qsizetype definition) const { return m_starts[size_t(definition)]; }
+    void use(qsizetype definition) { m_used[size_t(definition)] = true; }
 
 private:
     // Files the starts that have kIndexedName characters behind their name's start.
@@ -148,9 +164,10 @@ private:
             const qsizetype word = nameWord(QStringView(out).mid(name));
             if (name + word >= out.size()) // the name may still go on
                 break;
-            for (qsizetype n = 1; n <= word; ++n) {
-                Bucket &bucket = m_byName[out.mid(name, n)];
-                bucket.starts.push_back(m_starts[m_indexed]);
+            quint64 hash = kHashStart;
+            for (qsizetype n = 0; n < word; ++n) {
+                hash = nameHash(hash, out.at(name + n));
+                m_byName[hash].defs.push_back(m_indexed);
             }
             ++m_indexed;
         }
@@ -162,11 +179,11 @@ private:
     size_t m_firstUnused = 0;
     qsizetype m_scanned = 0;
     struct Bucket {
-        std::vector<qsizetype> starts;
-        size_t front = 0; // the ones before are used or cut
+        std::vector<size_t> defs; // numbers of definitions, in the text's order
+        size_t front = 0;         // the ones before are used or cut
     };
-    QHash<QString, Bucket> m_byName;
-    QSet<qsizetype> m_used;
+    std::unordered_map<quint64, Bucket> m_byName; // by the hash of a name's first characters
+    std::vector<bool> m_used; // by number, beside m_starts
 };
 
 // The resolved text of one marker's pass: characters are only added at its end; the delimiters of
@@ -238,6 +255,15 @@ private:
     std::map<qsizetype, qsizetype> m_byEnd; // end -> start
 };
 
+quint64 wordHash(QStringView name)
+{
+    quint64 hash = DefinitionIndex::kHashStart;
+    const qsizetype word = DefinitionIndex::nameWord(name);
+    for (qsizetype n = 0; n < word; ++n)
+        hash = DefinitionIndex::nameHash(hash, name.at(n));
+    return hash;
+}
+
 // One marker's pass over S, left to right. The text is held as a gap buffer: resolved is what has
 // been resolved, text from pos what is still to read. A fragment body is read again, so it is
 // written back in front of pos, into room already read. Every step reads the text once: a
@@ -258,22 +284,23 @@ void resolveMarker(const QString &marker, const QString &format, QString &S)
     // The names that a definition still to be read could serve, by every prefix up to the
     // index's length: a reference to any other name needs no search ahead. Names searched ahead
     // without a find are not searched again until new definition text is written back.
-    QSet<QString> aheadNames;
+    std::unordered_set<quint64> aheadNames; // hashes of the names' first characters
     bool aheadAny = false; // a definition whose name begins with no word character
     QSet<QString> notAhead;
     auto noteAhead = [&](QStringView where) {
         for (qsizetype p = where.indexOf(definitionStart); p >= 0; p = where.indexOf(definitionStart, p + 1)) {
             const QStringView name = where.mid(p + definitionStart.size());
             const qsizetype word = DefinitionIndex::nameWord(name);
-            for (qsizetype n = 1; n <= word; ++n)
-                aheadNames.insert(name.left(n).toString());
+            quint64 hash = DefinitionIndex::kHashStart;
+            for (qsizetype n = 0; n < word; ++n)
+                aheadNames.insert(hash = DefinitionIndex::nameHash(hash, name.at(n)));
             if (word == 0)
                 aheadAny = true;
             notAhead.clear();
         }
     };
-    if (definitions)
-        noteAhead(text);
+    bool aheadNoted = false; // noted when a reference first needs them
+
     auto append = [&](QStringView part) {
         const qsizetype from = out.size();
         out += part;
@@ -325,8 +352,9 @@ void resolveMarker(const QString &marker, const QString &format, QString &S)
         const QString name = content.mid(1).toString();
         const QString key = definitionStart + name;
         QString replacement = name;
-        const qsizetype k = definitions ? defined.find(out, key) : -1;
-        if (k >= 0) {
+        const qsizetype definition = definitions ? defined.find(out, key) : -1;
+        if (definition >= 0) {
+            const qsizetype k = defined.start(definition);
             const qsizetype c = out.indexOf(closer, k + key.size());
             const qsizetype cRest = c >= 0 ? -1 : text.indexOf(closer, pos);
             if (c >= 0 || cRest >= 0) {
@@ -338,10 +366,11 @@ void resolveMarker(const QString &marker, const QString &format, QString &S)
                     removeUnread(text, pos, cRest, closer.size());
                 }
                 resolved.hole(k, key.size());
-                defined.use(k);
+                defined.use(definition);
             }
         } else if (definitions && !notAhead.contains(name)
-                   && (aheadAny || aheadNames.contains(name.left(DefinitionIndex::nameWord(name))))) {
+                   && (aheadNoted || (noteAhead(QStringView(text).mid(pos)), aheadNoted = true))
+                   && (aheadAny || DefinitionIndex::nameWord(name) == 0 || aheadNames.count(wordHash(name)) > 0)) {
             const qsizetype d = text.indexOf(key, pos);
             const qsizetype c = d >= 0 ? text.indexOf(closer, d + key.size()) : -1;
             if (c >= 0) {
@@ -357,7 +386,8 @@ void resolveMarker(const QString &marker, const QString &format, QString &S)
             if (!definitions)
                 defined.scan(out, 0);
             definitions = true;
-            noteAhead(replacement);
+            if (aheadNoted)
+                noteAhead(replacement);
         }
         if (pos >= replacement.size()) {
             pos -= replacement.size();
