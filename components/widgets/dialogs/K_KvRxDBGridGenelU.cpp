@@ -355,10 +355,9 @@ void TK_KvRxDBGridGenelF::AlanAl1Click(QObject *)
     QStringList lines;
     for (TKvField *field : ds->FieldList()) {
         QString title;
-        const auto column = std::find_if(columns.cbegin(), columns.cend(),
-                                         [&](const TKvGridColumn &c) { return c.FieldName == field->FieldName(); });
-        if (column != columns.cend())
-            title = column->Title.isEmpty() ? field->DisplayLabel() : column->Title;
+        // The column made for this field, not one that only shares its name.
+        if (const int at = grid->CurrentColumnOfField(field); at >= 0)
+            title = columns.at(at).Title.isEmpty() ? field->DisplayLabel() : columns.at(at).Title;
         const QStringList values = QStringList(answers) << field->FieldName() << title;
         QString line;
         for (const QString &value : values)
