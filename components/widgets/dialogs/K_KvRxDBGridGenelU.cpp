@@ -431,6 +431,7 @@ void TK_KvRxDBGridGenelF::ShowBlobPanel(TKVRXDBGrid *grid)
     memo->SetReadOnly(readOnly);
     memo->SetDataSource(ds);
     memo->SetDataField(field->FieldName());
+    memo->DataLink()->SetFieldIndex(ds->FieldIndex(field)); // this field, also where another shares its name
 
     const QString fieldName = field->FieldName();
     const QString sizeFile = grid->BlobSizeFileName(fieldName);
@@ -468,6 +469,9 @@ void TK_KvRxDBGridGenelF::ShowDateTimePanel(TKVRXDBGrid *grid)
     form->sDBDateEdit1->SetDataField(field->FieldName());
     form->KvDBTimeEdit1->SetDataSource(ds);
     form->KvDBTimeEdit1->SetDataField(field->FieldName());
+    // This field, also where another shares its name.
+    form->sDBDateEdit1->DataLink()->SetFieldIndex(ds->FieldIndex(field));
+    form->KvDBTimeEdit1->DataLink()->SetFieldIndex(ds->FieldIndex(field));
 
     const QPointer<TKVRXDBGrid> self(grid);
     genel->PanelFormGoster(form->GroupDATE, genel->_(QStringLiteral("Tarihi Girişi")), true, true);
