@@ -191,6 +191,7 @@ void TCustomizeForm::CheckBox1Click()
 
 void TCustomizeForm::BitBtn1Click()
 {
+    ui->RxCalcEdit1->CheckNumber(); // a count of fixed columns that is no number is refused
     applyEntries();
     bool anyTicked = false;
     for (int i = 0; i < ui->CheckListBox1->count() && !anyTicked; ++i)
