@@ -2,12 +2,14 @@
 
 #include "AnaFormU.h"
 #include "Application.h"
+#include "FileLock.h"
 #include "Genel.h"
 #include "InstallerImages.h"
 #include "InstallerMessages.h"
 #include "QtLanguage.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLockFile>
 
 QString InstallerLockFileName() { return ExeDir() + QStringLiteral("kelpin1.lock"); }
@@ -24,9 +26,14 @@ int RunKelpin1()
     // A folder that cannot be written has no lock; the main window reports that folder.
     QLockFile lock(InstallerLockFileName());
     lock.setStaleLockTime(0);
-    if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError) {
-        ShowInformation(nullptr, QStringLiteral("Tamvik Installer bu bilgisayarda zaten çalışıyor.\n"
-                                                "Açık olan Tamvik Installer penceresini kullanınız."));
+    bool locked = lock.tryLock(0);
+    if (!locked && lock.error() == QLockFile::LockFailedError && kv::removeOwnerlessLock(lock))
+        locked = lock.tryLock(0); // the lock of an installer killed before it wrote its name
+    if (!locked && lock.error() == QLockFile::LockFailedError) {
+        // The lock is the folder's: an installer in another folder may run beside this one.
+        ShowInformation(nullptr, QStringLiteral("Tamvik Installer bu klasörden zaten çalışıyor:\n%1\n"
+                                                "Açık olan Tamvik Installer penceresini kullanınız.")
+                                     .arg(QDir::toNativeSeparators(QDir::cleanPath(ExeDir()))));
         return 1;
     }
 

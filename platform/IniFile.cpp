@@ -113,6 +113,12 @@ IniFile::IniFile(const QString &fileName, Encoding encoding)
         return;
     }
     m_sections = parseLines(textfile::decodeFile(*bytes, encoding, &m_encoding), &m_leading);
+    // A file its readers take for UTF-8 that holds lines in the code page (another program
+    // wrote them) reads each line that is valid UTF-8 as UTF-8: text written back in the code
+    // page could read as other text ("İ’" is DD 92, valid UTF-8). It is written as UTF-8 with
+    // its mark; the lines kept as read still read the same under the mark.
+    if (encoding == Encoding::Utf8 && m_encoding == Encoding::Ansi)
+        m_encoding = Encoding::Utf8;
     m_readEncoding = m_encoding;
 }
 

@@ -64,7 +64,8 @@ public:
 
     const QString &fileName() const { return m_fileName; }
     // The encoding the file was read in (or the one named for a new file), which updateFile
-    // keeps unless setEncoding asks for another.
+    // keeps unless setEncoding asks for another. A file named UTF-8 stays UTF-8 (and gains its
+    // mark on write) though some of its lines are in the code page.
     Encoding encoding() const { return m_encoding; }
     // The writer asks for another encoding: every section is written anew in it (Ansi still
     // turns into UTF-8 when the code page cannot hold the text).

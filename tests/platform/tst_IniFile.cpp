@@ -184,9 +184,12 @@ void TestIniFile::iniEncodings_data()
     QTest::newRow("text beyond the code page makes UTF-8 with its mark")
         << QByteArray("[S]\r\nA=G\xFCncel\r\n") << E::Ansi << E::Ansi << QStringLiteral("Ж☃") << "S" << "A"
         << "Güncel" << bom + "[S]\r\nA=G\xC3\xBC" "ncel\r\n\r\n[Mine]\r\nK=\xD0\x96\xE2\x98\x83\r\n\r\n";
-    QTest::newRow("1254 file named UTF-8 stays 1254")
-        << QByteArray("[Other]\r\nA=\xDD\xFE\r\n[Mine]\r\nK=1\r\n") << E::Utf8 << E::Ansi << QStringLiteral("2")
-        << "Other" << "A" << "İş" << QByteArray("[Other]\r\nA=\xDD\xFE\r\n[Mine]\r\nK=2\r\n\r\n");
+    // Its code-page lines read the same under the mark; the new text is UTF-8, so a value whose
+    // code-page bytes would be valid UTF-8 ("İ’" is DD 92) reads back as written.
+    QTest::newRow("1254 file named UTF-8 becomes UTF-8 with its mark")
+        << QByteArray("[Other]\r\nA=\xDD\xFE\r\n[Mine]\r\nK=1\r\n") << E::Utf8 << E::Utf8
+        << QStringLiteral("KAYSERİ’DE") << "Other" << "A" << "İş"
+        << bom + "[Other]\r\nA=\xDD\xFE\r\n[Mine]\r\nK=KAYSER\xC4\xB0\xE2\x80\x99" "DE\r\n\r\n";
     QTest::newRow("1254 section in a UTF-8 file keeps its bytes")
         << bom + "[Mine]\r\nK=\xC4\xB0\r\n[Other]\r\nA=\xDD\xFE\r\n" << E::Utf8 << E::Utf8 << QStringLiteral("ş")
         << "Other" << "A" << "İş" << bom + "[Mine]\r\nK=\xC5\x9F\r\n\r\n[Other]\r\nA=\xDD\xFE\r\n";
