@@ -243,6 +243,22 @@ inline void printComparison(const char *what, const Comparison &c, const QString
 // This benchmark's own executable, to start a side of it as a process.
 inline QString self() { return QCoreApplication::applicationFilePath(); }
 
+// The offscreen platform warns, for every window it shows, that it cannot pass size hints on:
+// no finding of a benchmark, and it would bury the results between them. Every other message
+// goes where it went. Call once in a side's process, after its application object is made.
+inline void quietOffscreenNotes()
+{
+    static QtMessageHandler previous = nullptr;
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+        if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
+            return;
+        if (previous)
+            previous(type, context, message);
+        else
+            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    });
+}
+
 // ---- Firebird -------------------------------------------------------------------------------
 
 // Gives the embedded engine a lock folder of its own below dir (inherited by the sides).

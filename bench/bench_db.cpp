@@ -10,7 +10,7 @@
 //           and the workbook export vs a bare libxlsxwriter loop (target: 1x, at or under it)
 //
 //   bench_db [--runs N] [--rows N] [--dir DATA_DIR] [grid] [grid21] [walk] [export]
-// The database is made once in DATA_DIR (kept for the next run; about 1 GiB for 1,000,000 rows).
+// The database is made once in DATA_DIR (kept for the next run; about 330 MiB for 1,000,000 rows).
 #include "BenchSupport.h"
 
 #include "KVRXDBGrid.h"
@@ -446,6 +446,7 @@ int main(int argc, char **argv)
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
+        bench::quietOffscreenNotes();
         return side(args);
     }
     QCoreApplication app(argc, argv);

@@ -5,7 +5,11 @@
 // 1.5x). Both sides start their refresh from the same 150 ms one-shot timer the installer
 // uses. Each side is a process of its own (see BenchSupport.h).
 //
-//   bench_startup [--runs N] [--programs N] [--dir DATA_DIR]
+// Then leaving download-only mode with a suite of 5000 programs: from the untick of "Sadece
+// Download İşlemi Yap" to the rows shown again (the lists fetched anew, the old rows replaced),
+// against the installer's own first load of the same suite (target: 1.2x).
+//
+//   bench_startup [--runs N] [--programs N] [--leave-programs N] [--dir DATA_DIR]
 #include "BenchSupport.h"
 
 #include "AnaFormU.h"
@@ -71,7 +75,8 @@ bool prepare(const QString &dir, int programs, quint16 port)
 
 // ---- the installer --------------------------------------------------------------------------
 
-int ours(const QString &dir, int programs)
+// With leave, the time is that of leaving download-only mode once the first load is done.
+int ours(const QString &dir, int programs, bool leave)
 {
     kv::app::setProgramDir(dir + QStringLiteral("/app"));
     QElapsedTimer clock;
@@ -94,6 +99,16 @@ int ours(const QString &dir, int programs)
     poll.start(2);
     QTimer::singleShot(120000, &loop, &QEventLoop::quit);
     loop.exec();
+    poll.stop();
+    if (leave && ms >= 0) {
+        auto *downloadOnly = window.findChild<QCheckBox *>(QStringLiteral("CheckBoxDownload"));
+        downloadOnly->click(); // into download-only mode
+        QCoreApplication::processEvents();
+        clock.restart();
+        downloadOnly->click(); // and out of it: the refresh runs before click() returns
+        window.repaint();
+        ms = double(clock.nsecsElapsed()) / 1e6;
+    }
     const int rows = int(window.findChildren<QLabel *>(QStringLiteral("LabelLatest")).size());
     bench::reportMs(ms);
     bench::reportValue("rows", rows);
@@ -264,8 +279,12 @@ int main(int argc, char **argv)
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
+        bench::quietOffscreenNotes();
         const QString dir = bench::option(args, QStringLiteral("--dir"));
-        return bench::option(args, QStringLiteral("--side")) == QLatin1String("ours") ? ours(dir, programs) : peer(dir, programs);
+        const QString side = bench::option(args, QStringLiteral("--side"));
+        if (side == QLatin1String("leave"))
+            return ours(dir, programs, true);
+        return side == QLatin1String("ours") ? ours(dir, programs, false) : peer(dir, programs);
     }
     QCoreApplication app(argc, argv);
     const int runs = std::max(1, bench::option(args, QStringLiteral("--runs"), QStringLiteral("5")).toInt());
@@ -284,15 +303,30 @@ int main(int argc, char **argv)
         return 1;
     }
     qputenv("KV_REGISTRY", QFile::encodeName(dir + QStringLiteral("/registry.ini")));
-    const QStringList common{QStringLiteral("--dir"), dir, QStringLiteral("--programs"), QString::number(programs),
-                             QStringLiteral("--port"), QString::number(server.port())};
-    const bench::Comparison c = bench::compare(
-        {QStringLiteral("ours"), [&] { return bench::runProcess(bench::self(), QStringList{QStringLiteral("--side"), QStringLiteral("ours")} + common); }},
-        {QStringLiteral("peer"), [&] { return bench::runProcess(bench::self(), QStringList{QStringLiteral("--side"), QStringLiteral("peer")} + common); }},
-        runs);
+    auto side = [&](const char *name, int count) {
+        const QStringList arguments{QStringLiteral("--side"), QLatin1String(name), QStringLiteral("--dir"), dir,
+                                    QStringLiteral("--programs"), QString::number(count),
+                                    QStringLiteral("--port"), QString::number(server.port())};
+        return bench::Side{QLatin1String(name), [arguments] { return bench::runProcess(bench::self(), arguments); }};
+    };
+    const bench::Comparison c = bench::compare(side("ours", programs), side("peer", programs), runs);
     if (!c.ok)
         return 1;
     bench::printComparison(qPrintable(QStringLiteral("installer start-up -> list shown, %1 programs").arg(programs)), c,
                            QStringLiteral("kelpin1 main window"), QStringLiteral("bare Qt program"), 1.5, 0);
+
+    // Leaving download-only mode refreshes the rows: as fast as the first load of the same suite.
+    const int leavePrograms =
+        std::max(1, bench::option(args, QStringLiteral("--leave-programs"), QStringLiteral("5000")).toInt());
+    if (!prepare(dir, leavePrograms, server.port())) {
+        std::fprintf(stderr, "could not prepare the portal in %s\n", qPrintable(dir));
+        return 1;
+    }
+    const bench::Comparison l = bench::compare(side("leave", leavePrograms), side("ours", leavePrograms), runs);
+    if (!l.ok)
+        return 1;
+    bench::printComparison(
+        qPrintable(QStringLiteral("leaving download-only mode -> list shown again, %1 programs").arg(leavePrograms)), l,
+        QStringLiteral("refresh on leaving download-only"), QStringLiteral("first load (start-up)"), 1.2, 0);
     return 0;
 }

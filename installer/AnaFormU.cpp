@@ -46,13 +46,6 @@ QPointer<TAnaFormF> AnaFormF;
 namespace {
 
 const QString kConnectionFailed = QStringLiteral("Sunucuya bağlanılamadı. Daha sonra tekrar deneyiniz.");
-const QString kFolderNotWritable = QStringLiteral("Tamvik Installer kendi klasörüne yazamıyor:\n%1\n"
-                                                 "\"%2\" dosyası yazılamadı: %3\n%4");
-const QString kGiveWritePermission =
-    QStringLiteral("Programı yazma izniniz olan bir klasöre kurunuz ya da bu klasöre yazma izni veriniz; "
-                   "sonra programı yeniden başlatınız.");
-const QString kMakeRoom = QStringLiteral("Diskte yer açınız; sonra programı yeniden başlatınız.");
-
 // Lists are small; a body beyond this is no list and fails the fetch instead of filling memory.
 constexpr qint64 kMaxListBytes = 16 * 1024 * 1024;
 
@@ -116,6 +109,16 @@ TAnaFormF::TAnaFormF(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
     ui->Image2->installEventFilter(this);
     // Wheel notches over the rows scroll them by the form's own step, as anywhere on the form.
     ui->sScrollBox1->viewport()->installEventFilter(this);
+    // The row list fills the space between the column titles and the buttons, also while it is
+    // hidden behind the wait panel; its bar's arrows and pages move by whole rows.
+    QSizePolicy listPolicy = ui->sScrollBox1->sizePolicy();
+    listPolicy.setRetainSizeWhenHidden(true);
+    ui->sScrollBox1->setSizePolicy(listPolicy);
+    QScrollBar *rowBar = ui->sScrollBox1->verticalScrollBar();
+    rowBar->setSingleStep(TInstallerPanel::RowHeight);
+    // The scroll area sets the page to its height whenever the list or its rows change size:
+    // the whole rows of it are set once it has (eventFilter).
+    ui->sScrollBoxContents->installEventFilter(this);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
@@ -205,12 +208,14 @@ int TAnaFormF::AskInstallType()
 bool TAnaFormF::AskControlPanel()
 {
     TK_KontrolPanelBilgiF dialog(FsAyar, GenelCmp, this);
+    dialog.SetFailureNotices(&m_notices);
     return kv::dialogs::execModal(&dialog) == 1;
 }
 
 void TAnaFormF::TimerProgramYukleTimer()
 {
     TimerProgramYukle->stop();
+    m_notices.Clear();
     if (GetInstallType() == itNone) {
         for (;;) {
             const int choice = AskInstallType();
@@ -229,7 +234,7 @@ void TAnaFormF::TimerProgramYukleTimer()
                 return;
         }
         // A file that cannot be written is reported; the choice holds for this run.
-        SaveSettings(FsAyar, this);
+        SaveSettings(FsAyar, this, &m_notices);
         if (m_closing)
             return;
     }
@@ -238,13 +243,14 @@ void TAnaFormF::TimerProgramYukleTimer()
 
 void TAnaFormF::ButtonInstallTypeClick()
 {
+    m_notices.Clear();
     const int choice = AskInstallType();
     if (choice == 0 || m_closing)
         return;
     if (choice == itClient && !AskControlPanel())
         return;
     FsAyar->SetValues(QStringLiteral("INSTALLTYPE"), choice);
-    SaveSettings(FsAyar, this);
+    SaveSettings(FsAyar, this, &m_notices);
     if (m_closing)
         return;
     RefreshPrograms();
@@ -359,11 +365,11 @@ bool TAnaFormF::GetVersionList()
         QString error;
         if (!WriteVersionFile(versionFile, lines, &error)) {
             // Nothing can be installed from a folder that cannot be written: the user is told
-            // which folder and why, and the window stays usable (help, install type, closing).
-            ShowInformation(this, kFolderNotWritable.arg(QDir::toNativeSeparators(ExeDir()),
-                                                         QStringLiteral("version.txt"), error,
-                                                         WriteRefusedByPermission(versionFile) ? kGiveWritePermission
-                                                                                               : kMakeRoom));
+            // which folder and why (once: a settings save of this action may have said it), and
+            // the window stays usable (help, install type, closing).
+            const QString key = IsReadOnlyFolder(ExeDir()) ? FolderNotWritableKey(ExeDir())
+                                                           : QStringLiteral("version.txt:") + error;
+            m_notices.Tell(this, key, ProgramFolderNotWritableText(versionFile, error));
             EndFailedRefresh();
             return false;
         }
@@ -477,9 +483,10 @@ void TAnaFormF::SelfUpdate(TInstallerObject *object)
     GenelCmp->MesajBilgi(QStringLiteral("Tamam butonuna bastıktan sonra Tamvik Installer programı kendisini güncelleyecek. "), 1, nullptr);
     // The installer's own setup never gets the Firebird switch.
     const QString parameters = ui->CheckBoxHizli->isChecked() ? QuickSetupParameters(false) : QString();
-    const QString setup = SetupDir() + u'/' + object->SetupFileName;
-    const bool started = IsPlainFileName(object->SetupFileName) && kv::shell::makeExecutable(setup)
-                         && kv::shell::startDetached(setup, parameters);
+    // The setup as the download window found it, whatever the case of its name in the package.
+    const QString found = FindFileIgnoringCase(SetupDir(), object->SetupFileName);
+    const QString setup = found.isEmpty() ? SetupDir() + u'/' + object->SetupFileName : found;
+    const bool started = !found.isEmpty() && kv::shell::makeExecutable(setup) && kv::shell::startDetached(setup, parameters);
     if (!started) {
         ShowInformation(this, QStringLiteral("Tamvik Installer kurulum dosyası başlatılamadı: ")
                                   + QDir::toNativeSeparators(setup));
@@ -509,6 +516,7 @@ void TAnaFormF::CheckBoxDownloadClick()
     } else {
         ui->CheckBoxHizli->show();
         ui->ButtonIslem->setText(QStringLiteral("İşleme Başla"));
+        m_notices.Clear();
         RefreshPrograms();
     }
 }
@@ -562,11 +570,20 @@ bool TAnaFormF::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui->Image2 && event->type() == QEvent::MouseButtonRelease)
         kvGuard([this] { Image2Click(); });
+    if ((watched == ui->sScrollBox1->viewport() || watched == ui->sScrollBoxContents)
+        && event->type() == QEvent::Resize)
+        QMetaObject::invokeMethod(this, [this] { WholeRowPages(); }, Qt::QueuedConnection);
     if (watched == ui->sScrollBox1->viewport() && event->type() == QEvent::Wheel) {
         wheelEvent(static_cast<QWheelEvent *>(event));
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TAnaFormF::WholeRowPages()
+{
+    const int rows = std::max(1, ui->sScrollBox1->viewport()->height() / TInstallerPanel::RowHeight);
+    ui->sScrollBox1->verticalScrollBar()->setPageStep(rows * TInstallerPanel::RowHeight);
 }
 
 void TAnaFormF::wheelEvent(QWheelEvent *event)

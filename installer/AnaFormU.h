@@ -1,6 +1,7 @@
 #pragma once
 // The installer's main window: start-up, the two lists, the program rows and the batch.
 #include "InstallerClasses.h"
+#include "InstallerMessages.h"
 
 #include <QList>
 #include <QPointer>
@@ -91,6 +92,8 @@ private:
     void EndFailedRefresh();
     void LoadPrograms();
     void SelfUpdate(TInstallerObject *object);
+    // The row list's page step: the whole rows its viewport shows.
+    void WholeRowPages();
     int AskInstallType();
     bool AskControlPanel();
 
@@ -98,6 +101,9 @@ private:
     // The program list's lines as fetched, which MemoProgram shows: LoadPrograms reads these,
     // since a text edit gives its text back changed (a no-break space as a blank).
     QStringList m_programLines;
+    // What the user was told during the running action (start-up, an install-type change,
+    // leaving download-only mode): one message for one failure.
+    TFailureNotices m_notices;
     bool m_closing = false;
     bool m_formClosed = false;
 };

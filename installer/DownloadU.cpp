@@ -25,6 +25,14 @@ const QString kControlPanelFailed =
 const QString kCorruptPackage = QStringLiteral("Kur dosyası açılırken hata meydana geldi. Dosya bozulmuş olabilir.");
 const QString kCannotCreate = QStringLiteral("\"%1\" dosyası oluşturulamadı.\n"
                                              "Bu klasöre yazma izniniz olduğundan ve diskte yer olduğundan emin olunuz.");
+const QString kReadOnlyTarget =
+    QStringLiteral("\"%1\" dosyası salt okunur olduğu için yenisiyle değiştirilmedi; dosya olduğu gibi duruyor.\n"
+                   "Dosyanın salt okunur özelliğini kaldırıp tekrar deneyiniz.");
+const QString kNoRoom =
+    QStringLiteral("Kurulum dosyası \"%1\" klasörüne çıkarılamadı: diskte yeterli boş yer yok.\n"
+                   "%2 dosyası %3 tutuyor ve Tamvik Installer diskte ayrıca %4 boş yer bırakıyor; bunun için "
+                   "en az %5 boş yer gerekir, diskte %6 boş yer var.\n"
+                   "Diskte yer açınız; sonra tekrar deneyiniz.");
 const QString kCannotWrite = QStringLiteral("Kurulum dosyası \"%1\" klasörüne yazılamadı: %2\n%3");
 
 // Milliseconds of a steady clock, wrapping as the system's tick count does.
@@ -127,7 +135,7 @@ void TDownloadF::Fail(const QString &message)
 
 void TDownloadF::FailWriting(const QString &fileName, const QString &reason)
 {
-    Fail(kCannotWrite.arg(FolderOf(fileName), reason, WriteFailureAdvice(fileName)));
+    Fail(kCannotWrite.arg(FolderOf(fileName), TurkishReason(reason), WriteFailureAdvice(fileName)));
 }
 
 void TDownloadF::ShowProgramInfo()
@@ -168,6 +176,12 @@ void TDownloadF::FormShow()
         StreamFile = PackageFile();
     }
 
+    if (!StreamFile.isEmpty() && IsReadOnlyFile(StreamFile)) {
+        // An earlier download the user made read-only stays: nothing is fetched to replace it.
+        const QString message = kReadOnlyTarget.arg(QDir::toNativeSeparators(StreamFile));
+        QMetaObject::invokeMethod(this, kvGuarded([this, message] { Fail(message); }), Qt::QueuedConnection);
+        return;
+    }
     if (!StreamFile.isEmpty()) {
         // The body goes to a file of its own beside StreamFile, which replaces what is there
         // (an earlier download, a link) only once the body is complete.
@@ -274,9 +288,15 @@ void TDownloadF::ReceiveDocument()
     HttpCliDownload->setRcvdStream(nullptr);
 }
 
-// The complete body takes StreamFile's place. False (after the message) when the disk refused it.
+// The complete body takes StreamFile's place. False (after the message) when the disk refused it, or
+// when StreamFile was made read-only meanwhile (it then stays as it is).
 bool TDownloadF::KeepDocument()
 {
+    if (IsReadOnlyFile(StreamFile)) { // made read-only while the download ran
+        m_stream.reset();
+        Fail(kReadOnlyTarget.arg(QDir::toNativeSeparators(StreamFile)));
+        return false;
+    }
     QString error;
     const bool kept = m_stream && m_stream->commit(&error);
     m_stream.reset();
@@ -355,12 +375,23 @@ QString TDownloadF::ExtractSetup(const QString &package)
 
     const kv::zip::Result extracted =
         kv::zip::extractMatching(package, setupDir, {QStringLiteral("*.exe")});
-    const QString setup = setupDir + u'/' + InstallerObject->SetupFileName;
-    if (extracted.writeFailed) {
-        FailWriting(setup, extracted.error);
+    if (extracted.roomNeeded >= 0) {
+        // The figures as the user's file manager shows them: the free space as it is, and the
+        // reserve the installer keeps apart from it.
+        Fail(kNoRoom.arg(QDir::toNativeSeparators(setupDir), extracted.roomEntry, SizeToText(extracted.roomNeeded),
+                         SizeToText(kv::zip::kFreeSpaceReserve),
+                         SizeToText(extracted.roomNeeded + kv::zip::kFreeSpaceReserve),
+                         extracted.roomAvailable > 0 ? SizeToText(extracted.roomAvailable) : QStringLiteral("0 Byte")));
         return QString();
     }
-    if (!extracted.ok || !IsPlainFileName(InstallerObject->SetupFileName) || !QFileInfo(setup).isFile()) {
+    if (extracted.writeFailed) {
+        FailWriting(setupDir + u'/' + InstallerObject->SetupFileName, extracted.error);
+        return QString();
+    }
+    // The list's SETUP names the setup as Windows would find it: "SETUPA.EXE" in the package
+    // is the list's "setupA.exe".
+    const QString setup = extracted.ok ? FindFileIgnoringCase(setupDir, InstallerObject->SetupFileName) : QString();
+    if (setup.isEmpty()) {
         Fail(kCorruptPackage);
         return QString();
     }

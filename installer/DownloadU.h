@@ -39,6 +39,8 @@ public:
     QString DownloadDirectory;
     // The file the download is saved as. The body is written beside it under a name of its own
     // and takes its place only when complete: a failed or cancelled download leaves it as it was.
+    // A file there that the user made read-only is never replaced: the window says so and closes
+    // with Error (before the request, or after it when it became read-only meanwhile).
     QString StreamFile;
     quint32 LastProgressTime = 0;
     bool FormIlk = true;

@@ -125,6 +125,20 @@ bool IsPlainFileName(const QString &name)
            && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QChar(0));
 }
 
+QString FindFileIgnoringCase(const QString &folder, const QString &name)
+{
+    if (!IsPlainFileName(name))
+        return QString();
+    const QDir dir(folder);
+    if (QFileInfo(dir.filePath(name)).isFile())
+        return dir.filePath(name);
+    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &file : files)
+        if (QString::compare(file, name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(file);
+    return QString();
+}
+
 QString SettingsFileName() { return ExeDir() + QStringLiteral("settings.ini"); }
 
 static QString portalSetting(const QString &key, const QString &def)

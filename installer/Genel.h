@@ -37,6 +37,11 @@ QString UninstallKeyPath(const QString &Key);
 QString WithTrailingSlash(const QString &folder);
 // A file name that stays inside its folder: no separators, not "." or "..", not empty.
 bool IsPlainFileName(const QString &name);
+// The path of the file called name in folder, found as Windows finds it, without regard to
+// letter case: name itself when it is there, otherwise the first file (in name order) whose
+// name differs from it only in case. Empty when there is none, or when name is not a plain
+// file name (IsPlainFileName).
+QString FindFileIgnoringCase(const QString &folder, const QString &name);
 
 // The portal: section [Portal] of settings.ini beside the executable.
 QString SettingsFileName();

@@ -57,6 +57,6 @@ void TK_KontrolPanelBilgiF::sButton1Click()
     m_settings->SetValues(QStringLiteral("KPIP"), ip);
     m_settings->SetValues(QStringLiteral("KPGUNCELLEMEPORT"), QString::number(port));
     // A file that cannot be written is reported; the values hold for this run.
-    SaveSettings(m_settings, this);
+    SaveSettings(m_settings, this, m_notices);
     done(1);
 }

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <memory>
 
+class TFailureNotices;
 class TKvGenelCmp;
 class TKvStorage;
 namespace Ui {
@@ -22,6 +23,11 @@ public:
     TK_KontrolPanelBilgiF(TKvStorage *settings, TKvGenelCmp *genel, QWidget *parent = nullptr);
     ~TK_KontrolPanelBilgiF() override;
 
+    // Where the opening window keeps what it told the user during its action, so that a
+    // settings file that cannot be saved is reported once (not owned; must outlive the dialog;
+    // null, as from creation: the dialog reports by itself).
+    void SetFailureNotices(TFailureNotices *notices) { m_notices = notices; }
+
     void FormShow();
     // "Tamam": refuses an empty address or a port outside 1-65535 with a message (the dialog
     // stays open), otherwise stores both, saves the settings file and closes with result 1.
@@ -37,5 +43,6 @@ private:
     std::unique_ptr<Ui::TK_KontrolPanelBilgiF> ui;
     QPointer<TKvStorage> m_settings;
     QPointer<TKvGenelCmp> m_genel;
+    TFailureNotices *m_notices = nullptr;
     bool m_shown = false;
 };

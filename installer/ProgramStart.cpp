@@ -9,6 +9,7 @@
 #include "QtLanguage.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLockFile>
 
 QString InstallerLockFileName() { return ExeDir() + QStringLiteral("kelpin1.lock"); }
@@ -29,8 +30,10 @@ int RunKelpin1()
     if (!locked && lock.error() == QLockFile::LockFailedError && kv::removeOwnerlessLock(lock))
         locked = lock.tryLock(0); // the lock of an installer killed before it wrote its name
     if (!locked && lock.error() == QLockFile::LockFailedError) {
-        ShowInformation(nullptr, QStringLiteral("Tamvik Installer bu bilgisayarda zaten çalışıyor.\n"
-                                                "Açık olan Tamvik Installer penceresini kullanınız."));
+        // The lock is the folder's: an installer in another folder may run beside this one.
+        ShowInformation(nullptr, QStringLiteral("Tamvik Installer bu klasörden zaten çalışıyor:\n%1\n"
+                                                "Açık olan Tamvik Installer penceresini kullanınız.")
+                                     .arg(QDir::toNativeSeparators(QDir::cleanPath(ExeDir()))));
         return 1;
     }
 

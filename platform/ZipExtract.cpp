@@ -52,18 +52,25 @@ QString sizeRefusal(const QString &name, zip_uint64_t declared, qint64 maxEntryS
     return QString();
 }
 
-// Why destDir's file system cannot take an entry of the declared size, or an empty text.
-QString roomRefusal(const QString &name, zip_uint64_t declared, const QString &destDir)
+// Whether destDir's file system can take an entry of the declared size; when not, result says
+// why, with the figures.
+bool roomFor(const QString &name, zip_uint64_t declared, const QString &destDir, Result &result)
 {
     QStorageInfo storage(destDir);
     const qint64 available = storage.isValid() ? storage.bytesAvailable() : -1;
-    if (available >= 0 && (available < kFreeSpaceReserve || declared > zip_uint64_t(available - kFreeSpaceReserve)))
-        return QStringLiteral("%1 (%2 needs %3 bytes; %4 has room for %5)")
-            .arg(qt_error_string(ENOSPC), name)
-            .arg(declared)
-            .arg(destDir)
-            .arg(std::max<qint64>(available - kFreeSpaceReserve, 0));
-    return QString();
+    if (available < 0 || (available >= kFreeSpaceReserve && declared <= zip_uint64_t(available - kFreeSpaceReserve)))
+        return true;
+    result.error = QStringLiteral("%1 (%2 needs %3 bytes; %4 has %5 bytes free, of which %6 must stay free)")
+                       .arg(qt_error_string(ENOSPC), name)
+                       .arg(declared)
+                       .arg(destDir)
+                       .arg(available)
+                       .arg(kFreeSpaceReserve);
+    result.writeFailed = true;
+    result.roomEntry = name;
+    result.roomNeeded = qint64(declared);
+    result.roomAvailable = available;
+    return false;
 }
 
 } // namespace
@@ -121,11 +128,8 @@ Result extractMatching(const QString &zipPath, const QString &destDir, const QSt
         result.error = sizeRefusal(base, declared, maxEntrySize);
         if (!result.error.isEmpty())
             return result;
-        result.error = roomRefusal(base, declared, destDir);
-        if (!result.error.isEmpty()) {
-            result.writeFailed = true;
+        if (!roomFor(base, declared, destDir, result))
             return result;
-        }
 
         const QFileInfo targetInfo(target);
         if (targetInfo.isSymLink() || targetInfo.exists())

@@ -12,6 +12,12 @@ struct Result {
     // The failure was destDir's, not the package's: an entry could not be written there (a full
     // disk, or one without room for it); error then gives the system's reason.
     bool writeFailed = false;
+    // When an entry was refused for want of room (writeFailed): its base name, the bytes it
+    // needs and the free space destDir's file system had, as the system counts it (of which
+    // kFreeSpaceReserve must stay free); otherwise empty and -1.
+    QString roomEntry;
+    qint64 roomNeeded = -1;
+    qint64 roomAvailable = -1;
     QStringList extracted; // full paths of the files written
 };
 

@@ -2,7 +2,7 @@
 """A small stand-in for the maker's portal and for a control-panel server, for the demo.
 
   demo_portal.py --root DIR [--port 8765] [--kp-port 8766] [--rate MIB_PER_S]
-                [--installer-version V] [--ready FILE]
+                [--installer-version V] [--ready FILE] [--announce]
 
 Prepares DIR (sample setups, their ZIP packages, a registry file with what is "already
 installed") and then serves, on 127.0.0.1:
@@ -223,6 +223,8 @@ def main():
     parser.add_argument("--installer-version", help="version of the installer (TIS1) the portal offers; "
                         "a newer one than the registered 1.02.01 makes the installer update itself")
     parser.add_argument("--ready", help="file to write 'PORT KPPORT' into once both servers listen")
+    parser.add_argument("--announce", action="store_true",
+                        help="print, with the ports really taken, what an installer needs to use the servers")
     args = parser.parse_args()
 
     if args.installer_version:
@@ -245,6 +247,9 @@ def main():
             f.write("%d %d\n" % (port, kp_port))
         os.replace(args.ready + ".tmp", args.ready)
     print("demo portal: http://127.0.0.1:%d   control panel: http://127.0.0.1:%d" % (port, kp_port), flush=True)
+    if args.announce:
+        print("demo: settings.ini for an installer: [Portal] URL=http://127.0.0.1:%d" % port)
+        print("demo: for a client install: control panel IP 127.0.0.1, port %d" % kp_port, flush=True)
 
     stop = threading.Event()
     signal.signal(signal.SIGTERM, lambda *_: stop.set())

@@ -7,6 +7,7 @@
 #include "Genel.h"
 #include "HttpClient.h"
 #include "IniFile.h"
+#include "K_KontrolPanelBilgiU.h"
 #include "K_KurulumTipU.h"
 #include "KvStorage.h"
 #include "Machine.h"
@@ -15,6 +16,7 @@
 #include "TestHttpServer.h"
 #include "TestSupport.h"
 #include "WriteBlock.h"
+#include "ZipExtract.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,7 +30,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QStorageInfo>
 #include <QWheelEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,6 +40,7 @@
 #include <optional>
 
 #include <cerrno>
+#include <unistd.h>
 
 using namespace kv::dialogs;
 
@@ -48,6 +53,7 @@ struct Program {
     QString installed;  // installed before the test, empty when not
     QString kp = QStringLiteral("0");
     bool package = true; // the portal has its package
+    QString entry = {};  // the setup's name in the package, when it differs from setup
 };
 } // namespace
 
@@ -69,6 +75,11 @@ private slots:
     void confirmedCancel();
     void packageThatCannotBeSaved_data();
     void packageThatCannotBeSaved();
+    void setupNamedInAnotherCase_data();
+    void setupNamedInAnotherCase();
+    void readOnlyEarlierDownloadStays_data();
+    void readOnlyEarlierDownloadStays();
+    void setupTooLargeForTemp();
     void setupThatRegistersNothing();
     void linksWithoutABrowserSayWhereToGo();
     void cutCompressedDownloadIsNotUsed_data();
@@ -81,6 +92,8 @@ private slots:
     void closingWhileFetchingDoesNotCrash();
     void installTypeButtonRefreshes();
     void wheelScrollsRowsBy24();
+    void rowListFillsItsArea_data();
+    void rowListFillsItsArea();
     void downloadWindowShowsRedirectAndUnknownLength();
     void downloadEndsWithTheFinalSizes();
     void downloadTargetThatCannotBeCreated();
@@ -89,6 +102,8 @@ private slots:
     void folderThatCannotBeWritten();
     void settingsThatCannotBeWritten_data();
     void settingsThatCannotBeWritten();
+    void clientInReadOnlyFolderIsToldOnce();
+    void unreadableSettingsAreNotOverwritten();
     void secondInstanceEnds();
     void crashedInstallersLockIsTakenOver_data();
     void crashedInstallersLockIsTakenOver();
@@ -170,7 +185,8 @@ void TestInstallerRoad::publish(const QList<Program> &programs)
             setupScript(regKey, p.version, installDir, QStringLiteral("data"), path(QStringLiteral("setup.log")));
         if (p.package) {
             const QString zip = path(p.code + QStringLiteral(".zip"));
-            QVERIFY(makeZip(zip, {{"readme.txt", "x"}, {"kurulum/" + p.setup.toUtf8(), script}}));
+            const QString entry = p.entry.isEmpty() ? p.setup : p.entry;
+            QVERIFY(makeZip(zip, {{"readme.txt", "x"}, {"kurulum/" + entry.toUtf8(), script}}));
             m_portal->setBody(QStringLiteral("/paket/") + p.code + QStringLiteral(".zip"), readFile(zip));
         }
         m_controlPanel->setBody(QStringLiteral("/") + p.setup, script);
@@ -599,7 +615,7 @@ void TestInstallerRoad::packageThatCannotBeSaved()
     const QString expected = failure.startsWith(QLatin1String("full"))
                                  ? QStringLiteral("Kurulum dosyası \"%1\" klasörüne yazılamadı: %2\n"
                                                   "Diskte yeterli boş yer olduğundan emin olunuz.")
-                                       .arg(folder, qt_error_string(EFBIG))
+                                       .arg(folder, QStringLiteral("Dosya çok büyük"))
                                  : QStringLiteral("Kurulum dosyası indirilemedi. Daha sonra tekrar deneyiniz.");
     QCOMPARE(m_dialogs->texts(), QStringList{expected});
     QCOMPARE(m_dialogs->shown[0].caption, QStringLiteral("Bilgi"));
@@ -611,6 +627,141 @@ void TestInstallerRoad::packageThatCannotBeSaved()
         QCOMPARE(QDir(path(QStringLiteral("indir"))).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"Stok 7.02.00.zip"});
     }
+}
+
+void TestInstallerRoad::setupNamedInAnotherCase_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("upper case") << "STK1" << "STOK.EXE";
+    QTest::newRow("mixed case") << "STK1" << "Stok.Exe";
+    QTest::newRow("the installer's own, upper case") << "TIS1" << "SETUP.EXE";
+}
+
+// The list's SETUP is found in the package whatever the case of its letters, as on Windows:
+// the setup runs (the installer's own updates the installer).
+void TestInstallerRoad::setupNamedInAnotherCase()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, entry);
+    QList<Program> suite = kSuite;
+    suite[1].installed = suite[1].version; // MUH1 up to date: only the row of the test is ticked
+    for (Program &p : suite)
+        if (p.code == code)
+            p.entry = entry;
+    const bool installer = code == QLatin1String("TIS1");
+    if (installer)
+        suite[0].version = QStringLiteral("1.02.02");
+    publish(suite);
+    auto form = start();
+    row(*form, code)->Panel->CheckProcess->setChecked(true);
+    kvControl<QCheckBox>(form.get(), "CheckBoxHizli")->setChecked(true);
+    kvControl<QPushButton>(form.get(), "ButtonIslem")->click();
+
+    if (installer) {
+        QCOMPARE(m_dialogs->texts(),
+                 QStringList{"Tamam butonuna bastıktan sonra Tamvik Installer programı kendisini güncelleyecek. "});
+        QVERIFY(form->IsClosing());
+        QTRY_COMPARE(setupLog(), (QStringList{"/NOCANCEL", "/SILENT", "--"}));
+        return;
+    }
+    QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->texts().join(u'|')));
+    QCOMPARE(setupLog(), (QStringList{"/NOCANCEL", "/SILENT", "--"}));
+    QVERIFY(QFileInfo(path(QStringLiteral("app/Temp/setup/")) + entry).isFile());
+    QVERIFY(row(*form, code)->Installed);
+    QVERIFY(row(*form, code)->UptoDate);
+}
+
+void TestInstallerRoad::readOnlyEarlierDownloadStays_data()
+{
+    QTest::addColumn<bool>("whileDownloading"); // else read-only before the batch starts
+    QTest::newRow("read-only before the batch") << false;
+    QTest::newRow("made read-only while it downloads") << true;
+}
+
+// An earlier download the user made read-only is not replaced: the batch ends with a message
+// that names the file, the file keeps what it held, and nothing is left beside it.
+void TestInstallerRoad::readOnlyEarlierDownloadStays()
+{
+    QFETCH(bool, whileDownloading);
+    publish(kSuite);
+    TestHttpServer::Route slow;
+    slow.body = readFile(path(QStringLiteral("STK1.zip")));
+    slow.delayMs = 400;
+    m_portal->setRoute(QStringLiteral("/paket/STK1.zip"), slow);
+    auto form = start();
+    QDir().mkpath(path(QStringLiteral("indir")));
+    const QString earlier = path(QStringLiteral("indir/Stok 7.02.00.zip"));
+    writeFile(earlier, "earlier");
+    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QTimer watch; // makes the file read-only once its download has begun
+    if (whileDownloading) {
+        connect(&watch, &QTimer::timeout, [&] {
+            if (m_portal->requests().contains(QStringLiteral("/paket/STK1.zip")))
+                QFile::setPermissions(earlier, readOnly);
+        });
+        watch.start(10);
+    } else {
+        QVERIFY(QFile::setPermissions(earlier, readOnly));
+    }
+    m_dialogs->directory = path(QStringLiteral("indir"));
+    kvControl<QCheckBox>(form.get(), "CheckBoxDownload")->click();
+    row(*form, "STK1")->Panel->CheckProcess->setChecked(true);
+    row(*form, "TOK7")->Panel->CheckProcess->setChecked(true);
+    kvControl<QPushButton>(form.get(), "ButtonIslem")->click();
+    watch.stop();
+
+    QCOMPARE(m_dialogs->texts(),
+             QStringList{QStringLiteral("\"%1\" dosyası salt okunur olduğu için yenisiyle değiştirilmedi; dosya olduğu "
+                                        "gibi duruyor.\nDosyanın salt okunur özelliğini kaldırıp tekrar deneyiniz.")
+                             .arg(QDir::toNativeSeparators(earlier))});
+    QCOMPARE(m_dialogs->shown[0].caption, QStringLiteral("Bilgi"));
+    QCOMPARE(m_dialogs->modalShown, QStringList{"TDownloadF"}); // the batch ended there
+    QCOMPARE(m_portal->requests().contains(QStringLiteral("/paket/STK1.zip")), whileDownloading);
+    QVERIFY(!m_portal->requests().contains(QStringLiteral("/paket/TOK7.zip")));
+    QCOMPARE(readFile(earlier), QByteArray("earlier"));
+    QVERIFY(!(QFile::permissions(earlier) & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)));
+    QCOMPARE(QDir(path(QStringLiteral("indir"))).entryList(QDir::Files | QDir::Hidden), QStringList{"Stok 7.02.00.zip"});
+    QCOMPARE(row(*form, "STK1")->Panel->CheckProcess->text(), QStringLiteral("İndir"));
+    QVERIFY(row(*form, "STK1")->Panel->CheckProcess->isEnabled());
+}
+
+// A setup larger than the room Temp has: the message is Turkish and its figures are those the
+// user can check (the setup's size, the free space as it is, and the reserve apart from it).
+// Temp is a small file system of its own (mounting one needs root).
+void TestInstallerRoad::setupTooLargeForTemp()
+{
+    const QString temp = path(QStringLiteral("app/Temp"));
+    QDir().mkpath(temp);
+    QProcess mount;
+    mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                          QStringLiteral("size=80m"), QStringLiteral("tmpfs"), temp});
+    if (!mount.waitForFinished(10000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0)
+        QSKIP("a small file system for Temp cannot be mounted here (needs root)");
+    auto unmount = qScopeGuard([temp] { QProcess::execute(QStringLiteral("umount"), {temp}); });
+
+    publish(kSuite);
+    const qint64 size = 31457675; // 30 MiB and a little: more than the 16 MiB above the reserve
+    QVERIFY(makeZip(path(QStringLiteral("big.zip")), {{"kurulum/stok.exe", QByteArray(size, '\0')}}));
+    m_portal->setBody(QStringLiteral("/paket/STK1.zip"), readFile(path(QStringLiteral("big.zip"))));
+    auto form = start();
+    row(*form, "MUH1")->Panel->CheckProcess->setChecked(false);
+    row(*form, "STK1")->Panel->CheckProcess->setChecked(true);
+    kvControl<QPushButton>(form.get(), "ButtonIslem")->click();
+
+    const qint64 reserve = kv::zip::kFreeSpaceReserve;
+    const qint64 free = QStorageInfo(temp).bytesAvailable();
+    QVERIFY(free > 0 && free < reserve + size);
+    QCOMPARE(m_dialogs->texts(),
+             QStringList{QStringLiteral("Kurulum dosyası \"%1\" klasörüne çıkarılamadı: diskte yeterli boş yer yok.\n"
+                                        "stok.exe dosyası %2 tutuyor ve Tamvik Installer diskte ayrıca %3 boş yer "
+                                        "bırakıyor; bunun için en az %4 boş yer gerekir, diskte %5 boş yer var.\n"
+                                        "Diskte yer açınız; sonra tekrar deneyiniz.")
+                             .arg(QDir::toNativeSeparators(path(QStringLiteral("app/Temp/setup"))), SizeToText(size),
+                                  SizeToText(reserve), SizeToText(size + reserve), SizeToText(free))});
+    QVERIFY(setupLog().isEmpty());
+    QVERIFY(!row(*form, "STK1")->Installed);
+    form.reset();
 }
 
 // A setup that ran but registered nothing: the row reads "Yüklü Değil", as the list shows it.
@@ -923,6 +1074,49 @@ void TestInstallerRoad::wheelScrollsRowsBy24()
     QCOMPARE(bar->value(), 24);
 }
 
+void TestInstallerRoad::rowListFillsItsArea_data()
+{
+    QTest::addColumn<int>("programs");
+    QTest::newRow("3 programs") << 3;
+    QTest::newRow("30 programs") << 30;
+}
+
+// The row list takes the whole height between the column titles and the buttons, however many
+// rows it holds; its bar moves by whole rows, and at its end the last row shows whole.
+void TestInstallerRoad::rowListFillsItsArea()
+{
+    QFETCH(int, programs);
+    QList<Program> suite;
+    for (int i = 0; i < programs; ++i)
+        suite.append({QStringLiteral("Program %1").arg(i), QStringLiteral("P%1").arg(i), QStringLiteral("p.exe"),
+                      QStringLiteral("1.00"), QString()});
+    publish(suite);
+    auto form = start();
+    auto *list = kvControl<QScrollArea>(form.get(), "sScrollBox1");
+    const QRect titles = kvControl<QFrame>(form.get(), "sPanel2")->geometry();
+    const QRect buttons = kvControl<QFrame>(form.get(), "sPanel1")->geometry();
+    QCOMPARE(list->geometry(), QRect(0, titles.bottom() + 1, form->width(), buttons.top() - titles.bottom() - 1));
+    QWidget *viewport = list->viewport();
+    QScrollBar *bar = list->verticalScrollBar();
+    if (programs * TInstallerPanel::RowHeight <= viewport->height()) {
+        QCOMPARE(bar->maximum(), 0);
+        return;
+    }
+    QCOMPARE(bar->singleStep(), TInstallerPanel::RowHeight);
+    QTRY_COMPARE(bar->pageStep(), viewport->height() / TInstallerPanel::RowHeight * TInstallerPanel::RowHeight);
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    TInstallerPanel *last = form->InstallerObjects().constLast()->Panel;
+    const QRect shown(last->mapTo(viewport, QPoint(0, 0)), last->size());
+    QCOMPARE(shown.bottom(), viewport->height() - 1);
+    // Arrows and pages from the top keep the top row whole.
+    bar->setValue(0);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(bar->value() % TInstallerPanel::RowHeight, 0);
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QCOMPARE(bar->value() % TInstallerPanel::RowHeight, 0);
+}
+
 void TestInstallerRoad::downloadWindowShowsRedirectAndUnknownLength()
 {
     publish(kSuite);
@@ -1066,12 +1260,12 @@ void TestInstallerRoad::folderThatCannotBeWritten()
     full.reset();
     const QString text = m_dialogs->texts().value(0);
     QVERIFY2(text.startsWith(QStringLiteral("Tamvik Installer kendi klasörüne yazamıyor:\n")
-                             + QDir::toNativeSeparators(ExeDir())),
+                             + QDir::toNativeSeparators(path(QStringLiteral("app"))) + u'\n'),
              qPrintable(text));
     if (fullDisk) {
         QVERIFY2(text.endsWith(QStringLiteral("\n\"version.txt\" dosyası yazılamadı: %1\n"
                                               "Diskte yer açınız; sonra programı yeniden başlatınız.")
-                                   .arg(qt_error_string(EFBIG))),
+                                   .arg(QStringLiteral("Dosya çok büyük"))),
                  qPrintable(text));
     } else {
         QVERIFY(text.contains(QStringLiteral("yazma izni")));
@@ -1137,7 +1331,7 @@ void TestInstallerRoad::settingsThatCannotBeWritten()
     QCOMPARE(m_dialogs->shown[0].caption, QStringLiteral("Bilgi"));
     if (fullDisk) {
         QVERIFY2(text.contains(QStringLiteral("\n\"%1\" klasörüne yazılamadı: %2\nDiskte yeterli boş yer olduğundan emin olunuz.")
-                                   .arg(QDir::toNativeSeparators(path(QStringLiteral("app"))), qt_error_string(EFBIG))),
+                                   .arg(QDir::toNativeSeparators(path(QStringLiteral("app"))), QStringLiteral("Dosya çok büyük"))),
                  qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("salt okunur")));
     } else {
@@ -1151,6 +1345,73 @@ void TestInstallerRoad::settingsThatCannotBeWritten()
     QVERIFY(!m_terminated);
 }
 
+// A first start as a client in a program folder that cannot be written: the control-panel
+// dialog's save, the first run's save and the version list's save all fail for one reason,
+// which the user reads once; the window then stays usable.
+void TestInstallerRoad::clientInReadOnlyFolderIsToldOnce()
+{
+    publish(kSuite);
+    writeSettings(QByteArray()); // the first start: the install type is asked
+    m_dialogs->onModal(QStringLiteral("TK_KurulumTipF"), [](QDialog *d) {
+        static_cast<TK_KurulumTipF *>(d)->InstallRes = 2;
+        return 0;
+    });
+    m_dialogs->onModal(QStringLiteral("TK_KontrolPanelBilgiF"), [](QDialog *d) {
+        static_cast<TK_KontrolPanelBilgiF *>(d)->sButton1Click(); // "Tamam" with the stored address
+        return d->result();
+    });
+    std::optional<WriteBlock> block;
+    block.emplace(QStringList{path(QStringLiteral("app"))});
+    auto form = start(false);
+    QTRY_VERIFY_WITH_TIMEOUT(kvControl<QPushButton>(form.get(), "ButtonInstallType")->isVisible(), 10000);
+    block.reset();
+    QCOMPARE(m_dialogs->modalShown, (QStringList{"TK_KurulumTipF", "TK_KontrolPanelBilgiF"}));
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    const QString text = m_dialogs->texts().value(0);
+    QVERIFY2(text.startsWith(QStringLiteral("Tamvik Installer kendi klasörüne yazamıyor:\n")
+                             + QDir::toNativeSeparators(path(QStringLiteral("app")))),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("yazma izni")), qPrintable(text));
+    QVERIFY(kvControl<QFrame>(form.get(), "PanelWait")->isHidden());
+    QCOMPARE(kvControl<QPushButton>(form.get(), "ButtonInstallType")->text(), QStringLiteral("İstemci Kurulumu"));
+    QVERIFY(!m_terminated);
+}
+
+// A settings file that cannot be read is not written over (the settings it holds would be
+// lost): the message says so in Turkish, with advice about reading it, not about disk space.
+void TestInstallerRoad::unreadableSettingsAreNotOverwritten()
+{
+    publish(kSuite);
+    const QString settings = path(QStringLiteral("app/settings.ini"));
+    // Without read permission; root reads any file, so for root a folder stands in its place.
+    const bool root = geteuid() == 0;
+    if (root) {
+        QVERIFY(QFile::remove(settings));
+        QVERIFY(QDir().mkpath(settings));
+    } else {
+        QVERIFY(QFile::setPermissions(settings, QFileDevice::WriteOwner));
+    }
+    auto restore = qScopeGuard([&] {
+        if (!root)
+            QFile::setPermissions(settings, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    });
+    m_dialogs->onModal(QStringLiteral("TK_KurulumTipF"), [](QDialog *d) {
+        static_cast<TK_KurulumTipF *>(d)->InstallRes = 1;
+        return 0;
+    });
+    auto form = start(false);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_dialogs->shown.isEmpty(), 10000);
+    QCOMPARE(m_dialogs->modalShown, QStringList{"TK_KurulumTipF"}); // it read as a first start
+    QCOMPARE(m_dialogs->texts().value(0),
+             QStringLiteral("Ayarlar \"%1\" dosyasına kaydedilemedi: dosya okunamadığı için, içindeki ayarlar "
+                            "kaybolmasın diye üzerine yazılmadı.\nDosyanın okunabilir olduğundan emin olunuz; sonra "
+                            "programı yeniden başlatınız. Seçimleriniz yalnızca bu çalışma için geçerli olacak.")
+                 .arg(QDir::toNativeSeparators(settings)));
+    QCOMPARE(QFileInfo(settings).isDir(), root);
+    if (!root)
+        QCOMPARE(QFile::permissions(settings) & 0x7777, QFileDevice::WriteOwner);
+}
+
 void TestInstallerRoad::secondInstanceEnds()
 {
     publish(kSuite);
@@ -1158,8 +1419,9 @@ void TestInstallerRoad::secondInstanceEnds()
     QLockFile running(InstallerLockFileName());
     QVERIFY(running.tryLock(0));
     QCOMPARE(RunKelpin1(), 1);
-    QCOMPARE(m_dialogs->texts(), QStringList{"Tamvik Installer bu bilgisayarda zaten çalışıyor.\n"
-                                             "Açık olan Tamvik Installer penceresini kullanınız."});
+    QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("Tamvik Installer bu klasörden zaten çalışıyor:\n%1\n"
+                                                            "Açık olan Tamvik Installer penceresini kullanınız.")
+                                                 .arg(QDir::toNativeSeparators(path(QStringLiteral("app"))))});
     QVERIFY(m_dialogs->modalShown.isEmpty());
     QVERIFY(m_portal->requests().isEmpty());
     QVERIFY(!AnaFormF);

@@ -14,6 +14,8 @@ class TestIniFile : public QObject
     Q_OBJECT
 private slots:
     void iniKeepsOtherSectionsAndIgnoresCase();
+    void iniSectionNameWithBlanksAtItsEnds_data();
+    void iniSectionNameWithBlanksAtItsEnds();
     void iniKeepsTheLinesBeforeTheFirstSection_data();
     void iniKeepsTheLinesBeforeTheFirstSection();
     void iniEncodings_data();
@@ -41,6 +43,43 @@ void TestIniFile::iniKeepsOtherSectionsAndIgnoresCase()
     kv::IniFile again(path, kv::IniFile::Encoding::Utf8);
     QCOMPARE(again.readString(QStringLiteral("new"), QStringLiteral("k")), QStringLiteral("v=w"));
     QCOMPARE(again.sections(), (QStringList{QStringLiteral("Other"), QStringLiteral("KvStored"), QStringLiteral("New")}));
+}
+
+// A section name with blanks at either end is one name in writing, reading, finding and
+// erasing: the name without them, as its header line reads back.
+void TestIniFile::iniSectionNameWithBlanksAtItsEnds_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("asked");
+    QTest::newRow("trailing blank, asked with it") << "W|tail " << "W|tail ";
+    QTest::newRow("trailing blank, asked without") << "W|tail " << "w|TAIL";
+    QTest::newRow("asked with a trailing blank") << "W|tail" << "W|tail  ";
+    QTest::newRow("leading blank") << " W|tail" << "W|tail";
+}
+
+void TestIniFile::iniSectionNameWithBlanksAtItsEnds()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, asked);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.ini"));
+    {
+        kv::IniFile ini(path);
+        ini.writeString(written, QStringLiteral("K"), QStringLiteral("1"));
+        ini.writeString(QStringLiteral("Other"), QStringLiteral("K"), QStringLiteral("2"));
+        QVERIFY(ini.updateFile());
+    }
+    QVERIFY(readFile(path).contains("[W|tail]\r\nK=1\r\n"));
+    kv::IniFile ini(path);
+    QVERIFY(ini.sectionExists(asked));
+    QCOMPARE(ini.readString(asked, QStringLiteral("K")), QStringLiteral("1"));
+    QCOMPARE(ini.sectionValues(asked).size(), 1);
+    // Writing the same set again changes it in place instead of adding a second section.
+    ini.writeString(asked, QStringLiteral("K"), QStringLiteral("3"));
+    QCOMPARE(ini.sections(), (QStringList{QStringLiteral("W|tail"), QStringLiteral("Other")}));
+    QCOMPARE(ini.readString(written, QStringLiteral("K")), QStringLiteral("3"));
+    ini.eraseSection(asked);
+    QCOMPARE(ini.sections(), QStringList{QStringLiteral("Other")});
 }
 
 static QByteArray utf16(const QString &text, bool bigEndian);
