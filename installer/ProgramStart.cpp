@@ -2,6 +2,7 @@
 
 #include "AnaFormU.h"
 #include "Application.h"
+#include "FileLock.h"
 #include "Genel.h"
 #include "InstallerImages.h"
 #include "InstallerMessages.h"
@@ -25,7 +26,10 @@ int RunKelpin1()
     // A folder that cannot be written has no lock; the main window reports that folder.
     QLockFile lock(InstallerLockFileName());
     lock.setStaleLockTime(0);
-    if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError) {
+    bool locked = lock.tryLock(0);
+    if (!locked && lock.error() == QLockFile::LockFailedError && kv::removeOwnerlessLock(lock))
+        locked = lock.tryLock(0); // the lock of an installer killed before it wrote its name
+    if (!locked && lock.error() == QLockFile::LockFailedError) {
         // The lock is the folder's: an installer in another folder may run beside this one.
         ShowInformation(nullptr, QStringLiteral("Tamvik Installer bu klasörden zaten çalışıyor:\n%1\n"
                                                 "Açık olan Tamvik Installer penceresini kullanınız.")

@@ -1,13 +1,22 @@
 #include "AtomicFile.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStorageInfo>
 
 #include <cerrno>
 #include <cstdio>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 namespace kv {
 
@@ -19,6 +28,64 @@ void setError(QString *error, const QString &reason)
         *error = reason;
 }
 
+// QSaveFile writes into a temporary file beside the target, named "<target>.XXXXXX" where the
+// file system cannot make an unnamed one; a process killed meanwhile leaves it there. A user's
+// "settings.ini.backup" has a name of that form too, so ours carry a mark of their own (an
+// extended attribute) and a lock while they are written: a file with the mark whose lock no
+// live process holds is a leftover, and the next write of the same target removes it.
+const char kPendingMark[] = "user.korvantu.pending";
+
+void markPending(QFileDevice &file)
+{
+    const int fd = file.handle();
+    if (fd < 0)
+        return;
+    ::flock(fd, LOCK_EX | LOCK_NB); // first: a file with the mark is always held while in use
+    ::fsetxattr(fd, kPendingMark, "1", 1, 0);
+}
+
+// Before the temporary file takes the target's name: the target never carries the mark.
+void unmarkPending(QFileDevice &file)
+{
+    if (file.handle() >= 0)
+        ::fremovexattr(file.handle(), kPendingMark);
+}
+
+// Removes path when it is a plain file that no live process holds the lock of and, with
+// needMark, carries the mark.
+void removeUnheld(const QString &path, bool needMark)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (!needMark || ::fgetxattr(fd, kPendingMark, nullptr, 0) >= 0)
+        && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        ::unlink(name.constData());
+    ::close(fd);
+}
+
+// The names beside target that match pattern (applied to the name after target's own and a dot).
+QStringList namesBeside(const QString &target, const QString &pattern)
+{
+    const QFileInfo info(target);
+    const QRegularExpression own(
+        QStringLiteral("^%1\\.%2$").arg(QRegularExpression::escape(info.fileName()), pattern));
+    QStringList names;
+    const QDir folder = info.absoluteDir();
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (own.match(name).hasMatch())
+            names << folder.filePath(name);
+    return names;
+}
+
+void removeSaveFileLeftovers(const QString &target)
+{
+    for (const QString &path : namesBeside(target, QStringLiteral("[A-Za-z0-9]{6}")))
+        removeUnheld(path, true);
+}
+
 // Pushes the last bytes to the disk and commits; a write that fails only when it reaches the
 // disk shows at the flush, and QSaveFile would otherwise commit the short file over the old one.
 bool commit(QSaveFile &file, QString *error)
@@ -27,6 +94,7 @@ bool commit(QSaveFile &file, QString *error)
         file.cancelWriting();
         return false;
     }
+    unmarkPending(file);
     errno = 0;
     if (!file.commit()) {
         setError(error, writeFailureReason(file, errno));
@@ -44,9 +112,12 @@ bool fail(QSaveFile &file, const QString &reason, QString *error)
 
 bool openForWriting(QSaveFile &file, QString *error)
 {
+    removeSaveFileLeftovers(file.fileName());
     errno = 0;
-    if (file.open(QIODevice::WriteOnly))
+    if (file.open(QIODevice::WriteOnly)) {
+        markPending(file);
         return true;
+    }
     setError(error, writeFailureReason(file, errno));
     return false;
 }
@@ -154,6 +225,23 @@ protected:
     }
 };
 
+namespace {
+
+// How long a download's temporary file must have stood unchanged before it counts as left behind
+// (a writer keeps writing into its file, and holds its lock besides; downloads of earlier
+// versions of this program held none).
+constexpr qint64 kLeftoverAgeMs = 10 * 1000;
+
+} // namespace
+
+void PendingFile::removeLeftovers(const QString &target)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const QString &path : namesBeside(target, QStringLiteral("[0-9a-f]{8}\\.part")))
+        if (QFileInfo(path).lastModified().msecsTo(now) >= kLeftoverAgeMs)
+            removeUnheld(path, false);
+}
+
 PendingFile::PendingFile(const QString &target) : m_target(target) {}
 
 PendingFile::~PendingFile() { discard(); }
@@ -172,6 +260,7 @@ void PendingFile::discard()
 bool PendingFile::open(QString *error)
 {
     discard();
+    removeLeftovers(m_target);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = QStringLiteral("%1.%2.part")
                                  .arg(m_target)
@@ -179,6 +268,7 @@ bool PendingFile::open(QString *error)
         auto file = std::make_unique<Device>(name);
         errno = 0;
         if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            ::flock(file->handle(), LOCK_EX | LOCK_NB); // held while this process writes it
             m_file = std::move(file);
             return true;
         }

@@ -4,6 +4,12 @@
 // written, a full disk seen at the flush, a source that cannot be read) leaves the old file as
 // it was and removes the temporary one.
 //
+// The temporary file is named "<file>.XXXXXX" where the file system cannot make an unnamed one;
+// it carries a mark of its own (the extended attribute "user.korvantu.pending") and a lock while
+// it is written. One that a killed process left (marked, its lock held by nobody) is removed
+// by the next write of the same file; files without the mark (a user's "settings.ini.backup")
+// are never touched.
+//
 // The reasons given on failure are the system's (such as "No space left on device"), never
 // empty: Qt leaves its own reason empty when the disk takes only part of a write, so the error
 // code of the failed call is read as well.
@@ -34,6 +40,8 @@ bool replaceFile(const QString &source, const QString &target, QString *error = 
 // until then, and when the object goes without a commit, whatever stood at the target stays as
 // it was and the temporary file is removed. A link at the target is replaced, never written
 // through (QSaveFile would follow it). For writers that stream, such as downloads.
+// The temporary file is locked while it is written; a process killed meanwhile leaves it behind,
+// and the next open() for the same target removes such leftovers (see removeLeftovers).
 class PendingFile
 {
 public:
@@ -53,6 +61,11 @@ public:
     // with the reason in error (may be null); the temporary file is then removed and the target
     // stays as it was.
     bool commit(QString *error = nullptr);
+
+    // Removes what earlier runs killed while writing left beside target: files named as this
+    // class names its temporary files for target (target, ".", 8 hex digits, ".part"), plain
+    // files unchanged for 10 seconds that no live process holds the lock of. Nothing else.
+    static void removeLeftovers(const QString &target);
 
 private:
     class Device;

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -44,6 +45,8 @@ public:
     {
         QMessageBox box(parent);
         box.setWindowTitle(caption);
+        // A message (a file name, a server's error) is shown as given, never read as markup.
+        box.setTextFormat(Qt::PlainText);
         box.setText(text);
         const int icon = style & 0xF0;
         box.setIcon(icon == MB_ICONQUESTION      ? QMessageBox::Question
@@ -98,11 +101,17 @@ public:
 
     bool inputQuery(QWidget *parent, const QString &caption, const QString &prompt, QString &value) override
     {
-        bool ok = false;
-        const QString typed = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
-        if (ok)
-            value = typed;
-        return ok;
+        QInputDialog dialog(parent);
+        dialog.setWindowTitle(caption);
+        dialog.setInputMode(QInputDialog::TextInput);
+        dialog.setLabelText(prompt);
+        dialog.setTextValue(value);
+        for (QLabel *label : dialog.findChildren<QLabel *>())
+            label->setTextFormat(Qt::PlainText); // the prompt as given
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        value = dialog.textValue();
+        return true;
     }
 };
 

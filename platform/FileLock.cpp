@@ -1,6 +1,8 @@
 #include "FileLock.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QThread>
 
 namespace kv {
@@ -10,6 +12,48 @@ FileLock::FileLock(const QString &fileName) : m_lock(lockFileName(fileName)) {}
 FileLock::~FileLock() = default; // QLockFile releases a lock it holds
 
 QString FileLock::lockFileName(const QString &fileName) { return fileName + QStringLiteral(".lock"); }
+
+namespace {
+
+// How long a lock file without its owner's name is watched before it counts as left behind: a
+// live holder writes its name into the file right after making it, well within this time.
+constexpr unsigned long ownerlessGraceMs = 20;
+
+struct LockFileState {
+    bool exists = false;
+    bool regular = false;
+    qint64 size = 0;
+    QDateTime modified;
+};
+
+LockFileState stateOf(const QString &lockFile)
+{
+    const QFileInfo info(lockFile);
+    LockFileState s;
+    s.exists = info.exists() || info.isSymLink();
+    s.regular = info.isFile() && !info.isSymLink();
+    s.size = info.size();
+    s.modified = info.lastModified();
+    return s;
+}
+
+} // namespace
+
+bool removeOwnerlessLock(QLockFile &lock)
+{
+    qint64 pid = 0;
+    QString host, app;
+    const QString lockFile = lock.fileName();
+    const LockFileState before = stateOf(lockFile);
+    if (lock.isLocked() || !before.regular || lock.getLockInfo(&pid, &host, &app))
+        return false;
+    QThread::msleep(ownerlessGraceMs);
+    const LockFileState after = stateOf(lockFile);
+    if (!after.regular || after.size != before.size || after.modified != before.modified
+        || lock.getLockInfo(&pid, &host, &app))
+        return false;
+    return lock.removeStaleLockFile();
+}
 
 FileLock::Result FileLock::lock(std::chrono::milliseconds wait)
 {
@@ -24,6 +68,11 @@ FileLock::Result FileLock::lock(std::chrono::milliseconds wait)
             return Result::Locked;
         if (m_lock.error() != QLockFile::LockFailedError)
             return Result::NoLockFile;
+        const LockFileState state = stateOf(m_lock.fileName());
+        if (state.exists && !state.regular)
+            return Result::NotALockFile; // a folder (or the like) that no holder will let go
+        if (removeOwnerlessLock(m_lock))
+            continue;
         const qint64 left = deadline.remainingTime();
         if (left <= 0)
             return Result::Busy;

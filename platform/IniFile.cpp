@@ -13,6 +13,13 @@ static bool sameName(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// A section's name as it is written and matched: without blanks at either end, as its header
+// line is read back. So writing, reading, finding and erasing agree on one name.
+static QString sectionName(const QString &section)
+{
+    return section.trimmed();
+}
+
 namespace {
 
 using textfile::Line;
@@ -106,6 +113,12 @@ IniFile::IniFile(const QString &fileName, Encoding encoding)
         return;
     }
     m_sections = parseLines(textfile::decodeFile(*bytes, encoding, &m_encoding), &m_leading);
+    // A file its readers take for UTF-8 that holds lines in the code page (another program
+    // wrote them) reads each line that is valid UTF-8 as UTF-8: text written back in the code
+    // page could read as other text ("İ’" is DD 92, valid UTF-8). It is written as UTF-8 with
+    // its mark; the lines kept as read still read the same under the mark.
+    if (encoding == Encoding::Utf8 && m_encoding == Encoding::Ansi)
+        m_encoding = Encoding::Utf8;
     m_readEncoding = m_encoding;
 }
 
@@ -119,8 +132,9 @@ IniSection *IniFile::changeSection(const QString &section)
 
 IniSection *IniFile::findSection(const QString &section)
 {
+    const QString name = sectionName(section);
     for (IniSection &s : m_sections)
-        if (sameName(s.name, section))
+        if (sameName(s.name, name))
             return &s;
     return nullptr;
 }
@@ -157,7 +171,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
 {
     IniSection *s = changeSection(section);
     if (!s) {
-        m_sections.append(IniSection{section, {}, {}});
+        m_sections.append(IniSection{sectionName(section), {}, {}});
         s = &m_sections.last();
     }
     for (auto &e : s->entries)
@@ -219,7 +233,8 @@ QList<QPair<QString, QString>> IniFile::sectionValues(const QString &section) co
 
 void IniFile::eraseSection(const QString &section)
 {
-    m_sections.removeIf([&](const IniSection &s) { return sameName(s.name, section); });
+    const QString name = sectionName(section);
+    m_sections.removeIf([&](const IniSection &s) { return sameName(s.name, name); });
 }
 
 void IniFile::deleteKey(const QString &section, const QString &key)

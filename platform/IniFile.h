@@ -1,6 +1,7 @@
 #pragma once
 // An ini file held in memory, as the library's settings files expect it: sections and keys
-// matched without regard to case; other sections and keys, and the lines before the first
+// matched without regard to case, a section's name without blanks at either end (the name is
+// written, read, found and erased so); other sections and keys, and the lines before the first
 // section (a comment at the top, say), kept in place on write; in the encodings of the text
 // files (TextFile.h: UTF-8 with its preamble, the system code page or UTF-16 with its mark,
 // a file keeping the encoding it was read in); and saved atomically so that a failed write
@@ -63,7 +64,8 @@ public:
 
     const QString &fileName() const { return m_fileName; }
     // The encoding the file was read in (or the one named for a new file), which updateFile
-    // keeps unless setEncoding asks for another.
+    // keeps unless setEncoding asks for another. A file named UTF-8 stays UTF-8 (and gains its
+    // mark on write) though some of its lines are in the code page.
     Encoding encoding() const { return m_encoding; }
     // The writer asks for another encoding: every section is written anew in it (Ansi still
     // turns into UTF-8 when the code page cannot hold the text).

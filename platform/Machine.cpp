@@ -104,7 +104,12 @@ int windowsVersionCode(const WindowsVersion &v)
 // named by its command line, else its short command name.
 static QString processExeName(const QString &procDir)
 {
-    const QString target = QFileInfo(procDir + QStringLiteral("/exe")).symLinkTarget();
+    QString target = QFileInfo(procDir + QStringLiteral("/exe")).symLinkTarget();
+    // An executable replaced on disk (as every update does) is named with " (deleted)" after
+    // its path; the process still runs that program.
+    static const QLatin1String deleted(" (deleted)");
+    if (target.endsWith(deleted) && !QFileInfo::exists(target))
+        target.chop(deleted.size());
     if (!target.isEmpty())
         return QFileInfo(target).fileName();
     const QByteArray cmdline = [&] {
@@ -162,37 +167,41 @@ QString localIP()
     return last;
 }
 
-QString macAddress()
+QString pickMacAddress(const QList<NetworkAdapter> &adapters, const QString &localIp)
 {
-    for (const QNetworkInterface &i : QNetworkInterface::allInterfaces()) {
-        if (i.flags().testFlag(QNetworkInterface::IsLoopBack))
+    QString best;
+    int bestRank = -1;
+    for (const NetworkAdapter &a : adapters) {
+        QString address = a.hardwareAddress.toLower();
+        if (a.loopback || address.count(u':') != 5 || address == QLatin1String("00:00:00:00:00:00"))
             continue;
-        const QString address = i.hardwareAddress();
-        if (address.count(u':') != 5 || address == QLatin1String("00:00:00:00:00:00"))
-            continue;
-        return address.toLower().replace(u':', u'-');
+        // A locally administered address (bit 1 of the first byte) is made up, often at random
+        // (ifb0, dummy, a bridge); a permanent one is the adapter's own.
+        bool ok = false;
+        const bool permanent = !(address.left(2).toUInt(&ok, 16) & 0x02) && ok;
+        const bool carriesIp = a.up && !localIp.isEmpty() && a.addresses.contains(localIp);
+        const int rank = (carriesIp ? 4 : 0) + (a.up ? 2 : 0) + (permanent ? 1 : 0);
+        if (rank > bestRank) {
+            bestRank = rank;
+            best = address.replace(u':', u'-');
+        }
     }
-    return QString();
+    return best;
 }
 
-// One argument in the Windows quoting that kv::shell splits parameter texts by.
-static QString quoteArgument(const QString &argument)
+QString macAddress()
 {
-    QString quoted = QStringLiteral("\"");
-    qsizetype slashes = 0;
-    for (const QChar c : argument) {
-        if (c == u'\\') {
-            ++slashes;
-        } else if (c == u'"') {
-            quoted += QString(slashes + 1, u'\\');
-            slashes = 0;
-        } else {
-            slashes = 0;
-        }
-        quoted += c;
+    QList<NetworkAdapter> adapters;
+    for (const QNetworkInterface &i : QNetworkInterface::allInterfaces()) {
+        NetworkAdapter a;
+        a.hardwareAddress = i.hardwareAddress();
+        a.up = usableInterface(i);
+        a.loopback = i.flags().testFlag(QNetworkInterface::IsLoopBack);
+        for (const QNetworkAddressEntry &entry : i.addressEntries())
+            a.addresses << entry.ip().toString();
+        adapters << a;
     }
-    quoted += QString(slashes, u'\\');
-    return quoted + u'"';
+    return pickMacAddress(adapters, localIP());
 }
 
 void setSpoolProgram(const QString &program) { state().spoolProgram = program; }
@@ -210,9 +219,10 @@ int spoolFile(const QString &fileName, const QString &printerName)
         program = QStandardPaths::findExecutable(QStringLiteral("lp"));
     if (program.isEmpty())
         return ERROR_INVALID_PRINTER_NAME;
-    const QString params = QStringLiteral("-d ") + quoteArgument(printer) + u' ' + quoteArgument(fileName);
+    // The file by its whole path: a relative name that begins with "-" would be an option.
+    const QStringList arguments{QStringLiteral("-d"), printer, QFileInfo(fileName).absoluteFilePath()};
     int exitCode = -1;
-    if (!kv::shell::executeAndWait(program, params, &exitCode))
+    if (!kv::shell::runAndWait(program, arguments, &exitCode))
         return ERROR_INVALID_PRINTER_NAME;
     return exitCode == 0 ? 0 : ERROR_GEN_FAILURE;
 }

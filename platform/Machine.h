@@ -1,7 +1,9 @@
 #pragma once
 // Facts about this computer and the session that the library asks the operating system for,
 // with the Linux stand-ins for the Windows answers.
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace kv::machine {
 
@@ -32,7 +34,8 @@ void setWindowsVersionOverride(const WindowsVersion *version);
 int windowsVersionCode(const WindowsVersion &version);
 
 // Running processes whose executable's file name equals exeName, letters A to Z compared
-// without regard to case. A name holding a path never matches. 0 when /proc can't be read.
+// without regard to case, also when the executable was replaced on disk since it started. A
+// name holding a path never matches. 0 when /proc can't be read.
 int runningProgramCount(const QString &exeName);
 // The file name of this program's executable.
 QString ownExecutableName();
@@ -44,8 +47,20 @@ int terminalServerProcessCount(const QString &exeName);
 
 // The last IPv4 address of the running, non-loopback interfaces; empty when there is none.
 QString localIP();
-// The first hardware address of a non-loopback interface as "aa-bb-cc-dd-ee-ff"; empty when none.
+// The hardware address of this computer's network adapter as "aa-bb-cc-dd-ee-ff" (pickMacAddress
+// over the interfaces and localIP()); empty when none.
 QString macAddress();
+// An adapter as pickMacAddress sees it.
+struct NetworkAdapter {
+    QString hardwareAddress; // "AA:BB:CC:DD:EE:FF"
+    bool up = false;         // up and running
+    bool loopback = false;
+    QStringList addresses;   // its IP addresses as text
+};
+// The adapter that carries localIp and is up, else one that is up, else any, never the
+// loopback nor one without an address; among equals a permanent (globally administered)
+// address before a made-up one, then the first. Empty when there is none.
+QString pickMacAddress(const QList<NetworkAdapter> &adapters, const QString &localIp);
 
 // Hands a ready print file to the printer's spooler ("lp -d printer file"). An empty printer
 // name means the default printer. Returns 0 on success, otherwise a Windows error code

@@ -78,13 +78,37 @@ bool startDetached(const QString &program, const QString &parameters, const QStr
     return QProcess::startDetached(program, splitCommandLine(parameters), workingDir);
 }
 
+QString quoteArgument(const QString &argument)
+{
+    QString quoted = QStringLiteral("\"");
+    qsizetype slashes = 0;
+    for (const QChar c : argument) {
+        if (c == u'\\') {
+            ++slashes;
+        } else if (c == u'"') {
+            quoted += QString(slashes + 1, u'\\');
+            slashes = 0;
+        } else {
+            slashes = 0;
+        }
+        quoted += c;
+    }
+    quoted += QString(slashes, u'\\');
+    return quoted + u'"';
+}
+
 bool executeAndWait(const QString &program, const QString &parameters, int *exitCode)
+{
+    return runAndWait(program, splitCommandLine(parameters), exitCode);
+}
+
+bool runAndWait(const QString &program, const QStringList &arguments, int *exitCode)
 {
     if (!QFileInfo(program).isFile())
         return false;
     QProcess process;
     process.setProgram(program);
-    process.setArguments(splitCommandLine(parameters));
+    process.setArguments(arguments);
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.start();
     if (!process.waitForStarted(5000))
@@ -294,7 +318,8 @@ bool openSpreadsheet(const QString &document)
         return currentSpreadsheetOpener()(document);
     if (!QFileInfo(document).isFile())
         return false;
-    QStringList command = spreadsheetCommand(document);
+    // A whole path: a relative name that begins with "-" would be read as an option.
+    QStringList command = spreadsheetCommand(QFileInfo(document).absoluteFilePath());
     if (!command.isEmpty()) {
         const QString program = command.takeFirst();
         if (QProcess::startDetached(program, command))
@@ -317,10 +342,11 @@ bool openAndWait(const QString &document, const QString &verb)
         return currentRunner()(document, verb);
     if (!QFileInfo(document).isFile())
         return false;
-    // The desktop's opener; its exit code says whether a program took the document.
+    // The desktop's opener; its exit code says whether a program took the document. The path
+    // goes as one argument, whole, so that a relative name beginning with "-" is no option.
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     int exitCode = -1;
-    if (opener.isEmpty() || !executeAndWait(opener, QLatin1Char('"') + document + QLatin1Char('"'), &exitCode))
+    if (opener.isEmpty() || !runAndWait(opener, {QFileInfo(document).absoluteFilePath()}, &exitCode))
         return false;
     return exitCode == 0;
 }

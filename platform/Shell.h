@@ -13,6 +13,11 @@ namespace kv::shell {
 // and "" inside a quoted run is a literal quote.
 QStringList splitCommandLine(const QString &commandLine);
 
+// The parameter text that splitCommandLine turns back into exactly this one argument: in double
+// quotes, with quotes and the backslashes before them escaped. For a path or a name put into a
+// parameter text.
+QString quoteArgument(const QString &argument);
+
 // Gives the owner execute permission (downloaded and extracted setups need it here).
 bool makeExecutable(const QString &path);
 
@@ -23,6 +28,8 @@ bool startDetached(const QString &program, const QString &parameters, const QStr
 // up to 10 ms at a time for the process and dispatches pending events in between.
 // Returns whether it started; the exit code is in exitCode when given.
 bool executeAndWait(const QString &program, const QString &parameters, int *exitCode = nullptr);
+// The same with the arguments as a list: each reaches the program as it stands.
+bool runAndWait(const QString &program, const QStringList &arguments, int *exitCode = nullptr);
 
 // Opens a web address or a document with the desktop's handler. Tests replace the opener
 // to record what was opened. Returns whether the opener accepted it.

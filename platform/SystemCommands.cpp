@@ -2,6 +2,7 @@
 
 #include "Shell.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -41,10 +42,7 @@ bool net(const QString &parameters)
     if (command.program.isEmpty() || program.isEmpty())
         return false;
     int exitCode = -1;
-    QStringList quoted;
-    for (const QString &argument : command.arguments)
-        quoted << QLatin1Char('"') + argument + QLatin1Char('"');
-    return kv::shell::executeAndWait(program, quoted.join(QLatin1Char(' ')), &exitCode) && exitCode == 0;
+    return kv::shell::runAndWait(program, command.arguments, &exitCode) && exitCode == 0;
 }
 
 bool showSelected(const QString &fileName)
@@ -58,7 +56,11 @@ bool showSelected(const QString &fileName)
         dbusSend, {QStringLiteral("--session"), QStringLiteral("--dest=org.freedesktop.FileManager1"),
                    QStringLiteral("--type=method_call"), QStringLiteral("/org/freedesktop/FileManager1"),
                    QStringLiteral("org.freedesktop.FileManager1.ShowItems"),
-                   QStringLiteral("array:string:") + QUrl::fromLocalFile(fileName).toString(QUrl::FullyEncoded),
+                   // dbus-send splits an array's items at commas: a comma of the name is encoded
+                   QStringLiteral("array:string:")
+                       + QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath())
+                             .toString(QUrl::FullyEncoded)
+                             .replace(u',', QLatin1String("%2C")),
                    QStringLiteral("string:")});
 }
 

@@ -8,6 +8,7 @@
 #include "KVFormHeader.h"
 #include "KvAbort.h"
 #include "KvOwnedComponents.h"
+#include "KvSettingsFile.h"
 #include "KvStorage.h"
 #include "KvTextLines.h"
 #include "QtLanguage.h"
@@ -79,9 +80,27 @@ void TKvGenelCmp::SetFileSearch(TFileSearch *fileSearch)
 }
 
 namespace {
+// The language chosen for the first run: the LANGUAGEFILE line of the file. A file that exists
+// but cannot be read raises EKvFileError naming it: its choice is unknown, not empty.
 QString languageFileChoice(const QString &path)
 {
-    return KvValueOfName(KvFileLines(path), QStringLiteral("LANGUAGEFILE"));
+    bool ok = false;
+    const QString text = kv::readTextFile(path, kv::TextEncoding::Ansi, &ok);
+    if (!ok)
+        throw EKvFileError(QStringLiteral("The file \"%1\" could not be read, so the language chosen for the "
+                                          "first run was not taken over.")
+                               .arg(path));
+    return KvValueOfName(KvTextLines(text), QStringLiteral("LANGUAGEFILE"));
+}
+
+// The choice, once carried over, is not taken again: the file goes. One that stays would reset
+// the language at every start, so that raises EKvFileError naming it.
+void removeLanguageChoice(const QString &path)
+{
+    QFile file(path);
+    if (!file.remove())
+        throw EKvFileError(
+            QStringLiteral("The file \"%1\" could not be deleted: %2").arg(path, file.errorString()));
 }
 } // namespace
 
@@ -93,7 +112,7 @@ void TKvGenelCmp::IlkCalistirmaDilAyarla(QObject *Storage, const QString &Name)
     const QString value = languageFileChoice(path);
     if (auto *storage = qobject_cast<TKvStorage *>(Storage))
         storage->SetValues(Name, value);
-    QFile::remove(path);
+    removeLanguageChoice(path);
 }
 
 void TKvGenelCmp::IlkCalistirmaDilAyarla(kv::IniFile *Storage, const QString &Name)
@@ -104,9 +123,9 @@ void TKvGenelCmp::IlkCalistirmaDilAyarla(kv::IniFile *Storage, const QString &Na
     const QString value = languageFileChoice(path);
     if (Storage) {
         Storage->writeString(QString(), Name, value);
-        Storage->updateFile();
+        kv::settings::saveIni(*Storage); // raises when the file is not written: the choice stays
     }
-    QFile::remove(path);
+    removeLanguageChoice(path);
 }
 
 bool TKvGenelCmp::TurkceAraYuz()

@@ -116,11 +116,38 @@ void KvFormHooks::watch(QObject *object)
     object->installEventFilter(this);
 }
 
+void KvFormHooks::closeFrameWithForm(QMdiSubWindow *sub)
+{
+    auto *form = static_cast<QWidget *>(parent());
+    // Held as a plain widget: the frame may be in its own destruction when the form goes.
+    const QPointer<QWidget> frame(sub);
+    connect(form, &QObject::destroyed, sub, [frame] {
+        if (frame)
+            frame->deleteLater();
+    });
+    watch(form);
+}
+
 bool KvFormHooks::eventFilter(QObject *watched, QEvent *event)
 {
     if (!m_genel)
         return false;
     switch (event->type()) {
+    case QEvent::HideToParent:
+        // The form closed or hid itself; its frame follows once the hiding is done (a frame
+        // that minimises or shades hides its form too, and stays).
+        if (watched == parent()) {
+            const QPointer<QWidget> form(static_cast<QWidget *>(watched));
+            QMetaObject::invokeMethod(
+                this,
+                [form] {
+                    QMdiSubWindow *sub = form ? kvSubWindowOf(form) : nullptr;
+                    if (sub && form->isHidden() && sub->isVisible() && !sub->isMinimized() && !sub->isShaded())
+                        sub->close();
+                },
+                Qt::QueuedConnection);
+        }
+        break;
     case QEvent::MouseButtonDblClick:
         if (qobject_cast<TKVFormHeader *>(watched))
             kvGuard([&] { m_genel->FormMinimizeMaximize(watched); });
@@ -225,6 +252,26 @@ void reactivate(QWidget *form, QMdiArea *area)
     QCoreApplication::postEvent(form, new KvWindowMessage(KV_MSG_FORM_REACTIVATED, 0, 0));
 }
 
+// Learns whether a window closed itself while it was being prepared: a close it did not refuse.
+// Its filter runs after the window's other filters (it is installed first, as the window is
+// made) and hands the close to the window itself, so that the answer is known.
+class CloseWatch : public QObject
+{
+public:
+    explicit CloseWatch(QWidget *form) : QObject(form) { form->installEventFilter(this); }
+    bool Closed = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != parent() || event->type() != QEvent::Close)
+            return false;
+        static_cast<QObject *>(watched)->event(event);
+        Closed = Closed || event->isAccepted();
+        return true;
+    }
+};
+
 // The sub-window's flags for a form: its own buttons when it chose them, else the default frame.
 Qt::WindowFlags subWindowFlags(const QWidget *form)
 {
@@ -267,6 +314,7 @@ void TKvGenelCmp::FormGoster(const QMetaObject *FormClass, QPointer<QWidget> &Fo
         throw std::invalid_argument(std::string("FormGoster: ") + FormClass->className() + " is no window");
     }
     Form = form;
+    QPointer<CloseWatch> closeWatch = new CloseWatch(form);
     // A window that fails half way (its header handler, translation or preparation raises)
     // never shows: it goes, and the caller's variable is left as it was, so that the next call
     // makes the window afresh instead of re-activating a hidden one that is no MDI child.
@@ -320,11 +368,17 @@ void TKvGenelCmp::FormGoster(const QMetaObject *FormClass, QPointer<QWidget> &Fo
     // shows them by its style, and a posted Alt would only open the main form's menu bar.
     KvWindowMessage prepared(KV_MSG_FORM_PREPARED, 0, 0);
     QCoreApplication::sendEvent(form, &prepared);
+    // A window that closed itself while it was prepared is not shown: it goes, as one that
+    // failed half way does.
+    if (!made || (closeWatch && closeWatch->Closed))
+        return;
+    delete closeWatch.data();
 
     if (mdiChild && Form == form) {
         if (!kvHasMaximizeIcon(form) && previous && previous->isMaximized())
             previous->showNormal();
         QMdiSubWindow *sub = area->addSubWindow(form, subWindowFlags(form));
+        KvFormHooks::of(form, this)->closeFrameWithForm(sub);
         sub->show();
     }
     if (Form == form)

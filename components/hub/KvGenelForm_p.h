@@ -43,14 +43,19 @@ bool kvSkinManagerActive();
 QList<QObject *> kvComponentsWithFrames(QObject *owner);
 
 // The hooks a prepared form carries (a child of the form, so they go with it): a header's
-// double-click maximizes or restores the form, a tab sheet's showing focuses it, and the
-// filter button keeps its place at the right edge of its status bar.
+// double-click maximizes or restores the form, a tab sheet's showing focuses it, the filter
+// button keeps its place at the right edge of its status bar, and an MDI child's frame goes
+// with the form (see closeFrameWithForm).
 class KvFormHooks : public QObject
 {
 public:
     // The form's hooks, made on first use; genel is not owned.
     static KvFormHooks *of(QWidget *form, TKvGenelCmp *genel);
     void watch(QObject *object);
+    // The form's MDI frame (sub, not owned) closes when the form is freed or closes itself
+    // (hides) while the frame is shown, neither minimised nor shaded, so that no empty frame
+    // is left behind.
+    void closeFrameWithForm(QMdiSubWindow *sub);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

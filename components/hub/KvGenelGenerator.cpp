@@ -65,7 +65,8 @@ double toDateValue(const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::QDateTime:
-        return value.toDateTime().isValid() ? kvDateTimeToValue(value.toDateTime()) : 0;
+        // A reading the local time zone skips (a server in another zone) is a time as well.
+        return kvDateTimeToValue(value.toDateTime());
     case QMetaType::QDate:
         return value.toDate().isValid() ? kvDateToValue(value.toDate()) : 0;
     default: {
@@ -173,7 +174,9 @@ void TKvGenelCmp::NewKoduField(TKvConnection *Connection, TKvField *Field, const
     // A failed draw must not pass for a key: the field stays empty and the caller hears of it.
     if (value == -1)
         throw EDatabaseError(QStringLiteral("Generator %1 gave no value").arg(GeneratorName));
-    Field->SetAsFloat(double(value));
+    // The drawn key exactly, in the field's own type: a text key gets its digits, a BIGINT key
+    // every one of its 64 bits; a field that cannot hold it refuses it (nothing is written).
+    Field->SetAsLargeInt(value);
 }
 
 // ---- server clock -------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "KvAbort.h"
 #include "KvDataSet.h"
 #include "KvDateValue.h"
+#include "KvFloatText.h"
 #include "KvFormPlacement.h"
 #include "KvSettingsFile.h"
 #include "TextFile.h"
@@ -82,14 +83,7 @@ QString decodeText(const QString &text)
 }
 
 // A number written with "." as its decimal separator (the local one is taken as well).
-bool readNumber(const QString &text, double &value)
-{
-    bool ok = false;
-    value = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok)
-        value = QLocale().toDouble(text.trimmed(), &ok);
-    return ok;
-}
+bool readNumber(const QString &text, double &value) { return KvReadStoredNumber(text, value); }
 
 QString fieldFileText(TKvGenelCmp &genel, const TKvField *field)
 {

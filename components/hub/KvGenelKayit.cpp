@@ -4,6 +4,7 @@
 #include "KvAdQuery.h"
 #include "KvDataSet.h"
 #include "KvIBQuery.h"
+#include "KvSqlCode.h"
 #include "KvSqlStatementText.h"
 #include "LineSplit.h"
 
@@ -64,6 +65,94 @@ QString rowLimitOf(const QString &selectLine)
         QRegularExpression::CaseInsensitiveOption);
     const auto match = limits.match(selectLine);
     return match.hasMatch() ? match.captured(1).simplified() + QLatin1Char(' ') : QString();
+}
+
+// Whether putting a count in place of a query's select list would change the rows counted: a
+// DISTINCT, GROUP BY, HAVING, UNION, EXCEPT or INTERSECT, or an aggregate in the select list
+// (one row for the whole table), each outside brackets, literals and comments. Such a query is
+// counted whole, as it returns its rows.
+bool countsWhole(const QString &sql)
+{
+    const KvSqlCode code(sql);
+    const qsizetype select = code.topLevelWord(QLatin1String("SELECT"));
+    if (select < 0)
+        return false;
+    for (const char *word : {"GROUP", "HAVING", "UNION", "EXCEPT", "INTERSECT"})
+        if (code.topLevelWord(QLatin1String(word)) >= 0)
+            return true;
+    static const QRegularExpression distinct(
+        QStringLiteral("^\\s*(?:(?:FIRST|SKIP|TOP)\\s+(?:\\d+|:\\w+|\\([^)]*\\))\\s+)*DISTINCT\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (distinct.match(QStringView(sql).mid(select + 6)).hasMatch())
+        return true;
+    const qsizetype from = code.topLevelWord(QLatin1String("FROM"), select);
+    for (const char *word : {"COUNT", "SUM", "MIN", "MAX", "AVG", "LIST"}) {
+        const qsizetype at = code.topLevelWord(QLatin1String(word), select);
+        if (at >= 0 && (from < 0 || at < from))
+            return true;
+    }
+    return false;
+}
+
+// The names of a derived table's columns, " (C1, C2, ...)", one per column of the query's select
+// list (the commas outside brackets before its FROM): both databases then take columns without
+// names of their own, or with one name twice. Empty when the list holds a star.
+QString countColumns(const QString &sql)
+{
+    const KvSqlCode code(sql);
+    const qsizetype select = code.topLevelWord(QLatin1String("SELECT"));
+    const qsizetype from = select < 0 ? -1 : code.topLevelWord(QLatin1String("FROM"), select);
+    if (from < 0)
+        return QString();
+    int columns = 1;
+    int depth = 0;
+    QChar before = QLatin1Char(',');
+    for (qsizetype i = select + 6; i < from; ++i) {
+        if (!code.isSyntax(i))
+            continue;
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        else if (depth == 0 && c == QLatin1Char(','))
+            ++columns;
+        else if (depth == 0 && c == QLatin1Char('*') && (before == QLatin1Char(',') || before == QLatin1Char('.')))
+            return QString();
+        if (!c.isSpace())
+            before = c;
+    }
+    // (the list's first column follows SELECT and its row limits: a star there follows a blank)
+    static const QRegularExpression leadingStar(QStringLiteral("^\\s*(?:(?:FIRST|SKIP|TOP)\\s+\\S+\\s+|DISTINCT\\s+|ALL\\s+)*\\*"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    if (leadingStar.match(QStringView(sql).mid(select + 6, from - select - 6)).hasMatch())
+        return QString();
+    QStringList names;
+    for (int i = 1; i <= columns; ++i)
+        names << QStringLiteral("C%1").arg(i);
+    return QStringLiteral(" (%1)").arg(names.join(QStringLiteral(", ")));
+}
+
+// A count of the rows a query returns, the query whole inside: "SELECT COUNT(*) FROM (" ...
+// ") CNT (C1, ...)". An ORDER BY at its end goes unless a row limit needs it (SQL Server takes
+// none in a derived table without TOP).
+QString wholeCount(const QString &sql, bool limited)
+{
+    QString body = sql;
+    if (!limited) {
+        const KvSqlCode code(body);
+        for (qsizetype order = code.topLevelWord(QLatin1String("ORDER")); order >= 0;
+             order = code.topLevelWord(QLatin1String("ORDER"), order + 5)) {
+            if (code.topLevelWord(QLatin1String("BY"), order + 5) >= 0
+                && QStringView(body).mid(order + 5).trimmed().startsWith(QLatin1String("BY"), Qt::CaseInsensitive)) {
+                body.truncate(order);
+                break;
+            }
+        }
+    }
+    while (!body.isEmpty() && body.back().isSpace())
+        body.chop(1);
+    return QStringLiteral("SELECT COUNT(*) FROM (\n") + body + QStringLiteral("\n) CNT") + countColumns(body);
 }
 
 // The count's low 32 bits, as the platform's integer conversion of the value gives them.
@@ -159,6 +248,12 @@ int TKvGenelCmp::KayitSayisiAl1(TKvAdQuery *Query, const QString &TableName, con
     int result = -1;
     try {
         std::unique_ptr<TKvAdQuery> count(QueryCreate(Query->Connection(), QString(), false));
+        if (countsWhole(Query->SQLText())) {
+            count->SetSQLText(wholeCount(Query->SQLText(), IsSQLFirst(Query->SQLText())));
+            copyParams(Query, count.get());
+            count->Open();
+            return lowInt(count->Fields(0)->AsLargeInt());
+        }
         count->SetSQLLines(Query->SQLLines());
         QueryMathAyarla(count.get());
         const QString table = IsSQLFirst(count->SQLText()) ? QString() : TableName;
@@ -191,6 +286,12 @@ int TKvGenelCmp::KayitSayisiAlIB1(TKvDataSet *DataSet, const QString &TableName,
     int result = -1;
     try {
         std::unique_ptr<TKvIBQuery> count(QueryCreateIB(DataSet->Connection(), QString(), false));
+        if (countsWhole(DataSet->SQLText())) {
+            count->SetSQLText(wholeCount(DataSet->SQLText(), IsSQLFirst(DataSet->SQLText())));
+            copyParams(DataSet, count.get());
+            count->Open();
+            return lowInt(count->Fields(0)->AsLargeInt());
+        }
         count->SetSQLLines(DataSet->SQLLines());
         QueryMathAyarlaIB(count.get());
         const QString table = IsSQLFirst(count->SQLText()) ? QString() : TableName;
@@ -244,11 +345,16 @@ void TKvGenelCmp::KayitSayisiAlBase(const QString &SQL, const QString &CountFiel
         return;
     }
 
+    const QString query = lines.join(QLatin1Char('\n'));
+    if (countsWhole(query)) {
+        Text = wholeCount(query, !dropOrderBy);
+        return;
+    }
+
     // The select list of the query gives way to the count field: everything before the
     // query's own FROM, the first one outside brackets, literals and comments in any letter
     // case (a sub-select in the select list has a FROM of its own). A row limit right after
     // SELECT stays, so that the count is the count of the rows the query returns.
-    const QString query = lines.join(QLatin1Char('\n'));
     const qsizetype from = kvSqlTopLevelWord(query, QLatin1String("FROM"));
     const QString counted = QStringLiteral("SELECT %1%2 %3")
                                 .arg(rowLimitOf(lines.at(0)), CountField, from >= 0 ? query.mid(from) : query);

@@ -38,14 +38,12 @@ bool showsToday(const TKvFiltreDateEdit *edit)
 // ("12,5") is read too. 0 when it is none.
 double storedNumber(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    bool ok = false;
-    double value = QLocale::c().toDouble(trimmed, &ok);
-    if (!ok)
-        value = QLocale::c().toDouble(QString(trimmed).replace(u',', u'.'), &ok);
-    if (!ok)
-        value = QLocale::system().toDouble(trimmed, &ok);
-    return ok ? value : 0;
+    // "2,500" is no number of the file's own form: a comma is a decimal comma here.
+    double value = 0;
+    if (KvReadPointNumber(text, value) || KvReadPointNumber(QString(text).replace(u',', u'.'), value)
+        || KvReadStoredNumber(text, value))
+        return value;
+    return 0;
 }
 
 // A number as a set keeps it: "." as decimal point, as the SQL number texts write it, but with

@@ -100,7 +100,8 @@ bool TKvGenelCmp::RunCHMFile(const QString &FileName, QObject *Obj, const QStrin
     const QString topic = KvValueOfName(Map, QString::fromLatin1(Obj->metaObject()->className()));
     // The HTML Help viewer "hh"; where there is none, the help is not shown and the
     // result says so.
-    return ShellExec(QStringLiteral("hh"), QStringLiteral("\"%1::/%2\"").arg(FileName, topic));
+    // One argument, as it stands: quotes and a trailing backslash in it are escaped.
+    return ShellExec(QStringLiteral("hh"), kv::shell::quoteArgument(FileName + QStringLiteral("::/") + topic));
 }
 
 int TKvGenelCmp::SpoolFile(const QString &FileName, const QString &PrinterName)

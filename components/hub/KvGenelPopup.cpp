@@ -39,7 +39,8 @@ int TKvGenelCmp::PanelFormGoster(QWidget *Panel, const QString &Title, bool Keep
 {
     if (!Panel)
         return 0;
-    const QPointer<QWidget> oldParent = Panel->parentWidget();
+    // The panel goes back to the window it lives on, also when a popup shows it now.
+    const QPointer<QWidget> oldParent = TK_PanelPopupFormF::PanelHome(Panel);
     const QRect oldGeometry = Panel->geometry();
 
     PanelDialog dialog;
@@ -96,8 +97,8 @@ void TKvGenelCmp::PanelPopupGoster(QWidget *Panel, QWidget *Anchor, const QStrin
     TKVFormHeader *header = popup->Header();
     header->setVisible(ShowHeader);
 
-    QWidget *owner = Panel->window();
     popup->TakePanel(Panel);
+    QWidget *owner = popup->Home() ? popup->Home()->window() : Panel;
     Panel->move(0, ShowHeader ? header->height() + 1 : 1);
     Panel->show();
 

@@ -8,6 +8,7 @@
 #include "KvDataSet.h"
 #include "KvIBQuery.h"
 #include "KvSqlScript.h"
+#include "KvSqlStatementText.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -73,32 +74,20 @@ void debugDumpScript(const QString &text)
         kvSqlDebugWrite(QStringLiteral("sqlquery2.txt"), text);
 }
 
-// Runs the statements one after the other; the first failure stops the run and its message is
-// handed to onError.
-void runScript(TKvConnection *connection, const QString &text, const QString &terminator,
-               const std::function<void(const QString &)> &onError)
-{
-    const QStringList statements = kvSplitSqlScript(text, terminator);
-    const bool sqlServer = !connection->IsFirebird();
-    for (const QString &statement : statements) {
-        QSqlQuery query(connection->Database());
-        query.setForwardOnly(true);
-        if (!query.exec(sqlServer ? TKvAdQuery::DeclareSqlServerVariables(statement) : statement)) {
-            onError(TKvConnection::ErrorText(query.lastError()));
-            return;
-        }
-    }
-}
-
 // A savepoint before a script that is asked to commit: when one of its statements fails, only
-// the script's own statements are undone, and whatever the caller did earlier in the same
-// transaction stays as it was, still to be committed or rolled back by the caller.
+// the script's own statements since its start, or since its own last COMMIT or ROLLBACK, are
+// undone, and whatever the caller did earlier in the same transaction stays as it was, still to
+// be committed or rolled back by the caller.
 class ScriptSavepoint
 {
 public:
     // Takes the savepoint when guard is set (the connection's transaction must be active);
     // raises EDatabaseError when the server refuses it.
-    ScriptSavepoint(TKvConnection *connection, bool guard) : m_connection(guard ? connection : nullptr)
+    ScriptSavepoint(TKvConnection *connection, bool guard) : m_connection(guard ? connection : nullptr) { take(); }
+
+    // Takes the savepoint again in the transaction that follows the script's own COMMIT or
+    // ROLLBACK; raises EDatabaseError as the constructor.
+    void take()
     {
         // SQL Server opens its transaction with the first statement that reads or writes a
         // table: before that there is nothing of the caller's to keep, and no savepoint to take.
@@ -133,6 +122,58 @@ private:
     TKvConnection *m_connection;
 };
 
+// How a script run meets its caller: the first failure's message goes to onError; the script's
+// own COMMIT and ROLLBACK go to commit and rollback, which end the connection's transaction
+// through the library's transaction object and leave the next one active (the server's view and
+// the library's never part).
+struct ScriptRun {
+    std::function<void(const QString &)> onError;
+    std::function<void()> commit;
+    std::function<void()> rollback;
+};
+
+// Runs the statements one after the other; the first failure stops the run. A statement that
+// would start a transaction of its own stops the script before any statement runs.
+void runScript(TKvConnection *connection, const QString &text, const QString &terminator, ScriptSavepoint &savepoint,
+               const ScriptRun &run)
+{
+    const QStringList statements = kvSplitSqlScript(text, terminator);
+    const bool firebird = connection->IsFirebird();
+    std::vector<KvSqlTransactionStep> steps;
+    steps.reserve(size_t(statements.size()));
+    for (const QString &statement : statements) {
+        QString reason;
+        steps.push_back(kvSqlTransactionStep(statement, firebird, &reason));
+        if (steps.back() == KvSqlTransactionStep::Refused) {
+            run.onError(reason);
+            return;
+        }
+    }
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        const KvSqlTransactionStep step = steps[size_t(i)];
+        if (step != KvSqlTransactionStep::None) {
+            try {
+                if (step == KvSqlTransactionStep::Commit)
+                    run.commit();
+                else
+                    run.rollback();
+                savepoint.take();
+            } catch (const EDatabaseError &e) {
+                run.onError(e.Message());
+                return;
+            }
+            continue;
+        }
+        const QString &statement = statements.at(i);
+        QSqlQuery query(connection->Database());
+        query.setForwardOnly(true);
+        if (!query.exec(firebird ? statement : TKvAdQuery::DeclareSqlServerVariables(statement))) {
+            run.onError(TKvConnection::ErrorText(query.lastError()));
+            return;
+        }
+    }
+}
+
 // Connects the database when it is not connected and starts the transaction when it is not active.
 void connectAndStart(TKvConnection *database, TKvTransaction *transaction)
 {
@@ -140,6 +181,22 @@ void connectAndStart(TKvConnection *database, TKvTransaction *transaction)
         database->Open();
     if (transaction && !transaction->Active())
         transaction->StartTransaction();
+}
+
+// A statement that commits or rolls back goes through the library's transaction object (by
+// commit and rollBack), so the library's view of the transaction stays the server's; true when
+// the statement was one. One that would start a transaction of its own raises EDatabaseError.
+bool takeTransactionStep(const QString &sql, bool sqlServer, const std::function<void()> &commit,
+                         const std::function<void()> &rollBack)
+{
+    QString reason;
+    switch (kvSqlTransactionStep(sql, !sqlServer, &reason)) {
+    case KvSqlTransactionStep::None: return false;
+    case KvSqlTransactionStep::Commit: commit(); return true;
+    case KvSqlTransactionStep::Rollback: rollBack(); return true;
+    case KvSqlTransactionStep::Refused: break;
+    }
+    throw EDatabaseError(reason);
 }
 
 bool isRunnerStatement(const QString &lower)
@@ -199,6 +256,9 @@ void TKvGenelCmp::SQLCalistir1(TKvConnection *Connection, const QString &SQL, co
     const QString lower = query.SQLText().toLower();
     bool succeeded = false;
     try {
+        if (takeTransactionStep(SQL, !Connection->IsFirebird(), [&] { TrsCommit(Connection); },
+                                [&] { TrsRollBack(Connection); }))
+            return; // a statement that ends the transaction has no value to give
         if (isRunnerStatement(lower))
             query.ExecSQL();
         else if (lower.contains(QLatin1String("select")))
@@ -240,6 +300,8 @@ void TKvGenelCmp::SQLCalistirIB1(TKvIBSQL *IBSQL, const QString &SQL, const QVar
     IBSQL->Close();
     IBSQL->SetSQL(SQL);
     try {
+        if (takeTransactionStep(SQL, false, [&] { TrsCommitIB(t); }, [&] { TrsRollbackIB(t); }))
+            return;
         IBSQL->ExecQuery();
         if (IBSQL->FieldCount() > 0) {
             Value = IBSQL->Fields(0);
@@ -303,7 +365,14 @@ bool TKvGenelCmp::SQLCalistirScr(TKvConnection *Connection, const QList<QStringL
     // Asked to commit, the script's half-done work goes back rather than being committed later
     // by whatever runs next in the transaction; the caller's earlier work stays.
     ScriptSavepoint savepoint(Connection, Commit && t && t->Active());
-    runScript(Connection, text, Terminator, [this](const QString &message) { ScriptErrorEvent(message); });
+    runScript(Connection, text, Terminator, savepoint,
+              {[this](const QString &message) { ScriptErrorEvent(message); },
+               [&] {
+                   TrsCommit(Connection); // on SQL Server this ends the transaction: the next one starts here
+                   if (t && !t->Active())
+                       t->StartTransaction();
+               },
+               [&] { TrsRollBack(Connection); }});
     if (!ScriptHataMetni.isEmpty()) {
         savepoint.rollBack([&] { TrsRollBack(Connection); });
         throw EDatabaseError(ScriptHataMetni);
@@ -327,7 +396,9 @@ bool TKvGenelCmp::SQLCalistirScrIB(TKvTransaction *Transaction, const QList<QStr
     const QString text = lines.join(QLatin1Char('\n'));
     debugDumpScript(text);
     ScriptSavepoint savepoint(db, Commit);
-    runScript(db, text, Terminator, [this](const QString &message) { IBScriptErrorEvent(message); });
+    runScript(db, text, Terminator, savepoint,
+              {[this](const QString &message) { IBScriptErrorEvent(message); },
+               [&] { TrsCommitIB(Transaction); }, [&] { TrsRollbackIB(Transaction); }});
     if (!ScriptHataMetni.isEmpty()) {
         savepoint.rollBack([&] { TrsRollbackIB(Transaction); });
         throw EDatabaseError(ScriptHataMetni);

@@ -201,8 +201,11 @@ public:
     QString DecodeLineBreak(const QString &Text, const QString &Sep);
     // Translates Form's texts through the FileSearch translator; nothing without one.
     void ControlDilYukle(QObject *Form) override;
-    // Storage: a TKvStorage (value set in memory only) or an ini file (written at once; a write
-    // that fails is not reported). The choice file is deleted afterwards; nothing without it.
+    // Storage: a TKvStorage (value set in memory only) or an ini file (written at once). The
+    // choice file is deleted once its choice is carried over; nothing happens without it.
+    // Raises EKvFileError naming the file when the choice file cannot be read, the ini file
+    // cannot be written (the choice file then stays, for the next start) or the choice file
+    // cannot be deleted.
     void IlkCalistirmaDilAyarla(QObject *Storage, const QString &Name);
     void IlkCalistirmaDilAyarla(kv::IniFile *Storage, const QString &Name);
     bool TurkceAraYuz();

@@ -1,7 +1,12 @@
-// Dialect markers and the Firebird-to-SQL-Server rewrite: pure functions over text.
+// Dialect markers and the Firebird-to-SQL-Server rewrite over text, and the Firebird side of the
+// rewrite run on real embedded Firebird databases.
 #include "KvAdQuery.h"
+#include "KvFirebird.h"
 #include "KvSqlScript.h"
 #include "KvSQLMarkers.h"
+#include "TSqlReader.h"
+
+#include <QSqlQuery>
 
 #include <QtTest>
 
@@ -383,6 +388,27 @@ private slots:
             << "DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT\n"
                "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
                "INSERT INTO T VALUES (@GEN_VALUE2,'GEN_ID(G,1)')\n";
+        // Line ends inside literals stay exactly as written; so do the statement's own.
+        QTest::newRow("line ends in literals of inserts")
+            << "MSSQL" << false << "INSERT INTO T (A) VALUES ('x\r\ny')\r\nINSERT INTO T (A) VALUES ('a\rb\nc')"
+            << "DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT\n"
+               "INSERT INTO T (A) VALUES ('x\r\ny')\r\nINSERT INTO T (A) VALUES ('a\rb\nc')\n";
+        QTest::newRow("line ends in a literal beside a document number")
+            << "MSSQL" << false << "UPDATE F SET NO=GM_FISNOURET('ST')), AD='x\r\ny'\r\nWHERE ID=1"
+            << "DECLARE @GM_FISNO BIGINT;\n\n"
+               "EXECUTE FISNO_URET @FISTIPI='ST',@FIS_NO=@GM_FISNO OUTPUT\n"
+               "UPDATE F SET NO=@GM_FISNO, AD='x\r\ny'\r\nWHERE ID=1\n";
+        QTest::newRow("a generator after a literal with a line end")
+            << "MSSQL" << false << "INSERT INTO T (A, ID) VALUES ('x\r\nINSERT INTO', GEN_ID(G,1))"
+            << "DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT\n"
+               "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
+               "INSERT INTO T (A, ID) VALUES ('x\r\nINSERT INTO', @GEN_VALUE2)\n";
+        QTest::newRow("week and weekday") << "MSSQL" << false << "EXTRACT(WEEK FROM D)+EXTRACT(WEEKDAY FROM D)"
+                                          << "DATEPART(ISO_WEEK,D)+((DATEDIFF(DAY,-1,D)%7+7)%7)";
+        QTest::newRow("one row table, quoted alias") << "MSSQL" << false << "SELECT 1 FROM RDB$DATABASE \"R\""
+                                                     << "SELECT 1 FROM (SELECT 1 AS ONE_ROW) \"R\"";
+        QTest::newRow("one row table, alias after a comment")
+            << "MSSQL" << false << "SELECT 1 FROM RDB$DATABASE /* c */ AS R" << "SELECT 1 FROM (SELECT 1 AS ONE_ROW) /* c */ AS R";
         QTest::newRow("recursive after a literal") << "MSSQL" << false << "SELECT 'WITH RECURSIVE ';\nWITH RECURSIVE A AS (B)"
                                                    << "SELECT 'WITH RECURSIVE ';\nWITH A AS (B)";
         QTest::newRow("markers inside a literal") << "MSSQL" << false << "X STARTING WITH 'A#004 #004'"
@@ -399,7 +425,7 @@ private slots:
         QTest::newRow("variable mark twice, ib") << "IB" << false << "#3#3GEN_ID(" << "GEN_ID(";
         QTest::newRow("a word joined by markers") << "MSSQL" << false << "FI#002#002RST" << "TOP";
         QTest::newRow("a function joined by a rewrite") << "MSSQL" << false << "SAYIYUVARLAEXTRACT(WEEKDAY FROM D)"
-                                                        << "dbo.SAYIYUVARLA1(DATEPART(WEEKDAY,D)-1)";
+                                                        << "dbo.SAYIYUVARLA1((DATEDIFF(DAY,-1,D)%7+7)%7)";
         QTest::newRow("markers joined across passes") << "MSSQL" << false << "A#0#00302B" << "AB";
     }
     void translate()
@@ -413,6 +439,177 @@ private slots:
         QCOMPARE(once, out);
         QCOMPARE(TKvAdQuery::TranslateSQL(driver, once), once); // translating twice changes nothing more
         KvAdQueryDBIsUnicode = false;
+    }
+
+
+    // Every row that an INSERT ... SELECT writes draws a key of its own from SP_GEN_ID (a
+    // stand-in over a real generator here), in every shape of statement, as GEN_ID itself does
+    // on Firebird.
+    void generatorsDrawOneValuePerRow_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("select list") << "INSERT INTO T (ID, AD) SELECT GEN_ID(G,1), AD FROM T2" << 4;
+        QTest::newRow("derived table") << "INSERT INTO T (ID, AD) SELECT X.I, X.AD FROM (SELECT !GEN_ID(G,1) AS I, AD "
+                                          "FROM T2) X" << 4;
+        QTest::newRow("common table expression")
+            << "INSERT INTO T (ID, AD) WITH C AS (SELECT GEN_ID(G,1) AS I, AD FROM T2) SELECT I, AD FROM C" << 4;
+        QTest::newRow("union all") << "INSERT INTO T (ID, AD) SELECT GEN_ID(G,1), AD FROM T2 UNION ALL SELECT "
+                                      "GEN_ID(G,1), AD FROM T2 B" << 8;
+        QTest::newRow("select in a derived table")
+            << "INSERT INTO T (ID, AD) SELECT X.I, X.AD FROM (SELECT Y.I, Y.AD FROM (SELECT #3GEN_ID(G,1) AS I, AD "
+               "FROM T2 AS A) Y) X" << 4;
+        QTest::newRow("union in a derived table")
+            << "INSERT INTO T (ID, AD) SELECT ID, AD FROM (SELECT GEN_ID(G,1) AS ID, AD FROM T2 /* c */ \"A\" UNION ALL "
+               "SELECT 0, 'z' FROM RDB$DATABASE) X" << 5;
+        QTest::newRow("in an expression of a derived table")
+            << "INSERT INTO T (ID, AD) SELECT X.I, X.AD FROM (SELECT COALESCE(GEN_ID(G,1), 0) + 0 AS I, AD FROM T2 "
+               "CROSS JOIN RDB$DATABASE) X" << 4;
+        QTest::newRow("scalar subquery") << "INSERT INTO T (ID, AD) SELECT (SELECT GEN_ID(G,1) FROM RDB$DATABASE), AD "
+                                            "FROM T2" << 4;
+        QTest::newRow("join, group, order") << "INSERT INTO T (ID, AD) SELECT GEN_ID(G,1), A.AD FROM T2 A JOIN T2 B ON "
+                                               "A.AD=B.AD GROUP BY A.AD ORDER BY A.AD DESC" << 4;
+        QTest::newRow("update") << "UPDATE T2 SET K=GEN_ID(G,1)" << 4;
+    }
+    void generatorsDrawOneValuePerRow()
+    {
+        QFETCH(QString, statement);
+        QFETCH(int, rows);
+        kvtest::FirebirdDb db({QStringLiteral("CREATE TABLE T2 (AD VARCHAR(10), K BIGINT)"),
+                               QStringLiteral("CREATE TABLE T (ID BIGINT, AD VARCHAR(10))"),
+                               QStringLiteral("CREATE GENERATOR G"),
+                               QStringLiteral("CREATE PROCEDURE SP_GEN_ID (GEN_NAME VARCHAR(63), INCREMENT_BY INTEGER) "
+                                              "RETURNS (GEN_VALUE BIGINT) AS BEGIN EXECUTE STATEMENT 'SELECT GEN_ID(' || "
+                                              "GEN_NAME || ',' || INCREMENT_BY || ') FROM RDB$DATABASE' INTO :GEN_VALUE; "
+                                              "SUSPEND; END"),
+                               QStringLiteral("INSERT INTO T2 (AD) VALUES ('a')"), QStringLiteral("INSERT INTO T2 (AD) VALUES ('b')"),
+                               QStringLiteral("INSERT INTO T2 (AD) VALUES ('c')"), QStringLiteral("INSERT INTO T2 (AD) VALUES ('d')")});
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TKvAdQuery q;
+        q.SetConnection(db.connection());
+        q.SetSQLText(statement);
+        q.ExecSQL();
+        QSqlQuery read(db.connection()->Database());
+        const bool update = statement.startsWith(QLatin1String("UPDATE"));
+        QVERIFY(read.exec(update ? QStringLiteral("SELECT K FROM T2") : QStringLiteral("SELECT ID FROM T WHERE AD<>'z'")));
+        QSet<qint64> keys;
+        int read_ = 0;
+        while (read.next()) {
+            ++read_;
+            keys.insert(read.value(0).toLongLong());
+        }
+        const int drawn = rows - (statement.contains(QLatin1String("'z'")) ? 1 : 0);
+        QCOMPARE(read_, drawn);
+        QCOMPARE(keys.size(), drawn); // never two rows with one key
+        QVERIFY(!keys.contains(0));
+    }
+
+    // Where the translation cannot give every row its own value, it refuses the statement
+    // before anything reaches the server.
+    void generatorsRefusedWhereNoRowSource_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("derived table first") << "INSERT INTO T SELECT X.I FROM (SELECT GEN_ID(G,1) AS I FROM (SELECT AD "
+                                                "FROM T2) Y) X";
+        QTest::newRow("procedure first") << "SELECT * FROM (SELECT GEN_ID(G,1) AS I FROM P(1) UNION SELECT 1 FROM T) X";
+        QTest::newRow("common table expression first")
+            << "WITH C AS (SELECT AD FROM T2) SELECT * FROM (SELECT GEN_ID(G,1) AS I FROM C) X";
+    }
+    void generatorsRefusedWhereNoRowSource()
+    {
+        QFETCH(QString, statement);
+        try {
+            TKvAdQuery::TranslateSQL(QStringLiteral("IB"), statement);
+            QFAIL("the statement was translated");
+        } catch (const EDatabaseError &e) {
+            QVERIFY2(e.Message().contains(QLatin1String("GEN_ID(G,1) cannot give every row a value of its own")),
+                     qPrintable(e.Message()));
+        }
+    }
+
+
+    // The reader of SQL Server text tells apart the texts the server runs as written from the
+    // ways a rewrite goes wrong.
+    void tsqlReader_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("sound") << "DECLARE @GEN_ROWS1 BIGINT = (SELECT COUNT(*) FROM (SELECT 1 AS GEN_ROW FROM T2 "
+                                  "WHERE A='x;(') GEN_ROWS)\nSELECT [a b], \"c\" FROM T -- done (" << "";
+        QTest::newRow("comment swallows a bracket")
+            << "DECLARE @GEN_ROWS1 BIGINT = (SELECT COUNT(*) FROM (SELECT 1 AS GEN_ROW FROM T2 -- new) GEN_ROWS)"
+            << "a bracket is left open";
+        QTest::newRow("terminator in a count")
+            << "DECLARE @GEN_ROWS1 BIGINT = (SELECT COUNT(*) FROM (SELECT 1 AS GEN_ROW FROM T2; -- x\n) GEN_ROWS)"
+            << "a \";\" stands inside brackets";
+        QTest::newRow("doubled alias") << "SELECT 1 FROM (SELECT 1 AS ONE_ROW) AS RDB_DATABASE \"R\""
+                                       << "a derived table has two aliases";
+        QTest::newRow("no alias") << "SELECT 1 FROM (SELECT 1 AS ONE_ROW) WHERE 1=1" << "a derived table has no alias";
+        QTest::newRow("untranslated row generator")
+            << "SELECT COUNT(*) FROM (SELECT 1 AS GEN_ROW FROM (SELECT !GEN_ID(G,1) AS I FROM T2) X) GEN_ROWS"
+            << "\"!\" is left";
+        QTest::newRow("week") << "SELECT DATEPART(WEEK,D)" << "DATEPART(WEEK) follows the login's DATEFIRST";
+        QTest::newRow("weekday") << "SELECT (DATEPART(WEEKDAY,D)-1)" << "DATEPART(WEEKDAY) follows the login's DATEFIRST";
+        QTest::newRow("weekday with datefirst") << "SELECT (DATEPART(WEEKDAY,D)+@@DATEFIRST-1)%7" << "";
+        QTest::newRow("open literal") << "SELECT 'x" << "a string literal is left open";
+        QTest::newRow("concatenation") << "SELECT A||B" << "Firebird's || is left";
+        QTest::newRow("marker") << "SELECT 'AB#004'" << "a dialect marker is left";
+    }
+    void tsqlReader()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, problem);
+        const QString found = kvtest::tsqlProblem(text);
+        if (problem.isEmpty())
+            QCOMPARE(found, QString());
+        else
+            QVERIFY2(found.contains(problem), qPrintable(found));
+    }
+
+    // Firebird-dialect statements whose SQL Server text the server parses and runs as written:
+    // the row counts of row-mode generators, the one-row table with the writer's alias, EXTRACT
+    // with results that no login setting changes.
+    void sqlServerTextParses_data()
+    {
+        QTest::addColumn<QString>("in");
+        QTest::newRow("count before a line comment")
+            << "INSERT INTO T (ID, AD) SELECT !GEN_ID(G,1), AD FROM T2 -- new rows";
+        QTest::newRow("count before a terminator and a comment")
+            << "INSERT INTO T (ID, AD) SELECT !GEN_ID(G,1), AD FROM T2; -- new rows\nUPDATE T SET AD='x';";
+        QTest::newRow("count with a comment inside")
+            << "INSERT INTO T (ID, AD) SELECT !GEN_ID(G,1), AD -- the name\nFROM T2 /* all */ WHERE AD<>'(' ORDER BY AD;";
+        QTest::newRow("count over lines ending in CR LF")
+            << "INSERT INTO T (ID, AD) SELECT !GEN_ID(G,1), AD\r\nFROM T2\r\nWHERE AD='a\r\nb';\r\n";
+        QTest::newRow("quoted alias") << "SELECT 1 FROM RDB$DATABASE \"R\"";
+        QTest::newRow("alias after a comment") << "SELECT 1 FROM RDB$DATABASE /* one row */ R WHERE 1=1";
+        QTest::newRow("alias after a line comment") << "SELECT 1 FROM RDB$DATABASE -- one row\nAS R";
+        QTest::newRow("no alias before a comment") << "SELECT 1 FROM RDB$DATABASE /* R */ WHERE 1=1";
+        QTest::newRow("extract week and weekday")
+            << "SELECT EXTRACT(WEEK FROM D), EXTRACT(WEEKDAY FROM D), EXTRACT(YEARDAY FROM D) FROM T";
+        QTest::newRow("a script") << "SELECT FIRST 1 A||'x' FROM T WHERE B STARTING WITH 'AB#004 #004';\n"
+                                     "UPDATE T SET K=SUBSTRING(AD FROM 1 FOR 3) WHERE #001D#001>'1.Jan.2020';";
+    }
+    void sqlServerTextParses()
+    {
+        QFETCH(QString, in);
+        const QString out = TKvAdQuery::TranslateSQL(QStringLiteral("MSSQL"), in);
+        QCOMPARE(kvtest::tsqlProblem(out), QString());
+        QCOMPARE(TKvAdQuery::TranslateSQL(QStringLiteral("MSSQL"), out), out);
+    }
+
+    // A row-mode generator numbers the rows of the INSERT's own select; inside a derived table
+    // or subquery its numbers would not be the inserted rows', so the translation refuses it.
+    void rowGeneratorInANestedSelectRefused()
+    {
+        try {
+            TKvAdQuery::TranslateSQL(QStringLiteral("MSSQL"),
+                                     QStringLiteral("INSERT INTO T (ID, AD) SELECT X.I, X.AD FROM (SELECT !GEN_ID(G,1) "
+                                                    "AS I, AD FROM T2) X"));
+            QFAIL("the statement was translated");
+        } catch (const EDatabaseError &e) {
+            QVERIFY2(e.Message().startsWith(QLatin1String("!GEN_ID(G,1) numbers the rows of the INSERT's own select")),
+                     qPrintable(e.Message()));
+        }
     }
 
     // Parameter values are data, never SQL: the statement text is translated, the values

@@ -5,12 +5,16 @@
 #include "KvAdQuery.h"
 #include "KvDataSet.h"
 #include "KvDataSetRows.h"
+#include "KvDateValue.h"
+#include "KvFloatText.h"
 #include "KvFirebird.h"
 #include "KvIBQuery.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <ctime>
 #include <memory>
 #include <set>
 
@@ -457,6 +461,260 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, real->AsInteger());
         big->SetAsLargeInt(-2147483648LL);
         QCOMPARE(big->AsInteger(), int(-2147483647 - 1));
+    }
+
+    // Exact numbers and narrow integers on the server: a table with a key and one without.
+    QString makeExactTables()
+    {
+        return m_db->exec({QStringLiteral("CREATE TABLE EXACT (ID INTEGER NOT NULL PRIMARY KEY, N NUMERIC(18,4), "
+                                          "S SMALLINT, AD VARCHAR(10))"),
+                           QStringLiteral("CREATE TABLE LOOSE (N NUMERIC(18,4), AD VARCHAR(10))")});
+    }
+    // The server's own text of a column of the one row of a table that matches where.
+    QString serverText(const QString &column, const QString &table, const QString &where)
+    {
+        TKvIBSQL sql;
+        sql.SetDatabase(m_db->connection());
+        sql.SetSQL(QStringLiteral("SELECT CAST(%1 AS VARCHAR(40)) FROM %2 %3").arg(column, table, where));
+        sql.ExecQuery();
+        return sql.Eof() ? QStringLiteral("(no row)") : sql.Fields(0).toString();
+    }
+
+    // An exact numeric parameter keeps every digit, through both query kinds; decimals beyond
+    // the column's scale are rounded as the server rounds them; a value the column cannot
+    // hold is refused with the conversion error and nothing is written.
+    void exactDecimalsThroughParameters_data()
+    {
+        QTest::addColumn<bool>("ib");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("stored"); // the server's text; empty: refused
+        for (const bool ib : {false, true}) {
+            const char *kind = ib ? "IB " : "AD ";
+            const auto row = [&](const char *name) -> QTestData & {
+                return QTest::newRow((QByteArray(kind) + name).constData()) << ib;
+            };
+            row("18 digits") << QVariant(QStringLiteral("12345678901234.5678")) << "12345678901234.5678";
+            row("largest") << QVariant(QStringLiteral("922337203685477.5807")) << "922337203685477.5807";
+            row("lowest") << QVariant(QStringLiteral("-922337203685477.5808")) << "-922337203685477.5808";
+            row("64-bit integer") << QVariant(qlonglong(123456789012345)) << "123456789012345.0000";
+            row("double") << QVariant(1.5) << "1.5000";
+            row("small fraction") << QVariant(QStringLiteral("-0.0001")) << "-0.0001";
+            row("more decimals round") << QVariant(QStringLiteral("1.23456")) << "1.2346";
+            row("beyond the largest") << QVariant(QStringLiteral("922337203685477.58079")) << "";
+            row("far beyond") << QVariant(QStringLiteral("9223372036854775.807")) << "";
+            row("no number") << QVariant(QStringLiteral("12a")) << "";
+        }
+    }
+    void exactDecimalsThroughParameters()
+    {
+        QFETCH(bool, ib);
+        QFETCH(QVariant, value);
+        QFETCH(QString, stored);
+        QVERIFY2(makeExactTables().isEmpty(), "tables");
+        std::unique_ptr<TKvDataSet> insert;
+        if (ib)
+            insert = std::make_unique<TKvIBQuery>();
+        else
+            insert = std::make_unique<TKvAdQuery>();
+        insert->SetConnection(m_db->connection());
+        insert->SetSQLText(QStringLiteral("INSERT INTO EXACT (ID, N) VALUES (1, :N)"));
+        insert->ParamByName(QStringLiteral("N")).SetValue(value);
+        if (stored.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(EDatabaseError, insert->ExecSQL());
+            QCOMPARE(count(m_db->connection()), 3); // the stock table's rows only: nothing else ran
+            QCOMPARE(kvtest::countRows(m_db->connection(), QStringLiteral("EXACT")), 0);
+            return;
+        }
+        insert->ExecSQL();
+        QCOMPARE(serverText(QStringLiteral("N"), QStringLiteral("EXACT"), QStringLiteral("WHERE ID=1")), stored);
+        // A select finds the row by the exact value and reads it back with every digit.
+        std::unique_ptr<TKvDataSet> select;
+        if (ib)
+            select = std::make_unique<TKvIBQuery>();
+        else
+            select = std::make_unique<TKvAdQuery>();
+        select->SetConnection(m_db->connection());
+        select->SetSQLText(QStringLiteral("SELECT ID, N FROM EXACT WHERE N = :N"));
+        select->ParamByName(QStringLiteral("N")).SetValue(stored);
+        select->Open();
+        QCOMPARE(select->RecordCount(), 1);
+        TKvField *n = select->FieldByName(QStringLiteral("N"));
+        QCOMPARE(n->DataType(), ftBCD);
+        QCOMPARE(n->Origin(), QStringLiteral("EXACT.N"));
+        QString exact;
+        QVERIFY(KvDecimalFromText(stored, exact));
+        QCOMPARE(n->AsString(), exact);
+    }
+
+    // An exact numeric field keeps every digit: value, text, display text, posting, the where
+    // clause of a table without a key, and Locate.
+    void exactDecimalFields()
+    {
+        QVERIFY2(makeExactTables().isEmpty(), "tables");
+        QVERIFY(m_db->exec({QStringLiteral("INSERT INTO EXACT (ID, N) VALUES (1, 123456789012.3456)"),
+                            QStringLiteral("INSERT INTO EXACT (ID, N) VALUES (2, 12345678901234.5678)"),
+                            QStringLiteral("INSERT INTO LOOSE VALUES (12345678901234.5678, 'a')"),
+                            QStringLiteral("INSERT INTO LOOSE VALUES (12345678901234.5679, 'b')")})
+                    .isEmpty());
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        TKvAdQuery &q = *m_query;
+        q.SetSQLText(QStringLiteral("SELECT ID, N FROM EXACT ORDER BY ID"));
+        q.Open();
+        TKvField *n = q.FieldByName(QStringLiteral("N"));
+        QCOMPARE(n->AsString(), QStringLiteral("123456789012.3456"));
+        QCOMPARE(n->DisplayText(), QStringLiteral("123456789012.3456"));
+        n->SetDisplayFormat(QStringLiteral("#,##0.0000"));
+        QCOMPARE(n->DisplayText(), QStringLiteral("123,456,789,012.3456"));
+        n->SetDisplayFormat(QStringLiteral("#,##0.00"));
+        QCOMPARE(n->DisplayText(), QStringLiteral("123,456,789,012.35"));
+        QLocale::setDefault(QLocale::system());
+        QCOMPARE(n->AsFloat(), 123456789012.3456); // a double, as its name says
+        QVERIFY(q.Locate(QStringLiteral("N"), QStringLiteral("12345678901234.5678")));
+        QCOMPARE(q.FieldByName(QStringLiteral("ID"))->AsInteger(), 2);
+        QVERIFY(!q.Locate(QStringLiteral("N"), QStringLiteral("12345678901234.5679")));
+        // A change in the last digit is written.
+        q.Edit();
+        n->SetAsString(QStringLiteral("12345678901234.5679"));
+        q.Post();
+        QCOMPARE(serverText(QStringLiteral("N"), QStringLiteral("EXACT"), QStringLiteral("WHERE ID=2")),
+                 QStringLiteral("12345678901234.5679"));
+        // A value the column cannot hold is refused; the field keeps its value.
+        q.Edit();
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, n->SetAsString(QStringLiteral("922337203685477.5808")));
+        QCOMPARE(n->AsString(), QStringLiteral("12345678901234.5679"));
+        q.Cancel();
+
+        // Without a key the row is found by its exact values.
+        TKvAdQuery loose;
+        loose.SetConnection(m_db->connection());
+        loose.SetSQLText(QStringLiteral("SELECT N, AD FROM LOOSE ORDER BY AD"));
+        loose.Open();
+        loose.Edit();
+        loose.FieldByName(QStringLiteral("AD"))->SetAsString(QStringLiteral("c"));
+        loose.Post();
+        QCOMPARE(serverText(QStringLiteral("AD"), QStringLiteral("LOOSE"), QStringLiteral("WHERE N=12345678901234.5678")),
+                 QStringLiteral("c"));
+        QCOMPARE(serverText(QStringLiteral("AD"), QStringLiteral("LOOSE"), QStringLiteral("WHERE N=12345678901234.5679")),
+                 QStringLiteral("b"));
+    }
+
+    // A SMALLINT column takes only what fits in 16 bits: through a parameter and through a
+    // field, a value beyond is refused and nothing is written.
+    void narrowIntegersRefuseWhatDoesNotFit_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("highest") << QVariant(32767) << true;
+        QTest::newRow("lowest") << QVariant(-32768) << true;
+        QTest::newRow("40000") << QVariant(40000) << false;
+        QTest::newRow("70000") << QVariant(70000) << false;
+        QTest::newRow("text 40000") << QVariant(QStringLiteral("40000")) << false;
+        QTest::newRow("no number") << QVariant(QStringLiteral("x")) << false;
+    }
+    void narrowIntegersRefuseWhatDoesNotFit()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(bool, fits);
+        QVERIFY2(makeExactTables().isEmpty(), "tables");
+        TKvAdQuery insert;
+        insert.SetConnection(m_db->connection());
+        insert.SetSQLText(QStringLiteral("INSERT INTO EXACT (ID, S) VALUES (1, :S)"));
+        insert.ParamByName(QStringLiteral("S")).SetValue(value);
+        if (fits) {
+            insert.ExecSQL();
+            QCOMPARE(serverText(QStringLiteral("S"), QStringLiteral("EXACT"), QStringLiteral("WHERE ID=1")), value.toString());
+        } else {
+            QVERIFY_THROWS_EXCEPTION(EDatabaseError, insert.ExecSQL());
+            QCOMPARE(kvtest::countRows(m_db->connection(), QStringLiteral("EXACT")), 0);
+        }
+        QVERIFY(m_db->exec({QStringLiteral("DELETE FROM EXACT"), QStringLiteral("INSERT INTO EXACT (ID, S) VALUES (2, 5)")})
+                    .isEmpty());
+        TKvAdQuery &q = *m_query;
+        q.SetSQLText(QStringLiteral("SELECT ID, S FROM EXACT"));
+        q.Open();
+        TKvField *s = q.FieldByName(QStringLiteral("S"));
+        QCOMPARE(s->DataType(), ftSmallint);
+        q.Edit();
+        if (fits) {
+            s->SetValue(value);
+            q.Post();
+            QCOMPARE(serverText(QStringLiteral("S"), QStringLiteral("EXACT"), QStringLiteral("WHERE ID=2")), value.toString());
+        } else {
+            QVERIFY_THROWS_EXCEPTION(EDatabaseError, s->SetValue(value));
+            QCOMPARE(s->AsInteger(), 5);
+        }
+    }
+
+    // A stored date-time that the local time zone skips (the hour a daylight-saving change
+    // jumps over) is shown and written back as stored.
+    void dateTimesInADaylightSavingGapStayAsStored()
+    {
+        const QByteArray previous = qgetenv("TZ");
+        qputenv("TZ", "Europe/Istanbul");
+        tzset();
+        const auto restore = qScopeGuard([&] {
+            if (previous.isEmpty())
+                qunsetenv("TZ");
+            else
+                qputenv("TZ", previous);
+            tzset();
+        });
+        if (QDateTime(QDate(2015, 3, 29), QTime(3, 30)).isValid())
+            QSKIP("no time zone data for Europe/Istanbul on this machine");
+        QVERIFY(m_db->exec({QStringLiteral("UPDATE STOK SET TARIH='2015-03-29 03:30:00' WHERE ID=1"),
+                            QStringLiteral("UPDATE STOK SET TARIH='2015-03-28 03:30:00' WHERE ID=2")})
+                    .isEmpty());
+        TKvAdQuery &q = *m_query;
+        q.SetSQLText(QStringLiteral("SELECT ID, AD, TARIH FROM STOK ORDER BY ID"));
+        q.Open();
+        TKvField *tarih = q.FieldByName(QStringLiteral("TARIH"));
+        QCOMPARE(tarih->AsDateTime().date(), QDate(2015, 3, 29));
+        QCOMPARE(tarih->AsDateTime().time(), QTime(3, 30));
+        QCOMPARE(tarih->AsString(), QStringLiteral("29.03.2015 03:30:00"));
+        const double value = kvDateTimeToValue(tarih->AsDateTime());
+        QCOMPARE(kvValueToTime(value), QTime(3, 30)); // what the time edit shows
+        // Another column changed: the stored date-time stays.
+        q.Edit();
+        q.FieldByName(QStringLiteral("AD"))->SetAsString(QStringLiteral("Yeni"));
+        q.Post();
+        QCOMPARE(serverText(QStringLiteral("TARIH"), QStringLiteral("STOK"), QStringLiteral("WHERE ID=1")),
+                 QStringLiteral("2015-03-29 03:30:00.0000"));
+        // The record of the day before moved to that day, as the date and time edits write it.
+        q.Next();
+        q.Edit();
+        tarih->SetAsDateTime(QDateTime(QDate(2015, 3, 29), tarih->AsDateTime().time()));
+        q.Post();
+        QCOMPARE(serverText(QStringLiteral("TARIH"), QStringLiteral("STOK"), QStringLiteral("WHERE ID=2")),
+                 QStringLiteral("2015-03-29 03:30:00.0000"));
+        // Typed as text, and through a parameter.
+        q.Next();
+        q.Edit();
+        tarih->SetAsString(QStringLiteral("29.03.2015 03:45:00"));
+        q.Post();
+        QCOMPARE(serverText(QStringLiteral("TARIH"), QStringLiteral("STOK"), QStringLiteral("WHERE ID=3")),
+                 QStringLiteral("2015-03-29 03:45:00.0000"));
+        TKvIBQuery update;
+        update.SetDatabase(m_db->connection());
+        update.SetSQLText(QStringLiteral("UPDATE STOK SET TARIH=:T WHERE ID=3"));
+        update.ParamByName(QStringLiteral("T")).SetValue(QDateTime(QDate(2015, 3, 29), QTime(3, 15)));
+        update.ExecSQL();
+        QCOMPARE(serverText(QStringLiteral("TARIH"), QStringLiteral("STOK"), QStringLiteral("WHERE ID=3")),
+                 QStringLiteral("2015-03-29 03:15:00.0000"));
+    }
+
+    // A parameter's AsInteger gives a value only when it fits in 32 bits.
+    void parameterAsIntegerRefusesWhatDoesNotFit()
+    {
+        TKvParam p(QStringLiteral("P"));
+        p.SetValue(qlonglong(5000000000));
+        QCOMPARE(p.AsLargeInt(), qint64(5000000000));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, p.AsInteger());
+        p.SetValue(QStringLiteral("12"));
+        QCOMPARE(p.AsInteger(), 12);
+        p.SetValue(QStringLiteral("abc"));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, p.AsInteger());
+        p.Clear();
+        QCOMPARE(p.AsInteger(), 0);
     }
 
     // A field replaced by one of a type that cannot take one of its values: nothing changes.

@@ -41,6 +41,7 @@ private slots:
     void aFileAnotherProgramSavesIsLeftAlone_data();
     void aFileAnotherProgramSavesIsLeftAlone();
     void theLockOfAKilledProgramIsTakenOver();
+    void anEmptyLockOrAFolderAtTheLock();
 };
 
 static void declareInstallerItems(TKvStorage &store)
@@ -159,8 +160,8 @@ void TestStorage::encodedValues()
     QCOMPARE(again.Values(QStringLiteral("PASSWORD")).toString(), plain);
 }
 
-// Saving writes the store's section only: the file keeps its encoding and the sections others
-// wrote keep their bytes; a value the code page cannot hold makes the file UTF-8 with its mark;
+// Saving writes the store's section only: the file is UTF-8 with its mark, and the sections
+// others wrote keep their bytes, so they read as before (a line in the code page included);
 // blanks at a value's ends survive.
 void TestStorage::keepsTheFileAndOtherSections_data()
 {
@@ -169,15 +170,16 @@ void TestStorage::keepsTheFileAndOtherSections_data()
     QTest::addColumn<QByteArray>("after");
     const QByteArray bom("\xEF\xBB\xBF");
     // [Portal] AD is "İş" in Windows-1254.
+    // In the code page "İ’" would be DD 92, which is valid UTF-8 and would read as "ݒ".
     QTest::newRow("1254 file")
-        << QByteArray("[Portal]\r\nAD=\xDD\xFE\r\n[KvStored]\r\nKPIP=1\r\n") << QStringLiteral("ş")
-        << QByteArray("[Portal]\r\nAD=\xDD\xFE\r\n[KvStored]\r\nKPIP=\xFE\r\n\r\n");
+        << QByteArray("[Portal]\r\nAD=\xDD\xFE\r\n[KvStored]\r\nKPIP=1\r\n") << QStringLiteral("KAYSERİ’DE")
+        << bom + "[Portal]\r\nAD=\xDD\xFE\r\n[KvStored]\r\nKPIP=KAYSER\xC4\xB0\xE2\x80\x99" "DE\r\n\r\n";
     QTest::newRow("1254 section in a UTF-8 file")
         << bom + "[KvStored]\r\nKPIP=1\r\n[Portal]\r\nAD=\xDD\xFE\r\n" << QStringLiteral("İ")
         << bom + "[KvStored]\r\nKPIP=\xC4\xB0\r\n\r\n[Portal]\r\nAD=\xDD\xFE\r\n";
     QTest::newRow("1254 file, value beyond the code page")
         << QByteArray("[Portal]\r\nAD=\xDD\xFE\r\n") << QStringLiteral("Ж")
-        << bom + "[Portal]\r\nAD=\xC4\xB0\xC5\x9F\r\n\r\n[KvStored]\r\nKPIP=\xD0\x96\r\n\r\n";
+        << bom + "[Portal]\r\nAD=\xDD\xFE\r\n[KvStored]\r\nKPIP=\xD0\x96\r\n\r\n";
     QTest::newRow("padded value")
         << bom + "[Portal]\r\nAD=\xC4\xB0\r\n" << QStringLiteral("  padded  ")
         << bom + "[Portal]\r\nAD=\xC4\xB0\r\n[KvStored]\r\nKPIP=\"  padded  \"\r\n\r\n";
@@ -410,6 +412,40 @@ void TestStorage::theLockOfAKilledProgramIsTakenOver()
     QVERIFY(took.elapsed() < 2000);
     QCOMPARE(kv::IniFile(path, kv::IniFile::Encoding::Utf8).readString(QStringLiteral("KvStored"), QStringLiteral("KPIP")),
              QStringLiteral("10.0.0.9"));
+}
+
+// A lock file left empty by a saver killed before it wrote its name does not hold up the next
+// save; a folder at the lock's name refuses the save at once and says what stands there.
+void TestStorage::anEmptyLockOrAFolderAtTheLock()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    const QString lockFile = kv::FileLock::lockFileName(path);
+    QVERIFY(writeFile(lockFile, QByteArray()));
+    TKvStorage store;
+    store.AddStoredValue(QStringLiteral("KPIP"), QStringLiteral("1"));
+    store.SetFileName(path);
+    store.SetValues(QStringLiteral("KPIP"), QStringLiteral("2"));
+    QElapsedTimer took;
+    took.start();
+    store.SaveValues();
+    QVERIFY(took.elapsed() < kv::settings::saveLockWait().count());
+    QCOMPARE(kv::IniFile(path, kv::IniFile::Encoding::Utf8).readString(QStringLiteral("KvStored"), QStringLiteral("KPIP")),
+             QStringLiteral("2"));
+
+    QVERIFY(QDir().mkpath(lockFile));
+    store.SetValues(QStringLiteral("KPIP"), QStringLiteral("3"));
+    const QByteArray before = readFile(path);
+    took.restart();
+    try {
+        store.SaveValues();
+        QFAIL("saved past a folder at the lock's name");
+    } catch (const EKvFileError &e) {
+        QVERIFY2(e.Message().contains(path) && e.Message().contains(lockFile) && !e.Message().contains(QStringLiteral("another program")),
+                 qPrintable(e.Message()));
+    }
+    QVERIFY(took.elapsed() < kv::settings::saveLockWait().count());
+    QCOMPARE(readFile(path), before);
 }
 
 int main(int argc, char *argv[])

@@ -148,6 +148,40 @@ private slots:
         QLocale::setDefault(QLocale::system());
     }
 
+    // Number text is read in the user's locale: in Turkish "2,500" is two and a half, in
+    // English two thousand five hundred; the library's own text ("12345.5") reads in both.
+    void numbersInTheUsersLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("number");
+        QTest::addColumn<int>("integer");
+        QTest::newRow("tr 2,500") << "tr_TR" << "2,500" << 2.5 << 2;
+        QTest::newRow("tr 12,500") << "tr_TR" << "12,500" << 12.5 << 12;
+        QTest::newRow("tr -1,250") << "tr_TR" << "-1,250" << -1.25 << -1;
+        QTest::newRow("tr 1,5") << "tr_TR" << "1,5" << 1.5 << 2;
+        QTest::newRow("tr 1.000,25") << "tr_TR" << "1.000,25" << 1000.25 << 1000;
+        QTest::newRow("tr grouped thousands") << "tr_TR" << "1.500" << 1500.0 << 1500;
+        QTest::newRow("tr point text") << "tr_TR" << "12345.5" << 12345.5 << 12346;
+        QTest::newRow("tr whole") << "tr_TR" << " 42 " << 42.0 << 42;
+        QTest::newRow("en 2,500") << "en_US" << "2,500" << 2500.0 << 2500;
+        QTest::newRow("en 1.5") << "en_US" << "1.5" << 1.5 << 2;
+    }
+    void numbersInTheUsersLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(double, number);
+        QFETCH(int, integer);
+        qputenv("LANG", locale.toLatin1() + ".UTF-8");
+        QLocale::setDefault(QLocale(locale));
+        const double asFloat = g.VarToFloat(QVariant(text), -99);
+        const int asInteger = g.VarToInteger(QVariant(text), -99);
+        QLocale::setDefault(QLocale::system());
+        QCOMPARE(asFloat, number);
+        QCOMPARE(asInteger, integer);
+    }
+
     void numaraUret_data()
     {
         QTest::addColumn<double>("value");
@@ -282,6 +316,12 @@ private slots:
         QStringList bad{"2", "x", "1"};
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, g.StringListExtendedSort(bad));
         QCOMPARE(bad, QStringList({"2", "x", "1"}));
+        // In Turkish "1,250" is one and a quarter.
+        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+        QStringList turkish{"2", "1,5", "1,250", "1,3"};
+        g.StringListExtendedSort(turkish);
+        QLocale::setDefault(QLocale::system());
+        QCOMPARE(turkish, QStringList({"1,250", "1,3", "1,5", "2"}));
     }
 
     void stringArrayYuz()

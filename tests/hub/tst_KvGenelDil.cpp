@@ -24,10 +24,12 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -241,6 +243,42 @@ private slots:
         kv::app::setProgramDir(QString());
     }
 
+    // A choice that cannot be carried over stays for the next start, and the caller hears of
+    // it: an ini file that cannot be written, a choice file that cannot be read (its choice is
+    // unknown, not empty: the store keeps its value).
+    void firstRunLanguageFailuresKeepTheChoice()
+    {
+        QTemporaryDir program;
+        kv::app::setProgramDir(program.path());
+        const auto restore = qScopeGuard([] { kv::app::setProgramDir(QString()); });
+        TKvGenelCmp g;
+        const QString selected = program.filePath("SelectedLang.Ini");
+        writeUtf8(selected, "LANGUAGEFILE=Deutsch.lng\r\n");
+        kv::IniFile unwritable(program.filePath("missing/app.ini"), kv::IniFile::Encoding::Utf8);
+        try {
+            g.IlkCalistirmaDilAyarla(&unwritable, "LANG");
+            QFAIL("a choice that was not written was reported as carried over");
+        } catch (const EKvFileError &e) {
+            QVERIFY2(e.Message().contains(program.filePath("missing/app.ini")), qPrintable(e.Message()));
+        }
+        QVERIFY(QFileInfo(selected).isFile());
+
+        // A file that opens but cannot be read (reading /proc/self/mem at its start fails, for
+        // root too).
+        QVERIFY(QFile::remove(selected));
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), selected));
+        TKvStorage storage;
+        storage.AddStoredValue("LANG", "Deutsch.lng");
+        try {
+            g.IlkCalistirmaDilAyarla(&storage, "LANG");
+            QFAIL("a choice file that could not be read counted as empty");
+        } catch (const EKvFileError &e) {
+            QVERIFY2(e.Message().contains(selected), qPrintable(e.Message()));
+        }
+        QCOMPARE(storage.Values("LANG").toString(), QString("Deutsch.lng"));
+        QVERIFY(QFileInfo(selected).isSymLink());
+    }
+
     // A window translated from a language file and put back: every text returns.
     void windowRoundTrip()
     {
@@ -330,6 +368,73 @@ private slots:
         QCOMPARE(save->text(), QString("&Kaydet"));
         QWidget never;
         fs.ReLoadOrginal(&never);
+    }
+
+    // The window's menus are its components: the menu bar's menus and their items, a submenu,
+    // a popup menu the window owns and one a control owns are translated and put back.
+    void menusRoundTrip()
+    {
+        TKvGenelCmp g;
+        TFileSearch fs;
+        fs.SetFilename(file("menus.lng", "h\r\n"
+                                         "Dosya=File\r\n"
+                                         "Kaydet=Save\r\n"
+                                         "Açılır=Recent\r\n"
+                                         "Kopyala=Copy\r\n"
+                                         "Yardım=Help\r\n"
+                                         "Hakkında=About\r\n"
+                                         "Etiket=Label\r\n"
+                                         "Sil=Delete\r\n"
+                                         "Kaydeder=Saves\r\n"));
+        g.SetFileSearch(&fs);
+        QMainWindow form;
+        auto *label = new QLabel("Etiket", &form);
+        QMenu *file = form.menuBar()->addMenu("&Dosya");
+        QAction *save = file->addAction("Kaydet");
+        save->setToolTip("Kaydeder");
+        QMenu *recent = file->addMenu("Açılır");
+        QAction *copy = recent->addAction("Kopyala");
+        auto *popup = new QMenu(&form);
+        popup->setTitle("Yardım");
+        QAction *about = popup->addAction("Hakkında");
+        auto *button = new QPushButton(&form);
+        auto *context = new QMenu(button);
+        QAction *remove = context->addAction("Sil");
+        button->setMenu(context);
+        auto *untranslated = new QMenu("Düz", &form);
+
+        fs.DilDosyasiYukle(&form, true);
+        QCOMPARE(label->text(), QString("Label"));
+        QCOMPARE(file->title(), QString("File"));
+        QCOMPARE(file->menuAction()->text(), QString("File"));
+        QCOMPARE(save->text(), QString("Save"));
+        QCOMPARE(save->toolTip(), QString("Saves"));
+        QCOMPARE(recent->title(), QString("Recent"));
+        QCOMPARE(copy->text(), QString("Copy"));
+        QCOMPARE(popup->title(), QString("Help"));
+        QCOMPARE(about->text(), QString("About"));
+        QCOMPARE(remove->text(), QString("Delete"));
+        QCOMPARE(untranslated->title(), QString("Düz"));
+
+        fs.ReLoadOrginal(&form);
+        QCOMPARE(label->text(), QString("Etiket"));
+        QCOMPARE(file->title(), QString("&Dosya"));
+        QCOMPARE(file->menuAction()->text(), QString("&Dosya"));
+        QCOMPARE(save->text(), QString("Kaydet"));
+        QCOMPARE(save->toolTip(), QString("Kaydeder"));
+        QCOMPARE(recent->title(), QString("Açılır"));
+        QCOMPARE(copy->text(), QString("Kopyala"));
+        QCOMPARE(popup->title(), QString("Yardım"));
+        QCOMPARE(about->text(), QString("Hakkında"));
+        QCOMPARE(remove->text(), QString("Sil"));
+
+        // The general component's window translation reaches them too.
+        QMainWindow other;
+        QMenu *menu = other.menuBar()->addMenu("Yardım");
+        QAction *item = menu->addAction("Hakkında");
+        g.ControlDilYukle(&other);
+        QCOMPARE(menu->title(), QString("Help"));
+        QCOMPARE(item->text(), QString("About"));
     }
 
     // List items come back exactly: translations holding escapes, items whose "&" belongs

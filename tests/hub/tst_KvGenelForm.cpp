@@ -28,6 +28,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -71,8 +72,19 @@ public:
         else
             QWidget::closeEvent(e);
     }
+    bool event(QEvent *e) override
+    {
+        // A window that closes itself on one of the form display's messages.
+        if (int(e->type()) == NextCloseOn) {
+            setAttribute(Qt::WA_DeleteOnClose, NextFreeOnClose);
+            close();
+        }
+        return QWidget::event(e);
+    }
     static QString NextName;
     static Qt::WindowFlags NextButtons; // none: the default frame
+    static int NextCloseOn;             // 0: none
+    static bool NextFreeOnClose;
     bool Stubborn = false;
     int FormDurumKodu = -1;
     TKVFormHeader *header;
@@ -84,6 +96,8 @@ public:
 };
 QString TGosterTestF::NextName = QStringLiteral("Deneme");
 Qt::WindowFlags TGosterTestF::NextButtons;
+int TGosterTestF::NextCloseOn = 0;
+bool TGosterTestF::NextFreeOnClose = false;
 
 // A window with one component of every case the preparation knows.
 class TPrepareTestF : public QWidget
@@ -814,6 +828,43 @@ private slots:
         handled = false;
         genel()->FormShortCut(&plain, handled);
         QVERIFY(!handled);
+    }
+
+    void aWindowThatClosesItselfLeavesNoFrame_data()
+    {
+        QTest::addColumn<int>("message");
+        QTest::addColumn<bool>("freed");
+        QTest::newRow("on 5120, freed") << int(KV_MSG_FORM_PREPARED) << true;
+        QTest::newRow("on 5120, hidden") << int(KV_MSG_FORM_PREPARED) << false;
+        QTest::newRow("on 5142, freed") << int(KV_MSG_FORM_SHOWN) << true;
+        QTest::newRow("on 5142, hidden") << int(KV_MSG_FORM_SHOWN) << false;
+    }
+    void aWindowThatClosesItselfLeavesNoFrame()
+    {
+        QFETCH(int, message);
+        QFETCH(bool, freed);
+        openList();
+        QCOMPARE(children().size(), 1);
+        TGosterTestF::NextCloseOn = message;
+        TGosterTestF::NextFreeOnClose = freed;
+        const auto reset = qScopeGuard([] { TGosterTestF::NextCloseOn = 0; });
+        QPointer<QWidget> form;
+        showTestForm(form, "Kapanan", false, -1);
+        QTRY_VERIFY(message == KV_MSG_FORM_PREPARED || !form || form->isHidden());
+        flushDeletes();
+        // Only the list window is left, with its own tab.
+        QCOMPARE(children().size(), 1);
+        QCOMPARE(children().first()->widget(), m_main->StokListeF.data());
+        if (freed) {
+            QVERIFY(!form);
+            QCOMPARE(m_main->MdiArea->subWindowList().size(), 1);
+            QCOMPARE(m_main->TabBar->count(), 1);
+        }
+        // The next call opens the window anew and shows it.
+        TGosterTestF::NextCloseOn = 0;
+        form.clear();
+        showTestForm(form, "Kapanan", false, -1);
+        QCOMPARE(children().size(), 2);
     }
 
     void childFormCloseClosesEveryChild()

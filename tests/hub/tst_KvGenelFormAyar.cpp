@@ -541,6 +541,33 @@ private slots:
         QCOMPARE(loaded.adi->F_FilterType, ftNotLike2);
     }
 
+    // A set named with a blank at its end is found under the name it was saved under, and
+    // saving it again changes it instead of adding a second set (its filter types too).
+    void aSetNameWithABlankAtItsEnd()
+    {
+        TAyarTestF w(g, false);
+        w.adi->setText(QStringLiteral("bir"));
+        w.adi->F_FilterType = ftEsit;
+        m_dialogs->inputAnswers = {QStringLiteral("ayni ")};
+        g->FFormPopupKriteriKaydet(&w, criteriaFile(), QString());
+        const QString set = QStringLiteral("TAyarTestF|ayni ");
+        TAyarTestF loaded(g, false);
+        g->FFormPopupKriteriYukle(&loaded, criteriaFile(), set);
+        QCOMPARE(loaded.adi->text(), QStringLiteral("bir"));
+        QCOMPARE(loaded.adi->F_FilterType, ftEsit);
+
+        w.adi->setText(QStringLiteral("iki"));
+        w.adi->F_FilterType = ftLike1;
+        m_dialogs->answers = {kv::dialogs::IDYES};
+        g->FFormPopupKriteriKaydet(&w, criteriaFile(), set);
+        QCOMPARE(kv::IniFile(criteriaFile()).sections(), QStringList{QStringLiteral("TAyarTestF|ayni")});
+        QCOMPARE(kv::IniFile(setTypesFile()).sections(), QStringList{QStringLiteral("TAyarTestF|ayni")});
+        TAyarTestF again(g, false);
+        g->FFormPopupKriteriYukle(&again, criteriaFile(), set);
+        QCOMPARE(again.adi->text(), QStringLiteral("iki"));
+        QCOMPARE(again.adi->F_FilterType, ftLike1);
+    }
+
     void textOutsideTheCodePageIsKept()
     {
         TAyarTestF w(g, false);

@@ -22,6 +22,11 @@ QStringList schema()
 {
     return {QStringLiteral("CREATE GENERATOR GEN_STOK"),
             QStringLiteral("CREATE TABLE STOK (ID INTEGER NOT NULL PRIMARY KEY)"),
+            // key columns of three types, filled from GEN_KEY
+            QStringLiteral("CREATE GENERATOR GEN_KEY"),
+            QStringLiteral("CREATE TABLE KEYS_V (K VARCHAR(20) NOT NULL PRIMARY KEY)"),
+            QStringLiteral("CREATE TABLE KEYS_B (K BIGINT NOT NULL PRIMARY KEY)"),
+            QStringLiteral("CREATE TABLE KEYS_S (K SMALLINT NOT NULL PRIMARY KEY)"),
             // the selectable procedure that the library's rewrite of GEN_ID calls
             QStringLiteral("CREATE PROCEDURE SP_GEN_ID (GEN_NAME VARCHAR(63), INCREMENT_BY INTEGER) RETURNS "
                            "(GEN_VALUE BIGINT) AS BEGIN EXECUTE STATEMENT 'SELECT GEN_ID(' || GEN_NAME || ',' || "
@@ -280,6 +285,55 @@ private slots:
         empty.CreateDataSet();
         QVERIFY_THROWS_EXCEPTION(EDatabaseError,
                                  genel.NewKoduField(m_db->connection(), emptyId, QStringLiteral("GEN_STOK")));
+    }
+
+    // The drawn key goes to the field exactly, in the field's own type: digits for a text
+    // key, every bit of a BIGINT; a key the column cannot hold is refused and nothing written.
+    void drawnKeysInTheFieldsType_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<qlonglong>("generator"); // the value before the draw
+        QTest::addColumn<QString>("stored");      // the server's text; empty: refused
+        QTest::newRow("text 100000") << "VARCHAR(20)" << 99999LL << "100000";
+        QTest::newRow("text 1000000") << "VARCHAR(20)" << 999999LL << "1000000";
+        QTest::newRow("text 20000000") << "VARCHAR(20)" << 19999999LL << "20000000";
+        QTest::newRow("text 120000") << "VARCHAR(20)" << 119999LL << "120000";
+        QTest::newRow("bigint 2^53 + 1") << "BIGINT" << 9007199254740992LL << "9007199254740993";
+        QTest::newRow("bigint 2^53 + 3") << "BIGINT" << 9007199254740994LL << "9007199254740995";
+        QTest::newRow("bigint 2^53 + 4") << "BIGINT" << 9007199254740995LL << "9007199254740996";
+        QTest::newRow("smallint 42") << "SMALLINT" << 41LL << "42";
+        QTest::newRow("smallint 100000") << "SMALLINT" << 99999LL << "";
+    }
+    void drawnKeysInTheFieldsType()
+    {
+        QFETCH(QString, type);
+        QFETCH(qlonglong, generator);
+        QFETCH(QString, stored);
+        const QString table = QStringLiteral("KEYS_") + type.left(1); // made by schema()
+        const QString error = m_db->exec({QStringLiteral("DELETE FROM %1").arg(table),
+                                          QStringLiteral("SET GENERATOR GEN_KEY TO %1").arg(generator)});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        TKvAdQuery q;
+        q.SetConnection(m_db->connection());
+        q.SetSQLText(QStringLiteral("SELECT K FROM %1").arg(table));
+        q.Open();
+        q.Append();
+        TKvGenelCmp genel;
+        TKvField *key = q.FieldByName(QStringLiteral("K"));
+        if (stored.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(EDatabaseError, genel.NewKoduField(m_db->connection(), key, QStringLiteral("GEN_KEY")));
+            QVERIFY(key->IsNull());
+            q.Cancel();
+            QCOMPARE(kvtest::countRows(m_db->connection(), table), 0);
+            return;
+        }
+        genel.NewKoduField(m_db->connection(), key, QStringLiteral("GEN_KEY"));
+        q.Post();
+        TKvIBSQL sql;
+        sql.SetDatabase(m_db->connection());
+        sql.SetSQL(QStringLiteral("SELECT CAST(K AS VARCHAR(30)) FROM %1").arg(table));
+        sql.ExecQuery();
+        QCOMPARE(sql.Fields(0).toString(), stored);
     }
 
     // ---- the server's time ------------------------------------------------------------------------------------------

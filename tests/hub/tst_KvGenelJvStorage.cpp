@@ -502,18 +502,34 @@ private slots:
         QVERIFY(!(second.windowState() & Qt::WindowMaximized));
     }
 
+    void placementOffScreen_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("on no screen") << "Left=20000\r\nTop=20000\r\nWidth=333\r\nHeight=222" << QRect(10, 20, 333, 222);
+        QTest::newRow("far left") << "Left=-30000\r\nTop=-30000\r\nWidth=333\r\nHeight=222" << QRect(10, 20, 333, 222);
+        // Near the integer limit the window's far edge would overflow.
+        QTest::newRow("near the integer limit")
+            << "Left=2147483600\r\nTop=2147483600\r\nWidth=333\r\nHeight=222" << QRect(10, 20, 333, 222);
+        QTest::newRow("at the negative limit")
+            << "Left=-2147483648\r\nTop=-2147483648\r\nWidth=333\r\nHeight=222" << QRect(10, 20, 333, 222);
+        QTest::newRow("a size no window has")
+            << "Left=30\r\nTop=40\r\nWidth=2147483600\r\nHeight=2147483600" << QRect(10, 20, 100, 100);
+    }
+
+    // A place on no screen is not taken, only the size; numbers no window has are not taken at
+    // all, and nothing overflows on the way.
     void placementOffScreen()
     {
+        QFETCH(QString, stored);
+        QFETCH(QRect, expected);
         const QString path = m_genel.FormAyarDizini() + QStringLiteral("TPlacementTestF.ini");
-        QVERIFY(kv::writeTextFileAtomic(path,
-                                        QStringLiteral("[TPlacementTestF]\r\nLeft=20000\r\nTop=20000\r\nWidth=333\r\n"
-                                                       "Height=222\r\nWindowState=0\r\n"),
-                                        kv::IniFile::Encoding::Ansi));
+        QVERIFY(kv::writeTextFileAtomic(
+            path, QStringLiteral("[TPlacementTestF]\r\n%1\r\nWindowState=0\r\n").arg(stored), kv::IniFile::Encoding::Ansi));
         TPlacementTestF form;
         form.setGeometry(10, 20, 100, 100);
         m_genel.CreateJvStorage(&form, new TJvFormPlacement(&form));
-        // a place on no screen is not taken; the size is
-        QCOMPARE(form.geometry(), QRect(10, 20, 333, 222));
+        QCOMPARE(form.geometry(), expected);
     }
 
     void placementMaximised()

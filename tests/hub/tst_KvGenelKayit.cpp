@@ -8,6 +8,7 @@
 #include "KvIBQuery.h"
 #include "TestProgramDir.h"
 #include "TestSupport.h"
+#include "TSqlReader.h"
 
 #include <QtTest>
 
@@ -332,8 +333,20 @@ private slots:
         QTest::newRow("join on the following line")
             << QStringList{"SELECT A.ID, B.ID FROM STOK A", "JOIN STOK B ON B.GRUP=A.GRUP", "WHERE A.GRUP=:G"}
             << "STOK A" << "A.ID" << 4;
+        // counted as the query returns its rows: one group, not the group's two rows
         QTest::newRow("grouped") << QStringList{"SELECT GRUP, COUNT(*) FROM STOK", "WHERE GRUP=:G", "GROUP BY GRUP"}
-                                 << "STOK" << "*" << 2;
+                                 << "STOK" << "*" << 1;
+        QTest::newRow("distinct") << QStringList{"SELECT DISTINCT GRUP FROM STOK", "ORDER BY GRUP"} << "STOK" << "*" << 2;
+        QTest::newRow("distinct expression without a name")
+            << QStringList{"SELECT DISTINCT GRUP || 'x', GRUP FROM STOK"} << "STOK" << "*" << 2;
+        QTest::newRow("union") << QStringList{"SELECT ID FROM STOK", "UNION SELECT ID FROM TERS"} << "STOK" << "*" << 4;
+        QTest::newRow("union all") << QStringList{"SELECT ID, AD FROM STOK", "UNION ALL SELECT ID, 'x' FROM TERS", "ORDER BY 1"}
+                                   << "STOK" << "*" << 7;
+        QTest::newRow("aggregate") << QStringList{"SELECT MAX(ID) FROM STOK"} << "STOK" << "*" << 1;
+        QTest::newRow("having") << QStringList{"SELECT GRUP FROM STOK", "GROUP BY GRUP", "HAVING COUNT(*) > 1"} << "STOK"
+                                << "*" << 2;
+        QTest::newRow("distinct, row limit") << QStringList{"SELECT FIRST 1 DISTINCT GRUP FROM STOK", "ORDER BY GRUP"}
+                                             << "STOK" << "*" << 1;
         QTest::newRow("row limit: the whole query is counted")
             << QStringList{"SELECT FIRST 3 ID FROM STOK", "ORDER BY ID"} << "STOK" << "*" << 3;
         QTest::newRow("failing statement") << QStringList{"SELECT ID FROM NOSUCH"} << "NOSUCH" << "*" << -1;
@@ -364,6 +377,10 @@ private slots:
                                << "SELECT COUNT(*) FROM STOK\nWHERE GRUP='A'";
         QTest::newRow("row limit") << QStringList{"SELECT FIRST 10 ID FROM STOK", "ORDER BY ID"}
                                    << "SELECT COUNT(*) FROM \n( \nSELECT TOP 10 ID FROM STOK\n) MTH";
+        QTest::newRow("distinct") << QStringList{"SELECT DISTINCT GRUP, AD + 'x' FROM STOK", "ORDER BY GRUP"}
+                                  << "SELECT COUNT(*) FROM (\nSELECT DISTINCT GRUP, AD + 'x' FROM STOK\n) CNT (C1, C2)";
+        QTest::newRow("grouped, top") << QStringList{"SELECT TOP 2 GRUP FROM STOK GROUP BY GRUP", "ORDER BY GRUP"}
+                                      << "SELECT COUNT(*) FROM (\nSELECT TOP 2 GRUP FROM STOK GROUP BY GRUP\nORDER BY GRUP\n) CNT (C1)";
     }
     void countOfQuerySqlServerText()
     {
@@ -383,6 +400,7 @@ private slots:
         genel.DatabaseType = dbtSQLServer;
         QCOMPARE(genel.KayitSayisiAl1(&query, QStringLiteral("STOK"), QStringLiteral("*")), -1); // no server here
         QCOMPARE(readUtf8Text(dumpFile()), statement);
+        QCOMPARE(kvtest::tsqlProblem(statement), QString());
     }
 
     void countWithCondition_data()
@@ -430,6 +448,10 @@ private slots:
         QTest::newRow("dialect markers go") << false << QStringList{"SELECT ID FROM STOK", "WHERE 1=1 #002AND 1=0#002"}
                                             << "STOK" << 4;
         QTest::newRow("failing") << false << QStringList{"SELECT ID FROM NOSUCH"} << "NOSUCH" << -1;
+        QTest::newRow("distinct") << true << QStringList{"SELECT DISTINCT GRUP FROM STOK"} << "STOK" << 2;
+        QTest::newRow("grouped with a parameter")
+            << false << QStringList{"SELECT GRUP, COUNT(*) FROM STOK", "WHERE GRUP=:G", "GROUP BY GRUP"} << "STOK" << 1;
+        QTest::newRow("union") << false << QStringList{"SELECT ID FROM STOK", "UNION ALL SELECT ID FROM TERS"} << "STOK" << 7;
         QTest::newRow("data set with a parameter")
             << false << QStringList{"SELECT ID FROM STOK", "WHERE GRUP=:G"} << "STOK" << 2;
     }
@@ -459,7 +481,7 @@ private slots:
                                   << "SELECT COUNT(CNT.ID) FROM (\nSELECT ID FROM STOK\n) CNT";
         QTest::newRow("every ORDER BY line goes")
             << FB << "SELECT ID FROM STOK\nORDER BY ID\nUNION SELECT ID FROM STOK\nORDER BY 1" << "ID"
-            << "SELECT COUNT(CNT.ID) FROM (\nSELECT ID FROM STOK\nUNION SELECT ID FROM STOK\n) CNT";
+            << "SELECT COUNT(*) FROM (\nSELECT ID FROM STOK\nUNION SELECT ID FROM STOK\n) CNT (C1)";
         QTest::newRow("indented ORDER BY stays") << FB << "SELECT ID FROM STOK\n ORDER BY ID" << "ID"
                                                  << "SELECT COUNT(CNT.ID) FROM (\nSELECT ID FROM STOK\n ORDER BY ID\n) CNT";
         QTest::newRow("row limit keeps its order and its limit")
@@ -488,6 +510,10 @@ private slots:
         QTest::newRow("FROM after a line break, tab and comment")
             << FB << "SELECT A.ID, A.AD -- not FROM here\n\tFROM STOK A" << "A.ID"
             << "SELECT COUNT(CNT.ID) FROM (\nSELECT A.ID FROM STOK A\n) CNT";
+        QTest::newRow("distinct") << FB << "SELECT DISTINCT A.GRUP FROM STOK A\nORDER BY A.GRUP" << "A.ID"
+                                  << "SELECT COUNT(*) FROM (\nSELECT DISTINCT A.GRUP FROM STOK A\n) CNT (C1)";
+        QTest::newRow("grouped, a star") << FB << "SELECT A.* FROM STOK A GROUP BY A.ID, A.AD, A.GRUP" << "A.ID"
+                                         << "SELECT COUNT(*) FROM (\nSELECT A.* FROM STOK A GROUP BY A.ID, A.AD, A.GRUP\n) CNT";
         QTest::newRow("empty") << FB << "" << "ID" << "";
     }
     void countAroundWholeQuery()
@@ -517,6 +543,12 @@ private slots:
             << true << "SELECT A.ID, (SELECT COUNT(*) FROM STOK B WHERE B.GRUP=A.GRUP) AS N FROM STOK A\nWHERE A.GRUP=:G"
             << qint64(2);
         QTest::newRow("lower-case from") << false << "select a.id from stok a\nwhere a.grup=:G" << qint64(2);
+        QTest::newRow("distinct") << true << "SELECT DISTINCT A.GRUP FROM STOK A\nORDER BY A.GRUP" << qint64(2);
+        QTest::newRow("distinct, with a parameter")
+            << false << "SELECT DISTINCT A.GRUP, A.GRUP FROM STOK A\nWHERE A.GRUP=:G" << qint64(1);
+        QTest::newRow("grouped") << true << "SELECT A.GRUP, COUNT(*) FROM STOK A\nGROUP BY A.GRUP" << qint64(2);
+        QTest::newRow("union") << false << "SELECT A.ID FROM STOK A\nUNION SELECT B.ID FROM TERS B" << qint64(4);
+        QTest::newRow("aggregate") << true << "SELECT SUM(A.ID) FROM STOK A" << qint64(1);
         QTest::newRow("empty statement") << true << "" << qint64(-1);
         QTest::newRow("failing") << true << "SELECT A.ID FROM NOSUCH A" << qint64(-1);
     }

@@ -7,13 +7,20 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
+
 using kv::machine::WindowsVersion;
 Q_DECLARE_METATYPE(WindowsVersion)
+Q_DECLARE_METATYPE(QList<kv::machine::NetworkAdapter>)
 
 static void writeBytes(const QString &path, const QByteArray &bytes)
 {
@@ -108,6 +115,59 @@ private slots:
         QVERIFY(g.IsOSNT());
     }
 
+    // Instances count as long as they run, also once their executable was replaced on disk, as
+    // an update replaces it.
+    void runningProgramsReplacedOnDisk()
+    {
+        const QString program = dir.filePath("kvsayac");
+        QVERIFY(QFile::copy(QStandardPaths::findExecutable("sleep"), program));
+        QProcess first, second;
+        for (QProcess *p : {&first, &second}) {
+            p->start(program, {"30"});
+            QVERIFY(p->waitForStarted());
+        }
+        const auto stop = qScopeGuard([&] {
+            for (QProcess *p : {&first, &second}) {
+                p->kill();
+                p->waitForFinished();
+            }
+        });
+        QCOMPARE(g.CalisanProgramSay("KVSAYAC"), 2);
+        const QString update = dir.filePath("kvsayac.new");
+        QVERIFY(QFile::copy(QStandardPaths::findExecutable("sleep"), update));
+        QVERIFY(std::rename(QFile::encodeName(update).constData(), QFile::encodeName(program).constData()) == 0);
+        QCOMPARE(g.CalisanProgramSay("kvsayac"), 2);
+        QVERIFY(QFile::remove(program));
+        QCOMPARE(g.CalisanProgramSay("kvsayac"), 2);
+    }
+
+    void macAddressChoice_data()
+    {
+        using kv::machine::NetworkAdapter;
+        QTest::addColumn<QList<NetworkAdapter>>("adapters");
+        QTest::addColumn<QString>("mac");
+        const NetworkAdapter lo{"00:00:00:00:00:00", true, true, {"127.0.0.1"}};
+        const NetworkAdapter ifb{"F6:3A:1C:22:90:01", false, false, {}}; // down, made up at random
+        const NetworkAdapter eth{"52:54:00:12:34:56", true, false, {"10.0.2.15"}};
+        const NetworkAdapter docker{"02:42:AC:11:00:01", true, false, {"172.17.0.1"}};
+        const NetworkAdapter wlan{"3C:A9:F4:00:11:22", true, false, {"192.168.1.7"}};
+        QTest::newRow("the adapter that carries the address, not a down one before it")
+            << QList<NetworkAdapter>{lo, ifb, eth} << "52-54-00-12-34-56";
+        QTest::newRow("the address's adapter though made up")
+            << QList<NetworkAdapter>{lo, eth, docker} << "52-54-00-12-34-56";
+        QTest::newRow("an adapter that is up, a permanent address first")
+            << QList<NetworkAdapter>{ifb, docker, wlan} << "3c-a9-f4-00-11-22";
+        QTest::newRow("only a down one") << QList<NetworkAdapter>{lo, ifb} << "f6-3a-1c-22-90-01";
+        QTest::newRow("only the loopback") << QList<NetworkAdapter>{lo} << "";
+    }
+
+    void macAddressChoice()
+    {
+        QFETCH(QList<kv::machine::NetworkAdapter>, adapters);
+        QFETCH(QString, mac);
+        QCOMPARE(kv::machine::pickMacAddress(adapters, "10.0.2.15"), mac);
+    }
+
     void runningPrograms()
     {
         const QString own = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
@@ -161,6 +221,24 @@ private slots:
         // A topic page needs the HTML Help viewer, which this machine does not have.
         QObject topic;
         QVERIFY(!g.RunCHMFile(dir.filePath("help.chm"), &topic, {"QObject=page.htm"}));
+        {
+            // Where there is one, it gets the file and topic as one argument, as they stand.
+            const QString bin = dir.filePath("bin");
+            QDir().mkpath(bin);
+            const QString log = dir.filePath("hh.txt");
+            writeScript(bin + "/hh", QStringLiteral("printf '%s\\n' \"$#\" \"$@\" > \"%1.part\"; mv \"%1.part\" \"%1\"\n")
+                                         .arg(log)
+                                         .toLocal8Bit());
+            const QByteArray path = qgetenv("PATH");
+            qputenv("PATH", bin.toLocal8Bit() + ':' + path);
+            const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+            const QString help = dir.filePath("Yardım \"Son\".chm");
+            QVERIFY(g.RunCHMFile(help, &topic, {"QObject=konu\\"}));
+            QTRY_VERIFY(QFile::exists(log));
+            QFile f(log);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(f.readAll()), "1\n" + help + "::/konu\\\n");
+        }
         // A program with parameters is started.
         const QString marker = dir.filePath("ran.txt");
         writeScript(dir.filePath("run.sh"), "echo \"$1\" > \"$2\"\n");
@@ -176,12 +254,18 @@ private slots:
         const QString job = dir.filePath("job.prn");
         writeBytes(job, "PRINT");
         const QString log = dir.filePath("spooled.txt");
-        writeScript(dir.filePath("lp"), QStringLiteral("echo \"$2|$3\" > \"%1\"\n").arg(log).toLocal8Bit());
+        writeScript(dir.filePath("lp"), QStringLiteral("echo \"$#|$2|$3\" > \"%1\"\n").arg(log).toLocal8Bit());
         kv::machine::setSpoolProgram(dir.filePath("lp"));
         QCOMPARE(g.SpoolFile(job, "Muhasebe \"A\""), 0);
-        QFile f(log);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(f.readAll()), QString("Muhasebe \"A\"|%1\n").arg(job));
+        QCOMPARE(QString::fromUtf8(readFile(log)), QString("3|Muhasebe \"A\"|%1\n").arg(job));
+        // A relative name that begins with "-" reaches the spooler as a file, not an option.
+        writeBytes(dir.filePath("-n 5.prn"), "PRINT");
+        const QString cwd = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        const int spooled = g.SpoolFile("-n 5.prn", "-P");
+        QDir::setCurrent(cwd);
+        QCOMPARE(spooled, 0);
+        QCOMPARE(QString::fromUtf8(readFile(log)), QString("3|-P|%1\n").arg(dir.filePath("-n 5.prn")));
         QCOMPARE(g.SpoolFile(dir.filePath("missing.prn"), "P"), 2);
         writeScript(dir.filePath("lp"), "exit 1\n");
         QCOMPARE(g.SpoolFile(job, "P"), 1);

@@ -17,6 +17,7 @@
 
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 class TestKvGenelPopup : public QObject
@@ -30,7 +31,9 @@ private slots:
     void panelDialog_data();
     void panelDialog();
     void panelPopup();
+    void panelShownInASecondPopupStaysOnItsForm();
     void f2OnTimeStampOpensTheDatePanel();
+    void datePanelRefusesTextThatIsNoDate();
     void memoPanelRemembersItsSize();
     void memoPanelWritesTheText();
     void memoPanelOfAReadOnlyColumn();
@@ -154,6 +157,54 @@ void TestKvGenelPopup::panelPopup()
     QCOMPARE(panel->parentWidget(), &form);
 }
 
+void TestKvGenelPopup::panelShownInASecondPopupStaysOnItsForm()
+{
+    ScriptedDialogs dialogs;
+    dialogs.anyModal = [](QDialog *) { return 1; };
+    QWidget form;
+    form.resize(400, 300);
+    auto *anchor = new QLineEdit(&form);
+    anchor->setGeometry(10, 10, 100, 20);
+    QPointer<QWidget> panel = new QWidget(&form);
+    panel->resize(180, 90);
+    panel->hide();
+    form.show();
+
+    // The panel goes from the first popup into a second one while the first is open; the
+    // first one closes (it lost the activation) without taking the panel back.
+    g.PanelPopupGoster(panel, anchor, "Bir", true, true);
+    QPointer<TK_PanelPopupFormF> first = K_PanelPopupFormF.data();
+    g.PanelPopupGoster(panel, anchor, "İki", true, true);
+    QPointer<TK_PanelPopupFormF> second = K_PanelPopupFormF.data();
+    QVERIFY(first != second);
+    QCOMPARE(panel->parentWidget(), second.data());
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!first);
+    QVERIFY(panel);
+    QCOMPARE(panel->parentWidget(), second.data());
+    QVERIFY(panel->isVisible());
+
+    // Closing the second gives it back to its form, where it stays.
+    second->Kapat->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!second);
+    QVERIFY(panel);
+    QCOMPARE(panel->parentWidget(), &form);
+
+    // A third showing works, and so does the panel dialog on a panel a popup holds.
+    g.PanelPopupGoster(panel, anchor, "Üç", true, false);
+    QPointer<TK_PanelPopupFormF> third = K_PanelPopupFormF.data();
+    QCOMPARE(panel->parentWidget(), third.data());
+    QCOMPARE(g.PanelFormGoster(panel, "Dört", true, true), 1);
+    QCOMPARE(panel->parentWidget(), &form);
+    if (third)
+        third->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(panel);
+    QCOMPARE(panel->parentWidget(), &form);
+}
+
 void TestKvGenelPopup::f2OnTimeStampOpensTheDatePanel()
 {
     ScriptedDialogs dialogs;
@@ -182,6 +233,42 @@ void TestKvGenelPopup::f2OnTimeStampOpensTheDatePanel()
     m_grid->SetReadOnly(true);
     QTest::keyClick(m_grid, Qt::Key_F2);
     QCOMPARE(dialogs.modalShown.size(), 1); // nothing on a read-only grid
+}
+
+// "Tamam" on the date panel with text that is no date: the message, the panel stays open and
+// the field keeps its date and time; a date typed then is written with the time kept.
+void TestKvGenelPopup::datePanelRefusesTextThatIsNoDate()
+{
+    ScriptedDialogs dialogs;
+    QList<int> results;
+    QStringList messages;
+    dialogs.anyModal = [&](QDialog *d) {
+        auto *date = d->findChild<TsDBDateEdit *>(QStringLiteral("sDBDateEdit1"));
+        auto *ok = d->findChild<QPushButton *>(QStringLiteral("sButton1"));
+        date->SetShortDateFormat(QStringLiteral("dd.MM.yyyy"));
+        date->setCursorPosition(0);
+        QTest::keyClicks(date, QStringLiteral("31022026"));
+        ok->click();
+        results << d->result();
+        messages = dialogs.texts();
+        date->selectAll();
+        QTest::keyClicks(date, QStringLiteral("07022021"));
+        ok->click();
+        results << d->result();
+        return d->result();
+    };
+    m_grid->SetTStampControlsList({QStringLiteral("ZAMAN")});
+    m_grid->SetColumns({{QStringLiteral("ID"), QString(), QColor(), true},
+                        {QStringLiteral("ZAMAN"), QStringLiteral("Zaman"), QColor(), true}});
+    openGrid();
+    m_grid->SetSelectedIndex(1);
+    QCOMPARE(m_query->State(), dsBrowse);
+    QTest::keyClick(m_grid, Qt::Key_F2);
+    QCOMPARE(dialogs.modalShown.size(), 1);
+    QCOMPARE(messages, QStringList{QStringLiteral("Invalid date")});
+    QCOMPARE(results, (QList<int>{QDialog::Rejected, QDialog::Accepted}));
+    QCOMPARE(m_query->FieldByName(QStringLiteral("ZAMAN"))->AsDateTime(), QDateTime(QDate(2021, 2, 7), QTime(9, 5)));
+    m_query->Cancel();
 }
 
 void TestKvGenelPopup::memoPanelRemembersItsSize()

@@ -103,6 +103,71 @@ QByteArray gifBytes()
     return QByteArray::fromHex("47494638396101000100800000000000ffffff2c00000000010001000002024401003b");
 }
 
+// A w x h GIF with two colours, its LZW codes written without compression (a clear code before
+// every two pixels keeps the codes three bits wide): left half red, right half blue.
+QByteArray gifOf(int w, int h)
+{
+    QByteArray d("GIF89a");
+    const auto put16 = [&d](int v) {
+        d += char(v & 0xFF);
+        d += char(v >> 8);
+    };
+    put16(w);
+    put16(h);
+    d += QByteArray::fromHex("800000" "ff0000" "0000ff"); // a global table of two colours
+    d += char(0x2C);
+    put16(0);
+    put16(0);
+    put16(w);
+    put16(h);
+    d += char(0);
+    d += char(2); // the LZW code size
+    QByteArray codes;
+    quint32 bits = 0;
+    int count = 0;
+    const auto code = [&](quint32 c) {
+        bits |= c << count;
+        for (count += 3; count >= 8; count -= 8, bits >>= 8)
+            codes += char(bits & 0xFF);
+    };
+    for (int i = 0; i < w * h; ++i) {
+        if (i % 2 == 0)
+            code(4); // clear
+        code(i % w < w / 2 ? 0 : 1);
+    }
+    code(5); // end
+    if (count > 0)
+        codes += char(bits & 0xFF);
+    for (qsizetype at = 0; at < codes.size(); at += 255) {
+        const QByteArray block = codes.mid(at, 255);
+        d += char(block.size());
+        d += block;
+    }
+    return d + QByteArray("\0;", 2);
+}
+
+// A 4 x 2 bitmap of 8 bits a pixel, its rows run-length encoded (Qt writes no such file).
+QByteArray rleBitmap()
+{
+    const QByteArray pixels = QByteArray::fromHex("0400" "0000" "0401" "0000" "0001");
+    QByteArray d(14 + 40 + 8, '\0');
+    d[0] = 'B';
+    d[1] = 'M';
+    qToLittleEndian<quint32>(quint32(d.size() + pixels.size()), d.data() + 2);
+    qToLittleEndian<quint32>(quint32(d.size()), d.data() + 10);
+    const quint32 header[] = {40, 4, 2};
+    for (int i = 0; i < 3; ++i)
+        qToLittleEndian<quint32>(header[i], d.data() + 14 + 4 * i);
+    qToLittleEndian<quint16>(1, d.data() + 26);  // planes
+    qToLittleEndian<quint16>(8, d.data() + 28);  // bits a pixel
+    qToLittleEndian<quint32>(1, d.data() + 30);  // RLE8
+    qToLittleEndian<quint32>(quint32(pixels.size()), d.data() + 34);
+    qToLittleEndian<quint32>(2, d.data() + 46);  // colours used
+    qToLittleEndian<quint32>(0x0000FF, d.data() + 54);
+    qToLittleEndian<quint32>(0xFF0000, d.data() + 58);
+    return d + pixels;
+}
+
 // A placeable metafile header (box 0,0-1440,720 at 1440 units per inch) and an empty body.
 QByteArray wmfBytes()
 {
@@ -322,6 +387,24 @@ private slots:
         QTest::newRow("gif") << gifBytes() << "TGIFImage" << QSize(1, 1);
         QTest::newRow("bitmap") << encoded(sample(7, 5), "BMP") << "TBitmap" << QSize(7, 5);
         QTest::newRow("png is no kind") << encoded(sample(8, 8), "PNG") << "" << QSize();
+        // What is cut short is refused, whichever kind it is.
+        const QByteArray bitmap = encoded(sample(37, 25), "BMP");
+        QTest::newRow("bitmap cut in its rows") << bitmap.left(bitmap.size() - 10) << "" << QSize();
+        QTest::newRow("bitmap cut after its header") << bitmap.left(60) << "" << QSize();
+        const QByteArray indexed = encoded(sample(16, 8).convertToFormat(QImage::Format_Indexed8), "BMP");
+        QTest::newRow("bitmap of 8 bits") << indexed << "TBitmap" << QSize(16, 8);
+        QTest::newRow("bitmap of 8 bits cut") << indexed.left(indexed.size() - 5) << "" << QSize();
+        QTest::newRow("run-length bitmap") << rleBitmap() << "TBitmap" << QSize(4, 2);
+        QTest::newRow("run-length bitmap cut") << rleBitmap().chopped(4) << "" << QSize();
+        const QByteArray gif = gifOf(40, 30);
+        QTest::newRow("gif of 40 x 30") << gif << "TGIFImage" << QSize(40, 30);
+        QTest::newRow("gif without its trailer") << gif.chopped(1) << "TGIFImage" << QSize(40, 30);
+        QTest::newRow("gif cut in its pixels") << gif.left(gif.size() / 2) << "" << QSize();
+        QTest::newRow("gif cut before its end block") << gif.chopped(2) << "" << QSize();
+        const QByteArray icon = encoded(sample(16, 16), "ICO");
+        QTest::newRow("icon cut") << icon.chopped(20) << "" << QSize();
+        QTest::newRow("metafile cut") << drawnWmf().chopped(10) << "" << QSize();
+        QTest::newRow("enhanced metafile cut") << drawnEmf().chopped(10) << "" << QSize();
         QTest::newRow("truncated jpeg") << jpeg.left(jpeg.size() / 2) << "" << QSize();
         QTest::newRow("jpeg header of 48656 x 65281") << withJpegSize(jpeg, 48656, 65281) << "" << QSize();
         QTest::newRow("jpeg with garbage inside") << jpeg.left(300) + pseudoRandom(200) + jpeg.mid(500) << ""
@@ -612,6 +695,28 @@ private slots:
         QCOMPARE(readFile(dest), QByteArray("keep me"));
         m_genel.ConvertToJPG2(file(QStringLiteral("absent.bmp")), dest); // no source: nothing at all
         QCOMPARE(m_dialogs.shown.size(), 3);
+    }
+
+    // A bitmap cut short is refused: not converted, not written over the target, not stored.
+    void cutBitmapIsRefused()
+    {
+        kvtest::FirebirdDb db({kTable});
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Attachments a(db.connection());
+        const QByteArray whole = encoded(sample(64, 48), "BMP");
+        const QString cut = put(QStringLiteral("cut.bmp"), whole.left(whole.size() * 2 / 3));
+        TJPEGImage jpeg;
+        QVERIFY_THROWS_EXCEPTION(EInvalidGraphic, m_genel.ConvertToJPG(cut, &jpeg));
+        QVERIFY(jpeg.Empty());
+        const QString dest = put(QStringLiteral("dest.jpg"), "keep me");
+        QVERIFY_THROWS_EXCEPTION(EInvalidGraphic, m_genel.ConvertToJPG2(cut, dest));
+        QCOMPARE(readFile(dest), QByteArray("keep me"));
+        QVERIFY_THROWS_EXCEPTION(EInvalidGraphic, m_genel.GDBAddEditFile(cut, QString(), a.blob(), true, 0, true));
+        QCOMPARE(kvtest::countRows(db.connection(), QStringLiteral("EKLER")), 0);
+        a.query.Cancel();
+        TImage32 image;
+        QVERIFY_THROWS_EXCEPTION(EInvalidGraphic, image.LoadFromFile(cut));
+        QVERIFY(image.Bitmap.isNull());
     }
 
     // ---- the picture window ------------------------------------------------------------------------

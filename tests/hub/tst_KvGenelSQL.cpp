@@ -253,6 +253,137 @@ private slots:
         QCOMPARE(count(db.connection()), 4); // rolled back
     }
 
+
+    // A script's own COMMIT and ROLLBACK end the connection's transaction through the library's
+    // transaction object: the statements after them run in the transaction that follows, and
+    // the library's view of the transaction stays the server's (the next statement and commit
+    // work). The caller's pending row 9 goes with the script's own COMMIT or ROLLBACK.
+    void scriptsOwnCommitAndRollback_data()
+    {
+        QTest::addColumn<bool>("ibx");
+        QTest::addColumn<bool>("commit");
+        QTest::addColumn<QStringList>("script");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("committed");
+        QTest::addColumn<QString>("visible");
+        for (const bool ibx : {false, true}) {
+            const char *runner = ibx ? "IBX" : "AnyDAC";
+            QTest::addRow("%s: create, commit, insert", runner)
+                << ibx << false
+                << QStringList{"CREATE TABLE X (A INTEGER)", "COMMIT", "INSERT INTO X VALUES (1)",
+                               "INSERT INTO STOK (ID) VALUES (10)"}
+                << QString() << "1,2,9" << "1,2,9,10";
+            QTest::addRow("%s: commit work, commit retain", runner)
+                << ibx << false
+                << QStringList{"INSERT INTO STOK (ID) VALUES (10)", "commit work", "INSERT INTO STOK (ID) VALUES (11)",
+                               "/* keep */ COMMIT RETAIN", "INSERT INTO STOK (ID) VALUES (12)"}
+                << QString() << "1,2,9,10,11" << "1,2,9,10,11,12";
+            QTest::addRow("%s: rollback, run without commit", runner)
+                << ibx << false
+                << QStringList{"INSERT INTO STOK (ID) VALUES (10)", "ROLLBACK", "INSERT INTO STOK (ID) VALUES (11)"}
+                << QString() << "1,2" << "1,2,11";
+            QTest::addRow("%s: rollback work retain, run with commit", runner)
+                << ibx << true
+                << QStringList{"INSERT INTO STOK (ID) VALUES (10)", "ROLLBACK WORK RETAIN",
+                               "INSERT INTO STOK (ID) VALUES (11)"}
+                << QString() << "1,2,11" << "1,2,11";
+            QTest::addRow("%s: a failure after the script's commit", runner)
+                << ibx << true
+                << QStringList{"INSERT INTO STOK (ID) VALUES (10)", "COMMIT", "INSERT INTO STOK (ID) VALUES (11)",
+                               "INSERT INTO STOK (ID) VALUES (1)"}
+                << "PRIMARY or UNIQUE KEY" << "1,2,9,10" << "1,2,9,10";
+            QTest::addRow("%s: rollback to a savepoint of its own", runner)
+                << ibx << true
+                << QStringList{"SAVEPOINT S1", "INSERT INTO STOK (ID) VALUES (10)", "ROLLBACK TO SAVEPOINT S1",
+                               "INSERT INTO STOK (ID) VALUES (11)"}
+                << QString() << "1,2,9,11" << "1,2,9,11";
+            QTest::addRow("%s: set transaction refused before anything runs", runner)
+                << ibx << false
+                << QStringList{"INSERT INTO STOK (ID) VALUES (10)", "SET TRANSACTION READ COMMITTED"}
+                << "SET TRANSACTION cannot run in a script" << "1,2" << "1,2,9";
+        }
+    }
+    void scriptsOwnCommitAndRollback()
+    {
+        QFETCH(bool, ibx);
+        QFETCH(bool, commit);
+        QFETCH(QStringList, script);
+        QFETCH(QString, error);
+        QFETCH(QString, committed);
+        QFETCH(QString, visible);
+        kvtest::FirebirdDb db(schema(), ibx ? TKvPack::IBX : TKvPack::AnyDAC);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TKvGenelCmp genel;
+        TKvConnection *c = db.connection();
+        c->Transaction()->StartTransaction();
+        c->ExecSQL(QStringLiteral("INSERT INTO STOK (ID, AD) VALUES (9, 'pending')"));
+        QCOMPARE(committedCount(db, QStringLiteral("WHERE ID=9")), 0);
+        QString raised;
+        try {
+            if (ibx)
+                genel.SQLCalistirScrIB(c->Transaction(), {&script}, commit, QStringLiteral(";"), false);
+            else
+                genel.SQLCalistirScr(c, {&script}, commit, QStringLiteral(";"), false);
+        } catch (const EDatabaseError &e) {
+            raised = e.Message();
+        }
+        if (error.isEmpty())
+            QCOMPARE(raised, QString());
+        else
+            QVERIFY2(raised.contains(error), qPrintable(raised));
+        auto ids = [&](bool committedOnly) {
+            QStringList list;
+            for (int id = 1; id <= 12; ++id) {
+                const QString where = QStringLiteral("WHERE ID=%1").arg(id);
+                if ((committedOnly ? committedCount(db, where) : count(c, where)) == 1)
+                    list << QString::number(id);
+            }
+            return list.join(QLatin1Char(','));
+        };
+        QVERIFY(c->Transaction()->Active());
+        QCOMPARE(ids(false), visible);
+        QCOMPARE(ids(true), committed);
+        // the library's transaction is the server's: the next statement runs and the commit holds
+        QVariant v;
+        genel.SQLCalistir1(c, QStringLiteral("SELECT COUNT(*) FROM STOK"), -1, v);
+        QCOMPARE(v.toInt(), int(visible.split(QLatin1Char(',')).size()));
+        genel.TrsCommit(c);
+        QCOMPARE(ids(true), visible);
+    }
+
+    // One statement that commits or rolls back does it through the transaction object too.
+    void singleStatementCommitAndRollback()
+    {
+        kvtest::FirebirdDb db(schema());
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TKvGenelCmp genel;
+        TKvConnection *c = db.connection();
+        QVariant v;
+        c->Transaction()->StartTransaction();
+        c->ExecSQL(QStringLiteral("INSERT INTO STOK (ID) VALUES (9)"));
+        genel.SQLCalistir1(c, QStringLiteral("COMMIT WORK"), -1, v);
+        QCOMPARE(committedCount(db, QStringLiteral("WHERE ID=9")), 1);
+        c->ExecSQL(QStringLiteral("INSERT INTO STOK (ID) VALUES (10)"));
+        genel.SQLCalistir1(c, QStringLiteral("ROLLBACK"), -1, v);
+        QCOMPARE(count(c, QStringLiteral("WHERE ID=10")), 0);
+        QVERIFY(c->Transaction()->Active());
+        genel.SQLCalistir1(c, QStringLiteral("SELECT COUNT(*) FROM STOK"), -1, v);
+        QCOMPARE(v.toInt(), 3);
+        // the connection's own statement runner: a plain COMMIT ends the transaction, as on the server
+        c->ExecSQL(QStringLiteral("INSERT INTO STOK (ID) VALUES (11)"));
+        c->ExecSQL(QStringLiteral("COMMIT"));
+        QVERIFY(!c->Transaction()->Active());
+        QCOMPARE(committedCount(db, QStringLiteral("WHERE ID=11")), 1);
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, c->ExecSQL(QStringLiteral("SET TRANSACTION")));
+        kvtest::FirebirdDb ib(schema(), TKvPack::IBX);
+        QVERIFY2(ib.ok(), qPrintable(ib.error()));
+        ib.connection()->Transaction()->StartTransaction();
+        ib.connection()->ExecSQL(QStringLiteral("INSERT INTO STOK (ID) VALUES (9)"));
+        genel.SQLCalistirIB3(ib.connection()->Transaction(), QStringLiteral("ROLLBACK"), -1, false, v);
+        QVERIFY(ib.connection()->Transaction()->Active());
+        QCOMPARE(count(ib.connection(), QStringLiteral("WHERE ID=9")), 0);
+    }
+
     void cachedUpdateCommits()
     {
         kvtest::FirebirdDb db(schema());

@@ -91,6 +91,12 @@ private slots:
         QTest::newRow("1e300") << 1e300 << "0.0.0";
         QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << "";
         QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "";
+        // Seconds are cut: a time just before midnight stays on its day.
+        QTest::newRow("a nanosecond before midnight") << 0.999999999 << "23.59.59";
+        QTest::newRow("before midnight of a date") << 40000.999999999 << "23.59.59";
+        QTest::newRow("last millisecond") << 1.0 - 0.5 / 86400000.0 << "23.59.59";
+        QTest::newRow("eight o'clock") << 1.0 / 3.0 << "8.0.0";
+        QTest::newRow("midnight") << 40001.0 << "0.0.0";
     }
     void timesOfAnyDate()
     {
@@ -114,6 +120,8 @@ private slots:
         QCOMPARE(g.SQLSaatCevir1(1.0), QString());
         QCOMPARE(g.SQLSaatCevirIns2(1.0), QString());
         QCOMPARE(g.SQLSaatCevirIns2(t), QStringLiteral("'14.7.9'"));
+        QCOMPARE(g.SQLSaatCevirIns2(0.999999999), QStringLiteral("'23.59.59'"));
+        QCOMPARE(g.SQLTarihCevir(40000.999999999, QStringLiteral("D"), 1), QStringLiteral("6.Jul.2009 23.59.59"));
         g.DatabaseType = dbtSQLServer;
         QCOMPARE(g.SQLSaatCevir1(t + 40000), QStringLiteral("14:7:9"));
         QCOMPARE(g.SQLDateStrToDate(QStringLiteral("28.FEB.2021 23:59:58")),

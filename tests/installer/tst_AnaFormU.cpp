@@ -105,6 +105,7 @@ private slots:
     void clientInReadOnlyFolderIsToldOnce();
     void unreadableSettingsAreNotOverwritten();
     void secondInstanceEnds();
+    void crashedInstallersLockIsTakenOver_data();
     void crashedInstallersLockIsTakenOver();
     void exitStatus_data();
     void exitStatus();
@@ -1431,8 +1432,16 @@ void TestInstallerRoad::secondInstanceEnds()
     QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("kelpin1"));
 }
 
+void TestInstallerRoad::crashedInstallersLockIsTakenOver_data()
+{
+    QTest::addColumn<bool>("empty");
+    QTest::newRow("left by a process that is gone") << false;
+    QTest::newRow("empty: killed before it wrote its name") << true;
+}
+
 void TestInstallerRoad::crashedInstallersLockIsTakenOver()
 {
+    QFETCH(bool, empty);
     publish(kSuite);
     writeSettings(QByteArray());
     kv::app::setTerminateHandler({});
@@ -1448,7 +1457,7 @@ void TestInstallerRoad::crashedInstallersLockIsTakenOver()
     QVERIFY(gone.waitForStarted());
     const qint64 pid = gone.processId();
     QVERIFY(gone.waitForFinished());
-    lock = QByteArray::number(pid) + lock.mid(lock.indexOf('\n'));
+    lock = empty ? QByteArray() : QByteArray::number(pid) + lock.mid(lock.indexOf('\n'));
     QVERIFY(writeFile(InstallerLockFileName(), lock));
     // The first-run question is cancelled: the program ends normally and frees its lock.
     m_dialogs->onModal(QStringLiteral("TK_KurulumTipF"), [](QDialog *) { return 0; });

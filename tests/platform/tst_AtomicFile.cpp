@@ -5,11 +5,16 @@
 #include "WriteBlock.h"
 
 #include <QDir>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
+
+#include <sys/xattr.h>
 
 class TestAtomicFile : public QObject
 {
@@ -18,6 +23,8 @@ private slots:
     void atomicWritesFailingAtTheDiskKeepOldFile_data();
     void atomicWritesFailingAtTheDiskKeepOldFile();
     void pendingFileReplacesOnlyWhenComplete();
+    void pendingFileRemovesLeftoversOfKilledRuns();
+    void atomicWriteRemovesItsOwnLeftovers();
 };
 
 void TestAtomicFile::atomicWritesFailingAtTheDiskKeepOldFile_data() { fullDiskRows(); }
@@ -135,6 +142,106 @@ void TestAtomicFile::pendingFileReplacesOnlyWhenComplete()
     QVERIFY(!nowhere.open(&error));
     QCOMPARE(error, qt_error_string(ENOENT));
     QVERIFY(!nowhere.device());
+}
+
+// The temporary files of downloads killed with kill -9 are removed when the same target is
+// written again: only names of their own pattern, only those no live process holds, only those
+// that stood still for a while; everything else beside them stays.
+void TestAtomicFile::pendingFileRemovesLeftoversOfKilledRuns()
+{
+    const QString flock = QStandardPaths::findExecutable(QStringLiteral("flock"));
+    if (flock.isEmpty())
+        QSKIP("flock (util-linux) is needed to hold a file's lock from another process");
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("Prog A 7.01.03.zip"));
+    writeFile(target, "earlier");
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-60);
+    const auto put = [&](const QString &name, bool aged) {
+        const QString path = dir.filePath(name);
+        writeFile(path, "part of a download");
+        if (aged) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+    };
+    // A writer that holds its file's lock, and one killed while it held it.
+    const auto holder = [&](QProcess &p, const QString &name) {
+        // -o: flock itself is the only holder, so killing it lets the lock go
+        p.start(flock, {QStringLiteral("-n"), QStringLiteral("-o"), dir.filePath(name), QStringLiteral("sleep"),
+                        QStringLiteral("5")});
+        QVERIFY(p.waitForStarted());
+        QTest::qWait(200);
+    };
+    put(QStringLiteral("Prog A 7.01.03.zip.0123abcd.part"), true); // left by a killed run
+    put(QStringLiteral("Prog A 7.01.03.zip.89abcdef.part"), true);
+    QProcess killed;
+    holder(killed, QStringLiteral("Prog A 7.01.03.zip.89abcdef.part"));
+    killed.kill();
+    QVERIFY(killed.waitForFinished());
+    put(QStringLiteral("Prog A 7.01.03.zip.fedcba98.part"), true); // a live writer's, stalled
+    QProcess live;
+    holder(live, QStringLiteral("Prog A 7.01.03.zip.fedcba98.part"));
+    put(QStringLiteral("Prog A 7.01.03.zip.00000001.part"), false); // written just now
+    const QStringList others{QStringLiteral("Prog A 7.01.03.zip.backup.part"),
+                             QStringLiteral("Prog A 7.01.03.zip.0123ABCD.part"),
+                             QStringLiteral("Prog A 7.01.03.zip.0123abcd.part.keep"),
+                             QStringLiteral("Prog B 1.0.zip.0123abcd.part"), QStringLiteral("0123abcd.part")};
+    for (const QString &name : others)
+        put(name, true);
+
+    kv::PendingFile next(target);
+    QVERIFY(next.open());
+    live.kill();
+    live.waitForFinished();
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden);
+    left.removeOne(QFileInfo(next.device()->fileName()).fileName());
+    QStringList expected = others;
+    expected << QStringLiteral("Prog A 7.01.03.zip") << QStringLiteral("Prog A 7.01.03.zip.fedcba98.part")
+             << QStringLiteral("Prog A 7.01.03.zip.00000001.part");
+    left.sort();
+    expected.sort();
+    QCOMPARE(left, expected);
+}
+
+// Where the file system makes no unnamed files, a save killed while it wrote leaves
+// "<file>.XXXXXX" beside the file. The next save of that file removes those that carry the
+// library's mark and that no live process holds; a user's file of such a name stays.
+void TestAtomicFile::atomicWriteRemovesItsOwnLeftovers()
+{
+    const QString flock = QStandardPaths::findExecutable(QStringLiteral("flock"));
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("FilterSort.Ini"));
+    writeFile(target, "earlier");
+    const auto put = [&](const QString &name, bool marked) {
+        const QString path = dir.filePath(name);
+        writeFile(path, "part of a save");
+        if (marked && ::setxattr(QFile::encodeName(path).constData(), "user.korvantu.pending", "1", 1, 0) != 0)
+            QSKIP("this file system keeps no extended attributes");
+    };
+    put(QStringLiteral("FilterSort.Ini.Ab3dE9"), true); // left by a killed save
+    put(QStringLiteral("FilterSort.Ini.backup"), false); // the user's
+    put(QStringLiteral("FilterSort.Ini.q8Rt2w"), true);  // a live save's
+    put(QStringLiteral("Other.Ini.Ab3dE9"), true);      // another file's
+    QProcess live;
+    if (!flock.isEmpty()) {
+        live.start(flock, {QStringLiteral("-n"), QStringLiteral("-o"), dir.filePath(QStringLiteral("FilterSort.Ini.q8Rt2w")),
+                           QStringLiteral("sleep"), QStringLiteral("5")});
+        QVERIFY(live.waitForStarted());
+        QTest::qWait(200);
+    }
+
+    QVERIFY(kv::writeFileAtomic(target, "new"));
+    live.kill();
+    live.waitForFinished();
+    QCOMPARE(readFile(target), QByteArray("new"));
+    QVERIFY(::getxattr(QFile::encodeName(target).constData(), "user.korvantu.pending", nullptr, 0) < 0);
+    QStringList expected{QStringLiteral("FilterSort.Ini"), QStringLiteral("FilterSort.Ini.backup"),
+                         QStringLiteral("Other.Ini.Ab3dE9")};
+    if (!flock.isEmpty())
+        expected << QStringLiteral("FilterSort.Ini.q8Rt2w");
+    expected.sort();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name), expected);
 }
 
 QTEST_MAIN(TestAtomicFile)

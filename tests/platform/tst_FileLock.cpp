@@ -1,8 +1,10 @@
 // The lock file beside a settings file: waiting for its holder, the lock of a program that
-// ended, and a folder that is not there.
+// ended or was killed before it wrote its name, a folder that is not there and one that stands
+// at the lock's name.
 #include "FileLock.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLockFile>
@@ -17,6 +19,9 @@ private slots:
     void fileLockWaitsForItsHolder();
     void fileLockOfAGoneProcessIsTakenOver();
     void fileLockWithoutAFolder();
+    void fileLockWithoutAnOwnerIsTakenOver_data();
+    void fileLockWithoutAnOwnerIsTakenOver();
+    void folderAtTheLockSaysSo();
 };
 
 // A second holder waits for the first and gets the lock once it is let go; the lock file is
@@ -69,6 +74,47 @@ void TestFileLock::fileLockWithoutAFolder()
     kv::FileLock lock(dir.filePath(QStringLiteral("missing/settings.ini")));
     QCOMPARE(lock.lock(std::chrono::milliseconds(100)), kv::FileLock::Result::NoLockFile);
     QVERIFY(!lock.isLocked());
+}
+
+void TestFileLock::fileLockWithoutAnOwnerIsTakenOver_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("a line end only") << QByteArray("\n");
+    QTest::newRow("no number where the owner belongs") << QByteArray("kelp");
+}
+
+// A saver killed after it made the lock file but before it wrote its name into it leaves a
+// lock that no process holds: it is taken over at once, not after QLockFile's 30 seconds.
+void TestFileLock::fileLockWithoutAnOwnerIsTakenOver()
+{
+    QFETCH(QByteArray, contents);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    QVERIFY(writeFile(kv::FileLock::lockFileName(path), contents));
+    kv::FileLock taker(path);
+    QElapsedTimer waited;
+    waited.start();
+    QCOMPARE(taker.lock(std::chrono::milliseconds(0)), kv::FileLock::Result::Locked);
+    QVERIFY(waited.elapsed() < 1000);
+    // and the lock is real: another holder waits for it
+    kv::FileLock second(path);
+    QCOMPARE(second.lock(std::chrono::milliseconds(50)), kv::FileLock::Result::Busy);
+}
+
+// A folder at the lock file's name is no lock anyone will let go: at once, a result of its own.
+void TestFileLock::folderAtTheLockSaysSo()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    QVERIFY(QDir().mkpath(kv::FileLock::lockFileName(path)));
+    kv::FileLock lock(path);
+    QElapsedTimer waited;
+    waited.start();
+    QCOMPARE(lock.lock(std::chrono::milliseconds(2000)), kv::FileLock::Result::NotALockFile);
+    QVERIFY(waited.elapsed() < 1000);
+    QVERIFY(!lock.isLocked());
+    QVERIFY(QFileInfo(kv::FileLock::lockFileName(path)).isDir());
 }
 
 QTEST_MAIN(TestFileLock)

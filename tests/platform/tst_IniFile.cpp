@@ -14,6 +14,8 @@ class TestIniFile : public QObject
     Q_OBJECT
 private slots:
     void iniKeepsOtherSectionsAndIgnoresCase();
+    void iniSectionNameWithBlanksAtItsEnds_data();
+    void iniSectionNameWithBlanksAtItsEnds();
     void iniKeepsTheLinesBeforeTheFirstSection_data();
     void iniKeepsTheLinesBeforeTheFirstSection();
     void iniEncodings_data();
@@ -41,6 +43,43 @@ void TestIniFile::iniKeepsOtherSectionsAndIgnoresCase()
     kv::IniFile again(path, kv::IniFile::Encoding::Utf8);
     QCOMPARE(again.readString(QStringLiteral("new"), QStringLiteral("k")), QStringLiteral("v=w"));
     QCOMPARE(again.sections(), (QStringList{QStringLiteral("Other"), QStringLiteral("KvStored"), QStringLiteral("New")}));
+}
+
+// A section name with blanks at either end is one name in writing, reading, finding and
+// erasing: the name without them, as its header line reads back.
+void TestIniFile::iniSectionNameWithBlanksAtItsEnds_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("asked");
+    QTest::newRow("trailing blank, asked with it") << "W|tail " << "W|tail ";
+    QTest::newRow("trailing blank, asked without") << "W|tail " << "w|TAIL";
+    QTest::newRow("asked with a trailing blank") << "W|tail" << "W|tail  ";
+    QTest::newRow("leading blank") << " W|tail" << "W|tail";
+}
+
+void TestIniFile::iniSectionNameWithBlanksAtItsEnds()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, asked);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.ini"));
+    {
+        kv::IniFile ini(path);
+        ini.writeString(written, QStringLiteral("K"), QStringLiteral("1"));
+        ini.writeString(QStringLiteral("Other"), QStringLiteral("K"), QStringLiteral("2"));
+        QVERIFY(ini.updateFile());
+    }
+    QVERIFY(readFile(path).contains("[W|tail]\r\nK=1\r\n"));
+    kv::IniFile ini(path);
+    QVERIFY(ini.sectionExists(asked));
+    QCOMPARE(ini.readString(asked, QStringLiteral("K")), QStringLiteral("1"));
+    QCOMPARE(ini.sectionValues(asked).size(), 1);
+    // Writing the same set again changes it in place instead of adding a second section.
+    ini.writeString(asked, QStringLiteral("K"), QStringLiteral("3"));
+    QCOMPARE(ini.sections(), (QStringList{QStringLiteral("W|tail"), QStringLiteral("Other")}));
+    QCOMPARE(ini.readString(written, QStringLiteral("K")), QStringLiteral("3"));
+    ini.eraseSection(asked);
+    QCOMPARE(ini.sections(), QStringList{QStringLiteral("Other")});
 }
 
 static QByteArray utf16(const QString &text, bool bigEndian);
@@ -145,9 +184,12 @@ void TestIniFile::iniEncodings_data()
     QTest::newRow("text beyond the code page makes UTF-8 with its mark")
         << QByteArray("[S]\r\nA=G\xFCncel\r\n") << E::Ansi << E::Ansi << QStringLiteral("Ж☃") << "S" << "A"
         << "Güncel" << bom + "[S]\r\nA=G\xC3\xBC" "ncel\r\n\r\n[Mine]\r\nK=\xD0\x96\xE2\x98\x83\r\n\r\n";
-    QTest::newRow("1254 file named UTF-8 stays 1254")
-        << QByteArray("[Other]\r\nA=\xDD\xFE\r\n[Mine]\r\nK=1\r\n") << E::Utf8 << E::Ansi << QStringLiteral("2")
-        << "Other" << "A" << "İş" << QByteArray("[Other]\r\nA=\xDD\xFE\r\n[Mine]\r\nK=2\r\n\r\n");
+    // Its code-page lines read the same under the mark; the new text is UTF-8, so a value whose
+    // code-page bytes would be valid UTF-8 ("İ’" is DD 92) reads back as written.
+    QTest::newRow("1254 file named UTF-8 becomes UTF-8 with its mark")
+        << QByteArray("[Other]\r\nA=\xDD\xFE\r\n[Mine]\r\nK=1\r\n") << E::Utf8 << E::Utf8
+        << QStringLiteral("KAYSERİ’DE") << "Other" << "A" << "İş"
+        << bom + "[Other]\r\nA=\xDD\xFE\r\n[Mine]\r\nK=KAYSER\xC4\xB0\xE2\x80\x99" "DE\r\n\r\n";
     QTest::newRow("1254 section in a UTF-8 file keeps its bytes")
         << bom + "[Mine]\r\nK=\xC4\xB0\r\n[Other]\r\nA=\xDD\xFE\r\n" << E::Utf8 << E::Utf8 << QStringLiteral("ş")
         << "Other" << "A" << "İş" << bom + "[Mine]\r\nK=\xC5\x9F\r\n\r\n[Other]\r\nA=\xDD\xFE\r\n";

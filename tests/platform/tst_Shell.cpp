@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +16,8 @@ private slots:
     void splitCommandLine_data();
     void splitCommandLine();
     void executeAndWaitKeepsEventLoopRunning();
+    void namesReachProgramsWhole_data();
+    void namesReachProgramsWhole();
     void spreadsheetCommand_data();
     void spreadsheetCommand();
     void openSpreadsheetStartsItOrFallsBack();
@@ -119,6 +122,50 @@ private:
 };
 
 } // namespace
+
+void TestShell::namesReachProgramsWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("quotes") << QStringLiteral("Teklif \"Son\".txt");
+    QTest::newRow("quotes around options") << QStringLiteral("a\" \"--manual\" \"b.txt");
+    QTest::newRow("trailing backslash") << QStringLiteral("yedek\\");
+    QTest::newRow("backslash before a quote") << QStringLiteral("a\\\"b.txt");
+    QTest::newRow("leading dash") << QStringLiteral("-n 5.txt");
+    QTest::newRow("leading double dash") << QStringLiteral("--help");
+    QTest::newRow("blanks and non-ASCII") << QStringLiteral("  Şube İçin  .txt");
+}
+
+// A name given to another program arrives as exactly one argument, as it stands: quoted into a
+// parameter text, or as the document the desktop's opener is handed (a relative name by its
+// whole path, so that a leading "-" is no option).
+void TestShell::namesReachProgramsWhole()
+{
+    QFETCH(QString, name);
+    QCOMPARE(kv::shell::splitCommandLine(kv::shell::quoteArgument(name)), QStringList{name});
+    QCOMPARE(kv::shell::splitCommandLine(QStringLiteral("/x ") + kv::shell::quoteArgument(name) + QStringLiteral(" y")),
+             (QStringList{QStringLiteral("/x"), name, QStringLiteral("y")}));
+
+    QTemporaryDir dir;
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    QVERIFY(QDir().mkpath(bin));
+    const QString log = dir.filePath(QStringLiteral("opened.txt"));
+    const QString opener = bin + QStringLiteral("/xdg-open");
+    QVERIFY(writeFile(opener, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + log.toUtf8() + "'\n"));
+    QVERIFY(kv::shell::makeExecutable(opener));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.toLocal8Bit() + ':' + path);
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    const auto restore = qScopeGuard([&] {
+        QDir::setCurrent(cwd);
+        qputenv("PATH", path);
+    });
+    QVERIFY(writeFile(dir.filePath(name), "x"));
+    QVERIFY(kv::shell::openAndWait(name, QString())); // relative to the working folder
+    QCOMPARE(QString::fromUtf8(readFile(log)), QStringLiteral("1\n") + dir.filePath(name) + u'\n');
+    QVERIFY(kv::shell::openAndWait(dir.filePath(name), QStringLiteral("open")));
+    QCOMPARE(QString::fromUtf8(readFile(log)), QStringLiteral("1\n") + dir.filePath(name) + u'\n');
+}
 
 void TestShell::spreadsheetCommand_data()
 {

@@ -37,6 +37,8 @@ private slots:
     void stopReturnsToTheStartingRecord();
     void dataSetGoneDuringASearchEndsIt_data();
     void dataSetGoneDuringASearchEndsIt();
+    void aFailedSaveEndsTheSearch_data();
+    void aFailedSaveEndsTheSearch();
     void closingTheGridClosesItsDialog();
     void noActiveDataSetShowsNothing();
 
@@ -297,6 +299,57 @@ void TestFindDialog::dataSetGoneDuringASearchEndsIt()
         QVERIFY(query->AfterScroll);
     }
     QCOMPARE(scrolls, 0);
+}
+
+void TestFindDialog::aFailedSaveEndsTheSearch_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("newSearch");
+    QTest::newRow("duplicate key, new search") << "duplicate" << true;
+    QTest::newRow("duplicate key, next search") << "duplicate" << false;
+    QTest::newRow("required field") << "required" << false;
+}
+
+void TestFindDialog::aFailedSaveEndsTheSearch()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, newSearch);
+    goTo(0, 1);
+    int scrolls = 0;
+    m_query->AfterScroll = [&](TKvDataSet *) { ++scrolls; };
+    controls(dialog()).EditFIND->setText(QStringLiteral("kiraz"));
+    if (!newSearch)
+        dialog()->NewSearch = false;
+    // The record the search starts on is being edited and cannot be saved.
+    m_query->Edit();
+    if (fault == QLatin1String("duplicate")) {
+        m_query->FieldByName(QStringLiteral("ID"))->SetAsInteger(20);
+    } else {
+        m_query->FieldByName(QStringLiteral("KOD"))->SetRequired(true);
+        m_query->FieldByName(QStringLiteral("KOD"))->Clear();
+    }
+    QTest::keyClick(controls(dialog()).EditFIND, Qt::Key_Return);
+    // The error is shown once; the search ended and left everything as it found it.
+    QCOMPARE(m_dialogs->texts().size(), 1);
+    QVERIFY(!dialog()->Searching);
+    QCOMPARE(controls(dialog()).sBitBtnKV2->text(), QStringLiteral("Kapat"));
+    QCOMPARE(m_query->DisableCount(), 0);
+    QVERIFY(m_query->AfterScroll);
+    QCOMPARE(m_query->State(), dsEdit);
+    QCOMPARE(m_query->RecNo(), 1);
+    QCOMPARE(scrolls, 0);
+    // The grid follows its data set again, and the dialog works: the record given up, the
+    // next search finds, and Esc closes the dialog.
+    m_query->Cancel();
+    m_query->SetRecNo(2);
+    QCOMPARE(m_grid->currentIndex().row(), 1);
+    scrolls = 0;
+    dialog()->FindNext->trigger();
+    QCOMPARE(m_query->RecNo(), 3);
+    QCOMPARE(m_grid->currentIndex().row(), 2);
+    QCOMPARE(scrolls, 1);
+    dialog()->Kapat->trigger();
+    QVERIFY(!dialog()->isVisible());
 }
 
 void TestFindDialog::closingTheGridClosesItsDialog()

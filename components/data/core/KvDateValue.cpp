@@ -34,7 +34,8 @@ QTime kvValueToTime(double value)
 
 double kvDateTimeToValue(const QDateTime &dateTime)
 {
-    if (!dateTime.isValid())
+    // date() and time() hold a reading the local time zone skips too (isValid() is false then).
+    if (!dateTime.date().isValid())
         return 0.0;
     const double days = kvDateToValue(dateTime.date());
     const double fraction = double(dateTime.time().msecsSinceStartOfDay()) / double(MSecsPerDay);
@@ -43,7 +44,24 @@ double kvDateTimeToValue(const QDateTime &dateTime)
 
 QDateTime kvValueToDateTime(double value)
 {
-    return QDateTime(kvValueToDate(value), kvValueToTime(value));
+    return kvWallClock(kvValueToDate(value), kvValueToTime(value));
+}
+
+QDateTime kvWallClock(const QDate &date, const QTime &time)
+{
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    QDateTime local(date, time);
+    if (local.isValid() && local.date() == date && local.time() == time)
+        return local;
+    return QDateTime(date, time, Qt::UTC);
+}
+
+QDateTime kvWallClock(const QDateTime &dateTime)
+{
+    if (dateTime.isValid() && dateTime.timeSpec() == Qt::LocalTime)
+        return dateTime;
+    return kvWallClock(dateTime.date(), dateTime.time());
 }
 
 bool kvTryEncodeTime(int hour, int minute, int second, int msec, double &value)

@@ -19,9 +19,22 @@ double kvDateToValue(const QDate &date);
 // from files and databases, so callers check isValid() before they use the date's parts.
 QDate kvValueToDate(double value);
 
+// Stored date-times are wall-clock readings (a date and a time of day, no time zone). A wall
+// clock that the local time zone skips (the hour a daylight-saving change jumps over) makes an
+// invalid local QDateTime that still keeps its date and time; the functions below read and
+// build date-times by their date and time only, so such a value is never lost.
+
+// The value of a date-time's date and time of day (its time zone is not asked); 0 when it has
+// no valid date.
 double kvDateTimeToValue(const QDateTime &dateTime);
-// The moment of a value; an invalid QDateTime when kvValueToDate gives no date.
+// The wall clock of a value; an invalid QDateTime when kvValueToDate gives no date.
 QDateTime kvValueToDateTime(double value);
+// A valid QDateTime of that date and time of day: in local time, or, for a reading the local
+// time zone skips, in UTC (which skips none), so that date() and time() give them back. An
+// invalid QDateTime when the date or the time is invalid.
+QDateTime kvWallClock(const QDate &date, const QTime &time);
+// The same for the date and time of day of a date-time (a time-zone-less reading of it).
+QDateTime kvWallClock(const QDateTime &dateTime);
 
 // The time of day of a value (its date part is ignored; negative values count their
 // fraction as the time, as the platform does). An invalid QTime for a value that is not a

@@ -31,10 +31,21 @@ void setSaveLockWait(std::chrono::milliseconds wait) { lockWait = wait; }
 
 SaveLock::SaveLock(const QString &fileName) : m_lock(fileName)
 {
-    if (!fileName.isEmpty() && m_lock.lock(lockWait) == FileLock::Result::Busy)
+    if (fileName.isEmpty())
+        return;
+    switch (m_lock.lock(lockWait)) {
+    case FileLock::Result::Busy:
         throw EKvFileError(QStringLiteral("The file \"%1\" is being saved by another program, so it was not saved "
                                           "now. Please try again in a moment.")
                                .arg(fileName));
+    case FileLock::Result::NotALockFile:
+        throw EKvFileError(QStringLiteral("The file \"%1\" was not saved: \"%2\" stands where its lock file "
+                                          "belongs and is no lock file. Please remove or rename it.")
+                               .arg(fileName, FileLock::lockFileName(fileName)));
+    case FileLock::Result::Locked:
+    case FileLock::Result::NoLockFile:
+        break;
+    }
 }
 
 bool mayRewrite(const QString &fileName)

@@ -25,7 +25,9 @@ namespace kv::settings {
 
 // The advisory lock beside a settings file (kv::FileLock), held for the object's life. Taking
 // it waits while another program holds it, at most saveLockWait(); still held then, it raises
-// EKvFileError naming the file, and nothing is changed. When no lock file can be made beside
+// EKvFileError naming the file, and nothing is changed; so it does, at once and naming what
+// stands there, when something that is no lock file (a folder) holds the lock file's name.
+// When no lock file can be made beside
 // the file at all (its folder is missing or cannot be written), or the name is empty, nothing
 // is held: the save goes on and its own write reports why it fails. A SaveLock of a file must not be taken
 // while this thread holds one of the same file: the second waits for the first and fails.

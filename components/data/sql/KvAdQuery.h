@@ -25,7 +25,11 @@ public:
     // markers are resolved everywhere. Translating the result again changes nothing (the
     // query translates its text at every opening). It takes time in proportion to the text's
     // length for every text that is not built to join words across rewrites.
-    // Raises EDatabaseError for a generator call "#xGEN_ID(" whose x is not a digit.
+    // Raises EDatabaseError, before anything runs, for a generator call "#xGEN_ID(" whose x is
+    // not a digit, and for a call that cannot give every row a value of its own: on Firebird one
+    // in a nested select whose first row source has no key (a derived table, a procedure), on
+    // SQL Server a row-mode call "!GEN_ID(" in a derived table, common table expression or
+    // subquery.
     static QString TranslateSQL(const QString &Driver, const QString &S);
     // One statement of a translated SQL Server script, to be sent on its own: the translation
     // declares the generator and document-number variables once at the script's start, and a

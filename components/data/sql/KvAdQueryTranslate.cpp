@@ -201,30 +201,30 @@ void rewriteOccurrences(QString &s, const KvSqlCode &code, QLatin1String needle,
     s = out;
 }
 
-// The lines of a text as kv::splitLines reads them (CR LF, CR or LF end a line; a final line end
-// starts no further line), by their places in the text.
+// The lines of a statement or script (CR LF, CR or LF end a line; a final line end starts no
+// further line), by their places in the text. A line end inside a string literal or a quoted
+// name belongs to it and ends no line: the literal reaches the server as written.
 struct LineSpan {
     qsizetype start;
     qsizetype end;
+    qsizetype next; // behind the line's own line end (end when it has none)
 };
 
-std::vector<LineSpan> lineSpans(const QString &s)
+std::vector<LineSpan> lineSpans(const QString &s, const KvSqlCode &code)
 {
     std::vector<LineSpan> lines;
     const qsizetype n = s.size();
     qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = s.at(i);
-        if (c == QLatin1Char('\r') && i + 1 < n && s.at(i + 1) == QLatin1Char('\n')) {
-            lines.push_back({start, i});
-            start = ++i + 1;
-        } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            lines.push_back({start, i});
-            start = i + 1;
-        }
+        if (!code.endsLine(i))
+            continue;
+        const qsizetype next = s.at(i) == QLatin1Char('\r') && i + 1 < n && s.at(i + 1) == QLatin1Char('\n') ? i + 2 : i + 1;
+        lines.push_back({start, i, next});
+        start = next;
+        i = next - 1;
     }
     if (start < n)
-        lines.push_back({start, n});
+        lines.push_back({start, n, n});
     return lines;
 }
 
@@ -257,73 +257,304 @@ QString joinLines(const QString &s, const std::vector<LineSpan> &lines, const st
             out += QStringView(s).mid(lines[li].start, lines[li].end - lines[li].start);
         else
             out += rewritten[li];
-        out += QLatin1Char('\n');
+        // the statement's own line end stays as written; a last line without one gets one
+        if (lines[li].next > lines[li].end)
+            out += QStringView(s).mid(lines[li].end, lines[li].next - lines[li].end);
+        else
+            out += QLatin1Char('\n');
     }
     return out;
 }
 
+// Where calls stand in the queries of a text: for each call, the select (one branch of a query
+// expression) it belongs to, and whether that select is a nested one (a derived table, a common
+// table expression, a subquery, or one of the selects that UNION, EXCEPT or INTERSECT join).
+// Firebird reads an uncorrelated subquery of a nested select once for all its rows, so a
+// generator call drawn there through a subquery must name a row source of its own select. One
+// walk over the text, whatever the number of calls.
+class CallSelects
+{
+public:
+    struct Select {
+        bool nested = false;
+        bool bracketed = false; // a derived table, a common table expression or a subquery
+        QString source;  // the name (alias) of the select's first row source; empty: none found
+        QString refusal; // why no such name can be given (a derived table, a procedure, no FROM)
+    };
+
+    // calls: positions in s, in increasing order, each in code.
+    CallSelects(const QString &s, const KvSqlCode &code, const std::vector<qsizetype> &calls)
+        : m_s(s), m_code(code)
+    {
+        walk(calls);
+    }
+    const Select &at(size_t call) const { return m_selects[call]; }
+
+private:
+    struct Frame {
+        qsizetype contentStart;       // behind the bracket, or the statement's start
+        bool query = false;           // a bracketed query (derived table, CTE, subquery or operand)
+        bool operand = false;         // a bracketed select that a set operator joins: "UNION (SELECT"
+        std::vector<qsizetype> froms; // the first FROM of each branch at this level (-1: none yet)
+    };
+    struct CallAt {
+        size_t frame; // index into m_frames
+        size_t branch;
+    };
+
+    bool wordAt(qsizetype i, QLatin1String word) const
+    {
+        const qsizetype n = m_s.size();
+        return QStringView(m_s).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0
+               && m_code.isCodeSpan(i, word.size()) && (i == 0 || !isNameChar(m_s.at(i - 1)))
+               && (i + word.size() >= n || !isNameChar(m_s.at(i + word.size())));
+    }
+    static bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+
+    // The first place at or after i that is neither blank nor comment.
+    qsizetype skipBlanks(qsizetype i) const
+    {
+        const qsizetype n = m_s.size();
+        while (i < n) {
+            if (m_s.at(i).isSpace()) {
+                ++i;
+                continue;
+            }
+            qsizetype end = i + 1;
+            if (kvSqlRegionAt(m_s, i, &end) != KvSqlRegion::Comment)
+                break;
+            i = end;
+        }
+        return i;
+    }
+    // A name at i (a word or a quoted name); empty when none stands there.
+    QString nameAt(qsizetype i, qsizetype *end) const
+    {
+        const qsizetype n = m_s.size();
+        if (i >= n)
+            return QString();
+        qsizetype e = i;
+        if (m_s.at(i) == QLatin1Char('"')) {
+            kvSqlRegionAt(m_s, i, &e);
+        } else {
+            if (!m_s.at(i).isLetter() && m_s.at(i) != QLatin1Char('_'))
+                return QString();
+            while (e < n && isNameChar(m_s.at(e)))
+                ++e;
+        }
+        *end = e;
+        return m_s.mid(i, e - i);
+    }
+
+    // The row source that a select's FROM at from names first: its alias, else its name.
+    Select sourceAt(qsizetype from) const
+    {
+        static const QStringList notAliases{
+            QStringLiteral("WHERE"), QStringLiteral("JOIN"), QStringLiteral("LEFT"), QStringLiteral("RIGHT"),
+            QStringLiteral("INNER"), QStringLiteral("FULL"), QStringLiteral("CROSS"), QStringLiteral("NATURAL"),
+            QStringLiteral("OUTER"), QStringLiteral("ON"), QStringLiteral("GROUP"), QStringLiteral("ORDER"),
+            QStringLiteral("HAVING"), QStringLiteral("UNION"), QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT"),
+            QStringLiteral("PLAN"), QStringLiteral("ROWS"), QStringLiteral("FOR"), QStringLiteral("INTO"),
+            QStringLiteral("WINDOW"), QStringLiteral("FETCH"), QStringLiteral("OFFSET")};
+        Select select;
+        select.nested = true;
+        if (from < 0) {
+            select.refusal = QStringLiteral("its select has no FROM");
+            return select;
+        }
+        qsizetype end = 0;
+        const qsizetype at = skipBlanks(from + 4);
+        const QString name = nameAt(at, &end);
+        if (name.isEmpty()) {
+            select.refusal = QStringLiteral("its select reads a derived table first");
+            return select;
+        }
+        if (m_cteNames.contains(name.toUpper())) {
+            select.refusal = QStringLiteral("its select reads the common table expression %1 first").arg(name);
+            return select;
+        }
+        qsizetype next = skipBlanks(end);
+        if (next < m_s.size() && m_s.at(next) == QLatin1Char('(')) {
+            select.refusal = QStringLiteral("its select reads the procedure %1 first").arg(name);
+            return select;
+        }
+        select.source = name;
+        if (wordAt(next, QLatin1String("AS")))
+            next = skipBlanks(next + 2);
+        const QString alias = nameAt(next, &end);
+        if (!alias.isEmpty() && !notAliases.contains(alias.toUpper()))
+            select.source = alias;
+        return select;
+    }
+
+    void walk(const std::vector<qsizetype> &calls)
+    {
+        static const QLatin1String setOperators[] = {QLatin1String("UNION"), QLatin1String("EXCEPT"),
+                                                     QLatin1String("INTERSECT")};
+        const qsizetype n = m_s.size();
+        std::vector<size_t> stack{newFrame(0, false)};
+        std::vector<CallAt> placed;
+        size_t next = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (next < calls.size() && i == calls[next]) {
+                size_t k = stack.size() - 1;
+                while (k > 0 && !m_frames[stack[k]].query)
+                    --k;
+                placed.push_back({stack[k], m_frames[stack[k]].froms.size() - 1});
+                ++next;
+            }
+            if (!m_code.isSyntax(i))
+                continue;
+            const QChar c = m_s.at(i);
+            if (c == QLatin1Char('(')) {
+                const qsizetype inside = skipBlanks(i + 1);
+                const bool query = wordAt(inside, QLatin1String("SELECT")) || wordAt(inside, QLatin1String("WITH"));
+                if (query)
+                    noteCteName(i);
+                stack.push_back(newFrame(i + 1, query));
+                m_frames.back().operand = query && followsSetOperator(i);
+            } else if (c == QLatin1Char(')')) {
+                if (stack.size() > 1)
+                    stack.pop_back();
+            } else if (c == QLatin1Char(';') && stack.size() == 1) {
+                stack[0] = newFrame(i + 1, false);
+            } else if (isNameChar(c) && (i == 0 || !isNameChar(m_s.at(i - 1)))) {
+                Frame &frame = m_frames[stack.back()];
+                if (wordAt(i, QLatin1String("FROM")) && frame.froms.back() < 0)
+                    frame.froms.back() = i;
+                for (const QLatin1String op : setOperators)
+                    if (wordAt(i, op))
+                        frame.froms.push_back(-1);
+            }
+        }
+        for (const CallAt &call : placed) {
+            const Frame &frame = m_frames[call.frame];
+            if (!frame.query && frame.froms.size() == 1) {
+                m_selects.push_back(Select());
+                continue;
+            }
+            m_selects.push_back(sourceAt(frame.froms[call.branch]));
+            m_selects.back().bracketed = frame.query && !frame.operand;
+        }
+    }
+
+    size_t newFrame(qsizetype contentStart, bool query)
+    {
+        m_frames.push_back(Frame{contentStart, query, false, {-1}});
+        return m_frames.size() - 1;
+    }
+
+    // The word that ends right before i (blanks between), upper-cased; at, where it starts.
+    QString wordBefore(qsizetype i, qsizetype *at) const
+    {
+        --i;
+        while (i >= 0 && m_s.at(i).isSpace())
+            --i;
+        qsizetype start = i;
+        while (start >= 0 && isNameChar(m_s.at(start)))
+            --start;
+        *at = start + 1;
+        return m_s.mid(start + 1, i - start).toUpper();
+    }
+    // Whether UNION, EXCEPT or INTERSECT (with ALL or DISTINCT) stands right before open.
+    bool followsSetOperator(qsizetype open) const
+    {
+        qsizetype at = 0;
+        QString word = wordBefore(open, &at);
+        if (word == QLatin1String("ALL") || word == QLatin1String("DISTINCT"))
+            word = wordBefore(at, &at);
+        return word == QLatin1String("UNION") || word == QLatin1String("EXCEPT") || word == QLatin1String("INTERSECT");
+    }
+
+    // "name AS (SELECT ..." names a common table expression.
+    void noteCteName(qsizetype open)
+    {
+        qsizetype i = open - 1;
+        while (i >= 0 && m_s.at(i).isSpace())
+            --i;
+        if (i < 1 || !wordAt(i - 1, QLatin1String("AS")))
+            return;
+        i -= 2;
+        while (i >= 0 && m_s.at(i).isSpace())
+            --i;
+        qsizetype start = i;
+        while (start >= 0 && isNameChar(m_s.at(start)))
+            --start;
+        if (start < i)
+            m_cteNames.insert(m_s.mid(start + 1, i - start).toUpper());
+    }
+
+    const QString &m_s;
+    const KvSqlCode &m_code;
+    std::vector<Frame> m_frames;
+    std::vector<Select> m_selects;
+    QSet<QString> m_cteNames;
+};
+
 // ---- SQL Server ----------------------------------------------------------------------------
 
-// Whether an alias follows the one-row table at end, read as "blanks, an optional AS with
-// blanks, a name" that is not a keyword.
-bool aliasFollows(const QString &run, qsizetype end)
+// The one-row source that stands in for Firebird's RDB$DATABASE on SQL Server. A derived table
+// needs an alias there; the writer's own alias, when one follows (after blanks and comments, with
+// or without AS, a name or a quoted name that is no keyword), is kept, and no second one is added.
+void rewriteOneRowTable(QString &s)
 {
+    static const QLatin1String name("RDB$DATABASE");
+    if (!s.contains(name))
+        return;
     static const QStringList keywords{
         QStringLiteral("WHERE"), QStringLiteral("JOIN"), QStringLiteral("LEFT"), QStringLiteral("RIGHT"),
         QStringLiteral("INNER"), QStringLiteral("CROSS"), QStringLiteral("FULL"), QStringLiteral("OUTER"),
         QStringLiteral("ORDER"), QStringLiteral("GROUP"), QStringLiteral("UNION"), QStringLiteral("HAVING"),
         QStringLiteral("ON"), QStringLiteral("PLAN"), QStringLiteral("ROWS"), QStringLiteral("FOR"),
-        QStringLiteral("INTO"), QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT"), QStringLiteral("OPTION")};
-    const qsizetype n = run.size();
-    auto skipSpaces = [&](qsizetype i) {
-        while (i < n && run.at(i).isSpace())
-            ++i;
+        QStringLiteral("INTO"), QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT"), QStringLiteral("OPTION"),
+        QStringLiteral("NATURAL"), QStringLiteral("WITH")};
+    const KvSqlCode code(s);
+    const qsizetype n = s.size();
+    auto skipBlanks = [&](qsizetype i) {
+        while (i < n) {
+            qsizetype end = i + 1;
+            const KvSqlRegion region = kvSqlRegionAt(s, i, &end, true);
+            if (region == KvSqlRegion::Comment)
+                i = end;
+            else if (region == KvSqlRegion::Code && s.at(i).isSpace())
+                ++i;
+            else
+                break;
+        }
         return i;
     };
-    auto nameAt = [&](qsizetype i) {
-        auto isLetter = [](QChar c) {
-            return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-                   || c == QLatin1Char('_');
-        };
-        if (i >= n || !isLetter(run.at(i)))
-            return QString();
-        qsizetype e = i + 1;
-        while (e < n && (isLetter(run.at(e)) || run.at(e).isDigit() || run.at(e) == QLatin1Char('$')))
-            ++e;
-        return run.mid(i, e - i);
+    // Whether a name (a word that is no keyword, or a quoted name) stands at i.
+    auto aliasAt = [&](qsizetype i) {
+        if (i >= n)
+            return false;
+        qsizetype end = i + 1;
+        if (kvSqlRegionAt(s, i, &end, true) == KvSqlRegion::QuotedName)
+            return true;
+        const QChar c = s.at(i);
+        if (!(c.isLetter() || c == QLatin1Char('_')) || !code.isSyntax(i))
+            return false;
+        while (end < n && (isWordChar(s.at(end)) || s.at(end) == QLatin1Char('$')))
+            ++end;
+        return !keywords.contains(s.mid(i, end - i).toUpper());
     };
-    const qsizetype j = skipSpaces(end);
-    if (j == end)
-        return false;
-    QString name;
-    if (QStringView(run).mid(j, 2) == QLatin1String("AS") && j + 2 < n && run.at(j + 2).isSpace())
-        name = nameAt(skipSpaces(j + 2));
-    if (name.isEmpty())
-        name = nameAt(j);
-    return !name.isEmpty() && !keywords.contains(name.toUpper());
-}
-
-// The one-row source that stands in for Firebird's RDB$DATABASE on SQL Server. A derived table
-// needs an alias there; the writer's own alias, when one follows, is kept.
-QString replaceOneRowTable(const QString &run)
-{
-    static const QLatin1String name("RDB$DATABASE");
-    if (!run.contains(name))
-        return run;
-    QString out;
-    qsizetype copied = 0;
-    for (;;) {
-        const qsizetype p = run.indexOf(name, copied);
-        if (p < 0)
-            break;
+    rewriteOccurrences(s, code, name, [&](qsizetype p) {
+        if (!code.isSyntax(p))
+            return Rewrite::keep(p + name.size()); // a quoted name
         const qsizetype end = p + name.size();
-        out += QStringView(run).mid(copied, p - copied);
-        out += aliasFollows(run, end) ? QLatin1String("(SELECT 1 AS ONE_ROW)")
-                                      : QLatin1String("(SELECT 1 AS ONE_ROW) AS RDB_DATABASE");
-        copied = end;
-    }
-    out += QStringView(run).mid(copied);
-    return out;
+        qsizetype j = skipBlanks(end);
+        bool alias = false;
+        if (j > end || (j < n && s.at(j) == QLatin1Char('"'))) {
+            if (QStringView(s).mid(j, 2).compare(QLatin1String("AS"), Qt::CaseInsensitive) == 0 && code.isSyntax(j)
+                && (j + 2 >= n || !isWordChar(s.at(j + 2)))) {
+                const qsizetype k = skipBlanks(j + 2);
+                alias = k > j + 2 || (k < n && s.at(k) == QLatin1Char('"')) ? aliasAt(k) : false;
+            } else {
+                alias = aliasAt(j);
+            }
+        }
+        return Rewrite::replace(p, end, alias ? QStringLiteral("(SELECT 1 AS ONE_ROW)")
+                                              : QStringLiteral("(SELECT 1 AS ONE_ROW) AS RDB_DATABASE"));
+    });
 }
 
 // The plain rules that come before the generator rewrite, on one run of code. (SQL Server writes
@@ -344,7 +575,6 @@ QString sqlServerWordsBefore(QString run)
         {QLatin1String("NUMARAURET("), QLatin1String("dbo.NUMARAURET1(")},
         {QLatin1String("WITH RECURSIVE "), QLatin1String("WITH ")},
     };
-    run = replaceOneRowTable(run);
     for (const auto &[find, replacement] : plain)
         replaceAllFormed(run, find, replacement);
     return run;
@@ -393,6 +623,20 @@ QString rowCountSource(const QString &select)
     return QStringLiteral("SELECT ") + top + QStringLiteral("1 AS GEN_ROW ") + rest;
 }
 
+// The end of the last character of text that is neither blank nor part of a comment.
+qsizetype codeEnd(const QString &text)
+{
+    qsizetype end = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype next = i + 1;
+        const KvSqlRegion region = kvSqlRegionAt(text, i, &next);
+        if (region != KvSqlRegion::Comment && !(region == KvSqlRegion::Code && text.at(i).isSpace()))
+            end = next;
+        i = next;
+    }
+    return end;
+}
+
 // The rows that an INSERT ... SELECT inserts, branch by branch. Row-mode generator calls number
 // the rows of the select they stand in, so where UNION, EXCEPT or INTERSECT join selects (the
 // branches), each branch's rows are counted on their own. The statement is the one beginning on
@@ -405,27 +649,21 @@ public:
                    size_t li)
         : m_lineStart(lines[li].start)
     {
-        auto lastMark = [&](LineSpan line) {
-            qsizetype i = line.end - 1;
-            while (i >= line.start && s.at(i).isSpace())
-                --i;
-            return i; // < line.start: a blank line
-        };
-        QString statement = s.mid(lines[li].start, lines[li].end - lines[li].start);
-        qsizetype last = lastMark(lines[li]);
-        bool ended = last >= lines[li].start && s.at(last) == QLatin1Char(';') && code.isSyntax(last);
-        for (size_t k = li + 1; k < lines.size() && !ended; ++k) {
+        // The statement runs to its ";" or to the line that begins the next statement.
+        qsizetype end = s.size();
+        for (size_t k = li + 1; k < lines.size(); ++k) {
             const LineSpan line = lines[k];
             if (lineStartsWith(s, code, line, QLatin1String("INSERT INTO"))
                 || lineStartsWith(s, code, line, QLatin1String("EXECUTE "))
-                || lineStartsWith(s, code, line, QLatin1String("DECLARE ")))
+                || lineStartsWith(s, code, line, QLatin1String("DECLARE "))) {
+                end = line.start;
                 break;
-            statement += QLatin1Char('\n');
-            statement += QStringView(s).mid(line.start, line.end - line.start);
-            last = lastMark(line);
-            if (last >= line.start)
-                ended = s.at(last) == QLatin1Char(';') && code.isSyntax(last);
+            }
         }
+        const qsizetype semicolon = code.findSyntax(QLatin1Char(';'), m_lineStart, end);
+        if (semicolon >= 0)
+            end = semicolon;
+        const QString statement = s.mid(m_lineStart, end - m_lineStart);
         const KvSqlCode statementCode(statement);
         qsizetype at = statement.indexOf(QLatin1String("INSERT INTO"));
         for (;;) {
@@ -439,11 +677,10 @@ public:
             ++at;
         }
         m_selectAt = at;
+        // without the blanks and comments that end it: a count in brackets around it must not
+        // be swallowed by a line comment
         m_select = statement.mid(at);
-        while (!m_select.isEmpty() && m_select.back().isSpace())
-            m_select.chop(1);
-        if (m_select.endsWith(QLatin1Char(';')))
-            m_select.chop(1);
+        m_select.truncate(codeEnd(m_select));
         splitBranches();
     }
 
@@ -533,13 +770,22 @@ void rewriteInsertGenerators(QString &s)
     if (!holdsInCode(s, u"INSERT INTO"))
         return;
     const KvSqlCode code(s);
-    const std::vector<LineSpan> lines = lineSpans(s);
+    const std::vector<LineSpan> lines = lineSpans(s, code);
     std::vector<QStringList> before(lines.size());
     std::vector<QString> rewritten(lines.size());
     static const QString rowNumber =
         QStringLiteral("ROW_NUMBER() OVER (ORDER BY (SELECT TOP 1 DATABASE_ID FROM SYS.DATABASES)) + ");
     int rowCounter = 0;     // numbered from the last statement to the first
     CallVariables variables; // the same
+    // A row-mode call numbers the rows of the INSERT's own select; in a derived table, a common
+    // table expression or a subquery its numbers would not be the inserted rows' (a join could
+    // repeat one), so there it is refused.
+    std::vector<qsizetype> rowCalls;
+    for (qsizetype a = code.find(u"!GEN_ID(", 0); a >= 0; a = code.find(u"!GEN_ID(", a + 1))
+        rowCalls.push_back(a + 1);
+    std::optional<CallSelects> rowSelects;
+    if (!rowCalls.empty())
+        rowSelects.emplace(s, code, rowCalls);
     for (size_t li = lines.size(); li-- > 0;) {
         const LineSpan line = lines[li];
         if (!lineStartsWith(s, code, line, QLatin1String("INSERT INTO")))
@@ -578,6 +824,11 @@ void rewriteInsertGenerators(QString &s)
             const QString variable = variables.take(QStringLiteral("@GEN_VALUE") + QString::number(d), before[li]);
             QString replacement = variable;
             if (rowMode) {
+                const auto placed = std::lower_bound(rowCalls.begin(), rowCalls.end(), a);
+                if (placed != rowCalls.end() && *placed == a && rowSelects->at(size_t(placed - rowCalls.begin())).bracketed)
+                    throw EDatabaseError(QStringLiteral("%1 numbers the rows of the INSERT's own select: it cannot stand "
+                                                        "in a derived table, a common table expression or a subquery.")
+                                             .arg(s.mid(a - 1, close + 2 - a)));
                 // The rows are numbered 1..N behind the reserved block, so the procedure must
                 // reserve N values: their count is taken from the call's branch first.
                 if (!branches)
@@ -630,8 +881,12 @@ void rewriteExtract(QString &s)
         QString replacement;
         if (part == QLatin1String("DAY") || part == QLatin1String("MONTH") || part == QLatin1String("YEAR"))
             replacement = part + QLatin1Char('(') + expr + QLatin1Char(')');
-        else if (part == QLatin1String("WEEKDAY")) // Firebird counts Sunday as 0
-            replacement = QStringLiteral("(DATEPART(WEEKDAY,%1)-1)").arg(expr);
+        // Firebird counts Sunday as 0. DATEPART(WEEKDAY) would follow the login's DATEFIRST (1 for a
+        // Turkish login), so the day is counted from Sunday 31 December 1899 (day -1) instead.
+        else if (part == QLatin1String("WEEKDAY"))
+            replacement = QLatin1String("((DATEDIFF(DAY,-1,") + expr + QLatin1String(")%7+7)%7)");
+        else if (part == QLatin1String("WEEK")) // Firebird's week is the ISO week
+            replacement = QLatin1String("DATEPART(ISO_WEEK,") + expr + QLatin1Char(')');
         else if (part == QLatin1String("YEARDAY")) // Firebird counts 1 January as 0
             replacement = QStringLiteral("(DATEPART(DAYOFYEAR,%1)-1)").arg(expr);
         else
@@ -751,7 +1006,7 @@ void rewriteDocumentNumbers(QString &s)
     if (!holdsInCode(s, u"DECLARE @GM_FISNO", true))
         s.prepend(QStringLiteral("DECLARE @GM_FISNO BIGINT;\n\n"));
     const KvSqlCode code(s);
-    const std::vector<LineSpan> lines = lineSpans(s);
+    const std::vector<LineSpan> lines = lineSpans(s, code);
     std::vector<QStringList> before(lines.size());
     std::vector<QString> rewritten(lines.size());
     static const QString call = QStringLiteral("GM_FISNOURET(");
@@ -820,22 +1075,48 @@ QString firebirdWords(QString run)
     return run;
 }
 
-// GEN_ID(G,1) becomes (SELECT GEN_VALUE FROM SP_GEN_ID('G',1)).
+// GEN_ID(G,1) becomes (SELECT GEN_VALUE FROM SP_GEN_ID('G',1)). Firebird reads such a subquery
+// once for all the rows of a nested select (a derived table, a common table expression, a
+// subquery, a select joined by UNION, EXCEPT or INTERSECT) unless it refers to that select's
+// rows, so there the call names the select's first row source:
+// (SELECT GEN_VALUE FROM SP_GEN_ID('G',1) WHERE A.RDB$DB_KEY IS NOT DISTINCT FROM A.RDB$DB_KEY),
+// and every row draws a value of its own, as GEN_ID itself does. A nested select whose first
+// source has no such key (a derived table, a procedure, a common table expression) is refused.
 void rewriteFirebirdGenerators(QString &s)
 {
     if (!s.contains(QLatin1String("GEN_ID(")))
         return;
     const KvSqlCode code(s);
+    std::vector<qsizetype> calls;
+    for (qsizetype a = code.find(u"GEN_ID(", 0); a >= 0; a = code.find(u"GEN_ID(", a + 1)) {
+        if (a >= 3 && QStringView(s).mid(a - 3, 3) == QLatin1String("SP_"))
+            break;
+        calls.push_back(a);
+    }
+    if (calls.empty())
+        return;
+    const CallSelects selects(s, code, calls);
     ForwardFind commaAt([&](qsizetype from) { return code.findSyntax(QLatin1Char(','), from); });
     rewriteOccurrences(s, code, QLatin1String("GEN_ID("), [&](qsizetype a) {
         if (a >= 3 && QStringView(s).mid(a - 3, 3) == QLatin1String("SP_"))
             return Rewrite::end();
+        const auto placed = std::lower_bound(calls.begin(), calls.end(), a);
+        if (placed == calls.end() || *placed != a)
+            return Rewrite::end();
+        const CallSelects::Select &select = selects.at(size_t(placed - calls.begin()));
         const qsizetype close = code.closeOf(a + 6);
         const qsizetype comma = commaAt(a + 7);
         if (close < 0 || comma < 0 || comma > close)
             return Rewrite::keep(a + 7); // malformed call: left as written
-        const QString call = QLatin1String("(SELECT GEN_VALUE FROM SP_GEN_ID('") + s.mid(a + 7, comma - a - 7)
-                             + QLatin1Char('\'') + s.mid(comma, close - comma) + QLatin1String("))");
+        if (!select.refusal.isEmpty())
+            throw EDatabaseError(QStringLiteral("%1 cannot give every row a value of its own: %2. Name a table or "
+                                                "view first in the FROM of that select.")
+                                     .arg(s.mid(a, close + 1 - a), select.refusal));
+        QString call = QLatin1String("(SELECT GEN_VALUE FROM SP_GEN_ID('") + s.mid(a + 7, comma - a - 7)
+                       + QLatin1Char('\'') + s.mid(comma, close - comma) + QLatin1Char(')');
+        if (select.nested)
+            call += QStringLiteral(" WHERE %1.RDB$DB_KEY IS NOT DISTINCT FROM %1.RDB$DB_KEY").arg(select.source);
+        call += QLatin1Char(')');
         return Rewrite::replace(a, close + 1, call);
     });
 }
@@ -844,6 +1125,7 @@ QString translateOnce(const QString &Driver, const QString &S)
 {
     QString s = S;
     if (Driver == QLatin1String("MSSQL")) {
+        rewriteOneRowTable(s);
         rewriteCodeRuns(s, sqlServerWordsBefore);
         rewriteInsertGenerators(s);
         rewriteExtract(s);

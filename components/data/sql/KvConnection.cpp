@@ -233,6 +233,20 @@ void TKvConnection::ReadOpenCursors()
 int TKvConnection::ExecSQL(const QString &sql)
 {
     Open();
+    QString reason;
+    bool retaining = false;
+    switch (kvSqlTransactionStep(sql, IsFirebird(), &reason, &retaining)) {
+    case KvSqlTransactionStep::None: break;
+    case KvSqlTransactionStep::Refused: throw EDatabaseError(reason);
+    case KvSqlTransactionStep::Commit:
+        if (m_transaction->Active())
+            retaining ? m_transaction->CommitRetaining() : m_transaction->Commit();
+        return -1;
+    case KvSqlTransactionStep::Rollback:
+        if (m_transaction->Active())
+            retaining ? m_transaction->RollbackRetaining() : m_transaction->Rollback();
+        return -1;
+    }
     QSqlQuery query(Database());
     if (!query.exec(sql))
         throw EDatabaseError(ErrorText(query.lastError()));

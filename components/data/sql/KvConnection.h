@@ -94,7 +94,10 @@ public:
 
     // Runs a statement directly, without parameters or result (the pack's ExecSQL on a
     // connection), opening the connection first; returns the rows changed, -1 for a
-    // statement that changes no rows. Raises EDatabaseError.
+    // statement that changes no rows. Raises EDatabaseError. A COMMIT or ROLLBACK (see
+    // kvSqlTransactionStep) ends the connection's transaction through Transaction(), so that
+    // Active() says what the server has; a statement that would start a transaction of its own
+    // (SET TRANSACTION, BEGIN TRAN) raises without running.
     int ExecSQL(const QString &sql);
 
     // The Qt connection behind this one (valid while connected).

@@ -6,6 +6,9 @@
 
 #include "CodePage.h"
 #include "KvAbort.h"
+#include "KvDataSetBinding.h"
+#include "KvDateValue.h"
+#include "KvFloatText.h"
 #include "KvSqlStatementText.h"
 #include "LineSplit.h"
 
@@ -143,21 +146,29 @@ void TKvDataSet::CreateDataSet()
     notifyLinks(3);
 }
 
-// Runs the statement, its ":NAME" parameters bound by position from the parameter list.
+// Prepares the statement, its ":NAME" parameters bound by position from the parameter list,
+// every value exactly (see KvDataSetBinding.h); false when the server refuses the statement.
+bool TKvDataSet::prepareWithParams(QSqlQuery &query, const QString &sql, QVariantList &values, QStringList &labels)
+{
+    values.clear();
+    labels.clear();
+    const bool firebird = !m_connection || m_connection->IsFirebird();
+    if (m_params.IsEmpty())
+        return kv::dataset::prepareBound(query, sql, values, labels, firebird);
+    QString positional;
+    kvSqlParamNames(sql, &positional, &labels);
+    for (const QString &name : std::as_const(labels)) {
+        TKvParam *p = m_params.FindParam(name);
+        values << (p ? p->Value() : QVariant());
+    }
+    return kv::dataset::prepareBound(query, positional, values, labels, firebird);
+}
+
 bool TKvDataSet::execWithParams(QSqlQuery &query, const QString &sql)
 {
-    if (m_params.IsEmpty())
-        return query.exec(sql);
-    QStringList order;
-    QString positional;
-    kvSqlParamNames(sql, &positional, &order);
-    if (!query.prepare(positional))
-        return false;
-    for (const QString &name : std::as_const(order)) {
-        TKvParam *p = m_params.FindParam(name);
-        query.addBindValue(p ? p->Value() : QVariant());
-    }
-    return query.exec();
+    QVariantList values;
+    QStringList labels;
+    return prepareWithParams(query, sql, values, labels) && query.exec();
 }
 
 QSqlQuery TKvDataSet::connectedQuery()
@@ -167,6 +178,8 @@ QSqlQuery TKvDataSet::connectedQuery()
     m_connection->Open();
     QSqlQuery query(m_connection->Database());
     query.setForwardOnly(true);
+    // Exact numeric columns as text where the driver can (SQL Server); see fetchRows.
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     return query;
 }
 
@@ -174,19 +187,37 @@ void TKvDataSet::InternalOpen()
 {
     auto query = std::make_unique<QSqlQuery>(connectedQuery());
     const QString sql = StatementText();
-    if (!execWithParams(*query, sql))
+    QVariantList values;
+    QStringList labels;
+    if (!prepareWithParams(*query, sql, values, labels))
+        raise(TKvConnection::ErrorText(query->lastError()));
+    // Exact numbers wider than a double come as text through a read of their own.
+    QSqlRecord original;
+    if (m_connection && m_connection->IsFirebird()) {
+        auto exact = std::make_unique<QSqlQuery>(connectedQuery());
+        if (kv::dataset::prepareExactRead(*query, *exact, values, labels, original))
+            query = std::move(exact);
+        else
+            original = QSqlRecord();
+    }
+    if (!query->exec())
         raise(TKvConnection::ErrorText(query->lastError()));
     // An EXECUTE BLOCK without output is reported as a select without columns.
     if (!query->isSelect() || query->record().count() == 0)
         raise(QStringLiteral("%1: the statement returns no result set").arg(objectName()));
     clearBuffer();
-    const QSqlRecord record = query->record();
+    const QSqlRecord record =
+        original.isEmpty() ? query->record() : kv::dataset::exactColumns(query->record(), original);
     buildFields(record);
     resetStore();
     // How the rows are read: CHAR values lose their padding, text BLOBs are decoded.
     m_resultColumns = record.count();
     m_trimColumns.clear();
     m_textBlobColumns.clear();
+    m_dateTimeColumns.clear();
+    m_decimalColumns.clear();
+    m_decimalFields.clear();
+    m_floatColumns.clear();
     for (TKvField *f : std::as_const(m_fields)) {
         if (f->m_column < 0 || f->m_column >= m_resultColumns)
             continue;
@@ -194,6 +225,14 @@ void TKvDataSet::InternalOpen()
             m_trimColumns.push_back(f->m_column);
         else if (f->DataType() == ftMemo || f->DataType() == ftWideMemo)
             m_textBlobColumns.push_back(f->m_column);
+        else if (f->DataType() == ftDateTime || f->DataType() == ftTimeStamp)
+            m_dateTimeColumns.push_back(f->m_column);
+        else if (f->DataType() == ftBCD) {
+            m_decimalColumns.push_back(f->m_column);
+            m_decimalFields.push_back(f);
+        }
+        else if (f->DataType() == ftFloat)
+            m_floatColumns.push_back(f->m_column);
     }
     m_fetchRow.assign(size_t(m_resultColumns), QVariant());
     m_openCursor = std::move(query);
@@ -281,7 +320,8 @@ void TKvDataSet::resetStore()
         case ftSmallint: case ftInteger: metaType = QMetaType::Int; break;
         case ftLargeint: metaType = QMetaType::LongLong; break;
         case ftBoolean: metaType = QMetaType::Bool; break;
-        case ftFloat: case ftBCD: metaType = QMetaType::Double; break;
+        case ftFloat: metaType = QMetaType::Double; break;
+        case ftBCD: metaType = QMetaType::QString; break; // exact decimal text
         case ftDate: metaType = QMetaType::QDate; break;
         case ftTime: metaType = QMetaType::QTime; break;
         case ftDateTime: case ftTimeStamp: metaType = QMetaType::QDateTime; break;
@@ -319,6 +359,30 @@ int TKvDataSet::fetchRows(int limit)
                     r[c] = s;
                 }
             }
+        }
+        // Qt's Firebird driver makes a local date-time of the stored reading: one that the
+        // local time zone skips comes invalid, though it keeps its date and time.
+        for (int c : m_dateTimeColumns)
+            if (!r[c].isNull() && r[c].typeId() == QMetaType::QDateTime && !r[c].toDateTime().isValid()
+                && r[c].toDateTime().date().isValid())
+                r[c] = kvWallClock(r[c].toDateTime());
+        // Exact numbers: the text of an exact read, or the driver's double, made the column's
+        // exact decimal (a double of a column of 32 bits or less gives every digit back).
+        for (size_t k = 0; k < m_decimalColumns.size(); ++k) {
+            const int c = m_decimalColumns[k];
+            if (r[c].isNull())
+                continue;
+            try {
+                r[c] = m_decimalFields[k]->Convert(r[c]);
+            } catch (const EDatabaseError &) {
+                // kept as the driver gave it
+            }
+        }
+        // Under the high precision policy SQL Server gives floating-point columns as text.
+        for (int c : m_floatColumns) {
+            double d = 0;
+            if (r[c].typeId() == QMetaType::QString && KvReadPointNumber(r[c].toString(), d))
+                r[c] = d;
         }
         for (int c : m_textBlobColumns)
             if (!r[c].isNull() && r[c].typeId() == QMetaType::QByteArray)
@@ -594,6 +658,11 @@ bool TKvDataSet::recordMatches(int index, const QList<TKvField *> &fields, const
         const QVariant want = k < values.size() ? values[k] : QVariant();
         if (have.isNull() || want.isNull()) {
             if (have.isNull() != want.isNull())
+                return false;
+            continue;
+        }
+        if (fields[k]->DataType() == ftBCD) { // exact decimals: compared by their exact text
+            if (!kv::dataset::sameValue(have, fields[k]->Convert(want)))
                 return false;
             continue;
         }

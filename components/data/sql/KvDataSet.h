@@ -321,6 +321,7 @@ private:
     Change *changeOf(qint64 id);
     void writeChange(TUpdateKind kind, const std::vector<QVariant> &oldValues, const QVariant *newValues);
     bool execWithParams(QSqlQuery &query, const QString &sql);
+    bool prepareWithParams(QSqlQuery &query, const QString &sql, QVariantList &values, QStringList &labels);
     void writeChangeAsking(const TDataSetErrorEvent &onError, TUpdateKind kind,
                            const std::vector<QVariant> &oldValues, const QVariant *newValues);
     QStringList keyFieldList() const;
@@ -353,7 +354,8 @@ private:
     std::unique_ptr<QSqlQuery> m_openCursor;
     QPointer<TKvConnection> m_cursorConnection;
     int m_resultColumns = 0;
-    std::vector<int> m_trimColumns, m_textBlobColumns;
+    std::vector<int> m_trimColumns, m_textBlobColumns, m_dateTimeColumns, m_decimalColumns, m_floatColumns;
+    std::vector<TKvField *> m_decimalFields; // the fields of m_decimalColumns
     std::vector<QVariant> m_fetchRow;
     qint64 m_nextId = 1;
     int m_cursor = -1;

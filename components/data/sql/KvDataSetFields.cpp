@@ -10,6 +10,9 @@
 #include <memory>
 
 namespace {
+// ODBC's exact numeric types, SQL_NUMERIC (2) and SQL_DECIMAL (3), without bit 0.
+constexpr int OdbcNumeric = 2;
+
 // What a column of an opened statement is, as the fields see it.
 struct ColumnType {
     TFieldType type = ftUnknown;
@@ -50,6 +53,9 @@ ColumnType columnType(const QSqlField &column, bool firebird)
             c.type = ftBCD;
             c.sqlTypeName =
                 QStringLiteral("NUMERIC(%1,%2)").arg(nativeType == FB_INT64 ? 18 : 9).arg(column.precision());
+        } else if (!firebird && nativeType == OdbcNumeric) { // SQL_NUMERIC (2) or SQL_DECIMAL (3)
+            c.type = ftBCD;
+            c.sqlTypeName = QStringLiteral("DECIMAL(%1,%2)").arg(column.length()).arg(column.precision());
         } else {
             c.type = ftFloat;
             c.sqlTypeName = nativeType == FB_FLOAT ? QStringLiteral("FLOAT") : QStringLiteral("DOUBLE PRECISION");

@@ -5,6 +5,7 @@
 #include "KvDataSet_p.h"
 
 #include "KvAbort.h"
+#include "KvDataSetBinding.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -22,7 +23,7 @@ QString quoteName(const QString &name, bool firebird)
 }
 
 QString whereClause(const QStringList &keys, const QList<int> &keyColumns, const std::vector<QVariant> &old,
-                    QVariantList &binds, bool firebird)
+                    QVariantList &binds, QStringList &labels, bool firebird)
 {
     QStringList parts;
     for (int i = 0; i < keys.size(); ++i) {
@@ -32,6 +33,7 @@ QString whereClause(const QStringList &keys, const QList<int> &keyColumns, const
         } else {
             parts << quoteName(keys[i], firebird) + QStringLiteral("=?");
             binds << v;
+            labels << keys[i];
         }
     }
     return parts.join(QStringLiteral(" AND "));
@@ -228,6 +230,7 @@ void TKvDataSet::writeChange(TUpdateKind kind, const std::vector<QVariant> &oldV
         keyColumns << f->m_column;
     QString sql;
     QVariantList binds;
+    QStringList labels; // the field of each bound value, for messages
     switch (kind) {
     case ukModify: {
         QStringList sets;
@@ -237,11 +240,12 @@ void TKvDataSet::writeChange(TUpdateKind kind, const std::vector<QVariant> &oldV
                 continue;
             sets << quoteName(f->OriginField(), firebird) + QStringLiteral("=?");
             binds << v;
+            labels << f->FieldName();
         }
         if (sets.isEmpty())
             return;
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(quoteName(table, firebird), sets.join(QLatin1Char(',')));
-        sql += whereClause(keys, keyColumns, oldValues, binds, firebird);
+        sql += whereClause(keys, keyColumns, oldValues, binds, labels, firebird);
         break;
     }
     case ukInsert: {
@@ -253,6 +257,7 @@ void TKvDataSet::writeChange(TUpdateKind kind, const std::vector<QVariant> &oldV
             names << quoteName(f->OriginField(), firebird);
             marks << QStringLiteral("?");
             binds << v;
+            labels << f->FieldName();
         }
         if (names.isEmpty())
             sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(table, firebird));
@@ -263,18 +268,14 @@ void TKvDataSet::writeChange(TUpdateKind kind, const std::vector<QVariant> &oldV
     }
     case ukDelete:
         sql = QStringLiteral("DELETE FROM %1 WHERE ").arg(quoteName(table, firebird))
-              + whereClause(keys, keyColumns, oldValues, binds, firebird);
+              + whereClause(keys, keyColumns, oldValues, binds, labels, firebird);
         break;
     }
     m_connection->Open();
     QSqlQuery query(m_connection->Database());
     query.setForwardOnly(true);
-    bool ok = query.prepare(sql);
-    if (ok) {
-        for (const QVariant &v : std::as_const(binds))
-            query.addBindValue(v);
-        ok = query.exec();
-    }
+    // Every value exactly: exact decimals as text, integers only where they fit.
+    const bool ok = kv::dataset::prepareBound(query, sql, binds, labels, firebird, QStringLiteral("field")) && query.exec();
     if (!ok)
         raise(TKvConnection::ErrorText(query.lastError()));
     if (kind != ukInsert && query.numRowsAffected() == 0)

@@ -2,6 +2,8 @@
 #include "KvField.h"
 
 #include "CodePage.h"
+#include "KvDataSet_p.h"
+#include "KvDateValue.h"
 #include "KvFloatText.h"
 
 #include <QLocale>
@@ -13,6 +15,8 @@ namespace {
 
 constexpr qint64 Int64Lowest = std::numeric_limits<qint64>::min();
 constexpr qint64 Int64Highest = std::numeric_limits<qint64>::max();
+constexpr qint64 SmallLowest = std::numeric_limits<qint16>::min();
+constexpr qint64 SmallHighest = std::numeric_limits<qint16>::max();
 constexpr qint64 IntLowest = std::numeric_limits<int>::min();
 constexpr qint64 IntHighest = std::numeric_limits<int>::max();
 
@@ -54,13 +58,17 @@ qint64 integerOf(const QVariant &value, qint64 lowest, qint64 highest, const QSt
     }
     case QMetaType::QString:
     case QMetaType::QByteArray: {
+        // Integer text exactly; other number text as the field's own or the user's (in
+        // Turkish "2,500" is 2.5, never 2500).
         const QString text = value.toString().trimmed();
+        QLocale plain = QLocale::c();
+        plain.setNumberOptions(QLocale::RejectGroupSeparator);
         bool ok = false;
-        const qlonglong n = QLocale::c().toLongLong(text, &ok);
+        const qlonglong n = plain.toLongLong(text, &ok);
         if (ok)
             return fitting(n);
-        const double d = QLocale::c().toDouble(text, &ok);
-        if (ok)
+        double d = 0;
+        if (KvReadStoredNumber(text, d))
             return roundedInteger(d, lowest, highest, fieldName);
         break;
     }
@@ -74,6 +82,15 @@ qint64 integerOf(const QVariant &value, qint64 lowest, qint64 highest, const QSt
     }
     throw EDatabaseError(QStringLiteral("'%1' is not a valid integer value").arg(value.toString()));
 }
+
+} // namespace
+
+qint64 kvIntegerValue(const QVariant &value, qint64 lowest, qint64 highest, const QString &name)
+{
+    return integerOf(value, lowest, highest, name);
+}
+
+namespace {
 
 bool isIntegerType(TFieldType type) { return type == ftSmallint || type == ftInteger || type == ftLargeint; }
 
@@ -127,19 +144,21 @@ void TKvField::SetAsString(const QString &value)
         return;
     }
     if (IsNumeric()) {
-        bool ok = false;
-        const double d = QLocale::c().toDouble(value.trimmed(), &ok);
-        if (!ok)
-            throw EDatabaseError(QStringLiteral("'%1' is not a valid value for field '%2'").arg(value, m_fieldName));
-        SetValue(d);
+        // The field's own text ("." as point, no grouping) or the user's (in Turkish "2,5");
+        // Convert reads it, every digit of an exact number kept, and refuses what is no number.
+        SetValue(value);
         return;
     }
     if (IsDateTime()) {
-        QDateTime dt = QDateTime::fromString(value.trimmed(), QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+        // Read as a date and a time of day: a reading the local time zone skips is a date-time
+        // as well (kvWallClock).
+        const QString text = value.trimmed();
+        const qsizetype blank = text.indexOf(QLatin1Char(' '));
+        QDateTime dt = blank > 0 ? kvWallClock(QDate::fromString(text.left(blank), QStringLiteral("dd.MM.yyyy")),
+                                               QTime::fromString(text.mid(blank + 1).trimmed(), QStringLiteral("HH:mm:ss")))
+                                 : kvWallClock(QDate::fromString(text, QStringLiteral("dd.MM.yyyy")), QTime(0, 0));
         if (!dt.isValid())
-            dt = QDateTime(QDate::fromString(value.trimmed(), QStringLiteral("dd.MM.yyyy")), QTime(0, 0));
-        if (!dt.isValid())
-            dt = QDateTime::fromString(value.trimmed(), Qt::ISODate);
+            dt = kvWallClock(QDateTime::fromString(text, Qt::ISODate));
         if (!dt.isValid() && m_dataType == ftTime) {
             const QTime t = QTime::fromString(value.trimmed(), QStringLiteral("HH:mm:ss"));
             if (t.isValid())
@@ -184,9 +203,9 @@ QDateTime TKvField::AsDateTime() const
     case QMetaType::QDateTime:
         return v.toDateTime();
     case QMetaType::QDate:
-        return QDateTime(v.toDate(), QTime(0, 0));
+        return kvWallClock(v.toDate(), QTime(0, 0));
     case QMetaType::QTime:
-        return QDateTime(QDate(1899, 12, 30), v.toTime());
+        return kvWallClock(QDate(1899, 12, 30), v.toTime());
     default:
         return v.isNull() ? QDateTime() : v.toDateTime();
     }
@@ -235,8 +254,14 @@ QString TKvField::DisplayText() const
 {
     if (OnGetText)
         return OnGetText(const_cast<TKvField *>(this), true);
-    if (!m_displayFormat.isEmpty() && IsNumeric())
-        return IsNull() ? QString() : KvFormatFloat(AsFloat(), m_displayFormat);
+    if (!m_displayFormat.isEmpty() && IsNumeric()) {
+        const QVariant v = Value();
+        if (v.isNull())
+            return QString();
+        if (m_dataType == ftBCD && v.typeId() == QMetaType::QString) // exact: every digit shown
+            return KvFormatDecimal(v.toString(), m_displayFormat);
+        return KvFormatFloat(AsFloat(), m_displayFormat);
+    }
     if (!m_displayFormat.isEmpty() && IsDateTime())
         return IsNull() ? QString() : formatDateTime(AsDateTime(), m_displayFormat);
     if (m_dataType == ftBlob)
@@ -266,7 +291,11 @@ QVariant TKvField::Convert(const QVariant &value) const
     switch (m_dataType) {
     case ftString: case ftWideString: case ftMemo: case ftWideMemo:
         return value.typeId() == QMetaType::QByteArray ? kv::codepage::decodeUtf8Piece(value.toByteArray()) : value.toString();
-    case ftSmallint: case ftInteger:
+    case ftSmallint:
+        if (isEmptyText(value))
+            return QVariant();
+        return int(integerOf(value, SmallLowest, SmallHighest, m_fieldName));
+    case ftInteger:
         if (isEmptyText(value))
             return QVariant();
         return int(integerOf(value, IntLowest, IntHighest, m_fieldName));
@@ -274,8 +303,25 @@ QVariant TKvField::Convert(const QVariant &value) const
         if (isEmptyText(value))
             return QVariant();
         return qlonglong(integerOf(value, Int64Lowest, Int64Highest, m_fieldName));
-    case ftFloat: case ftBCD:
-        return value.toDouble();
+    case ftFloat: {
+        if (isEmptyText(value))
+            return QVariant();
+        if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray) {
+            double d = 0;
+            if (!KvReadStoredNumber(value.toString(), d))
+                notAValueOf(value.toString(), m_fieldName);
+            return d;
+        }
+        bool ok = false;
+        const double d = value.toDouble(&ok);
+        if (!ok)
+            notAValueOf(value.toString(), m_fieldName);
+        return d;
+    }
+    case ftBCD:
+        if (isEmptyText(value))
+            return QVariant();
+        return exactDecimal(value);
     case ftBoolean:
         return value.toBool();
     case ftDate:
@@ -287,14 +333,62 @@ QVariant TKvField::Convert(const QVariant &value) const
             return value.toDateTime().time();
         return value.toTime();
     case ftDateTime: case ftTimeStamp:
+        // The wall clock: a reading the local time zone skips keeps its date and time.
         if (value.typeId() == QMetaType::QDate)
-            return QDateTime(value.toDate(), QTime(0, 0));
-        return value.toDateTime();
+            return kvWallClock(value.toDate(), QTime(0, 0));
+        return kvWallClock(value.toDateTime());
     case ftBlob:
         return value.toByteArray();
     default:
         return value;
     }
+}
+
+bool TKvField::HoldsExactRange(qint64 &lowest, qint64 &highest) const
+{
+    switch (m_nativeType) {
+    case kv::dataset::FB_SHORT: lowest = SmallLowest; highest = SmallHighest; return true;
+    case kv::dataset::FB_LONG: lowest = IntLowest; highest = IntHighest; return true;
+    case kv::dataset::FB_INT64: lowest = Int64Lowest; highest = Int64Highest; return true;
+    default: return false;
+    }
+}
+
+QString TKvField::exactDecimal(const QVariant &value) const
+{
+    QString decimal;
+    bool ok = false;
+    switch (value.typeId()) {
+    case QMetaType::Double: case QMetaType::Float:
+        ok = std::isfinite(value.toDouble());
+        if (ok)
+            decimal = KvDecimalFromDouble(value.toDouble());
+        break;
+    case QMetaType::QString: case QMetaType::QByteArray:
+        ok = KvDecimalFromText(value.toString(), decimal) || KvReadUserDecimal(value.toString(), decimal);
+        break;
+    case QMetaType::ULongLong:
+        ok = true;
+        decimal = QString::number(value.toULongLong());
+        break;
+    default: {
+        const qlonglong n = value.toLongLong(&ok);
+        if (ok)
+            decimal = QString::number(n);
+        break;
+    }
+    }
+    if (!ok)
+        notAValueOf(value.toString(), m_fieldName);
+    // A column's scale: more decimals are rounded (halves away from zero, as the server rounds
+    // them); a value beyond what the column holds is refused, never cut.
+    qint64 lowest = 0, highest = 0, scaled = 0;
+    if (HoldsExactRange(lowest, highest)) {
+        decimal = KvDecimalRound(decimal, m_precision);
+        if (!KvDecimalScaled(decimal, m_precision, lowest, highest, scaled))
+            notAValueOf(value.toString(), m_fieldName);
+    }
+    return decimal;
 }
 
 void TKvField::AssignSettings(const TKvField *source)

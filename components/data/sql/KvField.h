@@ -18,6 +18,11 @@
 
 class TKvDataSet;
 
+// A value as an integer of [lowest, highest]: integers and integer text exactly (all 64 bits),
+// other numbers and number text rounded. Raises EDatabaseError naming name for a value that is
+// no number or does not fit: nothing is cut to fit.
+qint64 kvIntegerValue(const QVariant &value, qint64 lowest, qint64 highest, const QString &name);
+
 class TKvField : public QObject
 {
     Q_OBJECT
@@ -94,6 +99,8 @@ public:
     // a number (numeric fields), one out of an integer field's range, or one that is not a
     // date and time (date and time fields); and as SetValue.
     void SetAsString(const QString &value);
+    // An exact numeric field's AsString is its exact decimal text ("12345678901234.5678");
+    // AsFloat stays a double (15 to 17 digits).
     // AsInteger, AsLargeInt and AsFloat give 0 for null and raise EDatabaseError for a value
     // that is no number; AsInteger and AsLargeInt also for one out of their range (never cut to
     // fit), and they read 64-bit integers and integer text exactly.
@@ -118,8 +125,16 @@ public:
 
     // Converts a stored value to this field's type (used when values are written). Integer
     // fields take integers and integer text exactly, round other numbers, take blank text as
-    // null, and raise EDatabaseError for a value that is no number or out of their range.
+    // null, and raise EDatabaseError for a value that is no number or out of their range (a
+    // SMALLINT field 16 bits, an INTEGER field 32). Number text is the field's own ("." as
+    // point, no grouping) or the user's (KvReadUserNumber): "2,500" is 2.5 in Turkish.
+    // An exact numeric field (ftBCD: NUMERIC, DECIMAL) keeps its value as exact decimal text
+    // (KvFloatText.h), never through a double: rounded to its column's scale (halves away from
+    // zero, as the server rounds), and refused with EDatabaseError beyond what its column holds.
     QVariant Convert(const QVariant &value) const;
+    // For an exact numeric field read from a Firebird column: the range of its scaled value
+    // (16, 32 or 64 bits). False for other fields, which have no range of their own.
+    bool HoldsExactRange(qint64 &lowest, qint64 &highest) const;
 
     // ---- events (each gets this field) ----------------------------------------------------------
     std::function<QString(TKvField *, bool displayText)> OnGetText;
@@ -137,6 +152,7 @@ signals:
 
 private:
     friend class TKvDataSet;
+    QString exactDecimal(const QVariant &value) const;
     TKvDataSet *m_dataSet;
     QString m_fieldName;
     TFieldType m_dataType;

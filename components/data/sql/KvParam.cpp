@@ -1,5 +1,23 @@
 #include "KvParam.h"
 
+#include "KvField.h"
+
+#include <limits>
+
+int TKvParam::AsInteger() const
+{
+    if (m_value.isNull())
+        return 0;
+    return int(kvIntegerValue(m_value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), m_name));
+}
+
+qint64 TKvParam::AsLargeInt() const
+{
+    if (m_value.isNull())
+        return 0;
+    return kvIntegerValue(m_value, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), m_name);
+}
+
 void TKvParam::SetValue(const QVariant &value)
 {
     m_value = value;

@@ -21,9 +21,11 @@ public:
     void Clear() { m_value = QVariant(); }
     QString AsString() const { return m_value.toString(); }
     void SetAsString(const QString &value) { m_value = value; if (m_dataType == ftUnknown) m_dataType = ftString; }
-    int AsInteger() const { return m_value.toInt(); }
+    // AsInteger and AsLargeInt give 0 for null and raise EDatabaseError for a value that is no
+    // number or does not fit their 32 or 64 bits (never a number cut to fit).
+    int AsInteger() const;
     void SetAsInteger(int value) { m_value = value; if (m_dataType == ftUnknown) m_dataType = ftInteger; }
-    qint64 AsLargeInt() const { return m_value.toLongLong(); }
+    qint64 AsLargeInt() const;
     void SetAsLargeInt(qint64 value) { m_value = value; if (m_dataType == ftUnknown) m_dataType = ftLargeint; }
     double AsFloat() const { return m_value.toDouble(); }
     void SetAsFloat(double value) { m_value = value; if (m_dataType == ftUnknown) m_dataType = ftFloat; }

@@ -11,7 +11,10 @@ KvSqlCode::KvSqlCode(const QString &text)
     while (i < text.size()) {
         qsizetype end = i + 1;
         const KvSqlRegion region = kvSqlRegionAt(text, i, &end);
-        const char mark = region == KvSqlRegion::Code ? Syntax : region == KvSqlRegion::QuotedName ? Name : Text;
+        const char mark = region == KvSqlRegion::Code         ? Syntax
+                          : region == KvSqlRegion::QuotedName ? Name
+                          : region == KvSqlRegion::Comment    ? Comment
+                                                              : Text;
         if (mark != Text)
             std::fill(m_marks.begin() + i, m_marks.begin() + end, mark);
         i = end;
@@ -59,7 +62,7 @@ qsizetype KvSqlCode::closeOf(qsizetype open, bool withinLine) const
         std::vector<size_t> stack;
         for (qsizetype i = 0; i < m_text.size(); ++i) {
             const QChar c = m_text.at(i);
-            if (withinLine && (c == QLatin1Char('\n') || c == QLatin1Char('\r'))) {
+            if (withinLine && endsLine(i)) {
                 stack.clear();
             } else if (isSyntax(i) && c == QLatin1Char('(')) {
                 stack.push_back(pairs.size());

@@ -16,7 +16,17 @@ public:
     explicit KvSqlCode(const QString &text);
 
     // Whether the character at i is code (a quoted name counts); false outside the text.
-    bool isCode(qsizetype i) const { return i >= 0 && i < m_text.size() && m_marks[size_t(i)] != Text; }
+    bool isCode(qsizetype i) const
+    {
+        return i >= 0 && i < m_text.size() && (m_marks[size_t(i)] == Syntax || m_marks[size_t(i)] == Name);
+    }
+    // Whether the character at i is a CR or LF that ends a line of the statement: one in code or
+    // a comment, not one inside a string literal or a quoted name (the literal keeps it).
+    bool endsLine(qsizetype i) const
+    {
+        return i >= 0 && i < m_text.size() && (m_text.at(i) == QLatin1Char('\n') || m_text.at(i) == QLatin1Char('\r'))
+               && (m_marks[size_t(i)] == Syntax || m_marks[size_t(i)] == Comment);
+    }
     // Whether the character at i is code outside quoted names.
     bool isSyntax(qsizetype i) const { return i >= 0 && i < m_text.size() && m_marks[size_t(i)] == Syntax; }
     bool isCodeSpan(qsizetype from, qsizetype size) const;
@@ -27,15 +37,15 @@ public:
     // The first character c outside literals, comments and quoted names, as find.
     qsizetype findSyntax(QChar c, qsizetype from, qsizetype to = -1) const;
     // The parenthesis that closes the one at open (both outside literals, comments and quoted
-    // names); -1 when none does or open holds none. Within a line, a line end closes nothing
-    // and ends every parenthesis still open.
+    // names); -1 when none does or open holds none. Within a line, a line end (endsLine)
+    // closes nothing and ends every parenthesis still open.
     qsizetype closeOf(qsizetype open, bool withinLine = false) const;
     // The position of word (a keyword, any letter case, standing as a whole word) outside
     // parentheses, string literals, quoted names and comments, at or after from; -1 when none.
     qsizetype topLevelWord(QLatin1String word, qsizetype from = 0) const;
 
 private:
-    enum : char { Text = 0, Syntax = 1, Name = 2 };
+    enum : char { Text = 0, Syntax = 1, Name = 2, Comment = 3 }; // Text: a string literal
     const QString &m_text;
     std::vector<char> m_marks;
     mutable std::vector<std::pair<qsizetype, qsizetype>> m_pairs[2];

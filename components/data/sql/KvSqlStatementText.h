@@ -16,3 +16,16 @@ qsizetype kvSqlTopLevelWord(const QString &sql, QLatin1String word, qsizetype fr
 
 // Whether a statement changes rows (only such statements have a row count to ask for).
 bool kvSqlChangesRows(const QString &sql);
+
+// What a statement does to the transaction it runs in, when it is one of the transaction
+// statements a script may hold: Firebird's COMMIT [WORK] [RETAIN [SNAPSHOT]] and ROLLBACK
+// [WORK] [RETAIN [SNAPSHOT]] (ROLLBACK ... TO SAVEPOINT is an ordinary statement); SQL Server's
+// COMMIT and ROLLBACK [WORK | TRAN | TRANSACTION] (ROLLBACK TRAN with a name goes back to a
+// savepoint: an ordinary statement). Refused: a statement that starts a transaction the
+// connection's transaction object would not know of (Firebird's SET TRANSACTION, SQL Server's
+// BEGIN TRAN and SET IMPLICIT_TRANSACTIONS) and, on SQL Server, a COMMIT, ROLLBACK or BEGIN
+// TRAN inside a statement outside a routine's definition; reason then says why. retaining tells
+// a Firebird RETAIN. Comments are skipped; literals never count. Never fails.
+enum class KvSqlTransactionStep { None, Commit, Rollback, Refused };
+KvSqlTransactionStep kvSqlTransactionStep(const QString &statement, bool firebird, QString *reason = nullptr,
+                                          bool *retaining = nullptr);

@@ -34,21 +34,14 @@ QString quotedStr(const QString &s)
 }
 
 // A date-time value (days since 30.12.1899, time as the fraction) split into its parts. The
-// value must hold a date (kvValueToDate); rounding to the millisecond never carries it past
-// the last day.
+// value must hold a date (kvValueToDate). The time is rounded to the millisecond, but a time a
+// fraction of a millisecond before midnight stays on its day (23:59:59.999): the texts cut the
+// seconds, so it never becomes the start of that day or of the next.
 QDateTime fromDays(double value)
 {
-    double days = std::floor(value);
-    qint64 ms = qint64(std::llround((value - days) * 86400000.0));
-    if (ms >= 86400000) {
-        if (days + 1 < KvMaxDateValue) {
-            days += 1;
-            ms -= 86400000;
-        } else {
-            ms = 86400000 - 1;
-        }
-    }
-    return QDateTime(kEpoch.addDays(qint64(days)), QTime::fromMSecsSinceStartOfDay(int(ms)));
+    const double days = std::floor(value);
+    const qint64 ms = qMin<qint64>(std::llround((value - days) * 86400000.0), 86400000 - 1);
+    return QDateTime(kEpoch.addDays(qint64(days)), QTime::fromMSecsSinceStartOfDay(int(ms)), Qt::UTC);
 }
 
 double toDays(const QDateTime &dt)

@@ -16,12 +16,12 @@ namespace {
 
 bool isNullVariant(const QVariant &v) { return !v.isValid() || v.isNull(); }
 
-// A number written with "." or with the locale's own decimal separator.
+// A number as the user writes it (see KvReadUserNumber).
 double textToNumber(const QString &text, bool *ok)
 {
-    const QString trimmed = text.trimmed();
-    const double value = QLocale::c().toDouble(trimmed, ok);
-    return *ok ? value : QLocale().toDouble(trimmed, ok);
+    double value = 0;
+    *ok = KvReadUserNumber(text, value);
+    return value;
 }
 
 // Adds one to a text of decimal digits.

@@ -16,11 +16,12 @@ int booleanToInt(bool value, int trueValue, int falseValue);
 bool intToBoolean(int value, int trueValue, int falseValue, bool defaultValue);
 
 // ---- variants -------------------------------------------------------------------------------
-// A number of the variant; texts may use "." or the locale's decimal separator. defaultValue
-// for an empty or null variant and for one that holds no number.
+// A number of the variant; a text is read as the user writes numbers (KvReadUserNumber: the
+// user's locale first, so in Turkish "2,500" is 2.5). defaultValue for an empty or null variant
+// and for one that holds no number.
 double toFloat(const QVariant &value, double defaultValue);
 // The variant as an integer, halves rounded to the even neighbour; defaultValue for an empty
-// or null variant. Throws std::invalid_argument when it holds something that is no integer
+// or null variant. Texts are read as toFloat reads them. Throws std::invalid_argument when it holds something that is no integer
 // or lies outside 32 bits.
 int toInteger(const QVariant &value, int defaultValue);
 QVariant ifThen(bool condition, const QVariant &trueValue, const QVariant &falseValue);
@@ -55,7 +56,8 @@ QString randomString();
 QString namePart(const QString &fullName, qint16 part);
 
 // ---- lists ----------------------------------------------------------------------------------
-// Sorts the entries by their numbers, equal numbers keeping their order. Throws
+// Sorts the entries by their numbers (read as toFloat reads texts), equal numbers keeping
+// their order. Throws
 // std::invalid_argument when an entry is not a number; the list then stays as it was.
 void sortByNumber(QStringList &list);
 // Puts the values into the empty entries, in order (after emptying all entries with clear);

@@ -10,7 +10,11 @@ void TKvBalloonHint::ActivateHint(QWidget *Control, const QString &Text, const Q
     m_lastControl = Control;
     if (!Control)
         return;
-    const QString html = QStringLiteral("<b>%1</b><br>%2").arg(Header.toHtmlEscaped(), Text.toHtmlEscaped());
+    // The texts as given: markup in them is shown, line breaks break lines.
+    const auto plain = [](const QString &text) {
+        return text.toHtmlEscaped().replace(QLatin1String("\r\n"), QLatin1String("<br>")).replace(u'\n', QLatin1String("<br>"));
+    };
+    const QString html = QStringLiteral("<b>%1</b><br>%2").arg(plain(Header), plain(Text));
     QToolTip::showText(Control->mapToGlobal(QPoint(Control->width() / 2, Control->height())), html, Control,
                        QRect(), VisibleTime);
 }

@@ -79,6 +79,16 @@ QWidget *placedWidget(QWidget *form)
     return form;
 }
 
+// The numbers of a placement file are checked before any arithmetic: a window side beyond this
+// is no window's, and a place beyond this is on no screen (or area) that could show it.
+constexpr int kMaxSide = 32767;
+constexpr int kMaxPlace = 1000000;
+
+bool placeInRange(int left, int top)
+{
+    return left >= -kMaxPlace && left <= kMaxPlace && top >= -kMaxPlace && top <= kMaxPlace;
+}
+
 // Whether a top-level rectangle can be seen on one of the screens.
 bool onSomeScreen(const QRect &rect)
 {
@@ -139,13 +149,13 @@ void TJvFormPlacement::RestoreFormPlacement()
     const QString section = AppStoragePath();
     const int width = m_storage->ReadInteger(section, QStringLiteral("Width"), -1);
     const int height = m_storage->ReadInteger(section, QStringLiteral("Height"), -1);
-    if (width > 0 && height > 0) {
+    if (width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide) {
         const int left = m_storage->ReadInteger(section, QStringLiteral("Left"), w->x());
         const int top = m_storage->ReadInteger(section, QStringLiteral("Top"), w->y());
-        const QRect rect(left, top, width, height);
-        // A window stored on a screen that is gone keeps its place and takes only its size.
-        if (!w->isWindow() || onSomeScreen(rect))
-            w->setGeometry(rect);
+        // A window stored on a screen that is gone, or at a place no screen has, keeps its place
+        // and takes only its size.
+        if (placeInRange(left, top) && (!w->isWindow() || onSomeScreen(QRect(left, top, width, height))))
+            w->setGeometry(QRect(left, top, width, height));
         else
             w->resize(width, height);
     }

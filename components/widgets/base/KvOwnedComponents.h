@@ -4,7 +4,9 @@
 #include <QObject>
 
 // The components a window owns, in component order: every descendant object, except those
-// inside another window or inside a frame (a frame owns its own components).
+// inside another window or inside a frame (a frame owns its own components). Menus (the menu
+// bar's, popup menus the window or its controls own) and their items count as the window's
+// components, though Qt makes each menu a window of its own.
 // The list does not own them: each stays the child of its parent. Empty for a null owner.
 QList<QObject *> KvOwnedComponents(QObject *owner);
 // The first of those components with exactly that name: the platform's FindComponent, which

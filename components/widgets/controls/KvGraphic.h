@@ -16,7 +16,8 @@ class TKvGraphic
 public:
     virtual ~TKvGraphic() = default;
     virtual const char *ClassName() const = 0;
-    // Replaces the graphic by the one in data; raises EInvalidGraphic and stays as it was.
+    // Replaces the graphic by the one in data; raises EInvalidGraphic and stays as it was when
+    // data holds no picture of the kind or not the whole of one (a file cut short).
     virtual void LoadFromStream(const QByteArray &data) = 0;
     // The encoded data (empty for an empty graphic).
     virtual QByteArray SaveToStream() const { return m_data; }

@@ -23,6 +23,7 @@ TPanelFiltreA::TPanelFiltreA(QWidget *owner, KvGenelServices *genelCmp) : QFrame
     palette.setColor(QPalette::WindowText, KvColorFromBGR(0x800000)); // navy
     m_label->setPalette(palette);
     m_label->setAlignment(Qt::AlignCenter);
+    m_label->setTextFormat(Qt::PlainText);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_label);

@@ -176,7 +176,7 @@ QPalette TsSkinManager::ShiftPalette(const QPalette &palette, int hue, int satur
             int h = c.hslHue();
             if (h < 0)
                 continue; // grey has no hue to turn
-            h = ((h + hue) % 360 + 360) % 360;
+            h = ((h + hue % 360) % 360 + 360) % 360; // a stored offset may be any integer
             const int s = qBound(0, c.hslSaturation() * (100 + qBound(-100, saturation, 100)) / 100, 255);
             shifted.setColor(group, role, QColor::fromHsl(h, s, c.lightness(), c.alpha()));
         }

@@ -16,8 +16,11 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolTip>
+
+#include <functional>
 
 QPointer<TKVDG_FindDialogF> KVDG_FindDialogF;
 
@@ -31,6 +34,15 @@ void post(QWidget *widget, void (*step)(QWidget *))
         if (target)
             step(target);
     });
+}
+
+// Runs one step of undoing; an error in it must not keep the next steps from running.
+void quietly(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (...) {
+    }
 }
 
 QMainWindow *mainForm()
@@ -229,48 +241,55 @@ void TKVDG_FindDialogF::FindNextExecute(QObject *Sender)
     TKvDataSet *ds = Grid->DataSource();
     if (!ds || !ds->Active())
         return;
+    const QString stopCaption = translate(QStringLiteral("Dur"));
+    const QString needle = kv::values::upperCase(ui->EditFIND->text());
     Searching = true;
     StopRequested = false;
-    Kapat->setText(translate(QStringLiteral("Dur")));
-    const QString needle = kv::values::upperCase(ui->EditFIND->text());
+    Kapat->setText(stopCaption);
     const QPointer<TKVRXDBGrid> grid(Grid);
     const QPointer<TKvDataSet> dataSet(ds);
 
-    const TBookmark start = ds->GetBookmark();
-    ds->DisableControls();
-    const TKvDataSet::TDataSetNotifyEvent afterScroll = ds->AfterScroll;
-    ds->AfterScroll = nullptr;
-
     bool found = false;
     int foundColumn = -1;
-    const auto restore = [&] {
-        if (!dataSet)
-            return;
-        if (!found && dataSet->BookmarkValid(start))
-            dataSet->GotoBookmark(start);
-        dataSet->FreeBookmark(start);
-        dataSet->AfterScroll = afterScroll;
-        if (found && afterScroll)
+    {
+        const TBookmark start = ds->GetBookmark();
+        ds->DisableControls();
+        const TKvDataSet::TDataSetNotifyEvent afterScroll = ds->AfterScroll;
+        ds->AfterScroll = nullptr;
+        // What the search set is undone on every way out of this block, an error in the search
+        // included; each step by itself, so that none keeps the others from running.
+        const auto undo = qScopeGuard([&] {
+            if (dataSet) {
+                dataSet->FreeBookmark(start);
+                dataSet->AfterScroll = afterScroll;
+                dataSet->EnableControls();
+            }
+            quietly([&] { Kapat->setText(translate(QStringLiteral("Kapat"))); });
+            StopRequested = false;
+            Searching = false;
+            NewSearch = false;
+        });
+        // Back to where the search began. A record still being edited there (its save failed
+        // as the search moved off it) keeps its place: moving would try the save again.
+        const auto goBack = [&] {
+            if (dataSet && dataSet->State() == dsBrowse && dataSet->BookmarkValid(start)
+                && dataSet->GetBookmark() != start)
+                dataSet->GotoBookmark(start);
+        };
+        try {
+            found = Sender == FindNext ? searchForwards(needle, foundColumn) : searchBackwards(needle, foundColumn);
+            found = found && grid && dataSet;
+        } catch (...) {
+            quietly(goBack); // the search's own error is the one reported
+            throw;
+        }
+        if (!found) {
+            goBack();
+        } else if (afterScroll) {
+            dataSet->AfterScroll = afterScroll;
             afterScroll(dataSet);
-        dataSet->EnableControls();
-    };
-    const auto finish = [&] {
-        Kapat->setText(translate(QStringLiteral("Kapat")));
-        StopRequested = false;
-        Searching = false;
-        NewSearch = false;
-    };
-    try {
-        found = Sender == FindNext ? searchForwards(needle, foundColumn) : searchBackwards(needle, foundColumn);
-        found = found && grid && dataSet;
-    } catch (...) {
-        found = false;
-        restore();
-        finish();
-        throw;
+        }
     }
-    restore();
-    finish();
 
     if (found) {
         grid->SetSelectedIndex(foundColumn);

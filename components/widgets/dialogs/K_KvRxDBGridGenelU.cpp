@@ -94,7 +94,15 @@ TK_KvRxDBGridGenelF::TK_KvRxDBGridGenelF(QWidget *owner) : QWidget(owner, Qt::Wi
         control->setFont(plain);
     sButton1->setObjectName(QStringLiteral("sButton1"));
     sButton1->setFixedSize(75, 25);
-    connect(sButton1, &QPushButton::clicked, this, [this] { acceptHolder(GroupDATE); });
+    // "Tamam" writes what was typed first: a date that is no date is refused with its message
+    // and the panel stays open on it, the stored value as it was.
+    connect(sButton1, &QPushButton::clicked, this, [this] {
+        if (kvGuard([this] {
+                sDBDateEdit1->DataLink()->UpdateRecord();
+                KvDBTimeEdit1->DataLink()->UpdateRecord();
+            }))
+            acceptHolder(GroupDATE);
+    });
     auto *dateLayout = new QVBoxLayout(GroupDATE);
     auto *dateRow = new QHBoxLayout;
     dateRow->addWidget(sDBDateEdit1, 1);

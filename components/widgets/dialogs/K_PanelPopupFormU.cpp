@@ -36,10 +36,33 @@ TKVFormHeader *TK_PanelPopupFormF::Header() const { return ui->KVFormHeader1; }
 void TK_PanelPopupFormF::TakePanel(QWidget *panel)
 {
     m_panel = panel;
-    m_panelParent = panel ? panel->parentWidget() : nullptr;
-    m_hadParent = m_panelParent != nullptr;
+    auto *holder = panel ? qobject_cast<TK_PanelPopupFormF *>(panel->parentWidget()) : nullptr;
+    if (holder && holder != this && !holder->m_givenBack) {
+        m_hadParent = holder->m_hadParent;
+        m_panelParent = holder->releasePanel();
+    } else {
+        m_panelParent = panel ? panel->parentWidget() : nullptr;
+        m_hadParent = m_panelParent != nullptr;
+    }
     if (panel)
         panel->setParent(this);
+}
+
+QWidget *TK_PanelPopupFormF::releasePanel()
+{
+    m_givenBack = true;
+    m_panel = nullptr;
+    return m_panelParent;
+}
+
+QWidget *TK_PanelPopupFormF::PanelHome(QWidget *panel)
+{
+    if (!panel)
+        return nullptr;
+    auto *holder = qobject_cast<TK_PanelPopupFormF *>(panel->parentWidget());
+    if (holder && !holder->m_givenBack && holder->m_panel == panel)
+        return holder->releasePanel();
+    return panel->parentWidget();
 }
 
 void TK_PanelPopupFormF::KapatExecute() { close(); }
@@ -62,7 +85,8 @@ void TK_PanelPopupFormF::FormClose()
     if (m_givenBack)
         return;
     m_givenBack = true;
-    if (m_panel) {
+    // A panel that sits elsewhere now (another window took it over) is not this popup's to give.
+    if (m_panel && m_panel->parentWidget() == this) {
         m_panel->hide();
         if (m_panelParent)
             m_panel->setParent(m_panelParent);

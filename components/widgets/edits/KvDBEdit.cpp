@@ -124,6 +124,13 @@ bool TsDBDateEdit::IsEditingChar(QChar key) const
     return TKvDataAwareEdit::IsEditingChar(key) || key == u'T' || key == u't';
 }
 
+bool TsDBDateEdit::CanDropDown()
+{
+    if (isReadOnly())
+        DataLink()->EditKey();
+    return !isReadOnly();
+}
+
 void TsDBDateEdit::DoExit()
 {
     if (CheckOnExit && !kvGuard([this] { CheckValidDate(); }))
@@ -136,11 +143,11 @@ void TsDBDateEdit::UpdateData()
     TKvField *field = DataLink()->Field();
     if (!field)
         return;
-    const double date = Date();
-    if (date <= 0) {
+    if (!CheckValidDate()) { // nothing typed: the user emptied the edit
         field->Clear();
         return;
     }
+    const double date = Date();
     // The time of day the field held stays.
     const QTime time = field->IsNull() ? QTime(0, 0) : field->AsDateTime().time();
     field->SetAsDateTime(QDateTime(kvValueToDate(date), time));

@@ -148,7 +148,13 @@ public:
 protected:
     // 'T' and 't' set today's date.
     bool IsEditingChar(QChar key) const override;
+    // Opening the calendar starts the edit as typing does; on a record that cannot be edited
+    // the calendar stays shut.
+    bool CanDropDown() override;
     void DoExit() override;
+    // An edit the user emptied stores no date. Any other text must be a date: a half-typed
+    // one is completed as on leaving (CheckValidDate); one that is no date raises
+    // EKvConvertError("Invalid date") and the field keeps its value.
     void UpdateData() override;
     void DataChange(TKvField *field) override;
 };

@@ -364,7 +364,7 @@ void TsCustomDateEdit::ButtonClick()
 {
     if (CalendarOpen())
         CloseUp(false);
-    else if (!isReadOnly())
+    else if (CanDropDown())
         DropDown();
 }
 
@@ -372,7 +372,7 @@ bool TsCustomDateEdit::KeyDown(QKeyEvent *event)
 {
     const bool opens = event->key() == Qt::Key_F4
                        || (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier));
-    if (!opens || isReadOnly())
+    if (!opens || !CanDropDown())
         return TKvCustomEdit::KeyDown(event);
     DropDown();
     return true;

@@ -114,6 +114,9 @@ protected:
     void DoExit() override;
     void ButtonClick() override;
     void mousePressEvent(QMouseEvent *event) override;
+    // Whether the calendar may open now (the button, F4 or Alt+Down): while the edit takes
+    // input. A data-aware edit first asks its record to be edited, as typing does.
+    virtual bool CanDropDown() { return !isReadOnly(); }
 
     // The exit check of the plain date edit: year completion and the MinDate/MaxDate bounds.
     void CheckDateOnExit();

@@ -496,7 +496,8 @@ void exportWorkbook(TKVRXDBGrid *grid, const QString &path)
                 TKvField *field = columns.at(n).field;
                 if (!field || field->IsNull())
                     continue;
-                book.Value(row, n, field->Value());
+                // An exact number (kept as its decimal text) is a number cell as well.
+                book.Value(row, n, field->DataType() == ftBCD ? QVariant(field->AsFloat()) : field->Value());
             }
             progress.Wait();
         }
