@@ -106,6 +106,7 @@ int ours(const QString &dir, int programs, bool leave)
         QCoreApplication::processEvents();
         clock.restart();
         downloadOnly->click(); // and out of it: the refresh runs before click() returns
+        QCoreApplication::processEvents(); // what it posted (the redraw), as the first load's wait does
         window.repaint();
         ms = double(clock.nsecsElapsed()) / 1e6;
     }

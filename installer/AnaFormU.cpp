@@ -21,6 +21,7 @@
 #include "YardimPopupU.h"
 #include "YardimU.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QDir>
@@ -287,10 +288,29 @@ void TAnaFormF::RefreshPrograms()
     if (!GetVersionList() || !self || m_closing)
         return;
     const TVersionList versions = TVersionList::Load();
-    for (TInstallerObject *object : InstallerObjects())
-        object->GetWebVersion(versions);
+    ShowRows([&] {
+        for (TInstallerObject *object : InstallerObjects())
+            object->GetWebVersion(versions);
+    });
     ui->ButtonInstallType->setText(InstallTypeName(GetInstallType()) + QStringLiteral(" Kurulumu"));
     ui->ButtonInstallType->show();
+}
+
+void TAnaFormF::ShowRows(const std::function<void()> &change)
+{
+    // A visible row list redraws every control a change touches on its own, and each such
+    // redraw weighs its control against all the rows: thousands of rows would take seconds.
+    // Hidden, the change costs what the rows cost; the list then shows where it was scrolled to.
+    ui->sScrollBox1->hide();
+    change();
+    ui->sScrollBox1->show();
+    // Shown, every control of every row asks by a posted event to be redrawn on its own, and
+    // each such redraw weighs its control against all the rows: seconds for thousands of rows.
+    // Those requests go, and the windows are redrawn once as a whole instead.
+    QCoreApplication::removePostedEvents(nullptr, QEvent::UpdateLater);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            window->update();
 }
 
 QList<TInstallerObject *> TAnaFormF::InstallerObjects() const
@@ -386,9 +406,9 @@ bool TAnaFormF::GetVersionList()
     }
     HttpCliWebVersion->clearCancel();
     ui->PanelWait->hide();
+    // The row list is shown by the refresh once every row has its state (ShowRows).
     for (QWidget *w : {static_cast<QWidget *>(ui->ButtonIslem), static_cast<QWidget *>(ui->CheckBoxHizli),
-                       static_cast<QWidget *>(ui->CheckBoxDownload), static_cast<QWidget *>(ui->ButtonYardim),
-                       static_cast<QWidget *>(ui->sScrollBox1)})
+                       static_cast<QWidget *>(ui->CheckBoxDownload), static_cast<QWidget *>(ui->ButtonYardim)})
         w->show();
     if (ui->CheckBoxDownload->isChecked())
         ui->CheckBoxHizli->hide();
@@ -500,19 +520,21 @@ void TAnaFormF::CheckBoxDownloadClick()
     if (ui->CheckBoxDownload->isChecked()) {
         ui->CheckBoxHizli->hide();
         ui->ButtonIslem->setText(QStringLiteral("İndir"));
-        for (TInstallerObject *object : InstallerObjects()) {
-            TInstallerPanel *row = object->Panel;
-            if (!row)
-                continue;
-            row->WarningImage->hide();
-            row->LabelGuncel->hide();
-            QCheckBox *check = row->CheckProcess;
-            check->setText(QStringLiteral("İndir"));
-            check->show();
-            check->setGeometry(560, (row->height() - check->height()) / 2, 120, 20);
-            check->setEnabled(!object->WebVersion.isEmpty());
-            check->setChecked(false);
-        }
+        ShowRows([this] {
+            for (TInstallerObject *object : InstallerObjects()) {
+                TInstallerPanel *row = object->Panel;
+                if (!row)
+                    continue;
+                row->WarningImage->hide();
+                row->LabelGuncel->hide();
+                QCheckBox *check = row->CheckProcess;
+                check->setText(QStringLiteral("İndir"));
+                check->show();
+                check->setGeometry(560, (row->height() - check->height()) / 2, 120, 20);
+                check->setEnabled(!object->WebVersion.isEmpty());
+                check->setChecked(false);
+            }
+        });
     } else {
         ui->CheckBoxHizli->show();
         ui->ButtonIslem->setText(QStringLiteral("İşleme Başla"));

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class TKvGenelCmp;
@@ -94,6 +95,9 @@ private:
     void SelfUpdate(TInstallerObject *object);
     // The row list's page step: the whole rows its viewport shows.
     void WholeRowPages();
+    // Makes change to the rows while the row list is hidden, then shows the list and has the
+    // window redrawn once as a whole: its cost grows with the rows, not with their square.
+    void ShowRows(const std::function<void()> &change);
     int AskInstallType();
     bool AskControlPanel();
 

@@ -402,7 +402,7 @@ int sizeValue(const QStringList &lines, const QString &name, int current)
 {
     bool ok = false;
     const int value = KvValueOfName(lines, name).trimmed().toInt(&ok);
-    return ok ? value : current;
+    return ok && value > 0 && value <= 32767 ? value : current; // a size no panel has is not taken
 }
 
 void setValue(QStringList &lines, const QString &name, int value)
