@@ -230,7 +230,7 @@ namespace {
 // How long a download's temporary file must have stood unchanged before it counts as left behind
 // (a writer keeps writing into its file, and holds its lock besides; downloads of earlier
 // versions of this program held none).
-constexpr qint64 kLeftoverAgeMs = 10 * 1000;
+constexpr qint64 kLeftoverAgeMs = 2 * 1000;
 
 } // namespace
 

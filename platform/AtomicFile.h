@@ -64,7 +64,7 @@ public:
 
     // Removes what earlier runs killed while writing left beside target: files named as this
     // class names its temporary files for target (target, ".", 8 hex digits, ".part"), plain
-    // files unchanged for 10 seconds that no live process holds the lock of. Nothing else.
+    // files unchanged for 2 seconds that no live process holds the lock of. Nothing else.
     static void removeLeftovers(const QString &target);
 
 private:

@@ -2,8 +2,13 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace kv {
 
@@ -37,6 +42,27 @@ LockFileState stateOf(const QString &lockFile)
     return s;
 }
 
+// Whether a process holds the lock file: QLockFile keeps a lock on the file itself (flock) for
+// as long as it holds it. A file that cannot be looked at counts as held.
+bool heldNow(const QString &lockFile)
+{
+    const int fd = ::open(QFile::encodeName(lockFile).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
+// Held by nobody, now and a moment later (a live maker takes its lock right after making the file).
+bool heldByNobody(const QString &lockFile)
+{
+    if (heldNow(lockFile))
+        return false;
+    QThread::msleep(ownerlessGraceMs);
+    return !heldNow(lockFile);
+}
+
 } // namespace
 
 bool removeOwnerlessLock(QLockFile &lock)
@@ -45,7 +71,8 @@ bool removeOwnerlessLock(QLockFile &lock)
     QString host, app;
     const QString lockFile = lock.fileName();
     const LockFileState before = stateOf(lockFile);
-    if (lock.isLocked() || !before.regular || lock.getLockInfo(&pid, &host, &app))
+    // A live maker holds its lock from right after making the file, before it writes its name.
+    if (lock.isLocked() || !before.regular || lock.getLockInfo(&pid, &host, &app) || heldNow(lockFile))
         return false;
     QThread::msleep(ownerlessGraceMs);
     const LockFileState after = stateOf(lockFile);
@@ -73,6 +100,11 @@ FileLock::Result FileLock::lock(std::chrono::milliseconds wait)
             return Result::NotALockFile; // a folder (or the like) that no holder will let go
         if (removeOwnerlessLock(m_lock))
             continue;
+        // Nobody holds it, yet it could not be taken over (it names no owner or a gone one, and
+        // cannot be removed: its folder is read-only, say): no other program is saving, so
+        // nothing is held and the save goes on, its own write saying what fails.
+        if (heldByNobody(m_lock.fileName()))
+            return Result::NoLockFile;
         const qint64 left = deadline.remainingTime();
         if (left <= 0)
             return Result::Busy;

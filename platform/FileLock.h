@@ -20,7 +20,8 @@ public:
         Locked,     // this object holds the lock
         Busy,       // another process (or another FileLock) still held it after the wait
         NoLockFile, // no lock file can be made beside the file (its folder is missing or
-                    // cannot be written, the disk is full, ...): nothing is held
+                    // cannot be written, the disk is full, ...), or one that no process holds
+                    // cannot be taken over (removed): nothing is held
         NotALockFile, // something that is no lock file (a folder, say) stands at the lock
                       // file's name and keeps it taken: nothing is held, and waiting won't help
     };

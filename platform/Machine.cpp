@@ -175,12 +175,8 @@ QString pickMacAddress(const QList<NetworkAdapter> &adapters, const QString &loc
         QString address = a.hardwareAddress.toLower();
         if (a.loopback || address.count(u':') != 5 || address == QLatin1String("00:00:00:00:00:00"))
             continue;
-        // A locally administered address (bit 1 of the first byte) is made up, often at random
-        // (ifb0, dummy, a bridge); a permanent one is the adapter's own.
-        bool ok = false;
-        const bool permanent = !(address.left(2).toUInt(&ok, 16) & 0x02) && ok;
         const bool carriesIp = a.up && !localIp.isEmpty() && a.addresses.contains(localIp);
-        const int rank = (carriesIp ? 4 : 0) + (a.up ? 2 : 0) + (permanent ? 1 : 0);
+        const int rank = (carriesIp ? 4 : 0) + (a.up ? 2 : 0) + (a.permanent ? 1 : 0);
         if (rank > bestRank) {
             bestRank = rank;
             best = address.replace(u':', u'-');
@@ -195,6 +191,14 @@ QString macAddress()
     for (const QNetworkInterface &i : QNetworkInterface::allInterfaces()) {
         NetworkAdapter a;
         a.hardwareAddress = i.hardwareAddress();
+        // How the system gave the adapter its address: 0 is the adapter's own (permanent), 1 made
+        // up at random (ifb0, dummy), 2 taken from another, 3 set by hand. Without that file, an
+        // address that is not locally administered (bit 1 of its first byte) counts as its own.
+        bool known = false;
+        const int assigned =
+            readSmallFile(QStringLiteral("/sys/class/net/%1/addr_assign_type").arg(i.name())).trimmed().toInt(&known);
+        bool ok = false;
+        a.permanent = known ? assigned == 0 : !(a.hardwareAddress.left(2).toUInt(&ok, 16) & 0x02) && ok;
         a.up = usableInterface(i);
         a.loopback = i.flags().testFlag(QNetworkInterface::IsLoopBack);
         for (const QNetworkAddressEntry &entry : i.addressEntries())

@@ -55,11 +55,12 @@ struct NetworkAdapter {
     QString hardwareAddress; // "AA:BB:CC:DD:EE:FF"
     bool up = false;         // up and running
     bool loopback = false;
+    bool permanent = false;  // the adapter's own address, not one made up (ifb0) or set by hand
     QStringList addresses;   // its IP addresses as text
 };
 // The adapter that carries localIp and is up, else one that is up, else any, never the
-// loopback nor one without an address; among equals a permanent (globally administered)
-// address before a made-up one, then the first. Empty when there is none.
+// loopback nor one without an address; among equals a permanent address before another, then
+// the first. Empty when there is none.
 QString pickMacAddress(const QList<NetworkAdapter> &adapters, const QString &localIp);
 
 // Hands a ready print file to the printer's spooler ("lp -d printer file"). An empty printer

@@ -30,7 +30,8 @@ Command netCommand(const QString &parameters)
     const QString verb = words[0].toUpper();
     if (verb != QLatin1String("STOP") && verb != QLatin1String("START"))
         return {};
-    return {QStringLiteral("systemctl"), {verb.toLower(), unitOfService(words[1])}};
+    // "--": a service named like an option ("-H host") is still the unit.
+    return {QStringLiteral("systemctl"), {verb.toLower(), QStringLiteral("--"), unitOfService(words[1])}};
 }
 
 bool net(const QString &parameters)

@@ -17,7 +17,7 @@ bool net(const QString &parameters);
 // Shows a file selected in the file manager, without waiting.
 bool showSelected(const QString &fileName);
 
-// The program and argument list a NET parameter text becomes here (systemctl ...); an empty
+// The program and argument list a NET parameter text becomes here (systemctl stop -- unit); an empty
 // program when the text is no STOP or START request.
 struct Command {
     QString program;

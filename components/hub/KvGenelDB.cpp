@@ -7,6 +7,7 @@
 #include "KvAdQuery.h"
 #include "KvDataSet.h"
 #include "KvIBQuery.h"
+#include "KvSqlStatementText.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -89,17 +90,23 @@ void TKvGenelCmp::QueryMathAyarlaBase(QStringList &Lines, QString &Text)
     else
         limited = all.contains(QLatin1String("TOP "));
     if (!limited) {
+        // Only lines that begin in code count: a line of a string literal or comment that
+        // happens to read ORDER BY, GROUP BY or DESC stays.
+        std::vector<bool> code = kvSqlCodeLines(Lines);
         int orderBy = -1;
         for (int i = 0; i < Lines.size(); ++i)
-            if (Lines.at(i).left(8) == QLatin1String("ORDER BY")) {
+            if (Lines.at(i).left(8) == QLatin1String("ORDER BY") && code[size_t(i)]) {
                 orderBy = i;
                 break;
             }
-        if (orderBy >= 0)
+        if (orderBy >= 0) {
             Lines.removeAt(orderBy);
+            code.erase(code.begin() + orderBy);
+        }
         for (int i = 0; i < Lines.size(); ++i)
-            if (Lines.at(i).left(8) == QLatin1String("GROUP BY")) {
+            if (Lines.at(i).left(8) == QLatin1String("GROUP BY") && code[size_t(i)]) {
                 Lines.removeAt(i);
+                code.erase(code.begin() + i);
                 if (i < orderBy)
                     --orderBy;
                 break;
@@ -114,7 +121,7 @@ void TKvGenelCmp::QueryMathAyarlaBase(QStringList &Lines, QString &Text)
                     || trimmed.startsWith(QLatin1String("UNION")) || trimmed.startsWith(QLatin1String("WHERE")))
                     break;
                 static const QRegularExpression descWord(QStringLiteral("\\bDESC\\b"));
-                if (descWord.match(Lines.at(i)).hasMatch()) {
+                if (code[size_t(i)] && descWord.match(Lines.at(i)).hasMatch()) {
                     Lines.removeAt(i);
                     break;
                 }

@@ -195,7 +195,17 @@ void TKvGenelCmp::VeritabaniDilDosyasiCikarTek(const QString &FileName, QObject 
     QObject *combo = KvFindOwnedComponent(holder, QStringLiteral("ComboSIRA2"));
     if (!combo)
         return;
-    QStringList list = KvFileLines(FileName);
+    // The developer fills the template in by hand: one that exists but cannot be read is not
+    // written over as if it were empty.
+    QStringList list;
+    if (QFileInfo::exists(FileName)) {
+        bool ok = false;
+        const QString text = kv::readTextFile(FileName, kv::TextEncoding::Ansi, &ok);
+        if (!ok)
+            throw EKvFileError(
+                QStringLiteral("The file \"%1\" could not be read, so it is not overwritten.").arg(FileName));
+        list = KvTextLines(text);
+    }
     const QStringList fields = combo->property("FieldList").toStringList();
     const QString marker = QStringLiteral("OZELALANTANIM_");
     for (qsizetype i = 1; i < fields.size(); ++i) {

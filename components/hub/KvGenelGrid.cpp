@@ -34,13 +34,16 @@ QList<TKvGridColumn> gridColumns(const TKVRXDBGrid *grid)
     QList<TKvGridColumn> columns = grid->Columns();
     if (!columns.isEmpty())
         return columns;
-    if (TKvDataSet *ds = grid->DataSource())
-        for (TKvField *field : ds->FieldList()) {
+    if (TKvDataSet *ds = grid->DataSource()) {
+        const QList<TKvField *> fields = ds->FieldList();
+        for (int i = 0; i < fields.size(); ++i) {
             TKvGridColumn column;
-            column.FieldName = field->FieldName();
-            column.Visible = field->Visible();
+            column.FieldName = fields.at(i)->FieldName();
+            column.FieldIndex = i; // the field itself, also where another shares its name
+            column.Visible = fields.at(i)->Visible();
             columns << column;
         }
+    }
     return columns;
 }
 

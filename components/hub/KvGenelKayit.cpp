@@ -336,10 +336,13 @@ void TKvGenelCmp::KayitSayisiAlBase(const QString &SQL, const QString &CountFiel
             ? !all.contains(QLatin1String(" FIRST ")) && !all.contains(QLatin1String(" ROWS "))
                   && all.contains(QLatin1String("ORDER BY"))
             : !all.contains(QLatin1String(" TOP ")) && all.contains(QLatin1String(" ORDER BY"));
-    if (dropOrderBy)
+    if (dropOrderBy) {
+        // (a line of a string literal or comment that reads ORDER BY stays)
+        const std::vector<bool> code = kvSqlCodeLines(lines);
         for (int i = int(lines.size()) - 1; i >= 0; --i)
-            if (lines.at(i).left(8).trimmed() == QLatin1String("ORDER BY"))
+            if (lines.at(i).left(8).trimmed() == QLatin1String("ORDER BY") && code[size_t(i)])
                 lines.removeAt(i);
+    }
     if (lines.isEmpty()) {
         Text.clear();
         return;

@@ -254,8 +254,9 @@ void TKvGenelCmp::GDBFileLoad(const QString &FileName, QWidget *Image, TKvField 
 
     // Only the name counts: a folder part never leads out of the work folder.
     const QString workFile = TempDizini() + QFileInfo(FileName).fileName();
-    ScopeExit removeWorkFile([&workFile, Open] {
-        if (Open)
+    bool keepWorkFile = false; // while the user's changes are in it alone
+    ScopeExit removeWorkFile([&workFile, Open, &keepWorkFile] {
+        if (Open && !keepWorkFile)
             QFile::remove(workFile);
     });
     if (Open)
@@ -291,9 +292,14 @@ void TKvGenelCmp::GDBFileLoad(const QString &FileName, QWidget *Image, TKvField 
     }
     if (!started)
         MesajBilgi(_(QStringLiteral("Bu dosyayı açacak herhangi bir program sisteminizde yüklü değil")), 1);
-    // Written back in the form it was read, so that the record's flags stay true.
-    if (ReStore)
+    // Written back in the form it was read, so that the record's flags stay true. When that
+    // fails, the error reaches the caller and the document, with the user's changes, stays in
+    // the work folder.
+    if (ReStore) {
+        keepWorkFile = true;
         GDBAddEditFile(workFile, QString(), Field, false, 0, compressed);
+        keepWorkFile = false;
+    }
 }
 
 void TKvGenelCmp::GDBFileSaveAs(const QString &FileName, TKvField *Field, const QString &Target)

@@ -45,6 +45,12 @@ private slots:
             << "IB" << "!001!F a!001 !001!F b!001 #001#F#001 #001#F#001 #001#F#001" << " a  b  a  b F";
         QTest::newRow("a body with sections of its own")
             << "MSSQL" << "!001!F #004 #004!001 #001#F#001 #001G#001" << " %  % DATEADD(DAY,DATEDIFF(DAY,0,G),0)";
+        QTest::newRow("a name that begins a longer one") << "IB" << "!001!FOO a!001 !001!F b!001 #001#F#001 #001#F#001"
+                                                         << "OO a  b OO a  b";
+        QTest::newRow("a name with a blank") << "IB" << "!001!F G x!001 !001!F y!001 #001#F G#001 #001#F#001"
+                                             << " x  y  x  y";
+        QTest::newRow("references before and after their definitions")
+            << "IB" << "#001#A#001 !001!B b!001 #001#B#001 !001!A a!001 #001#C#001" << " a  b  b  a C";
         QTest::newRow("a marker the cut brings together") << "IB" << "#0#00202X" << "X";
         QTest::newRow("an earlier marker a later pass brings together") << "IB" << "#0#003#00301X"
                                                                          << "CAST(CAST( AS DATE) AS TIMESTAMP)X";
@@ -409,6 +415,25 @@ private slots:
                                                      << "SELECT 1 FROM (SELECT 1 AS ONE_ROW) \"R\"";
         QTest::newRow("one row table, alias after a comment")
             << "MSSQL" << false << "SELECT 1 FROM RDB$DATABASE /* c */ AS R" << "SELECT 1 FROM (SELECT 1 AS ONE_ROW) /* c */ AS R";
+        // Firebird draws GEN_ID once per row, so a call in the select of an INSERT ... SELECT
+        // numbers the rows as a row-mode call does; over the one-row table it draws one value.
+        QTest::newRow("plain generator in an insert's select")
+            << "MSSQL" << false << "DECLARE X\nINSERT INTO T (ID,AD) SELECT GEN_ID(G,1),AD FROM S;"
+            << "DECLARE X\n"
+               "DECLARE @GEN_ROWS1 BIGINT = (SELECT COUNT(*) FROM (SELECT 1 AS GEN_ROW FROM S) GEN_ROWS)\n"
+               "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=@GEN_ROWS1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
+               "INSERT INTO T (ID,AD) SELECT ROW_NUMBER() OVER (ORDER BY (SELECT TOP 1 DATABASE_ID FROM "
+               "SYS.DATABASES)) + @GEN_VALUE2 - @GEN_ROWS1,AD FROM S;\n";
+        QTest::newRow("plain generator over the one-row table")
+            << "MSSQL" << false << "DECLARE X\nINSERT INTO T (ID,AD) SELECT GEN_ID(G,1),'A' FROM RDB$DATABASE;"
+            << "DECLARE X\n"
+               "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
+               "INSERT INTO T (ID,AD) SELECT @GEN_VALUE2,'A' FROM (SELECT 1 AS ONE_ROW) AS RDB_DATABASE;\n";
+        QTest::newRow("plain generator in a subquery of an insert's values")
+            << "MSSQL" << false << "DECLARE X\nINSERT INTO T (ID) VALUES ((SELECT GEN_ID(G,1)));"
+            << "DECLARE X\n"
+               "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
+               "INSERT INTO T (ID) VALUES ((SELECT @GEN_VALUE2));\n";
         QTest::newRow("recursive after a literal") << "MSSQL" << false << "SELECT 'WITH RECURSIVE ';\nWITH RECURSIVE A AS (B)"
                                                    << "SELECT 'WITH RECURSIVE ';\nWITH A AS (B)";
         QTest::newRow("markers inside a literal") << "MSSQL" << false << "X STARTING WITH 'A#004 #004'"
@@ -597,17 +622,27 @@ private slots:
         QCOMPARE(TKvAdQuery::TranslateSQL(QStringLiteral("MSSQL"), out), out);
     }
 
-    // A row-mode generator numbers the rows of the INSERT's own select; inside a derived table
-    // or subquery its numbers would not be the inserted rows', so the translation refuses it.
+    // A generator call that numbers the rows of an INSERT ... SELECT (row mode) cannot give the
+    // inserted rows their own values inside a derived table or subquery (a join could repeat a
+    // number), so the translation refuses it there.
+    void rowGeneratorInANestedSelectRefused_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("call");
+        QTest::newRow("row mode in a derived table")
+            << "INSERT INTO T (ID, AD) SELECT X.I, X.AD FROM (SELECT !GEN_ID(G,1) AS I, AD FROM T2) X" << "!GEN_ID(G,1)";
+        QTest::newRow("in a subquery of the select list")
+            << "INSERT INTO T (ID, AD) SELECT (SELECT GEN_ID(G,1) FROM RDB$DATABASE), AD FROM T2" << "GEN_ID(G,1)";
+    }
     void rowGeneratorInANestedSelectRefused()
     {
+        QFETCH(QString, statement);
+        QFETCH(QString, call);
         try {
-            TKvAdQuery::TranslateSQL(QStringLiteral("MSSQL"),
-                                     QStringLiteral("INSERT INTO T (ID, AD) SELECT X.I, X.AD FROM (SELECT !GEN_ID(G,1) "
-                                                    "AS I, AD FROM T2) X"));
+            TKvAdQuery::TranslateSQL(QStringLiteral("MSSQL"), statement);
             QFAIL("the statement was translated");
         } catch (const EDatabaseError &e) {
-            QVERIFY2(e.Message().startsWith(QLatin1String("!GEN_ID(G,1) numbers the rows of the INSERT's own select")),
+            QVERIFY2(e.Message().startsWith(call + QLatin1String(" cannot give every row of the INSERT a value of its own")),
                      qPrintable(e.Message()));
         }
     }

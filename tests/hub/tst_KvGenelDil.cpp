@@ -561,6 +561,17 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF));
         QCOMPARE(text, QString("CARI.KODU= \r\nCARI= \r\nCARI.ADI= \r\nTUTAR= \r\n"));
+        // A template that opens but cannot be read (reading /proc/self/mem at its start fails,
+        // for root too) is not written over as if it were empty.
+        const QString unreadable = program.filePath("okunamayan.lng");
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), unreadable));
+        try {
+            g.VeritabaniDilDosyasiCikarTek(unreadable, &form);
+            QFAIL("a template that could not be read was written over");
+        } catch (const EKvFileError &e) {
+            QVERIFY2(e.Message().contains(QStringLiteral("could not be read")), qPrintable(e.Message()));
+        }
+        QVERIFY(QFileInfo(unreadable).isSymLink());
         kv::app::setProgramDir(QString());
     }
 

@@ -514,6 +514,9 @@ private slots:
                                   << "SELECT COUNT(*) FROM (\nSELECT DISTINCT A.GRUP FROM STOK A\n) CNT (C1)";
         QTest::newRow("grouped, a star") << FB << "SELECT A.* FROM STOK A GROUP BY A.ID, A.AD, A.GRUP" << "A.ID"
                                          << "SELECT COUNT(*) FROM (\nSELECT A.* FROM STOK A GROUP BY A.ID, A.AD, A.GRUP\n) CNT";
+        QTest::newRow("a literal's line that reads ORDER BY stays")
+            << FB << "SELECT A.ID FROM STOK A WHERE A.AD<>'x\nORDER BY y'\nORDER BY A.ID" << "A.ID"
+            << "SELECT COUNT(CNT.ID) FROM (\nSELECT A.ID FROM STOK A WHERE A.AD<>'x\nORDER BY y'\n) CNT";
         QTest::newRow("empty") << FB << "" << "ID" << "";
     }
     void countAroundWholeQuery()

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkInterface>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -146,15 +147,15 @@ private slots:
         using kv::machine::NetworkAdapter;
         QTest::addColumn<QList<NetworkAdapter>>("adapters");
         QTest::addColumn<QString>("mac");
-        const NetworkAdapter lo{"00:00:00:00:00:00", true, true, {"127.0.0.1"}};
-        const NetworkAdapter ifb{"F6:3A:1C:22:90:01", false, false, {}}; // down, made up at random
-        const NetworkAdapter eth{"52:54:00:12:34:56", true, false, {"10.0.2.15"}};
-        const NetworkAdapter docker{"02:42:AC:11:00:01", true, false, {"172.17.0.1"}};
-        const NetworkAdapter wlan{"3C:A9:F4:00:11:22", true, false, {"192.168.1.7"}};
+        const NetworkAdapter lo{"00:00:00:00:00:00", true, true, true, {"127.0.0.1"}};
+        const NetworkAdapter ifb{"F6:3A:1C:22:90:01", false, false, false, {}}; // down, made up at random
+        const NetworkAdapter eth{"02:FC:00:00:00:01", true, false, true, {"10.0.2.15"}};
+        const NetworkAdapter docker{"02:42:AC:11:00:01", true, false, false, {"172.17.0.1"}};
+        const NetworkAdapter wlan{"3C:A9:F4:00:11:22", true, false, true, {"192.168.1.7"}};
         QTest::newRow("the adapter that carries the address, not a down one before it")
-            << QList<NetworkAdapter>{lo, ifb, eth} << "52-54-00-12-34-56";
-        QTest::newRow("the address's adapter though made up")
-            << QList<NetworkAdapter>{lo, eth, docker} << "52-54-00-12-34-56";
+            << QList<NetworkAdapter>{lo, ifb, eth} << "02-fc-00-00-00-01";
+        QTest::newRow("the address's adapter before others that are up")
+            << QList<NetworkAdapter>{lo, wlan, eth, docker} << "02-fc-00-00-00-01";
         QTest::newRow("an adapter that is up, a permanent address first")
             << QList<NetworkAdapter>{ifb, docker, wlan} << "3c-a9-f4-00-11-22";
         QTest::newRow("only a down one") << QList<NetworkAdapter>{lo, ifb} << "f6-3a-1c-22-90-01";
@@ -186,6 +187,11 @@ private slots:
         QVERIFY(ip != "127.0.0.1");
         const QString mac = g.GetMACAddress();
         QVERIFY(mac.isEmpty() || QRegularExpression("^([0-9a-f]{2}-){5}[0-9a-f]{2}$").match(mac).hasMatch());
+        // The adapter that carries the local address is the one named.
+        for (const QNetworkInterface &i : QNetworkInterface::allInterfaces())
+            for (const QNetworkAddressEntry &entry : i.addressEntries())
+                if (!ip.isEmpty() && entry.ip().toString() == ip && i.hardwareAddress().count(u':') == 5)
+                    QCOMPARE(mac, i.hardwareAddress().toLower().replace(u':', u'-'));
     }
 
     void names()

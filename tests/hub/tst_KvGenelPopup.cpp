@@ -303,6 +303,11 @@ void TestKvGenelPopup::memoPanelRemembersItsSize()
     delete K_KvRxDBGridGenelF.data();
     m_grid->ShowBlobPanel();
     QCOMPARE(sizes.last(), QSize(400, 250));
+    // Nor does one with sizes no panel has.
+    QVERIFY(writeFile(sizeFile, "PANELBLOB_W=2147483647\r\nPANELBLOB_H=-5\r\n"));
+    delete K_KvRxDBGridGenelF.data();
+    m_grid->ShowBlobPanel();
+    QCOMPARE(sizes.last(), QSize(400, 250));
 }
 
 void TestKvGenelPopup::memoPanelWritesTheText()

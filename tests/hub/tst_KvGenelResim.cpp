@@ -974,6 +974,29 @@ private slots:
         QCOMPARE(kv::zlib::decompress(a.storedBlob(1)), QByteArray("ilk hali ve eki"));
     }
 
+    // A write-back that fails loses nothing: the error reaches the caller, the record keeps what
+    // it held and the edited document stays in the work folder.
+    void failedWriteBackKeepsTheEditedDocument()
+    {
+        kvtest::FirebirdDb db({kTable});
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Attachments a(db.connection());
+        m_genel.GDBAddEditFile(put(QStringLiteral("not.txt"), "ilk hali"), QString(), a.blob(), true, 0, true);
+        m_whileOpen = [](const QString &doc) {
+            QFile f(doc);
+            f.open(QIODevice::Append);
+            f.write(" ve eki");
+            return true;
+        };
+        // The name is longer than its column: the post of the write-back fails.
+        const QString name = QString(120, u'n') + QStringLiteral(".txt");
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError,
+                                 m_genel.GDBFileLoad(name, nullptr, a.blob(), true, true, QStringLiteral("edit")));
+        QCOMPARE(readFile(m_genel.TempDizini() + name), QByteArray("ilk hali ve eki"));
+        a.query.Cancel();
+        QCOMPARE(kv::zlib::decompress(a.storedBlob(1)), QByteArray("ilk hali"));
+    }
+
     void restoreKeepsUncompressedRecordsReadable()
     {
         kvtest::FirebirdDb db({kTable});

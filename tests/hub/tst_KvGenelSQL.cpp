@@ -581,6 +581,9 @@ private slots:
         QTest::newRow("DESCRIPTION elsewhere stays")
             << 0 << QStringList{"SELECT DESCRIPTION FROM T", "WHERE DESCRIPTION<>''", "ORDER BY A,", "  B DESC"}
             << QStringList{"SELECT DESCRIPTION FROM T", "WHERE DESCRIPTION<>''"};
+        QTest::newRow("lines of a literal and a comment stay")
+            << 0 << QStringList{"SELECT A FROM T WHERE B='x", "ORDER BY y", "GROUP BY z' /* c", "ORDER BY */", "ORDER BY A"}
+            << QStringList{"SELECT A FROM T WHERE B='x", "ORDER BY y", "GROUP BY z' /* c", "ORDER BY */"};
     }
     void queryMath()
     {

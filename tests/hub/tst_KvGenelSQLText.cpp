@@ -197,6 +197,16 @@ private slots:
         QCOMPARE(g.KvSQLListFunc(&ds, QStringLiteral("KOD"), true), QStringLiteral("'ABC','abc','DEF','O''K'"));
         QCOMPARE(ds.RecNo(), 2); // back where it was
         QVERIFY(!ds.ControlsDisabled());
+        // A record that cannot be saved as the walk moves off it: the save's error comes
+        // through, the record stays in its edit, and the controls come back.
+        ds.FieldByName(QStringLiteral("KOD"))->SetRequired(true);
+        ds.Edit();
+        ds.FieldByName(QStringLiteral("KOD"))->Clear();
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, g.KvSQLListFunc(&ds, QStringLiteral("KOD"), false));
+        QCOMPARE(ds.State(), dsEdit);
+        QCOMPARE(ds.RecNo(), 2);
+        QVERIFY(!ds.ControlsDisabled());
+        ds.Cancel();
 
         // more than 1300 distinct values: none is dropped
         TKvDataSet many;

@@ -385,10 +385,13 @@ private slots:
         QTest::addColumn<QString>("program");
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("stop") << "STOP FirebirdGuardianDefaultInstance" << "systemctl"
-                              << QStringList{"stop", "firebird3.0"};
+                              << QStringList{"stop", "--", "firebird3.0"};
         QTest::newRow("start") << "start FirebirdGuardianDefaultInstance" << "systemctl"
-                               << QStringList{"start", "firebird3.0"};
-        QTest::newRow("other service") << "START \"My Service\"" << "systemctl" << QStringList{"start", "My Service"};
+                               << QStringList{"start", "--", "firebird3.0"};
+        QTest::newRow("other service") << "START \"My Service\"" << "systemctl"
+                                       << QStringList{"start", "--", "My Service"};
+        QTest::newRow("a service named like an option") << "STOP \"-H host\"" << "systemctl"
+                                                        << QStringList{"stop", "--", "-H host"};
         QTest::newRow("no request") << "USE X:" << "" << QStringList{};
         QTest::newRow("empty") << "" << "" << QStringList{};
     }

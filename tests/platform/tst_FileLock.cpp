@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,6 +24,7 @@ private slots:
     void fileLockWithoutAnOwnerIsTakenOver_data();
     void fileLockWithoutAnOwnerIsTakenOver();
     void folderAtTheLockSaysSo();
+    void aLockNobodyHoldsThatCannotGoHoldsNothingUp();
 };
 
 // A second holder waits for the first and gets the lock once it is let go; the lock file is
@@ -115,6 +118,27 @@ void TestFileLock::folderAtTheLockSaysSo()
     QVERIFY(waited.elapsed() < 1000);
     QVERIFY(!lock.isLocked());
     QVERIFY(QFileInfo(kv::FileLock::lockFileName(path)).isDir());
+}
+
+// A lock file that no process holds but that cannot be removed (here made immutable; a
+// read-only folder does the same for other users) holds no save up as if another program were
+// saving: nothing is held, at once, and the save's own write says what fails.
+void TestFileLock::aLockNobodyHoldsThatCannotGoHoldsNothingUp()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    const QString lockFile = kv::FileLock::lockFileName(path);
+    QVERIFY(writeFile(lockFile, QByteArray()));
+    const QString chattr = QStandardPaths::findExecutable(QStringLiteral("chattr"));
+    if (chattr.isEmpty() || QProcess::execute(chattr, {QStringLiteral("+i"), lockFile}) != 0)
+        QSKIP("no file can be made immutable here");
+    const auto mutableAgain = qScopeGuard([&] { QProcess::execute(chattr, {QStringLiteral("-i"), lockFile}); });
+    kv::FileLock lock(path);
+    QElapsedTimer waited;
+    waited.start();
+    QCOMPARE(lock.lock(std::chrono::milliseconds(2000)), kv::FileLock::Result::NoLockFile);
+    QVERIFY(waited.elapsed() < 1000);
+    QVERIFY(!lock.isLocked());
 }
 
 QTEST_MAIN(TestFileLock)

@@ -303,6 +303,8 @@ void TestCustomize::fixedColumns_data()
     QTest::newRow("changed") << 1 << "0" << true << 0;
     QTest::newRow("unchanged") << 1 << "1" << true << 1;
     QTest::newRow("cancelled") << 1 << "2" << false << 1;
+    // A count that is no number is refused: the dialog stays open and the grid keeps its own.
+    QTest::newRow("no number") << 1 << "2a" << true << 1;
 }
 
 void TestCustomize::fixedColumns()
@@ -317,6 +319,10 @@ void TestCustomize::fixedColumns()
         shown = qRound(controls(form).RxCalcEdit1->Value());
         controls(form).RxCalcEdit1->setText(typed);
         click(ok ? controls(form).BitBtn1 : controls(form).BitBtn2);
+        if (form->isVisible()) { // refused: the message, and the dialog is still open
+            [&] { QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("'2a' is not a valid floating point value")}); }();
+            click(controls(form).BitBtn2);
+        }
         return -1;
     });
     QCOMPARE(shown, before);

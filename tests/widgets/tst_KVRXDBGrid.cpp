@@ -9,6 +9,7 @@
 #include "KvWidgetTestSupport.h"
 #include "TestSupport.h"
 
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -41,6 +42,8 @@ private slots:
     void customEnterOrder();
     void editingPostsWhenTheRowChanges();
     void editingFailureKeepsTheRow();
+    void newRecordIsARowOfItsOwn_data();
+    void newRecordIsARowOfItsOwn();
     void blinkTimer();
     void gridFollowsTheDataSet();
     void statusBarIsClearedWhenItGoes();
@@ -428,6 +431,73 @@ void TestKVRXDBGrid::editingFailureKeepsTheRow()
     QCOMPARE(m_query->RecNo(), 1);
     QCOMPARE(m_grid->currentIndex().row(), 0);
     m_query->Cancel();
+}
+
+// After Append or Insert (a window's "new" button) the new record is a row of its own at its
+// place, the current row, empty and edited there; Cancel takes the row away again.
+void TestKVRXDBGrid::newRecordIsARowOfItsOwn_data()
+{
+    QTest::addColumn<bool>("append");
+    QTest::addColumn<int>("newRow");
+    QTest::newRow("append: at the end") << true << 5;
+    QTest::newRow("insert: at the current record") << false << 1;
+}
+
+void TestKVRXDBGrid::newRecordIsARowOfItsOwn()
+{
+    QFETCH(bool, append);
+    QFETCH(int, newRow);
+    openGrid(QStringLiteral("SELECT ID, AD FROM T ORDER BY ID"));
+    QAbstractItemModel *model = m_grid->model();
+    const auto ad = [model](int row) { return model->index(row, 1).data().toString(); };
+    const auto id = [model](int row) { return model->index(row, 0).data().toString(); };
+    m_query->OnNewRecord = [](TKvDataSet *ds) { ds->FieldByName(QStringLiteral("ID"))->SetAsInteger(100); };
+    m_query->SetRecNo(2);
+    m_grid->SetSelectedIndex(1);
+
+    // Given up: the row goes, and the grid is back on the record it was on.
+    append ? m_query->Append() : m_query->Insert();
+    QCOMPARE(model->rowCount(), 6);
+    QCOMPARE(m_grid->currentIndex().row(), newRow);
+    QTest::keyClick(m_grid, Qt::Key_Escape);
+    QCOMPARE(m_query->State(), dsBrowse);
+    QCOMPARE(model->rowCount(), 5);
+    QCOMPARE(m_grid->currentIndex().row(), 1);
+    QCOMPARE(id(1), QStringLiteral("5"));
+
+    append ? m_query->Append() : m_query->Insert();
+    QCOMPARE(model->rowCount(), 6);
+    QCOMPARE(m_grid->currentIndex(), model->index(newRow, 1));
+    QCOMPARE(ad(newRow), QString());
+    QCOMPARE(id(newRow), QStringLiteral("100"));
+    // The other rows keep their records.
+    QCOMPARE(id(0), QStringLiteral("2"));
+    QCOMPARE(id(newRow == 1 ? 2 : 1), QStringLiteral("5"));
+    QCOMPARE(id(newRow == 5 ? 4 : 5), QStringLiteral("12"));
+
+    // F2 edits the new record's empty cell; what is typed goes into the new record only, and
+    // Enter on the last column moves on to the next record, which saves the new one.
+    QTest::keyClick(m_grid, Qt::Key_F2);
+    QVERIFY(m_grid->EditorMode());
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QString());
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, QStringLiteral("x"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!m_grid->EditorMode());
+    QCOMPARE(m_query->State(), dsBrowse);
+    QCOMPARE(model->rowCount(), 6);
+    QCOMPARE(ad(newRow), QStringLiteral("x"));
+    QCOMPARE(m_grid->currentIndex().row(), m_query->RecNo() - 1);
+    QCOMPARE(kvtest::countRows(m_db->connection(), QStringLiteral("T"), QStringLiteral("WHERE ID=100 AND AD='x'")), 1);
+    QCOMPARE(kvtest::countRows(m_db->connection(), QStringLiteral("T"), QStringLiteral("WHERE AD LIKE '%x'")), 1);
+    // The saved record is an ordinary row.
+    m_grid->setCurrentIndex(model->index(newRow, 1));
+    QCOMPARE(m_query->RecNo(), newRow + 1);
+    QCOMPARE(m_query->FieldByName(QStringLiteral("ID"))->AsInteger(), 100);
+    m_query->Delete(); // the table as the other tests know it
+    QCOMPARE(model->rowCount(), 5);
 }
 
 void TestKVRXDBGrid::blinkTimer()

@@ -21,6 +21,7 @@ private slots:
     void init();
     void cleanup();
     void dateEditorSitsOverTheCell();
+    void editorOfTheSecondOfTwoFieldsOfOneName();
     void timeStampEditor_data();
     void timeStampEditor();
     void readOnlyGridPlacesNoEditor();
@@ -105,6 +106,30 @@ void TestKVRXDBGridEditors::dateEditorSitsOverTheCell()
     QVERIFY(editor->width() > cell.width());
     focusCell(1, QStringLiteral("ID"));
     QVERIFY(editor->isHidden());
+}
+
+// A join whose tables both have TARIH: the editor of the second TARIH column shows and writes
+// that field, not the first one of the name.
+void TestKVRXDBGridEditors::editorOfTheSecondOfTwoFieldsOfOneName()
+{
+    QVERIFY(m_rig.openGrid(QStringLiteral("SELECT A.ID, A.TARIH, B.TARIH FROM T A JOIN T B ON B.ID = A.ID + 1 ORDER BY A.ID")));
+    QVERIFY(kvFocus(m_grid));
+    m_grid->setCurrentIndex(m_grid->model()->index(0, 2));
+    TKvDGDateEdit *editor = m_grid->DateEditor();
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->DataLink()->Field(), m_query->Fields(2));
+    QCOMPARE(kvValueToDate(editor->Date()), QDate(2020, 1, 2));
+    QVERIFY(kvFocus(editor));
+    m_query->Edit();
+    editor->SetDate(kvDateToValue(QDate(2021, 3, 4)));
+    QVERIFY(kvFocus(m_grid));
+    QCOMPARE(m_query->Fields(2)->AsDateTime().date(), QDate(2021, 3, 4));
+    QCOMPARE(m_query->Fields(1)->AsDateTime().date(), QDate(2020, 1, 1));
+    m_query->Cancel();
+    // The first TARIH column's editor is bound to the first field again.
+    m_grid->setCurrentIndex(m_grid->model()->index(0, 1));
+    QCOMPARE(editor->DataLink()->Field(), m_query->Fields(1));
+    QCOMPARE(kvValueToDate(editor->Date()), QDate(2020, 1, 1));
 }
 
 void TestKVRXDBGridEditors::timeStampEditor_data()

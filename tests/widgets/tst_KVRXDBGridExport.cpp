@@ -6,7 +6,9 @@
 #include "KVRXDBGridEditors.h"
 #include "KvAbort.h"
 #include "KvCipher.h"
+#include "KvAdQuery.h"
 #include "KvDataSet.h"
+#include "KvFirebird.h"
 #include "KvWidgetTestSupport.h"
 #include "TestSupport.h"
 #include "ZipExtract.h"
@@ -62,6 +64,8 @@ private slots:
     void workbookOpensAsZipWithSheetValues();
     void workbookNumberFormats_data();
     void workbookNumberFormats();
+    void twoFieldsOfOneNameShowTheirOwnValues_data();
+    void twoFieldsOfOneNameShowTheirOwnValues();
 
 private:
     TKvDataSet *makeDataSet(const QList<QVariantList> &rows);
@@ -445,6 +449,57 @@ void TestKVRXDBGridExport::workbookNumberFormats()
         QVERIFY(!styles.contains(QStringLiteral("formatCode=\"0.")));
     else
         QVERIFY(styles.contains(QStringLiteral("formatCode=\"%1\"").arg(numberFormat)));
+}
+
+// A join whose tables both have AD, or a quoted "ad" beside AD: each column shows, and every
+// export writes, the values of the field it was made for.
+void TestKVRXDBGridExport::twoFieldsOfOneNameShowTheirOwnValues_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("one name") << "SELECT K.AD, M.AD, K.ID FROM K JOIN M ON M.ID = K.ID";
+    QTest::newRow("names differing in case") << "SELECT K.AD, M.AD AS \"ad\", K.ID FROM K JOIN M ON M.ID = K.ID";
+}
+
+void TestKVRXDBGridExport::twoFieldsOfOneNameShowTheirOwnValues()
+{
+    QFETCH(QString, sql);
+    kvtest::FirebirdDb db({QStringLiteral("CREATE TABLE K (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(20))"),
+                           QStringLiteral("CREATE TABLE M (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(20))"),
+                           QStringLiteral("INSERT INTO K VALUES (1, 'Ali')"),
+                           QStringLiteral("INSERT INTO M VALUES (1, '=cmd')")});
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    auto *query = new TKvAdQuery(m_window);
+    query->SetConnection(db.connection());
+    query->SetSQLText(sql);
+    query->Open();
+    QCOMPARE(query->FieldCount(), 3);
+    auto *grid = makeGrid(query, {});
+    QAbstractItemModel *model = grid->model();
+    QCOMPARE(model->columnCount(), 3);
+    const QStringList cells{model->index(0, 0).data().toString(), model->index(0, 1).data().toString(),
+                            model->index(0, 2).data().toString()};
+    QCOMPARE(cells, (QStringList{"Ali", "=cmd", "1"}));
+    QCOMPARE(grid->Model()->FieldAt(1), query->Fields(1));
+
+    // Columns named in a layout (by name only) take the fields of their name in turn.
+    grid->SetColumns({column(query->Fields(0)->FieldName()), column(query->Fields(1)->FieldName()), column("ID")});
+    QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("=cmd"));
+
+    grid->ExportText(stem(), 1, QString());
+    const QString text = readAnsi(stem() + QStringLiteral("1.txt"));
+    QVERIFY2(text.contains(QStringLiteral("Ali\t")) && text.contains(QStringLiteral("=cmd")), qPrintable(text));
+    grid->ExportHtml(stem());
+    const QString html = QString::fromUtf8(readFile(stem() + QStringLiteral(".html")));
+    QVERIFY2(html.contains(QStringLiteral("Ali")) && html.contains(QStringLiteral("=cmd")), qPrintable(html));
+    grid->ExportText(stem(), 0, QString());
+    const QString unpacked = m_dir->filePath(QStringLiteral("x"));
+    QVERIFY(QDir().mkpath(unpacked));
+    const kv::zip::Result r = kv::zip::extractMatching(stem() + QStringLiteral("0.XLSX"), unpacked, {"sheet1.xml"});
+    QVERIFY2(r.ok, qPrintable(r.error));
+    const QString sheet = QString::fromUtf8(readFile(unpacked + QStringLiteral("/sheet1.xml")));
+    QVERIFY2(sheet.contains(QStringLiteral("<t>Ali</t>")) && sheet.contains(QStringLiteral("<t>=cmd</t>")), qPrintable(sheet));
+    delete grid;
+    delete query;
 }
 
 QTEST_MAIN(TestKVRXDBGridExport)

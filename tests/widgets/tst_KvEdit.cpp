@@ -3,8 +3,10 @@
 #include "KvBtnEdit.h"
 #include "KvDateValue.h"
 #include "KvEdit.h"
+#include "KvCalcEdit.h"
 #include "KvTimeEdit.h"
 #include "KvWidgetTestSupport.h"
+#include "TestSupport.h"
 
 #include <QClipboard>
 #include <QDialog>
@@ -33,6 +35,8 @@ private slots:
     void timeEditTypingAndLeaving_data();
     void timeEditTypingAndLeaving();
     void timeEditKeyFilter();
+    void calcEditRefusesTextThatIsNoNumber_data();
+    void calcEditRefusesTextThatIsNoNumber();
     void btnEditStripsLineBreaks();
     void btnEditPaste_data();
     void btnEditPaste();
@@ -207,6 +211,45 @@ void TestKvEdit::timeEditTypingAndLeaving()
     QVERIFY(kvFocus(other));
     QCOMPARE(edit->Text(), left);
     QCOMPARE(exits.count(), 1);
+}
+
+// Text that is no number (pasted, say) is refused on leaving with a message, kept as typed,
+// and the edit takes the focus back; it never becomes 0. A blank text is 0.
+void TestKvEdit::calcEditRefusesTextThatIsNoNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("left");
+    QTest::newRow("number") << "12.5" << false << "12.50";
+    QTest::newRow("blank") << "  " << false << "0.00";
+    QTest::newRow("letters after digits") << "12a" << true << "12a";
+    QTest::newRow("formula") << "=1+1" << true << "=1+1";
+}
+
+void TestKvEdit::calcEditRefusesTextThatIsNoNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, refused);
+    QFETCH(QString, left);
+    ScriptedDialogs dialogs;
+    KvTestWindow window;
+    auto *edit = new TKvCalcEdit(&window);
+    edit->setLocale(QLocale::c());
+    auto *other = new QLineEdit(&window);
+    window.layout()->addWidget(edit);
+    window.layout()->addWidget(other);
+    QVERIFY(window.showActive());
+    QSignalSpy exits(edit, &TKvCalcEdit::OnExit);
+    QVERIFY(kvFocus(edit));
+    edit->setText(text);
+    QCOMPARE(edit->IsNumber(), !refused);
+    QVERIFY(kvFocus(other));
+    QCOMPARE(edit->text(), left);
+    QCOMPARE(dialogs.texts(), refused ? QStringList{QStringLiteral("'%1' is not a valid floating point value").arg(text)}
+                                      : QStringList());
+    QCOMPARE(exits.count(), refused ? 0 : 1);
+    if (refused)
+        QTRY_VERIFY(edit->hasFocus());
 }
 
 void TestKvEdit::timeEditKeyFilter()

@@ -3,7 +3,9 @@
 #include "GridFixture.h"
 #include "KVRXDBGrid.h"
 #include "KVRXDBGridEditors.h"
+#include "KvAdQuery.h"
 #include "KvDataSet.h"
+#include "KvFirebird.h"
 #include "KvFormControls.h"
 #include "KvListReport.h"
 #include "KvWidgetTestSupport.h"
@@ -12,6 +14,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QFontMetrics>
 #include <QListWidget>
 #include <QPrintPreviewDialog>
@@ -37,6 +40,7 @@ private slots:
     void previewListsChosenFieldsInOrder();
     void previewSavesTheListAsText();
     void previewSavesTheListAsCsv();
+    void twoFieldsOfOneNameAreTwoEntries();
     void failedSaveIsReportedWithTheFileName();
     void escapeCloses();
     void gridOpensDialogOnlyWithActiveDataSet();
@@ -300,6 +304,44 @@ void TestSecCikti::previewSavesTheListAsCsv()
                                         "10,'=1+1,\"Ali, \"\"Usta\"\"\"\r\n"
                                         "20,Marmara,Veli\r\n"
                                         "30,Akdeniz,Ay\xC5\x9F" "e\r\n"));
+}
+
+// A join whose tables both have AD: the list offers both fields, and the list of them shows
+// each field's own values (the CSV's first record "Ali,'=cmd,1", never "Ali,Ali,1").
+void TestSecCikti::twoFieldsOfOneNameAreTwoEntries()
+{
+    kvtest::FirebirdDb db({QStringLiteral("CREATE TABLE K (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(20))"),
+                           QStringLiteral("CREATE TABLE M (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(20))"),
+                           QStringLiteral("INSERT INTO K VALUES (1, 'Ali')"),
+                           QStringLiteral("INSERT INTO M VALUES (1, '=cmd')")});
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    auto *query = new TKvAdQuery(m_window);
+    query->SetConnection(db.connection());
+    query->SetSQLText(QStringLiteral("SELECT K.AD, M.AD, K.ID FROM K JOIN M ON M.ID = K.ID"));
+    query->Open();
+    m_grid->SetColumns({});
+    m_grid->SetDataSource(query);
+    m_grid->horizontalHeader()->resizeSection(1, 200); // the second AD's own column
+    const auto dialog = showDialog();
+    QListWidget *src = controls(dialog.get()).SrcList;
+    QCOMPARE(items(src), (QStringList{"AD", "AD", "ID"}));
+    const int cw = QFontMetrics(m_grid->font()).averageCharWidth();
+    QCOMPARE(query->Fields(1)->DisplayWidth(), (200 + cw / 2 - 3) / cw);
+    // The entries in the fields' order: the first AD, the second AD, ID.
+    for (int field = 0; field < 3; ++field) {
+        for (int i = 0; i < src->count(); ++i)
+            src->item(i)->setSelected(src->item(i)->data(Qt::UserRole).toInt() == field);
+        controls(dialog.get()).IncludeBtn->click();
+    }
+    QString csv;
+    m_dialogs->onModal("QPrintPreviewDialog", [&](QDialog *preview) {
+        csv = preview->parentWidget()->findChild<TKvListReport *>()->ToCsv();
+        return int(QDialog::Accepted);
+    });
+    controls(dialog.get()).BitBtn2->click();
+    QCOMPARE(csv, QStringLiteral("AD,AD,ID\r\nAli,'=cmd,1\r\n"));
+    m_grid->SetDataSource(nullptr);
+    delete query;
 }
 
 void TestSecCikti::failedSaveIsReportedWithTheFileName()

@@ -393,14 +393,13 @@ private:
                                                      QLatin1String("INTERSECT")};
         const qsizetype n = m_s.size();
         std::vector<size_t> stack{newFrame(0, false)};
+        std::vector<size_t> holder{0}; // per stack entry: the innermost query frame at or below it
         std::vector<CallAt> placed;
         size_t next = 0;
         for (qsizetype i = 0; i < n; ++i) {
             if (next < calls.size() && i == calls[next]) {
-                size_t k = stack.size() - 1;
-                while (k > 0 && !m_frames[stack[k]].query)
-                    --k;
-                placed.push_back({stack[k], m_frames[stack[k]].froms.size() - 1});
+                const size_t frame = stack[holder.back()];
+                placed.push_back({frame, m_frames[frame].froms.size() - 1});
                 ++next;
             }
             if (!m_code.isSyntax(i))
@@ -412,10 +411,13 @@ private:
                 if (query)
                     noteCteName(i);
                 stack.push_back(newFrame(i + 1, query));
+                holder.push_back(query ? stack.size() - 1 : holder.back());
                 m_frames.back().operand = query && followsSetOperator(i);
             } else if (c == QLatin1Char(')')) {
-                if (stack.size() > 1)
+                if (stack.size() > 1) {
                     stack.pop_back();
+                    holder.pop_back();
+                }
             } else if (c == QLatin1Char(';') && stack.size() == 1) {
                 stack[0] = newFrame(i + 1, false);
             } else if (isNameChar(c) && (i == 0 || !isNameChar(m_s.at(i - 1)))) {
@@ -677,6 +679,7 @@ public:
             ++at;
         }
         m_selectAt = at;
+        m_source = statementCode.topLevelWord(QLatin1String("SELECT")) == at;
         // without the blanks and comments that end it: a count in brackets around it must not
         // be swallowed by a line comment
         m_select = statement.mid(at);
@@ -694,8 +697,25 @@ public:
         return int(after - m_branchStarts.begin()) - 1;
     }
 
+    // Whether the select is the INSERT's source of rows (not a subquery in its VALUES).
+    bool source() const { return m_source; }
+
+    // Whether a branch from branchAt gives one row: it reads no table, or the one-row table.
+    bool oneRow(int branch) const
+    {
+        const QString text = branchText(branch);
+        const qsizetype from = KvSqlCode(text).topLevelWord(QLatin1String("FROM"));
+        return from < 0 || QStringView(text).mid(from + 4).trimmed().startsWith(QLatin1String("(SELECT 1 AS ONE_ROW)"));
+    }
+
     // The source that counts the rows of a branch from branchAt.
     QString countSource(int branch) const
+    {
+        return rowCountSource(branchText(branch));
+    }
+
+private:
+    QString branchText(int branch) const
     {
         const qsizetype start = m_branchStarts[size_t(branch)];
         const qsizetype end = size_t(branch) < m_branchEnds.size() ? m_branchEnds[size_t(branch)] : m_select.size();
@@ -703,10 +723,9 @@ public:
         // a branch in brackets of its own: "UNION (SELECT ...)"
         while (text.startsWith(QLatin1Char('(')) && KvSqlCode(text).closeOf(0) == text.size() - 1)
             text = text.mid(1, text.size() - 2).trimmed();
-        return rowCountSource(text);
+        return text;
     }
 
-private:
     // Splits the select at its set operators (outside brackets, literals, quoted names and
     // comments); an ALL or DISTINCT behind one belongs to it.
     void splitBranches()
@@ -755,6 +774,7 @@ private:
 
     qsizetype m_lineStart;
     qsizetype m_selectAt = -1;
+    bool m_source = false;
     QString m_select;
     std::vector<qsizetype> m_branchStarts; // in m_select
     std::vector<qsizetype> m_branchEnds;   // of every branch but the last
@@ -777,15 +797,15 @@ void rewriteInsertGenerators(QString &s)
         QStringLiteral("ROW_NUMBER() OVER (ORDER BY (SELECT TOP 1 DATABASE_ID FROM SYS.DATABASES)) + ");
     int rowCounter = 0;     // numbered from the last statement to the first
     CallVariables variables; // the same
-    // A row-mode call numbers the rows of the INSERT's own select; in a derived table, a common
-    // table expression or a subquery its numbers would not be the inserted rows' (a join could
-    // repeat one), so there it is refused.
-    std::vector<qsizetype> rowCalls;
-    for (qsizetype a = code.find(u"!GEN_ID(", 0); a >= 0; a = code.find(u"!GEN_ID(", a + 1))
-        rowCalls.push_back(a + 1);
-    std::optional<CallSelects> rowSelects;
-    if (!rowCalls.empty())
-        rowSelects.emplace(s, code, rowCalls);
+    // A call that numbers the rows of the INSERT's own select (row mode) cannot stand in a
+    // derived table, a common table expression or a subquery: its numbers would not be the
+    // inserted rows' (a join could repeat one), so there it is refused.
+    std::vector<qsizetype> calls;
+    for (qsizetype a = code.find(u"GEN_ID(", 0); a >= 0; a = code.find(u"GEN_ID(", a + 1))
+        calls.push_back(a);
+    std::optional<CallSelects> callSelects;
+    if (!calls.empty())
+        callSelects.emplace(s, code, calls);
     for (size_t li = lines.size(); li-- > 0;) {
         const LineSpan line = lines[li];
         if (!lineStartsWith(s, code, line, QLatin1String("INSERT INTO")))
@@ -800,7 +820,7 @@ void rewriteInsertGenerators(QString &s)
             const qsizetype a = code.find(u"GEN_ID(", from, line.end);
             if (a < 0)
                 break;
-            const bool rowMode = a - 1 >= line.start && s.at(a - 1) == QLatin1Char('!');
+            const bool marked = a - 1 >= line.start && s.at(a - 1) == QLatin1Char('!');
             int d = 2;
             if (a - 2 >= line.start && s.at(a - 2) == QLatin1Char('#')) {
                 const QChar digit = s.at(a - 1);
@@ -812,8 +832,18 @@ void rewriteInsertGenerators(QString &s)
             if (close < 0)
                 break; // a call without its closing parenthesis stays as written
             from = close + 1;
+            // Firebird draws GEN_ID once per row: a call without the row-mode mark in the select
+            // of an INSERT ... SELECT that reads more than one row numbers the rows as well, so
+            // no two rows get one value.
+            bool rowMode = marked;
+            if (!rowMode) {
+                if (!branches)
+                    branches.emplace(s, code, lines, li);
+                const int branch = branches->branchAt(a);
+                rowMode = branch >= 0 && branches->source() && !branches->oneRow(branch);
+            }
             QString prefix;
-            if (rowMode)
+            if (marked)
                 prefix = QStringLiteral("!");
             else if (d > 2)
                 prefix = QLatin1Char('#') + QString::number(d);
@@ -824,11 +854,12 @@ void rewriteInsertGenerators(QString &s)
             const QString variable = variables.take(QStringLiteral("@GEN_VALUE") + QString::number(d), before[li]);
             QString replacement = variable;
             if (rowMode) {
-                const auto placed = std::lower_bound(rowCalls.begin(), rowCalls.end(), a);
-                if (placed != rowCalls.end() && *placed == a && rowSelects->at(size_t(placed - rowCalls.begin())).bracketed)
-                    throw EDatabaseError(QStringLiteral("%1 numbers the rows of the INSERT's own select: it cannot stand "
-                                                        "in a derived table, a common table expression or a subquery.")
-                                             .arg(s.mid(a - 1, close + 2 - a)));
+                const auto placed = std::lower_bound(calls.begin(), calls.end(), a);
+                if (placed != calls.end() && *placed == a && callSelects->at(size_t(placed - calls.begin())).bracketed)
+                    throw EDatabaseError(QStringLiteral("%1 cannot give every row of the INSERT a value of its own: it "
+                                                        "stands in a derived table, a common table expression or a "
+                                                        "subquery.")
+                                             .arg(s.mid(a - prefix.size(), close + 1 - a + prefix.size())));
                 // The rows are numbered 1..N behind the reserved block, so the procedure must
                 // reserve N values: their count is taken from the call's branch first.
                 if (!branches)

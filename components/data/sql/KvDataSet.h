@@ -203,6 +203,10 @@ public:
     void Cancel();
     void Delete();
     bool Modified() const { return m_modified; }
+    // Where (0-based, among the records read so far) the record being inserted stands once it
+    // is posted: at the end after Append, at the current record after Insert; -1 outside
+    // insert state. Views show the new record there while it is being edited.
+    int InsertRecordIndex() const { return m_state == dsInsert ? qBound(0, m_insertAt, int(m_ids.size())) : -1; }
     bool CanModify() const { return !m_readOnly; }
     bool ReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool value) { m_readOnly = value; }

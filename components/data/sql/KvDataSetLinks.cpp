@@ -59,13 +59,28 @@ void TKvFieldDataLink::SetDataSet(TKvDataSet *dataSet)
 void TKvFieldDataLink::SetFieldName(const QString &name)
 {
     m_fieldName = name;
+    m_fieldIndex = -1;
+    m_modified = false;
+    emit DataChange();
+}
+
+void TKvFieldDataLink::SetFieldIndex(int index)
+{
+    if (index == m_fieldIndex)
+        return;
+    m_fieldIndex = index;
     m_modified = false;
     emit DataChange();
 }
 
 TKvField *TKvFieldDataLink::Field() const
 {
-    return (m_dataSet && m_dataSet->Active()) ? m_dataSet->FindField(m_fieldName) : nullptr;
+    if (!m_dataSet || !m_dataSet->Active())
+        return nullptr;
+    if (TKvField *placed = m_dataSet->Fields(m_fieldIndex);
+        placed && placed->FieldName().compare(m_fieldName, Qt::CaseInsensitive) == 0)
+        return placed;
+    return m_dataSet->FindField(m_fieldName);
 }
 
 bool TKvFieldDataLink::Active() const { return m_dataSet && m_dataSet->Active(); }
@@ -109,7 +124,7 @@ void TKvFieldDataLink::dataSetEvent(int kind, TKvField *field)
     // kind: 0 record / data set changed, 1 one field changed, 2 state changed, 3 opened or closed
     switch (kind) {
     case 1:
-        if (field && field->FieldName().compare(m_fieldName, Qt::CaseInsensitive) == 0) {
+        if (field && field == Field()) {
             m_modified = false;
             emit DataChange();
         }

@@ -27,9 +27,16 @@ public:
     // Leaves the old data set's links and joins the new one's; null leaves only.
     void SetDataSet(TKvDataSet *dataSet);
     QString FieldName() const { return m_fieldName; }
+    // Also forgets the field place (SetFieldIndex).
     void SetFieldName(const QString &name);
-    // The data set's field of that name, owned by the data set; null while the data set is
-    // closed or has no such field. Valid until the data set closes or replaces its fields.
+    // Where two fields share a name (a join's two AD fields), the place of the one meant in the
+    // data set's field list; -1 (the default): the first field of the name. A place whose
+    // field does not carry the name is not used.
+    int FieldIndex() const { return m_fieldIndex; }
+    void SetFieldIndex(int index);
+    // The data set's field of that name (at the place given, when there is one), owned by the
+    // data set; null while the data set is closed or has no such field. Valid until the data
+    // set closes or replaces its fields.
     TKvField *Field() const;
     bool Active() const;
     bool Editing() const;
@@ -59,6 +66,7 @@ private:
     void dataSetEvent(int kind, TKvField *field);
     QPointer<TKvDataSet> m_dataSet;
     QString m_fieldName;
+    int m_fieldIndex = -1;
     bool m_readOnly = false;
     bool m_modified = false;
     bool m_editing = false;

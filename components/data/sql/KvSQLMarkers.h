@@ -12,8 +12,9 @@ extern const QStringList MSSQLMarkerFormats; // driver id "MSSQL" (SQL Server)
 // Resolves every section of S for the driver id ("IB" or "MSSQL"; any other id is treated
 // as Firebird), inside string literals too. Fragment references "#001#NAME#001" take the body
 // of the definition "!001!NAME ... !001" written earlier in the same text. One pass over the
-// text per marker; a reference whose definition does not stand before it costs a search of the
-// rest of the text. A marker that the text closing up behind a section forms is resolved too
+// text per marker, in time proportional to the text whatever the number of references and
+// definitions (definitions are found by name through an index); only a reference whose
+// definition stands after it costs a search of the text up to that definition. A marker that the text closing up behind a section forms is resolved too
 // (another pass when it is an earlier marker), so the result holds no marker. Never fails.
 void ResolveMarkers(const QString &Driver, QString &S);
 

@@ -181,3 +181,20 @@ KvSqlTransactionStep kvSqlTransactionStep(const QString &statement, bool firebir
     }
     return KvSqlTransactionStep::None;
 }
+
+std::vector<bool> kvSqlCodeLines(const QStringList &lines)
+{
+    const QString text = lines.join(QLatin1Char('\n'));
+    const KvSqlCode code(text);
+    std::vector<bool> flags;
+    flags.reserve(size_t(lines.size()));
+    qsizetype offset = 0;
+    for (const QString &line : lines) {
+        qsizetype i = 0;
+        while (i < line.size() && line.at(i).isSpace())
+            ++i;
+        flags.push_back(i < line.size() && code.isSyntax(offset + i));
+        offset += line.size() + 1;
+    }
+    return flags;
+}

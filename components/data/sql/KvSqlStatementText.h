@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 // Finds the ":NAME" parameters of an SQL text (outside literals, quoted names and comments)
 // and, through positional, the text with each one turned into "?" (names in order of
 // occurrence, repeated names repeated, through order). positional and order are the
@@ -29,3 +31,9 @@ bool kvSqlChangesRows(const QString &sql);
 enum class KvSqlTransactionStep { None, Commit, Rollback, Refused };
 KvSqlTransactionStep kvSqlTransactionStep(const QString &statement, bool firebird, QString *reason = nullptr,
                                           bool *retaining = nullptr);
+
+// For each line of a statement given as lines (joined by line breaks): whether the line begins
+// in code, its leading blanks skipped, rather than inside a string literal or a block comment
+// that an earlier line opened, or with a comment. Rewrites that go by a line's first words use
+// it so that a literal's or comment's text is never taken for a clause.
+std::vector<bool> kvSqlCodeLines(const QStringList &lines);

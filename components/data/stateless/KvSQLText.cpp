@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <cmath>
@@ -221,6 +222,8 @@ QString valueList(TKvDataSet *dataSet, const QString &fieldName, bool quote)
     QSet<QString> seen;
     const TBookmark mark = dataSet->GetBookmark();
     dataSet->DisableControls();
+    // The controls come back however the walk ends.
+    const auto enable = qScopeGuard([dataSet] { dataSet->EnableControls(); });
     try {
         TKvField *field = dataSet->FieldByName(fieldName);
         dataSet->First();
@@ -235,15 +238,19 @@ QString valueList(TKvDataSet *dataSet, const QString &fieldName, bool quote)
             dataSet->Next();
         }
     } catch (...) {
-        if (dataSet->BookmarkValid(mark))
-            dataSet->GotoBookmark(mark);
-        dataSet->EnableControls();
+        // Back where the walk began; a record still being edited there (its save failed as
+        // the walk moved off it) stays, since moving would try the save again. The walk's
+        // own error is the one passed on.
+        try {
+            if (dataSet->State() == dsBrowse && dataSet->BookmarkValid(mark))
+                dataSet->GotoBookmark(mark);
+        } catch (...) {
+        }
         throw;
     }
     if (dataSet->BookmarkValid(mark))
         dataSet->GotoBookmark(mark);
     dataSet->FreeBookmark(mark);
-    dataSet->EnableControls();
     if (list.isEmpty())
         return quote ? QStringLiteral("'-1'") : QStringLiteral("-1");
     return list.join(QLatin1Char(','));

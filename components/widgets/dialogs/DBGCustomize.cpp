@@ -90,16 +90,13 @@ void TCustomizeForm::FormShow()
     const QList<TKvGridColumn> columns = Grid->CurrentColumns();
     ui->RxDBGrid1->SetColumns(columns);
 
-    const TKvField *selected = Grid->SelectedField();
-    const QString selectedName = selected ? selected->FieldName() : QString();
-    int remembered = 0;
+    // The entry of the column that shows the selected field (not one sharing its name).
+    const int remembered = qMax(0, Grid->CurrentColumnOfField(Grid->SelectedField()));
     for (int i = 0; i < columns.size(); ++i) {
         auto *item = new QListWidgetItem(entryText(columns[i]), ui->CheckListBox1);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(columns[i].Visible ? Qt::Checked : Qt::Unchecked);
         FieldNames << columns[i].FieldName;
-        if (!selectedName.isEmpty() && columns[i].FieldName == selectedName)
-            remembered = i;
     }
     m_total->setText(QString::number(columns.size()));
     if (ui->CheckListBox1->count() > 0)
@@ -194,6 +191,7 @@ void TCustomizeForm::CheckBox1Click()
 
 void TCustomizeForm::BitBtn1Click()
 {
+    ui->RxCalcEdit1->CheckNumber(); // a count of fixed columns that is no number is refused
     applyEntries();
     bool anyTicked = false;
     for (int i = 0; i < ui->CheckListBox1->count() && !anyTicked; ++i)

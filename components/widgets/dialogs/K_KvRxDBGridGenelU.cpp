@@ -355,10 +355,9 @@ void TK_KvRxDBGridGenelF::AlanAl1Click(QObject *)
     QStringList lines;
     for (TKvField *field : ds->FieldList()) {
         QString title;
-        const auto column = std::find_if(columns.cbegin(), columns.cend(),
-                                         [&](const TKvGridColumn &c) { return c.FieldName == field->FieldName(); });
-        if (column != columns.cend())
-            title = column->Title.isEmpty() ? field->DisplayLabel() : column->Title;
+        // The column made for this field, not one that only shares its name.
+        if (const int at = grid->CurrentColumnOfField(field); at >= 0)
+            title = columns.at(at).Title.isEmpty() ? field->DisplayLabel() : columns.at(at).Title;
         const QStringList values = QStringList(answers) << field->FieldName() << title;
         QString line;
         for (const QString &value : values)
@@ -403,7 +402,7 @@ int sizeValue(const QStringList &lines, const QString &name, int current)
 {
     bool ok = false;
     const int value = KvValueOfName(lines, name).trimmed().toInt(&ok);
-    return ok ? value : current;
+    return ok && value > 0 && value <= 32767 ? value : current; // a size no panel has is not taken
 }
 
 void setValue(QStringList &lines, const QString &name, int value)
@@ -432,6 +431,7 @@ void TK_KvRxDBGridGenelF::ShowBlobPanel(TKVRXDBGrid *grid)
     memo->SetReadOnly(readOnly);
     memo->SetDataSource(ds);
     memo->SetDataField(field->FieldName());
+    memo->DataLink()->SetFieldIndex(ds->FieldIndex(field)); // this field, also where another shares its name
 
     const QString fieldName = field->FieldName();
     const QString sizeFile = grid->BlobSizeFileName(fieldName);
@@ -469,6 +469,9 @@ void TK_KvRxDBGridGenelF::ShowDateTimePanel(TKVRXDBGrid *grid)
     form->sDBDateEdit1->SetDataField(field->FieldName());
     form->KvDBTimeEdit1->SetDataSource(ds);
     form->KvDBTimeEdit1->SetDataField(field->FieldName());
+    // This field, also where another shares its name.
+    form->sDBDateEdit1->DataLink()->SetFieldIndex(ds->FieldIndex(field));
+    form->KvDBTimeEdit1->DataLink()->SetFieldIndex(ds->FieldIndex(field));
 
     const QPointer<TKVRXDBGrid> self(grid);
     genel->PanelFormGoster(form->GroupDATE, genel->_(QStringLiteral("Tarihi Girişi")), true, true);

@@ -13,7 +13,10 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QScreen>
+#include <QSignalBlocker>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -26,27 +29,35 @@ QString mainFormCaption()
     return kv::app::title();
 }
 
-// Both lists keep their entries in alphabetical order, without regard to case.
-int sortedPosition(const QListWidget *list, const QString &text)
-{
+// Both lists keep their entries in alphabetical order, without regard to case; entries that
+// compare equal keep the order in which they came.
+struct EntryOrder {
+    EntryOrder() { collator.setCaseSensitivity(Qt::CaseInsensitive); }
+    bool operator()(const QString &a, const QString &b) const { return collator.compare(a, b) < 0; }
     QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    int position = 0;
-    while (position < list->count() && collator.compare(list->item(position)->text(), text) <= 0)
-        ++position;
-    return position;
+};
+
+QStringList texts(const QListWidget *list)
+{
+    QStringList entries;
+    entries.reserve(list->count());
+    for (int i = 0; i < list->count(); ++i)
+        entries << list->item(i)->text();
+    return entries;
 }
 
-void addSorted(QListWidget *list, const QString &text)
+// Shows entries (already in order) as the list's items, at once.
+void showEntries(QListWidget *list, const QStringList &entries)
 {
-    list->insertItem(sortedPosition(list, text), text);
-}
-
-void fill(QListWidget *list, const QStringList &entries)
-{
+    const QSignalBlocker quiet(list);
     list->clear();
-    for (const QString &entry : entries)
-        addSorted(list, entry);
+    list->addItems(entries);
+}
+
+void fill(QListWidget *list, QStringList entries)
+{
+    std::stable_sort(entries.begin(), entries.end(), EntryOrder());
+    showEntries(list, entries);
 }
 
 int firstSelected(const QListWidget *list)
@@ -129,11 +140,29 @@ void TKvDualListBoxF::FormShow()
 
 void TKvDualListBoxF::moveSelected(QListWidget *source, QListWidget *target)
 {
-    const int first = firstSelected(source);
-    for (int i = first; i >= 0; i = firstSelected(source)) {
-        const QString text = source->item(i)->text();
-        addSorted(target, text);
-        delete source->takeItem(i);
+    // One pass over each list: the selected entries leave the source in their order (which is
+    // the lists' order) and are merged into the target, which sorts them into place after the
+    // entries it holds that compare equal.
+    QStringList moved;
+    QStringList kept;
+    int first = -1;
+    for (int i = 0; i < source->count(); ++i) {
+        const QListWidgetItem *item = source->item(i);
+        if (!item->isSelected()) {
+            kept << item->text();
+            continue;
+        }
+        if (first < 0)
+            first = i;
+        moved << item->text();
+    }
+    if (!moved.isEmpty()) {
+        const QStringList held = texts(target);
+        QStringList merged;
+        merged.reserve(held.size() + moved.size());
+        std::merge(held.cbegin(), held.cend(), moved.cbegin(), moved.cend(), std::back_inserter(merged), EntryOrder());
+        showEntries(target, merged);
+        showEntries(source, kept);
     }
     source->setFocus();
     source->clearSelection();

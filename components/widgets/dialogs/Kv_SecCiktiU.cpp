@@ -27,16 +27,31 @@
 namespace {
 
 // Moves the selected entries of source to target in their order; sorted targets sort them in.
+// Each list is gone through once, and a sorted list is sorted once, whatever the number of
+// entries moved.
 void transferSelection(QListWidget *source, QListWidget *target)
 {
-    for (int row = 0; row < source->count();) {
-        if (!source->item(row)->isSelected()) {
-            ++row;
-            continue;
-        }
-        QListWidgetItem *item = source->takeItem(row);
-        item->setSelected(false);
+    QList<QListWidgetItem *> moved;
+    QList<QListWidgetItem *> kept;
+    for (int row = 0; row < source->count(); ++row)
+        (source->item(row)->isSelected() ? moved : kept) << source->item(row);
+    if (moved.isEmpty())
+        return;
+    const bool sourceSorted = source->isSortingEnabled();
+    const bool targetSorted = target->isSortingEnabled();
+    source->setSortingEnabled(false);
+    target->setSortingEnabled(false);
+    while (source->count() > 0)
+        source->takeItem(source->count() - 1); // from the end: nothing behind it moves
+    for (QListWidgetItem *item : std::as_const(kept))
+        source->addItem(item);
+    for (QListWidgetItem *item : std::as_const(moved))
         target->addItem(item);
+    for (QListWidget *list : {source, target}) {
+        const bool sorted = list == source ? sourceSorted : targetSorted;
+        list->setSortingEnabled(sorted);
+        if (sorted)
+            list->sortItems();
     }
 }
 
@@ -98,8 +113,13 @@ void TKv_SecCiktiF::FormShow()
     ui->SrcList->clear();
     TKvDataSet *dataSet = Grid ? Grid->DataSource() : nullptr;
     if (dataSet) {
-        for (const TKvField *field : dataSet->FieldList())
-            ui->SrcList->addItem(field->FieldName());
+        // Each entry keeps the place of its field: two fields may carry one name.
+        const QList<TKvField *> fields = dataSet->FieldList();
+        for (int i = 0; i < fields.size(); ++i) {
+            auto *item = new QListWidgetItem(fields.at(i)->FieldName());
+            item->setData(Qt::UserRole, i);
+            ui->SrcList->addItem(item);
+        }
         applyColumnWidths();
     }
     SeTsButtons();
@@ -110,16 +130,17 @@ void TKv_SecCiktiF::applyColumnWidths()
     const QFontMetrics metrics(Grid->font());
     const int charWidth = qMax(1, metrics.averageCharWidth());
     const int overhang = 0; // Qt fonts report no overhang
+    // The first column made for each field gives its width: a column shows the field it was
+    // made for, not another that shares its name.
     const QList<TKvGridColumn> columns = Grid->CurrentColumns();
     for (TKvField *field : Grid->DataSource()->FieldList()) {
-        for (const TKvGridColumn &column : columns) {
-            if (column.FieldName != field->FieldName())
-                continue;
-            const int pixels = column.Width >= 0 ? column.Width : Grid->horizontalHeader()->defaultSectionSize();
-            // Never below one character: a zero width would fall back to the field's size.
-            field->SetDisplayWidth(qMax(1, (pixels + charWidth / 2 - overhang - 3) / charWidth));
-            break;
-        }
+        const int at = Grid->CurrentColumnOfField(field);
+        if (at < 0)
+            continue;
+        const TKvGridColumn &column = columns.at(at);
+        const int pixels = column.Width >= 0 ? column.Width : Grid->horizontalHeader()->defaultSectionSize();
+        // Never below one character: a zero width would fall back to the field's size.
+        field->SetDisplayWidth(qMax(1, (pixels + charWidth / 2 - overhang - 3) / charWidth));
     }
 }
 
@@ -134,8 +155,12 @@ void TKv_SecCiktiF::moveSelected(QListWidget *source, QListWidget *target)
 
 void TKv_SecCiktiF::moveAll(QListWidget *source, QListWidget *target)
 {
-    while (source->count() > 0) {
+    // The first entry goes with those already selected, then the others in their order: what
+    // moving the first entry again and again until the list is empty gives.
+    if (source->count() > 0) {
         source->item(0)->setSelected(true);
+        transferSelection(source, target);
+        source->selectAll();
         transferSelection(source, target);
     }
     SeTsButtons();
@@ -169,9 +194,9 @@ void TKv_SecCiktiF::BitBtn2Click()
     TKvDataSet *dataSet = Grid ? Grid->DataSource() : nullptr;
     if (!dataSet || !dataSet->Active())
         return;
-    QStringList fields;
+    QList<int> fields;
     for (int i = 0; i < ui->DstList->count(); ++i)
-        fields << ui->DstList->item(i)->text();
+        fields << ui->DstList->item(i)->data(Qt::UserRole).toInt();
 
     dataSet->DisableControls();
     struct Reenable {

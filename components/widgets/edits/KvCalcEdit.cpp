@@ -1,8 +1,10 @@
 #include "KvCalcEdit.h"
 
+#include "KvErrors.h"
 #include "KvFloatText.h"
 
 #include <QLocale>
+#include <QPointer>
 
 TKvCalcEdit::TKvCalcEdit(QWidget *parent) : TKvCustomEdit(parent)
 {
@@ -19,18 +21,51 @@ QString TKvCalcEdit::textOf(double value) const
     return shown.toString(value, 'f', m_decimals);
 }
 
-double TKvCalcEdit::Value() const
+bool TKvCalcEdit::readNumber(double &value) const
 {
     const QString typed = text().trimmed();
+    value = 0;
+    if (typed.isEmpty())
+        return true;
     bool ok = false;
-    double value = locale().toDouble(typed, &ok);
+    value = locale().toDouble(typed, &ok);
     if (!ok) {
         // the group separators of a display format, wherever they stand
         QString plain = typed;
         plain.remove(locale().groupSeparator());
         value = locale().toDouble(plain, &ok);
     }
-    return ok ? value : 0.0;
+    if (!ok)
+        value = 0;
+    return ok;
+}
+
+double TKvCalcEdit::Value() const
+{
+    double value = 0;
+    readNumber(value);
+    return value;
+}
+
+bool TKvCalcEdit::IsNumber() const
+{
+    double value = 0;
+    return readNumber(value);
+}
+
+void TKvCalcEdit::CheckNumber()
+{
+    if (IsNumber())
+        return;
+    QPointer<TKvCalcEdit> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self && self->isVisible() && self->isEnabled())
+                self->setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
+    throw EKvConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text().trimmed()));
 }
 
 void TKvCalcEdit::SetDisplayFormat(const QString &format)
@@ -66,6 +101,7 @@ void TKvCalcEdit::KeyPress(QChar &key)
 
 void TKvCalcEdit::DoExit()
 {
+    CheckNumber(); // text that is no number is refused, never taken as 0
     SetValue(Value());
     TKvCustomEdit::DoExit();
 }

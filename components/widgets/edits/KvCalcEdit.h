@@ -14,8 +14,14 @@ class TKvCalcEdit : public TKvCustomEdit
 public:
     explicit TKvCalcEdit(QWidget *parent = nullptr);
 
-    // The number the text holds; 0 for a text that is no number.
+    // The number the text holds; 0 for a blank text and for one that is no number (see
+    // IsNumber: leaving the edit refuses such a text).
     double Value() const;
+    // Whether the text is a number or blank.
+    bool IsNumber() const;
+    // Raises EKvConvertError naming the text when it is no number (IsNumber); the edit takes
+    // the focus back then, its text as typed.
+    void CheckNumber();
     void SetValue(double value);
     int DecimalPlaces() const { return m_decimals; }
     void SetDecimalPlaces(int places);
@@ -31,6 +37,7 @@ protected:
 
 private:
     QString textOf(double value) const;
+    bool readNumber(double &value) const;
     int m_decimals = 2;
     QString m_displayFormat;
 };

@@ -357,7 +357,7 @@ void TKVRXDBGrid::GetCellParams(int row, int column, bool highlight, QFont &font
         fontColor = c.FontColor;
     if (!OnGetCellParams)
         return;
-    const TKvDisplayRecord record(DataSource(), row);
+    const TKvDisplayRecord record(DataSource(), m_model->RecordOfRow(row));
     TKvField *field = m_model->FieldAt(column);
     OnGetCellParams(this, field, font, fontColor, background, highlight);
 }
@@ -440,16 +440,21 @@ void TKVRXDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &
     // While rows come or go the view moves its current cell by itself; the data set follows
     // its own record and the grid follows the data set afterwards.
     if (m_following || m_model->ChangingRows() || !ds || !ds->Active() || !current.isValid()
-        || current.row() == ds->RecNo() - 1)
+        || current.row() == m_model->CurrentRow())
         return;
     m_following = true;
+    // The record of the row: by its bookmark, which stays with it when posting the pending
+    // edit (a new record) moves the rows.
+    const int record = m_model->RecordOfRow(current.row());
+    const TBookmark bookmark = ds->BookmarkAt(record);
     const bool moved = kvGuard([&] {
         postPendingEdit();
-        ds->SetRecNo(current.row() + 1);
+        if (bookmark && ds->BookmarkValid(bookmark))
+            ds->GotoBookmark(bookmark);
     });
     m_following = false;
-    if (!moved && ds->Active() && ds->RecNo() > 0)
-        followDataSet(ds->RecNo() - 1);
+    if (ds->Active() && m_model->CurrentRow() >= 0 && (!moved || currentIndex().row() != m_model->CurrentRow()))
+        followDataSet(m_model->CurrentRow());
 }
 
 // ---- keeping the selection ------------------------------------------------------------------------
@@ -461,7 +466,7 @@ void TKVRXDBGrid::rememberSelection()
     if (!ds || !ds->Active())
         return;
     for (int row : SelectedRows())
-        if (const TBookmark b = ds->BookmarkAt(row))
+        if (const TBookmark b = ds->BookmarkAt(m_model->RecordOfRow(row)))
             m_selectedBookmarks << b;
 }
 
@@ -475,7 +480,7 @@ void TKVRXDBGrid::restoreSelection()
     const QList<TBookmark> bookmarks = m_selectedBookmarks;
     QItemSelection selection;
     for (TBookmark b : bookmarks) {
-        const int row = ds->IndexOfBookmark(b);
+        const int row = m_model->RowOfRecord(ds->IndexOfBookmark(b));
         if (row >= 0 && row < m_model->rowCount())
             selection.select(m_model->index(row, 0), m_model->index(row, m_model->columnCount() - 1));
     }

@@ -141,6 +141,9 @@ public:
     // The columns as they stand, with the widths the user gave them; without custom columns
     // the data set's visible fields.
     QList<TKvGridColumn> CurrentColumns() const;
+    // The place in CurrentColumns() of the first column made for field (owned by the data
+    // set): a shown column by the field it shows, a hidden one by its name; -1 for none.
+    int CurrentColumnOfField(const TKvField *field) const;
     // The number of columns, from the left, that stay in place while the others scroll
     // sideways (as many as there are when it is more); 0 for none. Negative values count as 0.
     int FixedCols() const { return m_fixedCols; }

@@ -233,9 +233,10 @@ void TKVRXDBGrid::buildMultiSelectFilter(TKvDataSet *dataSet)
     };
     QString values;
     for (int row : rows) {
-        if (row >= dataSet->FetchedCount())
+        const int record = m_model->RecordOfRow(row); // the new record's row is no record yet
+        if (record < 0 || record >= dataSet->FetchedCount())
             continue;
-        dataSet->SetRecNo(row + 1);
+        dataSet->SetRecNo(record + 1);
         if (!field->IsNull())
             values += QLatin1Char(',') + literal(field->AsString());
     }

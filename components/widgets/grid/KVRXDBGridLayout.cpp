@@ -397,6 +397,22 @@ QList<TKvGridColumn> TKVRXDBGrid::CurrentColumns() const
     return columns;
 }
 
+int TKVRXDBGrid::CurrentColumnOfField(const TKvField *field) const
+{
+    TKvDataSet *ds = DataSource();
+    if (!field || !ds)
+        return -1;
+    const QList<TKvGridColumn> columns = CurrentColumns();
+    int shown = 0;
+    for (int i = 0; i < columns.size(); ++i) {
+        const TKvGridColumn &c = columns.at(i);
+        const TKvField *own = c.Visible ? m_model->FieldAt(shown++) : ds->FindField(c.FieldName);
+        if (own == field)
+            return i;
+    }
+    return -1;
+}
+
 // ---- file names ---------------------------------------------------------------------------------
 
 namespace {

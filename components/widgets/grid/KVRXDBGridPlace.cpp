@@ -13,11 +13,13 @@ namespace {
 
 // Binds an editor to the column's field and gives it the column's colours.
 template <class Editor>
-void bindEditor(Editor *editor, TKvDataSet *dataSet, const QString &fieldName, const TKvGridColumn &column,
+void bindEditor(Editor *editor, TKvDataSet *dataSet, const TKvField *field, const TKvGridColumn &column,
                 const QColor &fontColor)
 {
     editor->SetDataSource(dataSet);
-    editor->SetDataField(fieldName);
+    editor->SetDataField(field->FieldName());
+    // The column's own field, also where another field shares its name.
+    editor->DataLink()->SetFieldIndex(dataSet ? dataSet->FieldIndex(field) : -1);
     QPalette palette = editor->palette();
     if (column.Color.isValid()) {
         palette.setColor(QPalette::Base, column.Color);
@@ -70,16 +72,16 @@ void TKVRXDBGrid::PlaceEditors()
     const bool listedStamp = m_tstampControls.contains(name, Qt::CaseInsensitive);
 
     if (m_dateEditor && (type == ftDate || (type == ftTimeStamp && !listedStamp && !timeColumn))) {
-        bindEditor(m_dateEditor.data(), DataSource(), name, column, fontColor);
+        bindEditor(m_dateEditor.data(), DataSource(), field, column, fontColor);
         showAt(m_dateEditor, rect, false);
     } else if (m_timeEditor && (type == ftTime || (type == ftTimeStamp && timeColumn))) {
-        bindEditor(m_timeEditor.data(), DataSource(), name, column, fontColor);
+        bindEditor(m_timeEditor.data(), DataSource(), field, column, fontColor);
         showAt(m_timeEditor, rect, false);
     } else if (m_checkEditor && m_boolControls.contains(name, Qt::CaseInsensitive)) {
         const bool boolean = type == ftBoolean;
         m_checkEditor->SetValueChecked(boolean ? QStringLiteral("True") : QStringLiteral("1"));
         m_checkEditor->SetValueUnchecked(boolean ? QStringLiteral("False") : QStringLiteral("0"));
-        bindEditor(m_checkEditor.data(), DataSource(), name, column, fontColor);
+        bindEditor(m_checkEditor.data(), DataSource(), field, column, fontColor);
         showAt(m_checkEditor, rect.adjusted(2, 2, 2, 2), true);
     } else if (m_comboEditor && HasComboList(name)) {
         const QString list = ComboListValue(name);
@@ -90,7 +92,7 @@ void TKVRXDBGrid::PlaceEditors()
         m_comboEditor->SetDataSource(DataSource());
         if (m_comboEditor->DataField() != name)
             m_comboEditor->FillFrom(name, list);
-        bindEditor(m_comboEditor.data(), DataSource(), name, column, fontColor);
+        bindEditor(m_comboEditor.data(), DataSource(), field, column, fontColor);
         QPointer<KvGenelServices> genel = m_genelCmp;
         m_comboEditor->OnDropDown = [genel](QObject *sender) {
             if (genel)

@@ -1,8 +1,14 @@
 #pragma once
 // The table model of a data grid: one row per record of a TKvDataSet that has been read, one
 // column per grid column (a field name and a title). Cells show the field's display text and
-// edit its text; a write puts the data set into edit state. Fields are looked up by name on
-// every use, because a data set frees its fields when it closes.
+// edit its text; a write puts the data set into edit state. Each column reaches the field it
+// was made for by the field's place in the data set, never by a name another field may share
+// (a join's two AD fields, or "ad" beside AD); the place is found again whenever the data set
+// opens, since a data set frees its fields when it closes.
+//
+// A record being inserted (after Append or Insert) is a row of its own while it is edited: at
+// the end after Append, at the current record after Insert. It starts empty and is the
+// current row; posting makes it an ordinary row where it stands, cancelling removes it.
 //
 // Rows follow the data set's records as they come and go: records read later (the view asks
 // for them with canFetchMore / fetchMore as it scrolls), inserted, appended or deleted become
@@ -44,6 +50,11 @@ struct TKvGridColumn {
     QStringList PickList {};
     // The cells' horizontal alignment; none: by the field (numbers right, others left).
     Qt::Alignment Alignment {};
+    // The place in the data set's field list of the field the column was made for; -1 (a
+    // column named only, as layout files name them): the field is found by FieldName, the
+    // n-th column of a name taking the n-th field of that name. A place whose field does not
+    // carry FieldName is not used.
+    int FieldIndex = -1;
 };
 
 class TKvDataSetModel : public QAbstractTableModel
@@ -69,6 +80,19 @@ public:
     // for a column out of range or for a field the data set does not have.
     TKvField *FieldAt(int column) const;
     int ColumnOfField(const QString &fieldName) const; // exact name; -1 when not shown
+    // The first shown column of field (owned by the data set); -1 when none shows it.
+    int ColumnOfField(const TKvField *field) const;
+
+    // Rows and records: a row shows the record of the same number, except while a record is
+    // being inserted, which has a row of its own (NewRow) and pushes the rows after it down.
+    // The record of a row (0-based); -1 for the new record's row and for rows out of range.
+    int RecordOfRow(int row) const;
+    // The row of a record read so far (0-based); -1 out of range.
+    int RowOfRecord(int record) const;
+    // The row of the record being inserted; -1 outside insert state.
+    int NewRow() const { return m_newRow; }
+    // The row of the data set's current record (the new record's while inserting); -1 without.
+    int CurrentRow() const;
     // How a shown column's cells are aligned sideways: the column's Alignment when it has one,
     // else by its field (numbers right, other values left; left without a field).
     Qt::Alignment HorizontalAlignment(int column) const;
@@ -108,11 +132,19 @@ private:
     // records that the change being handled added (negative: removed), which it tells itself.
     void catchUp(int changing);
     QString cellText(int row, TKvField *field, bool display) const;
+    // The field places of the shown columns, found anew (see TKvGridColumn::FieldIndex).
+    void resolveFields();
+    // Shows or removes the new record's row as the data set's insert state asks.
+    void followInsert();
+    // The row the data set's insert state asks for; -1 for none.
+    int wantedNewRow() const;
 
     QPointer<TKvDataSet> m_dataSet;
     QList<TKvGridColumn> m_columns;
     QList<TKvGridColumn> m_shown;
-    int m_rows = 0;
+    QList<int> m_fieldIndexes; // per shown column; -1 without a field
+    int m_rows = 0;   // the records shown; the new record's row comes on top
+    int m_newRow = -1;
     int m_changingRows = 0;
     bool m_rowsBehind = false; // records were read that the views are not told of yet
     QList<QMetaObject::Connection> m_connections;

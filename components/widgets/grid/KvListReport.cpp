@@ -12,7 +12,7 @@
 
 TKvListReport::TKvListReport(QObject *parent) : QObject(parent) {}
 
-void TKvListReport::Build(TKvDataSet *dataSet, const QString &title, const QStringList &fieldNames)
+void TKvListReport::Build(TKvDataSet *dataSet, const QString &title, const QList<int> &fieldIndexes)
 {
     m_title = title;
     m_fieldNames.clear();
@@ -22,8 +22,8 @@ void TKvListReport::Build(TKvDataSet *dataSet, const QString &title, const QStri
     if (!dataSet || !dataSet->Active())
         return;
     QList<TKvField *> fields;
-    for (const QString &name : fieldNames) {
-        TKvField *field = dataSet->FindField(name);
+    for (int index : fieldIndexes) {
+        TKvField *field = dataSet->Fields(index);
         if (!field)
             continue;
         fields << field;

@@ -17,10 +17,11 @@ public:
     int FontSize() const { return m_fontSize; }
     void SetFontSize(int size) { m_fontSize = size; }
 
-    // Reads every record of the data set (not owned) for the named fields (unknown names are
-    // skipped) and returns to the record that was current. The data set's controls are left as
-    // they are. A null or closed data set gives a report with the title and no fields.
-    void Build(TKvDataSet *dataSet, const QString &title, const QStringList &fieldNames);
+    // Reads every record of the data set (not owned) for the fields at the places given in its
+    // field list (places out of range are skipped; two fields of one name are two columns) and
+    // returns to the record that was current. The data set's controls are left as they are. A
+    // null or closed data set gives a report with the title and no fields.
+    void Build(TKvDataSet *dataSet, const QString &title, const QList<int> &fieldIndexes);
 
     QString Title() const { return m_title; }
     QStringList FieldNames() const { return m_fieldNames; }
