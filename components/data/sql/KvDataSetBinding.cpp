@@ -259,6 +259,13 @@ bool prepareBound(QSqlQuery &query, const QString &sql, const QVariantList &valu
     return true;
 }
 
+bool isSelectStatement(const QString &sql)
+{
+    static const QRegularExpression select(QStringLiteral("^\\s*(SELECT|WITH)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return select.match(sql).hasMatch();
+}
+
 std::unique_ptr<QSqlQuery> prepareExactRead(const QSqlQuery &prepared, const QVariantList &values,
                                             const QStringList &labels, QSqlRecord &record)
 {
@@ -268,9 +275,8 @@ std::unique_ptr<QSqlQuery> prepareExactRead(const QSqlQuery &prepared, const QVa
     if (!wide)
         return nullptr;
     const std::vector<Described> columns = describe(prepared, false, true);
-    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\b"), QRegularExpression::CaseInsensitiveOption);
     const QString sql = prepared.lastQuery();
-    if (!select.match(sql).hasMatch() || !prepared.driver())
+    if (!isSelectStatement(sql) || !prepared.driver())
         return nullptr;
     QStringList list, names;
     for (size_t i = 0; i < columns.size(); ++i) {
