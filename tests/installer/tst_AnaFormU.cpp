@@ -1459,6 +1459,7 @@ void TestInstallerRoad::crashedInstallersLockIsTakenOver()
     QVERIFY(gone.waitForFinished());
     lock = empty ? QByteArray() : QByteArray::number(pid) + lock.mid(lock.indexOf('\n'));
     QVERIFY(writeFile(InstallerLockFileName(), lock));
+    QVERIFY(ageFile(InstallerLockFileName(), 5)); // left by an earlier start
     // The first-run question is cancelled: the program ends normally and frees its lock.
     m_dialogs->onModal(QStringLiteral("TK_KurulumTipF"), [](QDialog *) { return 0; });
     QTimer watchdog;
