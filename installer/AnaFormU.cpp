@@ -50,6 +50,27 @@ const QString kConnectionFailed = QStringLiteral("Sunucuya bağlanılamadı. Dah
 // Lists are small; a body beyond this is no list and fails the fetch instead of filling memory.
 constexpr qint64 kMaxListBytes = 16 * 1024 * 1024;
 
+// Drops the requests to redraw controls inside rows (a redraw of the whole list stands in).
+class RowRedrawFilter : public QObject
+{
+public:
+    explicit RowRedrawFilter(const QWidget *rows) : m_rows(rows) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::UpdateLater || !watched->isWidgetType())
+            return false;
+        for (const QWidget *w = static_cast<QWidget *>(watched); w; w = w->parentWidget())
+            if (w->parentWidget() == m_rows)
+                return true;
+        return false;
+    }
+
+private:
+    const QWidget *m_rows;
+};
+
 class CappedBuffer : public QBuffer
 {
 public:
@@ -302,15 +323,20 @@ void TAnaFormF::ShowRows(const std::function<void()> &change)
     // redraw weighs its control against all the rows: thousands of rows would take seconds.
     // Hidden, the change costs what the rows cost; the list then shows where it was scrolled to.
     ui->sScrollBox1->hide();
+    // The list shows again however the change ends.
+    auto show = qScopeGuard([this] {
+        ui->sScrollBox1->show();
+        // Shown, every control of every row asks by a posted event to be redrawn on its own,
+        // and each such redraw weighs its control against all the rows: seconds for thousands
+        // of rows. The rows' requests are taken now and dropped, and the list is redrawn once
+        // as a whole instead; the other controls' requests go their way.
+        RowRedrawFilter filter(ui->sScrollBoxContents);
+        qApp->installEventFilter(&filter);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+        qApp->removeEventFilter(&filter);
+        ui->sScrollBox1->viewport()->update();
+    });
     change();
-    ui->sScrollBox1->show();
-    // Shown, every control of every row asks by a posted event to be redrawn on its own, and
-    // each such redraw weighs its control against all the rows: seconds for thousands of rows.
-    // Those requests go, and the windows are redrawn once as a whole instead.
-    QCoreApplication::removePostedEvents(nullptr, QEvent::UpdateLater);
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (window->isVisible())
-            window->update();
 }
 
 QList<TInstallerObject *> TAnaFormF::InstallerObjects() const

@@ -23,8 +23,8 @@ const QString kControlPanelFailed =
     QStringLiteral("Kurulum dosyası Kontrol Panel den alınamadı. Yüklemek istediğiniz programın sunucu "
                    "bilgisayarda yüklü olduğundan emin olunuz.");
 const QString kCorruptPackage = QStringLiteral("Kur dosyası açılırken hata meydana geldi. Dosya bozulmuş olabilir.");
-const QString kCannotCreate = QStringLiteral("\"%1\" dosyası oluşturulamadı.\n"
-                                             "Bu klasöre yazma izniniz olduğundan ve diskte yer olduğundan emin olunuz.");
+const QString kCannotCreate = QStringLiteral("\"%1\" dosyası oluşturulamadı: %2\n%3");
+const QString kFolderInTheWay = QStringLiteral("\"%1\" dosyası oluşturulamadı: bu adda bir klasör var.\n%2");
 const QString kReadOnlyTarget =
     QStringLiteral("\"%1\" dosyası salt okunur olduğu için yenisiyle değiştirilmedi; dosya olduğu gibi duruyor.\n"
                    "Dosyanın salt okunur özelliğini kaldırıp tekrar deneyiniz.");
@@ -186,11 +186,19 @@ void TDownloadF::FormShow()
         // The body goes to a file of its own beside StreamFile, which replaces what is there
         // (an earlier download, a link) only once the body is complete.
         m_stream = std::make_unique<kv::PendingFile>(StreamFile);
-        if (QFileInfo(StreamFile).isDir() || !m_stream->open()) {
+        const bool folderInTheWay = QFileInfo(StreamFile).isDir();
+        QString reason;
+        if (folderInTheWay || !m_stream->open(&reason)) {
             m_stream.reset();
             // Reported once the window's loop runs: a window that closed while it was being shown
             // would leave its loop waiting.
-            const QString message = kCannotCreate.arg(QDir::toNativeSeparators(StreamFile));
+            const QString file = QDir::toNativeSeparators(StreamFile);
+            const QString moveIt = OnlyDownload
+                                       ? QStringLiteral("Klasörü taşıyınız ya da başka bir indirme klasörü seçiniz.")
+                                       : QStringLiteral("Klasörü taşıyınız; sonra tekrar deneyiniz.");
+            const QString message = folderInTheWay ? kFolderInTheWay.arg(file, moveIt)
+                                                   : kCannotCreate.arg(file, TurkishReason(reason),
+                                                                       WriteFailureAdvice(StreamFile));
             QMetaObject::invokeMethod(this, kvGuarded([this, message] { Fail(message); }), Qt::QueuedConnection);
             return;
         }

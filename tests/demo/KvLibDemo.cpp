@@ -2,6 +2,9 @@
 //   kvlibdemo [--rows N] [--screenshot FILE]
 // --rows: records in the table STOK (default 60); --screenshot: saves a picture of the main
 // window once the list window is shown, and quits. Settings land below the program's folder.
+#include "KVRXDBGrid.h"
+#include "KvAdQuery.h"
+#include "KvField.h"
 #include "KvFirebird.h"
 #include "KvGenelU.h"
 #include "KvSampleApp.h"
@@ -18,6 +21,25 @@ namespace {
 
 std::atomic<bool> g_stop{false};
 void askToStop(int) { g_stop = true; }
+
+// The list shows its values whole: prices with two decimals, as its price filters show them,
+// and every column as wide as its title and the values of the rows it shows (dates with their
+// time), kept when the list is filtered anew.
+void showValuesWhole(TSampleAnaForm &main)
+{
+    auto *list = qobject_cast<TStokListeF *>(main.StokListeF.data());
+    if (!list)
+        return;
+    list->QueryListe->AfterOpen = [previous = list->QueryListe->AfterOpen](TKvDataSet *dataSet) {
+        if (previous)
+            previous(dataSet);
+        if (TKvField *price = dataSet->FindField(QStringLiteral("FIYAT")))
+            price->SetDisplayFormat(QStringLiteral("#,##0.00"));
+    };
+    list->Filtrele();
+    list->Grid1->resizeColumnsToContents();
+    list->Grid1->SetColumns(list->Grid1->CurrentColumns());
+}
 
 } // namespace
 
@@ -41,6 +63,7 @@ int main(int argc, char *argv[])
     TSampleAnaForm main(db.connection());
     main.show();
     main.StokListeGoster();
+    showValuesWhole(main);
 
     // The embedded engine takes Ctrl+C and SIGTERM for itself once it runs; the demo ends on
     // them all the same.

@@ -1198,9 +1198,9 @@ void TestInstallerRoad::downloadTargetThatCannotBeCreated()
     row(*form, "STK1")->Panel->CheckProcess->setChecked(true);
     row(*form, "TOK7")->Panel->CheckProcess->setChecked(true);
     kvControl<QPushButton>(form.get(), "ButtonIslem")->click();
-    QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("\"%1\" dosyası oluşturulamadı.\n"
-                                                            "Bu klasöre yazma izniniz olduğundan ve diskte yer "
-                                                            "olduğundan emin olunuz.")
+    QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("\"%1\" dosyası oluşturulamadı: bu adda bir klasör var.\n"
+                                                            "Klasörü taşıyınız ya da başka bir indirme klasörü "
+                                                            "seçiniz.")
                                                  .arg(QDir::toNativeSeparators(target))});
     QCOMPARE(m_dialogs->modalShown, QStringList{"TDownloadF"}); // the batch stopped there
     QCOMPARE(row(*form, "STK1")->Panel->CheckProcess->text(), QStringLiteral("İndir"));
