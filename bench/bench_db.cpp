@@ -5,11 +5,13 @@
 //   grid21  the same on 1,000,000 rows x 21 columns
 //   walk    TKvAdQuery open + walk of every row reading every field
 //           vs a bare forward-only QSqlQuery walk            (target: 1.2x)
+//   open    2,000 opens of a one-row select with a parameter (TKvAdQuery close + open)
+//           vs a bare QSqlQuery prepare + bind + exec + fetch (for reference: no target)
 //   export  the grid's text and HTML exports of 100,000 rows (status bar shown)
 //           vs a bare loop writing a byte-identical file     (target: 1.5x)
 //           and the workbook export vs a bare libxlsxwriter loop (target: 1x, at or under it)
 //
-//   bench_db [--runs N] [--rows N] [--dir DATA_DIR] [grid] [grid21] [walk] [export]
+//   bench_db [--runs N] [--rows N] [--dir DATA_DIR] [grid] [grid21] [walk] [open] [export]
 // The database is made once in DATA_DIR (kept for the next run; about 330 MiB for 1,000,000 rows).
 #include "BenchSupport.h"
 
@@ -258,6 +260,58 @@ int walkPeer(const QString &path, const QString &table, bool keep)
     return 0;
 }
 
+// ---- opens --------------------------------------------------------------------------------------
+
+constexpr int kOpens = 2000;
+const QString kOpenSelect = QStringLiteral("SELECT ID, AD, MIKTAR FROM TX WHERE ID = :ID");
+
+int openOurs(const QString &path)
+{
+    TKvConnection c;
+    c.SetParam(QStringLiteral("Database"), path);
+    c.Open();
+    c.Transaction()->StartTransaction();
+    QElapsedTimer clock;
+    clock.start();
+    TKvAdQuery query;
+    query.SetConnection(&c);
+    query.SetSQLText(kOpenSelect);
+    qint64 sum = 0;
+    for (int i = 1; i <= kOpens; ++i) {
+        query.Close();
+        query.ParamByName(QStringLiteral("ID")).SetValue(i);
+        query.Open();
+        sum += query.FieldByName(QStringLiteral("MIKTAR"))->AsInteger() + query.FieldByName(QStringLiteral("ID"))->AsInteger();
+    }
+    bench::reportMs(double(clock.nsecsElapsed()) / 1e6);
+    return sum > 0 ? 0 : 1;
+}
+
+int openPeer(const QString &path)
+{
+    {
+        QSqlDatabase db = bareDatabase(path);
+        db.transaction();
+        QElapsedTimer clock;
+        clock.start();
+        qint64 sum = 0;
+        for (int i = 1; i <= kOpens; ++i) {
+            QSqlQuery query(db);
+            query.setForwardOnly(true);
+            query.prepare(QStringLiteral("SELECT ID, AD, MIKTAR FROM TX WHERE ID = ?"));
+            query.addBindValue(i);
+            query.exec();
+            if (query.next())
+                sum += query.value(2).toLongLong() + query.value(0).toLongLong();
+        }
+        bench::reportMs(double(clock.nsecsElapsed()) / 1e6);
+        if (sum <= 0)
+            return 1;
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bare"));
+    return 0;
+}
+
 // ---- exports ------------------------------------------------------------------------------------
 
 const QString kExportSelect = QStringLiteral("SELECT ID, AD, MIKTAR FROM TX ORDER BY ID");
@@ -406,6 +460,10 @@ int side(const QStringList &args)
             return walkPeer(path, table, false);
         if (which == QLatin1String("walk-keep"))
             return walkPeer(path, table, true);
+        if (which == QLatin1String("open-ours"))
+            return openOurs(path);
+        if (which == QLatin1String("open-peer"))
+            return openPeer(path);
         if (which == QLatin1String("export-ours"))
             return exportOurs(path, kind, stem);
         if (which == QLatin1String("export-peer"))
@@ -455,11 +513,13 @@ int main(int argc, char **argv)
     const QString dir = bench::option(args, QStringLiteral("--dir"), QDir::currentPath() + QStringLiteral("/bench-data"))
                         + QStringLiteral("/db");
     QStringList what;
-    for (const QString &w : {QStringLiteral("grid"), QStringLiteral("grid21"), QStringLiteral("walk"), QStringLiteral("export")})
+    for (const QString &w : {QStringLiteral("grid"), QStringLiteral("grid21"), QStringLiteral("walk"), QStringLiteral("open"),
+                             QStringLiteral("export")})
         if (args.contains(w))
             what << w;
     if (what.isEmpty())
-        what = {QStringLiteral("grid"), QStringLiteral("grid21"), QStringLiteral("walk"), QStringLiteral("export")};
+        what = {QStringLiteral("grid"), QStringLiteral("grid21"), QStringLiteral("walk"), QStringLiteral("open"),
+                QStringLiteral("export")};
 
     QDir().mkpath(dir);
     bench::prepareFirebird(dir);
@@ -510,6 +570,17 @@ int main(int argc, char **argv)
             return 1;
         bench::printComparison("for reference: a bare walk that keeps its values (24 bytes a row)", k,
                                QStringLiteral("forward QSqlQuery, values kept"), QStringLiteral("forward-only QSqlQuery"), 0, 0);
+    }
+    if (what.contains(QStringLiteral("open"))) {
+        const auto c = bench::compare(tableSide(QStringLiteral("ours"), QStringLiteral("open-ours"), path, QString()),
+                                      tableSide(QStringLiteral("peer"), QStringLiteral("open-peer"), path, QString()),
+                                      runs);
+        if (!c.ok)
+            return 1;
+        bench::printComparison(qPrintable(QStringLiteral("%1 opens of a one-row select with a parameter")
+                                              .arg(QLocale::c().toString(kOpens))),
+                               c, QStringLiteral("TKvAdQuery close + open"),
+                               QStringLiteral("QSqlQuery prepare + exec + next"), 0, 0);
     }
     if (what.contains(QStringLiteral("export"))) {
         const QString out = dir + QStringLiteral("/export");

@@ -41,6 +41,7 @@ int TKvGenelCmp::PanelFormGoster(QWidget *Panel, const QString &Title, bool Keep
         return 0;
     // The panel goes back to the window it lives on, also when a popup shows it now.
     const QPointer<QWidget> oldParent = TK_PanelPopupFormF::PanelHome(Panel);
+    const bool hadParent = oldParent != nullptr;
     const QRect oldGeometry = Panel->geometry();
 
     PanelDialog dialog;
@@ -78,6 +79,11 @@ int TKvGenelCmp::PanelFormGoster(QWidget *Panel, const QString &Title, bool Keep
     const QSize leftSize(dialog.width() - 5, dialog.height() - headerHeight - 10);
     Panel->hide();
     layout->removeWidget(Panel);
+    if (!oldParent && hadParent) {
+        // The window the panel lives on went while it was lent: the panel goes with it.
+        delete Panel;
+        return result;
+    }
     Panel->setParent(oldParent);
     Panel->setProperty("Align", QStringLiteral("alNone"));
     Panel->setGeometry(QRect(oldGeometry.topLeft(), KeepSize ? oldGeometry.size() : leftSize));

@@ -328,8 +328,9 @@ public:
     void SBarProgressOlst(QProgressBar *Gauge, QStatusBar *StatusBar, int Left, const QString &Text);
 
     // ---- panel popups and form tabs (KvGenelPopup.cpp) --------------------------------------
-    // Lends Panel to a modal dialog and gives it back to its old parent afterwards (also when
-    // the parent went meanwhile: then the panel has none and the caller owns it).
+    // Lends Panel to a modal dialog and gives it back to its old parent afterwards (the window
+    // it lives on, also when a popup showed it). When that parent went meanwhile, the panel is
+    // deleted, as its other children were: the caller must not use it then.
     int PanelFormGoster(QWidget *Panel, const QString &Title, bool KeepSize, bool ShowHeader) override;
     // Lends Panel to a drop-down popup below Anchor; the popup (K_PanelPopupFormF) gives it back
     // when it closes and lives no longer than this component. Nothing when either is null.

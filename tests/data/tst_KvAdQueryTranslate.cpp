@@ -429,6 +429,11 @@ private slots:
             << "DECLARE X\n"
                "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
                "INSERT INTO T (ID,AD) SELECT @GEN_VALUE2,'A' FROM (SELECT 1 AS ONE_ROW) AS RDB_DATABASE;\n";
+        QTest::newRow("plain generator in the where of an insert's select")
+            << "MSSQL" << false << "DECLARE X\nINSERT INTO T (ID,AD) SELECT ID,AD FROM S WHERE ID>GEN_ID(G,0);"
+            << "DECLARE X\n"
+               "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=0,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
+               "INSERT INTO T (ID,AD) SELECT ID,AD FROM S WHERE ID>@GEN_VALUE2;\n";
         QTest::newRow("plain generator in a subquery of an insert's values")
             << "MSSQL" << false << "DECLARE X\nINSERT INTO T (ID) VALUES ((SELECT GEN_ID(G,1)));"
             << "DECLARE X\n"
@@ -633,6 +638,8 @@ private slots:
             << "INSERT INTO T (ID, AD) SELECT X.I, X.AD FROM (SELECT !GEN_ID(G,1) AS I, AD FROM T2) X" << "!GEN_ID(G,1)";
         QTest::newRow("in a subquery of the select list")
             << "INSERT INTO T (ID, AD) SELECT (SELECT GEN_ID(G,1) FROM RDB$DATABASE), AD FROM T2" << "GEN_ID(G,1)";
+        QTest::newRow("in a derived table")
+            << "INSERT INTO T (ID, AD) SELECT X.I, AD FROM (SELECT #3GEN_ID(G,1) AS I, AD FROM T2) X" << "#3GEN_ID(G,1)";
     }
     void rowGeneratorInANestedSelectRefused()
     {

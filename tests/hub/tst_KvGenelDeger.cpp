@@ -182,6 +182,35 @@ private slots:
         QCOMPARE(asInteger, integer);
     }
 
+    // VarToInteger takes every value a 32-bit integer holds, also its lowest, and refuses with
+    // the conversion error what it cannot hold, whatever the variant's type: nothing is cut.
+    void varToIntegerRange_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("fits");
+        QTest::addColumn<int>("integer");
+        QTest::newRow("highest") << QVariant(2147483647) << true << 2147483647;
+        QTest::newRow("lowest") << QVariant(-2147483647 - 1) << true << -2147483647 - 1;
+        QTest::newRow("lowest as 64 bits") << QVariant(qlonglong(-2147483648LL)) << true << -2147483647 - 1;
+        QTest::newRow("lowest as text") << QVariant(QStringLiteral("-2147483648")) << true << -2147483647 - 1;
+        QTest::newRow("lowest rounded") << QVariant(-2147483648.4) << true << -2147483647 - 1;
+        QTest::newRow("above as 64 bits") << QVariant(qlonglong(2147483648LL)) << false << 0;
+        QTest::newRow("below as 64 bits") << QVariant(qlonglong(-2147483649LL)) << false << 0;
+        QTest::newRow("5000000000 as text") << QVariant(QStringLiteral("5000000000")) << false << 0;
+        QTest::newRow("above rounded") << QVariant(2147483647.5) << false << 0;
+        QTest::newRow("exact decimal text") << QVariant(QStringLiteral("12345678901234.5678")) << false << 0;
+    }
+    void varToIntegerRange()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(bool, fits);
+        QFETCH(int, integer);
+        if (fits)
+            QCOMPARE(g.VarToInteger(value, 4), integer);
+        else
+            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, g.VarToInteger(value, 4));
+    }
+
     void numaraUret_data()
     {
         QTest::addColumn<double>("value");

@@ -262,6 +262,49 @@ private slots:
         QCOMPARE(back.FieldByName(QStringLiteral("L"))->AsLargeInt(), value);
     }
 
+    // A file's exact numbers (64-bit integers, exact decimals) load with every digit and are
+    // written back the same, in any locale; a number its field cannot hold is refused and the
+    // field keeps its default (null), never a number cut to fit.
+    void exactNumbersInFiles_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("back"); // the field's text once loaded; empty: refused
+        const int large = ftLargeint, exact = ftBCD, integer = ftInteger, small = ftSmallint;
+        QTest::newRow("decimal, largest") << exact << "922337203685477.5807" << "C" << "922337203685477.5807";
+        QTest::newRow("decimal, lowest") << exact << "-922337203685477.5808" << "C" << "-922337203685477.5808";
+        QTest::newRow("decimal, 18 digits") << exact << "12345678901234.5678" << "C" << "12345678901234.5678";
+        QTest::newRow("decimal, small fraction") << exact << "-0.0001" << "C" << "-0.0001";
+        QTest::newRow("decimal in Turkish") << exact << "12345678901234.5678" << "tr_TR" << "12345678901234.5678";
+        QTest::newRow("64 bits, 2^53 + 1") << large << "9007199254740993" << "tr_TR" << "9007199254740993";
+        QTest::newRow("32 bits, highest") << integer << "2147483647" << "C" << "2147483647";
+        QTest::newRow("32 bits, lowest") << integer << "-2147483648" << "C" << "-2147483648";
+        QTest::newRow("32 bits, beyond") << integer << "2147483648" << "C" << "";
+        QTest::newRow("32 bits, far beyond") << integer << "5000000000" << "C" << "";
+        QTest::newRow("16 bits, beyond") << small << "40000" << "C" << "";
+        QTest::newRow("64 bits, beyond") << large << "9223372036854775808" << "C" << "";
+    }
+    void exactNumbersInFiles()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, text);
+        QFETCH(QString, locale);
+        QFETCH(QString, back);
+        LocaleScope scope{QLocale(locale)};
+        const QString path = file(QStringLiteral("exact.ini"));
+        QVERIFY(kv::writeTextFileAtomic(path, QStringLiteral("[RecNo1]\r\nV=%1\r\n").arg(text), kv::IniFile::Encoding::Ansi));
+        TKvDataSet ds;
+        ds.AddField(QStringLiteral("V"), TFieldType(type));
+        m_genel.JvMemoryLoadFromFile(&ds, path);
+        QCOMPARE(ds.RecordCount(), 1);
+        TKvField *v = ds.FieldByName(QStringLiteral("V"));
+        QCOMPARE(v->IsNull(), back.isEmpty());
+        QCOMPARE(v->AsString(), back);
+        m_genel.JvMemorySaveToFile(&ds, path);
+        QVERIFY(readFile(path).contains("V=" + back.toLatin1() + "\r\n"));
+    }
+
     void emptyDataSet()
     {
         auto ds = makeDataSet();

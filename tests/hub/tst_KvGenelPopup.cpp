@@ -122,6 +122,16 @@ void TestKvGenelPopup::panelDialog()
     };
     QCOMPARE(g.PanelFormGoster(panel, "Başlık", true, showHeader), 2);
     QCOMPARE(panel->parentWidget(), &form);
+
+    // The window the panel lives on goes while the panel is lent: the panel goes with it.
+    auto *home = new QWidget;
+    QPointer<QWidget> lent = new QWidget(home);
+    dialogs.anyModal = [&](QDialog *d) {
+        delete home;
+        return d->result();
+    };
+    g.PanelFormGoster(lent, "Başlık", true, showHeader);
+    QVERIFY(!lent);
 }
 
 void TestKvGenelPopup::panelPopup()

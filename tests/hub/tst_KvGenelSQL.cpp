@@ -169,6 +169,43 @@ private slots:
         QVERIFY2(version.startsWith(QLatin1String("3.")), qPrintable(version));
     }
 
+    // The value of a statement is the column's value with every digit, through each runner
+    // (exact numbers as exact decimal text, as the data set's fields keep them).
+    void statementValueKeepsExactNumbers_data()
+    {
+        QTest::addColumn<QString>("literal");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("largest") << "922337203685477.5807" << "922337203685477.5807";
+        QTest::newRow("lowest") << "-922337203685477.5808" << "-922337203685477.5808";
+        QTest::newRow("18 digits") << "12345678901234.5678" << "12345678901234.5678";
+        QTest::newRow("small fraction") << "-0.0001" << "-0.0001";
+        QTest::newRow("null gives the default") << "NULL" << "-1";
+    }
+    void statementValueKeepsExactNumbers()
+    {
+        QFETCH(QString, literal);
+        QFETCH(QString, value);
+        const QStringList schema{QStringLiteral("CREATE TABLE T (N NUMERIC(18,4))"),
+                                 QStringLiteral("INSERT INTO T VALUES (%1)").arg(literal)};
+        const QString select = QStringLiteral("SELECT N FROM T");
+        TKvGenelCmp genel;
+        kvtest::FirebirdDb ib(schema, TKvPack::IBX);
+        QVERIFY2(ib.ok(), qPrintable(ib.error()));
+        QVariant v;
+        genel.SQLCalistirIB3(ib.connection()->Transaction(), select, -1, false, v);
+        QCOMPARE(v.toString(), value);
+        TKvIBSQL ibsql;
+        ibsql.SetDatabase(ib.connection());
+        v.clear();
+        genel.SQLCalistirIB1(&ibsql, select, -1, true, false, v);
+        QCOMPARE(v.toString(), value);
+        kvtest::FirebirdDb ad(schema);
+        QVERIFY2(ad.ok(), qPrintable(ad.error()));
+        v.clear();
+        genel.SQLCalistir1(ad.connection(), select, -1, v);
+        QCOMPARE(v.toString(), value);
+    }
+
     void scripts()
     {
         kvtest::FirebirdDb db(schema());

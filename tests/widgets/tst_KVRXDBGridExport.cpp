@@ -64,6 +64,8 @@ private slots:
     void workbookOpensAsZipWithSheetValues();
     void workbookNumberFormats_data();
     void workbookNumberFormats();
+    void workbookKeepsEveryDigit_data();
+    void workbookKeepsEveryDigit();
     void twoFieldsOfOneNameShowTheirOwnValues_data();
     void twoFieldsOfOneNameShowTheirOwnValues();
 
@@ -449,6 +451,48 @@ void TestKVRXDBGridExport::workbookNumberFormats()
         QVERIFY(!styles.contains(QStringLiteral("formatCode=\"0.")));
     else
         QVERIFY(styles.contains(QStringLiteral("formatCode=\"%1\"").arg(numberFormat)));
+}
+
+// A 64-bit integer or an exact decimal is a number cell while a spreadsheet's double holds it
+// (15 significant digits), and a text cell with every digit beyond that.
+void TestKVRXDBGridExport::workbookKeepsEveryDigit_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("cell"); // what sheet1.xml holds for the cell
+    const int large = ftLargeint, exact = ftBCD;
+    QTest::newRow("integer of 15 digits") << large << "999999999999999" << "<v>999999999999999</v>";
+    QTest::newRow("integer of 16 digits") << large << "9007199254740993" << "<t>9007199254740993</t>";
+    QTest::newRow("lowest integer") << large << "-9223372036854775808" << "<t>-9223372036854775808</t>";
+    QTest::newRow("round integer") << large << "1000000000000000000" << "<v>1E+18</v>";
+    QTest::newRow("decimal") << exact << "-12.5" << "<v>-12.5</v>";
+    QTest::newRow("small fraction") << exact << "0.0001" << "<v>0.0001</v>";
+    QTest::newRow("decimal of 18 digits") << exact << "12345678901234.5678" << "<t>12345678901234.5678</t>";
+    QTest::newRow("largest decimal") << exact << "922337203685477.5807" << "<t>922337203685477.5807</t>";
+}
+
+void TestKVRXDBGridExport::workbookKeepsEveryDigit()
+{
+    QFETCH(int, type);
+    QFETCH(QString, value);
+    QFETCH(QString, cell);
+    auto *ds = new TKvDataSet(m_window);
+    ds->AddField("N", TFieldType(type));
+    ds->CreateDataSet();
+    ds->Append();
+    ds->Fields(0)->SetAsString(value);
+    ds->Post();
+    QCOMPARE(ds->Fields(0)->AsString(), value);
+    TKVRXDBGrid *grid = makeGrid(ds, {column("N", QStringLiteral("N"))});
+    grid->ExportText(stem(), 0, QString());
+    const QString unpacked = m_dir->filePath(QStringLiteral("x"));
+    QVERIFY(QDir().mkpath(unpacked));
+    const kv::zip::Result r = kv::zip::extractMatching(stem() + QStringLiteral("0.XLSX"), unpacked, {"sheet1.xml"});
+    QVERIFY2(r.ok, qPrintable(r.error));
+    const QString sheet = QString::fromUtf8(readFile(unpacked + QStringLiteral("/sheet1.xml")));
+    const qsizetype at = sheet.indexOf(QStringLiteral("<c r=\"A2\""));
+    QVERIFY(at >= 0);
+    QVERIFY2(sheet.mid(at, sheet.indexOf(QStringLiteral("</c>"), at) - at).contains(cell), qPrintable(sheet.mid(at, 120)));
 }
 
 // A join whose tables both have AD, or a quoted "ad" beside AD: each column shows, and every

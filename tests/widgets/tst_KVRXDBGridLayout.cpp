@@ -135,6 +135,12 @@ void TestKVRXDBGridLayout::colourTexts()
     QCOMPARE(kv::gridlayout::colorFromText(text, QPalette::Base), std::optional<QColor>(colour));
     QCOMPARE(kv::gridlayout::colorFromText(QStringLiteral("$FF000005"), QPalette::Base), std::optional<QColor>(QColor()));
     QVERIFY(!kv::gridlayout::colorFromText(QStringLiteral("blue-ish"), QPalette::Base));
+    // Signed and unsigned 32-bit forms of a colour are read; a wider number is no colour.
+    QCOMPARE(kv::gridlayout::colorFromText(QStringLiteral("-16777211"), QPalette::Base), std::optional<QColor>(QColor()));
+    QCOMPARE(kv::gridlayout::colorFromText(QStringLiteral("4278190085"), QPalette::Base), std::optional<QColor>(QColor()));
+    QVERIFY(!kv::gridlayout::colorFromText(QStringLiteral("4294967296"), QPalette::Base));
+    QVERIFY(!kv::gridlayout::colorFromText(QStringLiteral("$100000000"), QPalette::Base));
+    QVERIFY(!kv::gridlayout::colorFromText(QStringLiteral("-2147483649"), QPalette::Base));
 }
 
 void TestKVRXDBGridLayout::fileNames()

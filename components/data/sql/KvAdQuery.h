@@ -28,9 +28,9 @@ public:
     // Raises EDatabaseError, before anything runs, for a generator call "#xGEN_ID(" whose x is
     // not a digit, and for a call that cannot give every row a value of its own: on Firebird one
     // in a nested select whose first row source has no key (a derived table, a procedure), on
-    // SQL Server a call that numbers the rows of an INSERT ... SELECT (a row-mode call
-    // "!GEN_ID(", or any call in such a select that reads more than the one-row table) in a
-    // derived table, common table expression or subquery.
+    // SQL Server a call of an INSERT ... SELECT's select that stands in a derived table, common
+    // table expression or subquery there (a call in the select list numbers the inserted rows,
+    // with or without the row-mode mark "!", unless the select reads the one-row table only).
     static QString TranslateSQL(const QString &Driver, const QString &S);
     // One statement of a translated SQL Server script, to be sent on its own: the translation
     // declares the generator and document-number variables once at the script's start, and a

@@ -700,12 +700,30 @@ public:
     // Whether the select is the INSERT's source of rows (not a subquery in its VALUES).
     bool source() const { return m_source; }
 
+    // Whether the place at of line li stands in the select list of its branch (before the
+    // branch's own FROM).
+    bool inSelectList(qsizetype at) const
+    {
+        const int branch = branchAt(at);
+        if (branch < 0)
+            return false;
+        auto known = m_fromAt.constFind(branch);
+        if (known == m_fromAt.constEnd())
+            known = m_fromAt.insert(branch, branchFrom(branch));
+        return *known < 0 || at - m_lineStart - m_selectAt < *known;
+    }
+
     // Whether a branch from branchAt gives one row: it reads no table, or the one-row table.
     bool oneRow(int branch) const
     {
+        const auto known = m_oneRow.constFind(branch);
+        if (known != m_oneRow.constEnd())
+            return *known;
         const QString text = branchText(branch);
         const qsizetype from = KvSqlCode(text).topLevelWord(QLatin1String("FROM"));
-        return from < 0 || QStringView(text).mid(from + 4).trimmed().startsWith(QLatin1String("(SELECT 1 AS ONE_ROW)"));
+        const bool one = from < 0 || QStringView(text).mid(from + 4).trimmed().startsWith(QLatin1String("(SELECT 1 AS ONE_ROW)"));
+        m_oneRow.insert(branch, one);
+        return one;
     }
 
     // The source that counts the rows of a branch from branchAt.
@@ -715,6 +733,31 @@ public:
     }
 
 private:
+    // The FROM of a branch outside its brackets, as a place in the select; -1 when it has none.
+    qsizetype branchFrom(int branch) const
+    {
+        if (!m_selectCode)
+            m_selectCode.emplace(m_select);
+        const qsizetype end = size_t(branch) < m_branchEnds.size() ? m_branchEnds[size_t(branch)] : m_select.size();
+        qsizetype i = m_branchStarts[size_t(branch)];
+        while (i < end && (m_select.at(i).isSpace() || m_select.at(i) == QLatin1Char('('))) // its own brackets
+            ++i;
+        int depth = 0;
+        for (; i < end; ++i) {
+            if (!m_selectCode->isSyntax(i))
+                continue;
+            const QChar c = m_select.at(i);
+            if (c == QLatin1Char('('))
+                ++depth;
+            else if (c == QLatin1Char(')'))
+                --depth;
+            else if (depth == 0 && QStringView(m_select).mid(i, 4).compare(QLatin1String("FROM"), Qt::CaseInsensitive) == 0
+                     && !isWordChar(m_select.at(i - 1)) && (i + 4 >= m_select.size() || !isWordChar(m_select.at(i + 4))))
+                return i;
+        }
+        return -1;
+    }
+
     QString branchText(int branch) const
     {
         const qsizetype start = m_branchStarts[size_t(branch)];
@@ -775,6 +818,9 @@ private:
     qsizetype m_lineStart;
     qsizetype m_selectAt = -1;
     bool m_source = false;
+    mutable QHash<int, bool> m_oneRow;      // by branch, read once
+    mutable QHash<int, qsizetype> m_fromAt; // the same
+    mutable std::optional<KvSqlCode> m_selectCode;
     QString m_select;
     std::vector<qsizetype> m_branchStarts; // in m_select
     std::vector<qsizetype> m_branchEnds;   // of every branch but the last
@@ -833,14 +879,23 @@ void rewriteInsertGenerators(QString &s)
                 break; // a call without its closing parenthesis stays as written
             from = close + 1;
             // Firebird draws GEN_ID once per row: a call without the row-mode mark in the select
-            // of an INSERT ... SELECT that reads more than one row numbers the rows as well, so
-            // no two rows get one value.
+            // list of an INSERT ... SELECT that reads more than one row numbers the rows as well,
+            // so no two rows get one value. (Elsewhere in the select, in WHERE, it draws one value
+            // as before: SQL Server numbers rows in the select list only.)
+            // A call of the INSERT's source select that stands in a derived table, a common table
+            // expression or a subquery cannot be numbered there, nor can one value serve its rows:
+            // it is refused.
+            const auto placed = std::lower_bound(calls.begin(), calls.end(), a);
+            const bool nested = placed != calls.end() && *placed == a
+                                && callSelects->at(size_t(placed - calls.begin())).bracketed;
             bool rowMode = marked;
+            bool inSource = false;
             if (!rowMode) {
                 if (!branches)
                     branches.emplace(s, code, lines, li);
                 const int branch = branches->branchAt(a);
-                rowMode = branch >= 0 && branches->source() && !branches->oneRow(branch);
+                inSource = branch >= 0 && branches->source();
+                rowMode = inSource && branches->inSelectList(a) && !branches->oneRow(branch);
             }
             QString prefix;
             if (marked)
@@ -853,13 +908,12 @@ void rewriteInsertGenerators(QString &s)
             QString increment = comma >= 0 ? args.mid(comma + 1) : QStringLiteral("1");
             const QString variable = variables.take(QStringLiteral("@GEN_VALUE") + QString::number(d), before[li]);
             QString replacement = variable;
+            if (nested && (rowMode || inSource))
+                throw EDatabaseError(QStringLiteral("%1 cannot give every row of the INSERT a value of its own: it "
+                                                    "stands in a derived table, a common table expression or a "
+                                                    "subquery.")
+                                         .arg(s.mid(a - prefix.size(), close + 1 - a + prefix.size())));
             if (rowMode) {
-                const auto placed = std::lower_bound(calls.begin(), calls.end(), a);
-                if (placed != calls.end() && *placed == a && callSelects->at(size_t(placed - calls.begin())).bracketed)
-                    throw EDatabaseError(QStringLiteral("%1 cannot give every row of the INSERT a value of its own: it "
-                                                        "stands in a derived table, a common table expression or a "
-                                                        "subquery.")
-                                             .arg(s.mid(a - prefix.size(), close + 1 - a + prefix.size())));
                 // The rows are numbered 1..N behind the reserved block, so the procedure must
                 // reserve N values: their count is taken from the call's branch first.
                 if (!branches)

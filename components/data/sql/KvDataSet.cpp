@@ -194,11 +194,8 @@ void TKvDataSet::InternalOpen()
     // Exact numbers wider than a double come as text through a read of their own.
     QSqlRecord original;
     if (m_connection && m_connection->IsFirebird()) {
-        auto exact = std::make_unique<QSqlQuery>(connectedQuery());
-        if (kv::dataset::prepareExactRead(*query, *exact, values, labels, original))
+        if (auto exact = kv::dataset::prepareExactRead(*query, values, labels, original))
             query = std::move(exact);
-        else
-            original = QSqlRecord();
     }
     if (!query->exec())
         raise(TKvConnection::ErrorText(query->lastError()));

@@ -10,6 +10,7 @@
 #include <ibase.h>
 
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlResult>
 
@@ -41,7 +42,8 @@ isc_stmt_handle statementHandle(const QSqlQuery &query)
 }
 
 // The statement's parameters (inputs) or columns (outputs); none when it cannot be described.
-std::vector<Described> describe(const QSqlQuery &query, bool inputs)
+// named: the columns' names and tables as well (a reopen of a plain select needs only types).
+std::vector<Described> describe(const QSqlQuery &query, bool inputs, bool named = false)
 {
     isc_stmt_handle stmt = statementHandle(query);
     if (!stmt)
@@ -73,8 +75,10 @@ std::vector<Described> describe(const QSqlQuery &query, bool inputs)
         d.scale = v.sqlscale;
         d.length = v.sqllen;
         d.nullable = v.sqltype & 1;
-        d.name = QString::fromUtf8(v.aliasname, v.aliasname_length).simplified();
-        d.relation = QString::fromUtf8(v.relname, v.relname_length).simplified();
+        if (named) {
+            d.name = QString::fromUtf8(v.aliasname, v.aliasname_length).simplified();
+            d.relation = QString::fromUtf8(v.relname, v.relname_length).simplified();
+        }
         out.push_back(d);
     }
     return out;
@@ -177,6 +181,8 @@ bool prepareBound(QSqlQuery &query, const QString &sql, const QVariantList &valu
     QString text = sql;
     if (!query.prepare(text))
         return false;
+    if (bound.isEmpty())
+        return true;
     const std::vector<Described> params = describe(query, true);
     std::vector<qsizetype> rewrite; // offsets of the "?" whose value goes as exact text
     std::vector<QString> rewriteType;
@@ -228,19 +234,19 @@ bool prepareBound(QSqlQuery &query, const QString &sql, const QVariantList &valu
     return true;
 }
 
-bool prepareExactRead(const QSqlQuery &prepared, QSqlQuery &exact, const QVariantList &values,
-                      const QStringList &labels, QSqlRecord &record)
+std::unique_ptr<QSqlQuery> prepareExactRead(const QSqlQuery &prepared, const QVariantList &values,
+                                            const QStringList &labels, QSqlRecord &record)
 {
-    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\b"), QRegularExpression::CaseInsensitiveOption);
-    const QString sql = prepared.lastQuery();
-    if (!select.match(sql).hasMatch())
-        return false;
-    const std::vector<Described> columns = describe(prepared, false);
     bool wide = false;
-    for (const Described &c : columns)
+    for (const Described &c : describe(prepared, false))
         wide = wide || (c.type == SQL_INT64 && c.scale < 0);
     if (!wide)
-        return false;
+        return nullptr;
+    const std::vector<Described> columns = describe(prepared, false, true);
+    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\b"), QRegularExpression::CaseInsensitiveOption);
+    const QString sql = prepared.lastQuery();
+    if (!select.match(sql).hasMatch() || !prepared.driver())
+        return nullptr;
     QStringList list, names;
     for (size_t i = 0; i < columns.size(); ++i) {
         const QString name = QStringLiteral("C%1").arg(i + 1);
@@ -252,10 +258,11 @@ bool prepareExactRead(const QSqlQuery &prepared, QSqlQuery &exact, const QVarian
     }
     const QString wrapped = QStringLiteral("SELECT %1 FROM (%2\n) KV_EXACT (%3)")
                                 .arg(list.join(QLatin1Char(',')), sql, names.join(QLatin1Char(',')));
-    exact.setForwardOnly(true);
-    exact.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!prepareBound(exact, wrapped, values, labels, true))
-        return false;
+    auto exact = std::make_unique<QSqlQuery>(prepared.driver()->createResult());
+    exact->setForwardOnly(true);
+    exact->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!prepareBound(*exact, wrapped, values, labels, true))
+        return nullptr;
     // The columns as the original select has them: names, tables and null flags; the types of
     // the exact ones (the others' types come from the read, see exactColumns).
     record = QSqlRecord();
@@ -268,7 +275,7 @@ bool prepareExactRead(const QSqlQuery &prepared, QSqlQuery &exact, const QVarian
         f.setRequiredStatus(c.nullable ? QSqlField::Optional : QSqlField::Required);
         record.append(f);
     }
-    return true;
+    return exact;
 }
 
 QSqlRecord exactColumns(const QSqlRecord &read, const QSqlRecord &original)

@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <memory>
+
 namespace kv::dataset {
 
 // Prepares sql (parameters written "?", values in their order) on query and binds the values.
@@ -28,13 +30,14 @@ bool prepareBound(QSqlQuery &query, const QString &sql, const QVariantList &valu
                   bool firebird, const QString &fieldWord = QStringLiteral("parameter"));
 
 // For a prepared select on Firebird whose columns include exact numbers (NUMERIC, DECIMAL) of
-// 64 bits: prepares on exact the same select read through a derived table that gives those
-// columns as text, binds the values again, and returns true. record receives the columns as
-// the original select describes them (name, table, type). False, exact untouched, when the
-// select has no such column or cannot be read that way (the original then serves). original
-// receives what the original select says of its columns; exactColumns completes it.
-bool prepareExactRead(const QSqlQuery &prepared, QSqlQuery &exact, const QVariantList &values,
-                      const QStringList &labels, QSqlRecord &original);
+// 64 bits: the same select read through a derived table that gives those columns as text,
+// prepared on a query of its own (owned by the caller; forward only, high precision) with the
+// values bound again. record receives the columns as the original select describes them
+// (name, table, type). Null, record untouched, when the select has no such column or cannot be
+// read that way (the original then serves); a select without such columns costs one describe
+// of its columns and nothing else. exactColumns completes record.
+std::unique_ptr<QSqlQuery> prepareExactRead(const QSqlQuery &prepared, const QVariantList &values,
+                                            const QStringList &labels, QSqlRecord &record);
 // The columns of an exact read as the original select has them: read is the record of the
 // executed exact read, original what prepareExactRead gave.
 QSqlRecord exactColumns(const QSqlRecord &read, const QSqlRecord &original);

@@ -1,15 +1,22 @@
 #include "KvIBQuery.h"
 
 #include "Application.h"
+#include "KvDataSetBinding.h"
+#include "KvDataSet_p.h"
+#include "KvFloatText.h"
 #include "KvSQLMarkers.h"
 #include "KvSqlScript.h"
 #include "KvSqlStatementText.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlField>
 #include <QSqlRecord>
+
+#include <cmath>
+#include <memory>
 
 TKvIBQuery::TKvIBQuery(QObject *owner) : TKvDataSet(owner)
 {
@@ -57,34 +64,84 @@ TKvTransaction *TKvIBSQL::Transaction() const
     return m_database ? m_database->Transaction() : nullptr;
 }
 
+namespace {
+
+// A column of scaled integers: NUMERIC or DECIMAL with a fraction, which the driver gives as a
+// double.
+bool isExactColumn(const QSqlField &column)
+{
+    const int type = column.typeID() & ~1;
+    return column.metaType().id() == QMetaType::Double
+           && (type == kv::dataset::FB_SHORT || type == kv::dataset::FB_LONG || type == kv::dataset::FB_INT64);
+}
+
+// The value of an exact column as the data set's fields keep it: exact decimal text. The text of
+// an exact read carries every digit; a double of a column of 32 bits or less does too.
+QVariant exactValue(const QVariant &value)
+{
+    if (value.isNull())
+        return value;
+    QString decimal;
+    if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray) {
+        if (KvDecimalFromText(value.toString(), decimal))
+            return decimal;
+        return value;
+    }
+    const double d = value.toDouble();
+    return std::isfinite(d) ? QVariant(KvDecimalFromDouble(d)) : value;
+}
+
+} // namespace
+
 void TKvIBSQL::ExecQuery()
 {
     Close();
     if (!m_database)
         throw EDatabaseError(QStringLiteral("Database not assigned"));
     m_database->Open();
+    const bool firebird = m_database->IsFirebird();
     QSqlQuery query(m_database->Database());
     query.setForwardOnly(true);
-    if (!query.exec(m_sql))
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    // A select is read the way the data set reads one: its exact numbers wider than a double
+    // through a read of their own that gives them as text (see KvDataSetBinding.h). Other
+    // statements run as written (an EXECUTE BLOCK's ":NAME" are its own variables).
+    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\b"), QRegularExpression::CaseInsensitiveOption);
+    QSqlRecord original;
+    std::unique_ptr<QSqlQuery> exact;
+    QSqlQuery *run = &query;
+    if (select.match(m_sql).hasMatch()) {
+        if (!kv::dataset::prepareBound(query, m_sql, {}, {}, firebird))
+            throw EDatabaseError(TKvConnection::ErrorText(query.lastError()));
+        if (firebird)
+            exact = kv::dataset::prepareExactRead(query, {}, {}, original);
+        if (exact)
+            run = exact.get();
+        if (!run->exec())
+            throw EDatabaseError(TKvConnection::ErrorText(run->lastError()));
+    } else if (!query.exec(m_sql)) {
         throw EDatabaseError(TKvConnection::ErrorText(query.lastError()));
+    }
     m_open = true;
-    m_rowsAffected = kvSqlChangesRows(m_sql) ? query.numRowsAffected() : -1;
+    m_rowsAffected = kvSqlChangesRows(m_sql) ? run->numRowsAffected() : -1;
     // An EXECUTE BLOCK without output is reported as a select with no columns; fetching
     // from it crashes the driver.
-    if (query.isSelect() && query.record().count() > 0) {
-        const QSqlRecord record = query.record();
+    if (run->isSelect() && run->record().count() > 0) {
+        const QSqlRecord record = original.isEmpty() ? run->record() : kv::dataset::exactColumns(run->record(), original);
         for (int i = 0; i < record.count(); ++i)
             m_names << record.fieldName(i);
-        if (query.next()) {
+        if (run->next()) {
             m_hasRow = true;
             for (int i = 0; i < record.count(); ++i) {
-                QVariant v = query.value(i);
+                QVariant v = run->value(i);
                 // CHAR columns come back padded with blanks.
-                if ((record.field(i).typeID() & ~1) == 452 && v.typeId() == QMetaType::QString) {
+                if ((record.field(i).typeID() & ~1) == kv::dataset::FB_TEXT && v.typeId() == QMetaType::QString) {
                     QString text = v.toString();
                     while (text.endsWith(QLatin1Char(' ')))
                         text.chop(1);
                     v = text;
+                } else if (isExactColumn(record.field(i))) {
+                    v = exactValue(v);
                 }
                 m_values << v;
             }
@@ -93,7 +150,7 @@ void TKvIBSQL::ExecQuery()
                 m_values << QVariant();
         }
     }
-    query.finish();
+    run->finish();
 }
 
 void TKvIBSQL::Close()

@@ -37,8 +37,9 @@ public:
     void SetDatabase(TKvConnection *database) { SetConnection(database); }
 };
 
-// One statement run in a transaction; a select keeps its first row (CHAR values without their
-// trailing blanks, as the data set reads them).
+// One statement run in a transaction; a select keeps its first row as the data set reads it:
+// CHAR values without their trailing blanks, exact numbers (NUMERIC, DECIMAL with a fraction)
+// as exact decimal text with every digit ("922337203685477.5807"; see KvDataSetBinding.h).
 class TKvIBSQL : public QObject
 {
     Q_OBJECT

@@ -88,11 +88,12 @@ int toInteger(const QVariant &value, int defaultValue)
     } else {
         number = value.toDouble(&ok);
     }
-    if (!ok || !std::isfinite(number) || std::fabs(number) > 2147483647.0)
+    const double rounded = std::nearbyint(number); // halves go to the even neighbour, as variants round
+    if (!ok || !std::isfinite(number) || rounded < -2147483648.0 || rounded > 2147483647.0)
         throw std::invalid_argument(QStringLiteral("Could not convert variant of type (%1) into type (Integer)")
                                         .arg(QString::fromLatin1(value.typeName()))
                                         .toStdString());
-    return int(std::nearbyint(number)); // halves go to the even neighbour, as variants round
+    return int(rounded);
 }
 
 QVariant ifThen(bool condition, const QVariant &trueValue, const QVariant &falseValue)

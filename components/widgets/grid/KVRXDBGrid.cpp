@@ -18,6 +18,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -159,13 +160,16 @@ private:
         const TKvDataSet::TDataSetNotifyEvent user = m_user;
         const QList<QPointer<TKVRXDBGrid>> grids = m_grids;
         m_running = true;
+        // Also when a filter or the application's handler raises (the close then stops).
+        const auto done = qScopeGuard([&] {
+            if (self)
+                m_running = false;
+        });
         for (const QPointer<TKVRXDBGrid> &grid : grids)
             if (grid)
                 grid->buildMultiSelectFilter(dataSet);
         if (user)
             user(dataSet);
-        if (self)
-            m_running = false;
     }
 
     void finish()

@@ -468,6 +468,28 @@ public:
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
+// The value a workbook cell gets. A spreadsheet keeps a number as a double, 15 significant
+// digits: a 64-bit integer or an exact decimal (kept as its decimal text) is a number cell when
+// it has no more digits than that, else a text cell with every digit, never a nearby number.
+QVariant workbookCell(const TKvField *field)
+{
+    const QVariant value = field->Value();
+    const int type = value.typeId();
+    const bool exactText = field->DataType() == ftBCD && type == QMetaType::QString;
+    if (!exactText && type != QMetaType::LongLong && type != QMetaType::ULongLong)
+        return value;
+    const QString text = value.toString();
+    QString digits = text;
+    digits.remove(QLatin1Char('-')).remove(QLatin1Char('.'));
+    while (digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    while (digits.endsWith(QLatin1Char('0')))
+        digits.chop(1);
+    if (digits.size() > 15)
+        return text;
+    return exactText ? QVariant(QLocale::c().toDouble(text)) : value;
+}
+
 void exportWorkbook(TKVRXDBGrid *grid, const QString &path)
 {
     ExportProgress progress(grid, QStringLiteral("Excel e Aktarılıyor... "));
@@ -496,8 +518,7 @@ void exportWorkbook(TKVRXDBGrid *grid, const QString &path)
                 TKvField *field = columns.at(n).field;
                 if (!field || field->IsNull())
                     continue;
-                // An exact number (kept as its decimal text) is a number cell as well.
-                book.Value(row, n, field->DataType() == ftBCD ? QVariant(field->AsFloat()) : field->Value());
+                book.Value(row, n, workbookCell(field));
             }
             progress.Wait();
         }

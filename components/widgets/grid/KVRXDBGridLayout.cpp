@@ -20,6 +20,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <limits>
 
 namespace kv::gridlayout {
 
@@ -110,7 +111,8 @@ std::optional<QColor> colorFromText(const QString &text, QPalette::ColorRole own
             return systemColor(s, ownRole);
     bool ok = false;
     const qint64 v = t.startsWith(u'$') ? t.mid(1).toLongLong(&ok, 16) : t.toLongLong(&ok);
-    if (!ok)
+    // A colour is 32 bits, written signed or unsigned; a wider number is no colour (never cut).
+    if (!ok || v < std::numeric_limits<qint32>::min() || v > qint64(std::numeric_limits<quint32>::max()))
         return std::nullopt;
     return colorFromValue(quint32(v), ownRole);
 }
