@@ -132,9 +132,12 @@ QString FindFileIgnoringCase(const QString &folder, const QString &name)
     const QDir dir(folder);
     if (QFileInfo(dir.filePath(name)).isFile())
         return dir.filePath(name);
+    // Upper-cased letter by letter, without regard to the user's language, as Windows compares
+    // file names: "ı" and "i" both match "I", "İ" only itself.
+    const QString wanted = name.toUpper();
     const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString &file : files)
-        if (QString::compare(file, name, Qt::CaseInsensitive) == 0)
+        if (file.toUpper() == wanted)
             return dir.filePath(file);
     return QString();
 }

@@ -39,7 +39,7 @@ QString WithTrailingSlash(const QString &folder);
 bool IsPlainFileName(const QString &name);
 // The path of the file called name in folder, found as Windows finds it, without regard to
 // letter case: name itself when it is there, otherwise the first file (in name order) whose
-// name differs from it only in case. Empty when there is none, or when name is not a plain
+// name upper-cased (by Unicode, not by the user's language) is name's. Empty when there is none, or when name is not a plain
 // file name (IsPlainFileName).
 QString FindFileIgnoringCase(const QString &folder, const QString &name);
 

@@ -1,13 +1,16 @@
 #include "FileLock.h"
 
-#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QFileInfo>
+#include <QSysInfo>
 #include <QThread>
 
+#include <cerrno>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace kv {
@@ -20,25 +23,31 @@ QString FileLock::lockFileName(const QString &fileName) { return fileName + QStr
 
 namespace {
 
-// How long a lock file without its owner's name is watched before it counts as left behind: a
-// live holder writes its name into the file right after making it, well within this time.
-constexpr unsigned long ownerlessGraceMs = 20;
+// How old a lock file that nobody holds must be before it counts as left behind. A live maker
+// takes its lock (flock) right after creating the file and then writes its name into it: only a
+// maker stalled between those two calls for this long could be taken for a dead one.
+constexpr qint64 leftBehindAgeMs = 1000;
 
 struct LockFileState {
     bool exists = false;
     bool regular = false;
     qint64 size = 0;
-    QDateTime modified;
+    qint64 modifiedNs = 0;
 };
 
+// One look at what stands at the lock file's name (the name itself, never what a link points
+// at). One call, so a lock file that another program makes or removes meanwhile is seen either
+// whole or not at all, never as something that exists but is no file.
 LockFileState stateOf(const QString &lockFile)
 {
-    const QFileInfo info(lockFile);
     LockFileState s;
-    s.exists = info.exists() || info.isSymLink();
-    s.regular = info.isFile() && !info.isSymLink();
-    s.size = info.size();
-    s.modified = info.lastModified();
+    struct stat st;
+    if (::lstat(QFile::encodeName(lockFile).constData(), &st) != 0)
+        return s;
+    s.exists = true;
+    s.regular = S_ISREG(st.st_mode);
+    s.size = qint64(st.st_size);
+    s.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     return s;
 }
 
@@ -54,13 +63,32 @@ bool heldNow(const QString &lockFile)
     return held;
 }
 
-// Held by nobody, now and a moment later (a live maker takes its lock right after making the file).
-bool heldByNobody(const QString &lockFile)
+// How long ago the lock file was last changed (made, or given its owner's name), in ms; a
+// time in the future counts as long ago, as no maker can have written it just now.
+qint64 ageMs(const LockFileState &state)
 {
-    if (heldNow(lockFile))
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const qint64 nowNs = qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    return qAbs(nowNs - state.modifiedNs) / 1000000;
+}
+
+// A lock file that no process holds and that has not changed for a while: what a process that is
+// gone left behind (or one that is just letting it go, which removes it a moment later).
+bool leftBehind(const QString &lockFile, const LockFileState &state)
+{
+    return state.regular && ageMs(state) >= leftBehindAgeMs && !heldNow(lockFile);
+}
+
+// Whether the lock file names a process of this computer that still runs (a holder on a file
+// system without flock holds no file lock, yet is there).
+bool namesLiveOwner(const QLockFile &lock)
+{
+    qint64 pid = 0;
+    QString host, app;
+    if (!lock.getLockInfo(&pid, &host, &app) || pid <= 0 || host != QSysInfo::machineHostName())
         return false;
-    QThread::msleep(ownerlessGraceMs);
-    return !heldNow(lockFile);
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
 
 } // namespace
@@ -70,16 +98,9 @@ bool removeOwnerlessLock(QLockFile &lock)
     qint64 pid = 0;
     QString host, app;
     const QString lockFile = lock.fileName();
-    const LockFileState before = stateOf(lockFile);
-    // A live maker holds its lock from right after making the file, before it writes its name.
-    if (lock.isLocked() || !before.regular || lock.getLockInfo(&pid, &host, &app) || heldNow(lockFile))
+    if (lock.isLocked() || lock.getLockInfo(&pid, &host, &app) || !leftBehind(lockFile, stateOf(lockFile)))
         return false;
-    QThread::msleep(ownerlessGraceMs);
-    const LockFileState after = stateOf(lockFile);
-    if (!after.regular || after.size != before.size || after.modified != before.modified
-        || lock.getLockInfo(&pid, &host, &app))
-        return false;
-    return lock.removeStaleLockFile();
+    return lock.removeStaleLockFile(); // takes the file's own lock first: never one a maker holds
 }
 
 FileLock::Result FileLock::lock(std::chrono::milliseconds wait)
@@ -103,7 +124,7 @@ FileLock::Result FileLock::lock(std::chrono::milliseconds wait)
         // Nobody holds it, yet it could not be taken over (it names no owner or a gone one, and
         // cannot be removed: its folder is read-only, say): no other program is saving, so
         // nothing is held and the save goes on, its own write saying what fails.
-        if (heldByNobody(m_lock.fileName()))
+        if (leftBehind(m_lock.fileName(), stateOf(m_lock.fileName())) && !namesLiveOwner(m_lock))
             return Result::NoLockFile;
         const qint64 left = deadline.remainingTime();
         if (left <= 0)

@@ -37,7 +37,8 @@ public:
     // this object holds it already). Blocks the calling thread meanwhile (it asks again every
     // few milliseconds); a wait of zero asks once. A holder that has kept the lock for more
     // than 30 seconds counts as gone (QLockFile's stale time). A lock file without an owner's
-    // name is watched for a moment (20 ms) before it is taken over.
+    // name that nobody holds is taken over once it is a second old (younger, its maker may be
+    // about to write its name).
     Result lock(std::chrono::milliseconds wait);
     bool isLocked() const { return m_lock.isLocked(); }
     void unlock() { m_lock.unlock(); }
@@ -52,8 +53,9 @@ private:
 // Removes the file of lock (not held by this object) when it names no owner: empty, or cut
 // short, as a process killed between making it and writing its name into it leaves it. QLockFile
 // would wait its stale time for it (30 s; for ever with a stale time of 0). It is removed only
-// when it stays so for a moment (20 ms) and no process holds the lock on it. Returns whether it
-// was removed; the caller then tries the lock again.
+// when it is at least a second old and no process holds the lock on it (a maker holds it from
+// right after making the file). Returns whether it was removed; the caller then tries the lock
+// again.
 bool removeOwnerlessLock(QLockFile &lock);
 
 } // namespace kv

@@ -3,6 +3,7 @@
 #include "KvFormControls.h"
 #include "AnaFormU.h"
 #include "Application.h"
+#include "CodePage.h"
 #include "DownloadU.h"
 #include "Genel.h"
 #include "HttpClient.h"
@@ -171,9 +172,9 @@ void TestInstallerRoad::publish(const QList<Program> &programs)
     for (const Program &p : programs) {
         const QString regKey = QStringLiteral("KORVANTU %1_is1").arg(p.name);
         const QString installDir = path(QStringLiteral("programs/") + p.code);
-        list += QStringLiteral("PROGRAM=%1,KODU=%2,SETUP=%3,DIZIN=data,REGISTRYKEY=%4,KPSETUPVAR=%5<br>")
-                    .arg(p.name, p.code, p.setup, regKey, p.kp)
-                    .toUtf8();
+        // The portal answers in the system's code page.
+        list += kv::codepage::encodeAnsi(QStringLiteral("PROGRAM=%1,KODU=%2,SETUP=%3,DIZIN=data,REGISTRYKEY=%4,KPSETUPVAR=%5<br>")
+                                             .arg(p.name, p.code, p.setup, regKey, p.kp));
         versions += QStringLiteral("SURUM_%1=%2<br>DOWNLOADLINK_%1=%3<br>")
                         .arg(p.code, p.version, m_portal->url(QStringLiteral("/paket/") + p.code + QStringLiteral(".zip")))
                         .toUtf8();
@@ -632,10 +633,13 @@ void TestInstallerRoad::packageThatCannotBeSaved()
 void TestInstallerRoad::setupNamedInAnotherCase_data()
 {
     QTest::addColumn<QString>("code");
-    QTest::addColumn<QString>("entry");
-    QTest::newRow("upper case") << "STK1" << "STOK.EXE";
-    QTest::newRow("mixed case") << "STK1" << "Stok.Exe";
-    QTest::newRow("the installer's own, upper case") << "TIS1" << "SETUP.EXE";
+    QTest::addColumn<QString>("setup"); // the list's SETUP
+    QTest::addColumn<QString>("entry"); // the name in the package
+    QTest::newRow("upper case") << "STK1" << "stok.exe" << "STOK.EXE";
+    QTest::newRow("mixed case") << "STK1" << "stok.exe" << "Stok.Exe";
+    // Without regard to the user's language, as Windows upper-cases names: "ı" is "I".
+    QTest::newRow("dotless i") << "STK1" << "stokı.exe" << "STOKI.EXE";
+    QTest::newRow("the installer's own, upper case") << "TIS1" << "setup.exe" << "SETUP.EXE";
 }
 
 // The list's SETUP is found in the package whatever the case of its letters, as on Windows:
@@ -643,12 +647,16 @@ void TestInstallerRoad::setupNamedInAnotherCase_data()
 void TestInstallerRoad::setupNamedInAnotherCase()
 {
     QFETCH(QString, code);
+    QFETCH(QString, setup);
     QFETCH(QString, entry);
     QList<Program> suite = kSuite;
     suite[1].installed = suite[1].version; // MUH1 up to date: only the row of the test is ticked
-    for (Program &p : suite)
-        if (p.code == code)
+    for (Program &p : suite) {
+        if (p.code == code) {
+            p.setup = setup;
             p.entry = entry;
+        }
+    }
     const bool installer = code == QLatin1String("TIS1");
     if (installer)
         suite[0].version = QStringLiteral("1.02.02");
@@ -1459,6 +1467,7 @@ void TestInstallerRoad::crashedInstallersLockIsTakenOver()
     QVERIFY(gone.waitForFinished());
     lock = empty ? QByteArray() : QByteArray::number(pid) + lock.mid(lock.indexOf('\n'));
     QVERIFY(writeFile(InstallerLockFileName(), lock));
+    QVERIFY(ageFile(InstallerLockFileName(), 5)); // left by an earlier start
     // The first-run question is cancelled: the program ends normally and frees its lock.
     m_dialogs->onModal(QStringLiteral("TK_KurulumTipF"), [](QDialog *) { return 0; });
     QTimer watchdog;

@@ -155,15 +155,11 @@ void TestAtomicFile::pendingFileRemovesLeftoversOfKilledRuns()
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("Prog A 7.01.03.zip"));
     writeFile(target, "earlier");
-    const QDateTime old = QDateTime::currentDateTime().addSecs(-60);
     const auto put = [&](const QString &name, bool aged) {
         const QString path = dir.filePath(name);
         writeFile(path, "part of a download");
-        if (aged) {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::ReadWrite));
-            QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
-        }
+        if (aged)
+            QVERIFY(ageFile(path, 60));
     };
     // A writer that holds its file's lock, and one killed while it held it.
     const auto holder = [&](QProcess &p, const QString &name) {

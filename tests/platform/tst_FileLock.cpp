@@ -23,6 +23,7 @@ private slots:
     void fileLockWithoutAFolder();
     void fileLockWithoutAnOwnerIsTakenOver_data();
     void fileLockWithoutAnOwnerIsTakenOver();
+    void aFreshLockWithoutAnOwnerIsLeftToItsMaker();
     void folderAtTheLockSaysSo();
     void aLockNobodyHoldsThatCannotGoHoldsNothingUp();
 };
@@ -95,6 +96,7 @@ void TestFileLock::fileLockWithoutAnOwnerIsTakenOver()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("settings.ini"));
     QVERIFY(writeFile(kv::FileLock::lockFileName(path), contents));
+    QVERIFY(ageFile(kv::FileLock::lockFileName(path), 5));
     kv::FileLock taker(path);
     QElapsedTimer waited;
     waited.start();
@@ -103,6 +105,21 @@ void TestFileLock::fileLockWithoutAnOwnerIsTakenOver()
     // and the lock is real: another holder waits for it
     kv::FileLock second(path);
     QCOMPARE(second.lock(std::chrono::milliseconds(50)), kv::FileLock::Result::Busy);
+}
+
+// A lock file just made that names no owner yet may be a live maker's, about to take its lock
+// and write its name: it is not taken over at once, only once it has stayed so for a second.
+void TestFileLock::aFreshLockWithoutAnOwnerIsLeftToItsMaker()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    QVERIFY(writeFile(kv::FileLock::lockFileName(path), QByteArray()));
+    kv::FileLock taker(path);
+    QCOMPARE(taker.lock(std::chrono::milliseconds(0)), kv::FileLock::Result::Busy);
+    QElapsedTimer waited;
+    waited.start();
+    QCOMPARE(taker.lock(std::chrono::milliseconds(3000)), kv::FileLock::Result::Locked);
+    QVERIFY(waited.elapsed() < 2000);
 }
 
 // A folder at the lock file's name is no lock anyone will let go: at once, a result of its own.
@@ -129,6 +146,7 @@ void TestFileLock::aLockNobodyHoldsThatCannotGoHoldsNothingUp()
     const QString path = dir.filePath(QStringLiteral("settings.ini"));
     const QString lockFile = kv::FileLock::lockFileName(path);
     QVERIFY(writeFile(lockFile, QByteArray()));
+    QVERIFY(ageFile(lockFile, 5));
     const QString chattr = QStandardPaths::findExecutable(QStringLiteral("chattr"));
     if (chattr.isEmpty() || QProcess::execute(chattr, {QStringLiteral("+i"), lockFile}) != 0)
         QSKIP("no file can be made immutable here");

@@ -194,19 +194,16 @@ class ResolvedText
 public:
     QString text;
 
-    void hole(qsizetype at, qsizetype size)
-    {
-        m_holes[at] = size;
-        m_byEnd[at + size] = at;
-    }
+    void hole(qsizetype at, qsizetype size) { m_holes[at] = size; }
     // Where the last n characters (holes not counted) begin; fewer when the text is shorter.
     qsizetype tailStart(qsizetype n) const
     {
         qsizetype at = text.size();
         while (n > 0 && at > 0) {
-            const auto it = m_byEnd.find(at);
-            if (it != m_byEnd.end()) {
-                at = it->second;
+            // a hole that ends here: the last one that starts before
+            auto it = m_holes.lower_bound(at);
+            if (it != m_holes.begin() && (--it)->first + it->second == at) {
+                at = it->first;
                 continue;
             }
             --at;
@@ -233,7 +230,6 @@ public:
     {
         text.truncate(size);
         m_holes.erase(m_holes.lower_bound(size), m_holes.end());
-        m_byEnd.erase(m_byEnd.upper_bound(size), m_byEnd.end());
     }
     QString take() const
     {
@@ -252,7 +248,6 @@ public:
 
 private:
     std::map<qsizetype, qsizetype> m_holes; // start -> size
-    std::map<qsizetype, qsizetype> m_byEnd; // end -> start
 };
 
 quint64 wordHash(QStringView name)

@@ -103,3 +103,6 @@ QByteArray readFile(const QString &path);
 QString readUtf8Text(const QString &path);
 // Writes data as the whole file; false when it could not be written.
 bool writeFile(const QString &path, const QByteArray &data);
+// Dates the file's last change seconds back, as a file left by an earlier run is; false when
+// it cannot be done.
+bool ageFile(const QString &path, int seconds);
