@@ -131,18 +131,6 @@ QString decimalOf(DecimalParts p)
     return out;
 }
 
-// Adds one to a text of decimal digits.
-QString plusOne(QString digits)
-{
-    qsizetype i = digits.size() - 1;
-    while (i >= 0 && digits[i] == u'9')
-        digits[i--] = u'0';
-    if (i < 0)
-        return u'1' + digits;
-    digits[i] = QChar(digits[i].unicode() + 1);
-    return digits;
-}
-
 // The digits of a decimal rounded to places fraction digits, the fraction padded to places.
 DecimalParts roundedParts(const QString &decimal, int places)
 {
@@ -152,7 +140,7 @@ DecimalParts roundedParts(const QString &decimal, int places)
         const bool up = p.fraction.at(places) >= u'5';
         p.fraction.truncate(places);
         if (up) {
-            const QString digits = plusOne(p.whole + p.fraction);
+            const QString digits = KvDigitsPlusOne(p.whole + p.fraction);
             p.whole = digits.left(digits.size() - places);
             p.fraction = digits.right(places);
         }
@@ -283,6 +271,17 @@ QString KvDecimalFromDouble(double value)
     if (std::isfinite(value))
         KvDecimalFromText(KvFloatToStr(value), decimal);
     return decimal;
+}
+
+QString KvDigitsPlusOne(QString digits)
+{
+    qsizetype i = digits.size() - 1;
+    while (i >= 0 && digits[i] == u'9')
+        digits[i--] = u'0';
+    if (i < 0)
+        return u'1' + digits;
+    digits[i] = QChar(digits[i].unicode() + 1);
+    return digits;
 }
 
 QString KvDecimalRound(const QString &decimal, int places) { return decimalOf(roundedParts(decimal, places)); }

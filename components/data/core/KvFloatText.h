@@ -42,6 +42,8 @@ bool KvDecimalFromText(const QString &text, QString &decimal);
 bool KvReadUserDecimal(const QString &text, QString &decimal);
 // The decimal of a double: its 15 significant digits, the platform's general number text.
 QString KvDecimalFromDouble(double value);
+// A text of decimal digits plus one, carried to the left ("199": "200", "99": "100").
+QString KvDigitsPlusOne(QString digits);
 // A decimal rounded to places fraction digits (0 or more), halves away from zero.
 QString KvDecimalRound(const QString &decimal, int places);
 // A decimal with at most places fraction digits as the integer decimal x 10^places, when

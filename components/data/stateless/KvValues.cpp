@@ -24,18 +24,6 @@ double textToNumber(const QString &text, bool *ok)
     return value;
 }
 
-// Adds one to a text of decimal digits.
-QString incrementDigits(QString digits)
-{
-    qsizetype i = digits.size() - 1;
-    while (i >= 0 && digits[i] == u'9')
-        digits[i--] = u'0';
-    if (i < 0)
-        return u'1' + digits;
-    digits[i] = QChar(digits[i].unicode() + 1);
-    return digits;
-}
-
 } // namespace
 
 namespace kv::values {
@@ -146,7 +134,7 @@ double round(double value, double digits, quint8 mode)
         break;
     }
     if (up)
-        whole = incrementDigits(whole);
+        whole = KvDigitsPlusOne(whole);
     const double result = (sign + whole + u'E' + QString::number(-places)).toDouble();
     return result == 0 ? 0.0 : result;
 }
