@@ -5,6 +5,7 @@
 #include "KvDataSet_p.h"
 #include "KvDateValue.h"
 #include "KvErrors.h"
+#include "KvField.h"
 #include "KvFloatText.h"
 
 #include <ibase.h>
@@ -15,7 +16,6 @@
 #include <QSqlResult>
 
 #include <cmath>
-#include <limits>
 #include <vector>
 
 namespace {
@@ -84,8 +84,6 @@ std::vector<Described> describe(const QSqlQuery &query, bool inputs, bool named 
     return out;
 }
 
-bool isExactInteger(short type) { return type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64; }
-
 // A value held as a signed integer of 64 bits or fewer (an unsigned one of fewer), which
 // toLongLong gives exactly.
 bool isMachineInteger(const QVariant &value)
@@ -99,45 +97,9 @@ bool isMachineInteger(const QVariant &value)
     }
 }
 
-void integerRange(short type, qint64 &lowest, qint64 &highest)
-{
-    switch (type) {
-    case SQL_SHORT: lowest = std::numeric_limits<qint16>::min(); highest = std::numeric_limits<qint16>::max(); break;
-    case SQL_LONG: lowest = std::numeric_limits<qint32>::min(); highest = std::numeric_limits<qint32>::max(); break;
-    default: lowest = std::numeric_limits<qint64>::min(); highest = std::numeric_limits<qint64>::max(); break;
-    }
-}
-
 [[noreturn]] void refuse(const QVariant &value, const QString &label, const QString &fieldWord)
 {
     throw EDatabaseError(QStringLiteral("'%1' is not a valid value for %2 '%3'").arg(value.toString(), fieldWord, label));
-}
-
-// The decimal of a value: integers and text exactly, doubles by their 15 digits.
-bool decimalOf(const QVariant &value, QString &decimal)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double: case QMetaType::Float:
-        if (!std::isfinite(value.toDouble()))
-            return false;
-        decimal = KvDecimalFromDouble(value.toDouble());
-        return true;
-    case QMetaType::QString: case QMetaType::QByteArray:
-        return KvDecimalFromText(value.toString(), decimal) || KvReadUserDecimal(value.toString(), decimal);
-    case QMetaType::Bool:
-        decimal = value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-        return true;
-    case QMetaType::ULongLong:
-        decimal = QString::number(value.toULongLong());
-        return true;
-    default: {
-        bool ok = false;
-        const qlonglong n = value.toLongLong(&ok);
-        if (ok)
-            decimal = QString::number(n);
-        return ok;
-    }
-    }
 }
 
 // The "?" of a statement outside literals, quoted names and comments, by their offsets.
@@ -204,7 +166,8 @@ bool prepareBound(QSqlQuery &query, const QString &sql, const QVariantList &valu
     for (qsizetype i = 0; i < bound.size() && i < qsizetype(params.size()); ++i) {
         QVariant &v = bound[i];
         const Described &d = params[size_t(i)];
-        if (v.isNull() || !v.isValid() || !isExactInteger(d.type))
+        qint64 lowest = 0, highest = 0, scaled = 0;
+        if (v.isNull() || !v.isValid() || !kv::dataset::exactRange(d.type, lowest, highest))
             continue;
         const QString label = labels.value(i);
         if ((v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) && v.toString().trimmed().isEmpty()) {
@@ -212,8 +175,6 @@ bool prepareBound(QSqlQuery &query, const QString &sql, const QVariantList &valu
             continue;
         }
         const int places = qMax(0, -int(d.scale));
-        qint64 lowest = 0, highest = 0, scaled = 0;
-        integerRange(d.type, lowest, highest);
         if (places == 0 && isMachineInteger(v)) { // the common key or count: no text needed
             const qlonglong n = v.toLongLong();
             if (n < lowest || n > highest)
@@ -222,7 +183,7 @@ bool prepareBound(QSqlQuery &query, const QString &sql, const QVariantList &valu
             continue;
         }
         QString decimal;
-        if (!decimalOf(v, decimal))
+        if (!kvDecimalValue(v, decimal))
             refuse(v, label, fieldWord);
         decimal = KvDecimalRound(decimal, places);
         if (!KvDecimalScaled(decimal, places, lowest, highest, scaled))

@@ -346,39 +346,36 @@ QVariant TKvField::Convert(const QVariant &value) const
 
 bool TKvField::HoldsExactRange(qint64 &lowest, qint64 &highest) const
 {
-    switch (m_nativeType) {
-    case kv::dataset::FB_SHORT: lowest = SmallLowest; highest = SmallHighest; return true;
-    case kv::dataset::FB_LONG: lowest = IntLowest; highest = IntHighest; return true;
-    case kv::dataset::FB_INT64: lowest = Int64Lowest; highest = Int64Highest; return true;
-    default: return false;
+    return kv::dataset::exactRange(m_nativeType, lowest, highest);
+}
+
+bool kvDecimalValue(const QVariant &value, QString &decimal)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double: case QMetaType::Float:
+        if (!std::isfinite(value.toDouble()))
+            return false;
+        decimal = KvDecimalFromDouble(value.toDouble());
+        return true;
+    case QMetaType::QString: case QMetaType::QByteArray:
+        return KvDecimalFromText(value.toString(), decimal) || KvReadUserDecimal(value.toString(), decimal);
+    case QMetaType::ULongLong:
+        decimal = QString::number(value.toULongLong());
+        return true;
+    default: {
+        bool ok = false;
+        const qlonglong n = value.toLongLong(&ok); // a bool as 1 or 0
+        if (ok)
+            decimal = QString::number(n);
+        return ok;
+    }
     }
 }
 
 QString TKvField::exactDecimal(const QVariant &value) const
 {
     QString decimal;
-    bool ok = false;
-    switch (value.typeId()) {
-    case QMetaType::Double: case QMetaType::Float:
-        ok = std::isfinite(value.toDouble());
-        if (ok)
-            decimal = KvDecimalFromDouble(value.toDouble());
-        break;
-    case QMetaType::QString: case QMetaType::QByteArray:
-        ok = KvDecimalFromText(value.toString(), decimal) || KvReadUserDecimal(value.toString(), decimal);
-        break;
-    case QMetaType::ULongLong:
-        ok = true;
-        decimal = QString::number(value.toULongLong());
-        break;
-    default: {
-        const qlonglong n = value.toLongLong(&ok);
-        if (ok)
-            decimal = QString::number(n);
-        break;
-    }
-    }
-    if (!ok)
+    if (!kvDecimalValue(value, decimal))
         notAValueOf(value.toString(), m_fieldName);
     // A column's scale: more decimals are rounded (halves away from zero, as the server rounds
     // them); a value beyond what the column holds is refused, never cut.

@@ -22,6 +22,10 @@ class TKvDataSet;
 // other numbers and number text rounded. Raises EDatabaseError naming name for a value that is
 // no number or does not fit: nothing is cut to fit.
 qint64 kvIntegerValue(const QVariant &value, qint64 lowest, qint64 highest, const QString &name);
+// The exact decimal of a value (see KvFloatText.h): integers and number text exactly (the
+// library's own text, else the user's), doubles by their 15 significant digits, a bool as 1
+// or 0. False, decimal untouched, for a value that is no finite number.
+bool kvDecimalValue(const QVariant &value, QString &decimal);
 
 class TKvField : public QObject
 {
