@@ -424,6 +424,13 @@ private slots:
                "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=@GEN_ROWS1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
                "INSERT INTO T (ID,AD) SELECT ROW_NUMBER() OVER (ORDER BY (SELECT TOP 1 DATABASE_ID FROM "
                "SYS.DATABASES)) + @GEN_VALUE2 - @GEN_ROWS1,AD FROM S;\n";
+        QTest::newRow("plain generator after a name ending in FROM") // A$FROM is a name, never the FROM
+            << "MSSQL" << false << "DECLARE X\nINSERT INTO T (AD,ID) SELECT A$FROM,GEN_ID(G,1) FROM S;"
+            << "DECLARE X\n"
+               "DECLARE @GEN_ROWS1 BIGINT = (SELECT COUNT(*) FROM (SELECT 1 AS GEN_ROW FROM S) GEN_ROWS)\n"
+               "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=@GEN_ROWS1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
+               "INSERT INTO T (AD,ID) SELECT A$FROM,ROW_NUMBER() OVER (ORDER BY (SELECT TOP 1 DATABASE_ID FROM "
+               "SYS.DATABASES)) + @GEN_VALUE2 - @GEN_ROWS1 FROM S;\n";
         QTest::newRow("plain generator over the one-row table")
             << "MSSQL" << false << "DECLARE X\nINSERT INTO T (ID,AD) SELECT GEN_ID(G,1),'A' FROM RDB$DATABASE;"
             << "DECLARE X\n"

@@ -742,20 +742,7 @@ private:
         qsizetype i = m_branchStarts[size_t(branch)];
         while (i < end && (m_select.at(i).isSpace() || m_select.at(i) == QLatin1Char('('))) // its own brackets
             ++i;
-        int depth = 0;
-        for (; i < end; ++i) {
-            if (!m_selectCode->isSyntax(i))
-                continue;
-            const QChar c = m_select.at(i);
-            if (c == QLatin1Char('('))
-                ++depth;
-            else if (c == QLatin1Char(')'))
-                --depth;
-            else if (depth == 0 && QStringView(m_select).mid(i, 4).compare(QLatin1String("FROM"), Qt::CaseInsensitive) == 0
-                     && !isWordChar(m_select.at(i - 1)) && (i + 4 >= m_select.size() || !isWordChar(m_select.at(i + 4))))
-                return i;
-        }
-        return -1;
+        return m_selectCode->topLevelWordWithin(QLatin1String("FROM"), i, end);
     }
 
     QString branchText(int branch) const

@@ -80,10 +80,21 @@ qsizetype KvSqlCode::closeOf(qsizetype open, bool withinLine) const
 
 qsizetype KvSqlCode::topLevelWord(QLatin1String word, qsizetype from) const
 {
+    return wordOutsideBrackets(word, 0, from, m_text.size());
+}
+
+qsizetype KvSqlCode::topLevelWordWithin(QLatin1String word, qsizetype from, qsizetype to) const
+{
+    from = qMax<qsizetype>(from, 0);
+    return wordOutsideBrackets(word, from, from, to < 0 ? m_text.size() : qMin(to, m_text.size()));
+}
+
+qsizetype KvSqlCode::wordOutsideBrackets(QLatin1String word, qsizetype countFrom, qsizetype from, qsizetype to) const
+{
     const auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); };
     const qsizetype n = m_text.size();
     int depth = 0;
-    for (qsizetype i = 0; i < n; ++i) {
+    for (qsizetype i = countFrom; i < to; ++i) {
         if (!isSyntax(i))
             continue;
         const QChar c = m_text.at(i);

@@ -43,8 +43,15 @@ public:
     // The position of word (a keyword, any letter case, standing as a whole word) outside
     // parentheses, string literals, quoted names and comments, at or after from; -1 when none.
     qsizetype topLevelWord(QLatin1String word, qsizetype from = 0) const;
+    // The same within a part of the text that begins at from and where a word may begin before
+    // to (-1: the end of the text): parentheses are counted from from on, so the top level is
+    // that of the part (a part inside brackets has its own).
+    qsizetype topLevelWordWithin(QLatin1String word, qsizetype from, qsizetype to = -1) const;
 
 private:
+    // word at bracket depth zero counted from countFrom, beginning in [from, to).
+    qsizetype wordOutsideBrackets(QLatin1String word, qsizetype countFrom, qsizetype from, qsizetype to) const;
+
     enum : char { Text = 0, Syntax = 1, Name = 2, Comment = 3 }; // Text: a string literal
     const QString &m_text;
     std::vector<char> m_marks;
