@@ -73,6 +73,9 @@ private:
     TKvDataSet *makeDataSet(const QList<QVariantList> &rows);
     TKVRXDBGrid *makeGrid(TKvDataSet *dataSet, const QList<TKvGridColumn> &columns);
     QString stem() const { return m_dir->filePath(QStringLiteral("TEMP/Temp")); }
+    // The text of the part of the workbook stem()0.XLSX ("sheet1.xml"), unpacked into the folder
+    // "x"; false, and why in text, when it cannot be unpacked.
+    bool workbookPart(const QString &part, QString &text) const;
 
     KvTestWindow *m_window = nullptr;
     QTemporaryDir *m_dir = nullptr;
@@ -99,6 +102,18 @@ TKvDataSet *TestKVRXDBGridExport::makeDataSet(const QList<QVariantList> &rows)
     }
     ds->First();
     return ds;
+}
+
+bool TestKVRXDBGridExport::workbookPart(const QString &part, QString &text) const
+{
+    const QString unpacked = m_dir->filePath(QStringLiteral("x"));
+    if (!QDir().mkpath(unpacked)) {
+        text = QStringLiteral("cannot make ") + unpacked;
+        return false;
+    }
+    const kv::zip::Result r = kv::zip::extractMatching(stem() + QStringLiteral("0.XLSX"), unpacked, {part});
+    text = r.ok ? QString::fromUtf8(readFile(unpacked + u'/' + part)) : r.error;
+    return r.ok;
 }
 
 TKVRXDBGrid *TestKVRXDBGridExport::makeGrid(TKvDataSet *dataSet, const QList<TKvGridColumn> &columns)
@@ -442,11 +457,8 @@ void TestKVRXDBGridExport::workbookNumberFormats()
     QFETCH(QString, numberFormat);
     m_data->FieldByName("TUTAR")->SetDisplayFormat(displayFormat);
     m_grid->ExportText(stem(), 2, QString());
-    const QString unpacked = m_dir->filePath(QStringLiteral("x"));
-    QVERIFY(QDir().mkpath(unpacked));
-    const kv::zip::Result r = kv::zip::extractMatching(stem() + QStringLiteral("0.XLSX"), unpacked, {"styles.xml"});
-    QVERIFY2(r.ok, qPrintable(r.error));
-    const QString styles = QString::fromUtf8(readFile(unpacked + QStringLiteral("/styles.xml")));
+    QString styles;
+    QVERIFY2(workbookPart(QStringLiteral("styles.xml"), styles), qPrintable(styles));
     if (numberFormat.isEmpty())
         QVERIFY(!styles.contains(QStringLiteral("formatCode=\"0.")));
     else
@@ -485,11 +497,8 @@ void TestKVRXDBGridExport::workbookKeepsEveryDigit()
     QCOMPARE(ds->Fields(0)->AsString(), value);
     TKVRXDBGrid *grid = makeGrid(ds, {column("N", QStringLiteral("N"))});
     grid->ExportText(stem(), 0, QString());
-    const QString unpacked = m_dir->filePath(QStringLiteral("x"));
-    QVERIFY(QDir().mkpath(unpacked));
-    const kv::zip::Result r = kv::zip::extractMatching(stem() + QStringLiteral("0.XLSX"), unpacked, {"sheet1.xml"});
-    QVERIFY2(r.ok, qPrintable(r.error));
-    const QString sheet = QString::fromUtf8(readFile(unpacked + QStringLiteral("/sheet1.xml")));
+    QString sheet;
+    QVERIFY2(workbookPart(QStringLiteral("sheet1.xml"), sheet), qPrintable(sheet));
     const qsizetype at = sheet.indexOf(QStringLiteral("<c r=\"A2\""));
     QVERIFY(at >= 0);
     QVERIFY2(sheet.mid(at, sheet.indexOf(QStringLiteral("</c>"), at) - at).contains(cell), qPrintable(sheet.mid(at, 120)));
@@ -536,11 +545,8 @@ void TestKVRXDBGridExport::twoFieldsOfOneNameShowTheirOwnValues()
     const QString html = QString::fromUtf8(readFile(stem() + QStringLiteral(".html")));
     QVERIFY2(html.contains(QStringLiteral("Ali")) && html.contains(QStringLiteral("=cmd")), qPrintable(html));
     grid->ExportText(stem(), 0, QString());
-    const QString unpacked = m_dir->filePath(QStringLiteral("x"));
-    QVERIFY(QDir().mkpath(unpacked));
-    const kv::zip::Result r = kv::zip::extractMatching(stem() + QStringLiteral("0.XLSX"), unpacked, {"sheet1.xml"});
-    QVERIFY2(r.ok, qPrintable(r.error));
-    const QString sheet = QString::fromUtf8(readFile(unpacked + QStringLiteral("/sheet1.xml")));
+    QString sheet;
+    QVERIFY2(workbookPart(QStringLiteral("sheet1.xml"), sheet), qPrintable(sheet));
     QVERIFY2(sheet.contains(QStringLiteral("<t>Ali</t>")) && sheet.contains(QStringLiteral("<t>=cmd</t>")), qPrintable(sheet));
     delete grid;
     delete query;

@@ -231,13 +231,7 @@ void TestKvDBEdit::failingWriteKeepsFocus()
 
 void TestKvDBEdit::dateEditKeepsTheTime()
 {
-    m_query->SetSQLText(QStringLiteral("SELECT ID, ZAMAN FROM OLAY WHERE ID=5"));
-    m_query->Open();
-    auto *edit = new TsDBDateEdit(m_window);
-    edit->SetShortDateFormat(QStringLiteral("dd.MM.yyyy"));
-    m_window->layout()->addWidget(edit);
-    edit->SetDataField(QStringLiteral("ZAMAN"));
-    edit->SetDataSource(m_query);
+    TsDBDateEdit *edit = bindDateEdit(5);
     QVERIFY(m_window->showActive());
     QCOMPARE(edit->Text(), QStringLiteral("05.01.2020"));
     QVERIFY(kvFocus(edit));
