@@ -237,8 +237,11 @@ void TInstallerPanel::InitPanel(const QString &Portal)
         return f;
     };
 
+    // Names and versions come from the portal's list and the installed programs: shown as
+    // they are given, never read as markup.
     LabelProgramAdi = new QLabel(object->ProgramAdi, this);
     LabelProgramAdi->setObjectName(QStringLiteral("LabelProgramAdi"));
+    LabelProgramAdi->setTextFormat(Qt::PlainText);
     LabelProgramAdi->setFont(tahoma(16, true));
     LabelProgramAdi->setGeometry(10, (RowHeight - 20) / 2 - 10, 300, 20);
     if (isInstaller)
@@ -246,12 +249,14 @@ void TInstallerPanel::InitPanel(const QString &Portal)
 
     LabelInstalled = new QLabel(this);
     LabelInstalled->setObjectName(QStringLiteral("LabelInstalled"));
+    LabelInstalled->setTextFormat(Qt::PlainText);
     ShowInstalledVersion(object->InstalledVersion);
     LabelInstalled->setFont(tahoma(16, false));
     LabelInstalled->setGeometry(320, (RowHeight - 20) / 2, 110, 20);
 
     LabelLatest = new QLabel(QStringLiteral("..."), this);
     LabelLatest->setObjectName(QStringLiteral("LabelLatest"));
+    LabelLatest->setTextFormat(Qt::PlainText);
     LabelLatest->setFont(tahoma(16, false));
     LabelLatest->setGeometry(440, (RowHeight - 20) / 2, 110, 20);
 

@@ -96,6 +96,7 @@ private slots:
     void rowListFillsItsArea_data();
     void rowListFillsItsArea();
     void downloadWindowShowsRedirectAndUnknownLength();
+    void namesAndVersionsShowAsGiven();
     void downloadEndsWithTheFinalSizes();
     void downloadTargetThatCannotBeCreated();
     void waitPictureTurnsWhileFetching();
@@ -1156,6 +1157,45 @@ void TestInstallerRoad::downloadWindowShowsRedirectAndUnknownLength()
     QCOMPARE(size, QString()); // no length announced: nothing to show
     QCOMPARE(progress, maximum);
     QVERIFY(row(*form, "STK1")->Installed);
+}
+
+// Whether label shows its text as it stands (tags and all) rather than as markup.
+static bool shownAsGiven(const QLabel *label)
+{
+    const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+    return label->sizeHint().width() >= textWidth;
+}
+
+void TestInstallerRoad::namesAndVersionsShowAsGiven()
+{
+    const QString name = QStringLiteral("Prog <b>A</b> &amp;");
+    const QString version = QStringLiteral("<i>7.01.03</i>");
+    const QString installed = QStringLiteral("<b>7.01.02</b>");
+    publish({{name, QStringLiteral("PRGA"), QStringLiteral("proga.exe"), version, installed}});
+    auto form = start();
+    TInstallerPanel *panel = row(*form, "PRGA")->Panel;
+    QCOMPARE(panel->LabelProgramAdi->text(), name);
+    QCOMPARE(panel->LabelInstalled->text(), installed);
+    QCOMPARE(panel->LabelLatest->text(), version);
+    for (const QLabel *label : {panel->LabelProgramAdi, panel->LabelInstalled, panel->LabelLatest})
+        QVERIFY2(shownAsGiven(label), qPrintable(label->objectName()));
+
+    QStringList texts;
+    bool asGiven = true;
+    m_dialogs->onModal(QStringLiteral("TDownloadF"), [&](QDialog *d) {
+        const int result = d->exec();
+        for (const char *label : {"LabelProgramAdi", "LabelYukluSurum", "LabelGuncelSurum"}) {
+            texts << kvControl<QLabel>(d, label)->text();
+            asGiven = asGiven && shownAsGiven(kvControl<QLabel>(d, label));
+        }
+        return result;
+    });
+    QVERIFY(panel->CheckProcess->isChecked());
+    kvControl<QPushButton>(form.get(), "ButtonIslem")->click();
+    QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->texts().join(u'|')));
+    QCOMPARE(texts, (QStringList{name, installed, version}));
+    QVERIFY(asGiven);
+    QVERIFY(row(*form, "PRGA")->Installed);
 }
 
 void TestInstallerRoad::downloadEndsWithTheFinalSizes()
