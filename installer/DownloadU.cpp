@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <chrono>
 
 namespace {
@@ -47,6 +48,14 @@ QString plainName(QString name)
 {
     name.replace(u'/', u'_').replace(u'\\', u'_').remove(QChar(0));
     return name;
+}
+
+// The names of a program's packages in the download-only folder, whatever version they carry
+// (a version has no spaces: "Stok Plus 1.00.zip" is another program's).
+QRegularExpression packagesOf(const QString &programName)
+{
+    return QRegularExpression(QRegularExpression::escape(plainName(programName + u' ')) + QStringLiteral("[^ ]+")
+                              + QRegularExpression::escape(QStringLiteral(".zip")));
 }
 
 void runSetup(const QString &path, const QString &parameters)
@@ -162,6 +171,12 @@ void TDownloadF::FormShow()
     }
     ShowProgramInfo();
     const QString temp = TempDir();
+    // What downloads killed midway left behind in the folders this window downloads into: any
+    // in the installer's own Temp/; in the download-only folder only this program's packages',
+    // which earlier versions were named after ("Prog A 7.01.03.zip" beside "Prog A 7.01.04.zip").
+    kv::PendingFile::removeLeftovers(temp, QRegularExpression(QStringLiteral(".+")));
+    if (OnlyDownload)
+        kv::PendingFile::removeLeftovers(DownloadDirectory, packagesOf(InstallerObject->ProgramAdi));
     QFile::remove(PackageFile());
     QString address = InstallerObject->DownloadAdres;
 

@@ -69,6 +69,7 @@ private slots:
     void batchInstallsTickedPrograms();
     void failingPackageStopsTheBatch();
     void downloadOnlySavesPackages();
+    void leftoversOfKilledDownloadsAreSwept();
     void clientInstallTakesSetupFromControlPanel();
     void selfUpdateStartsNewSetupAndCloses();
     void selfUpdateThatCannotStartIsReported();
@@ -374,6 +375,46 @@ void TestInstallerRoad::downloadOnlySavesPackages()
     QTRY_VERIFY(kvControl<QPushButton>(form.get(), "ButtonIslem")->isVisible());
     QCOMPARE(kvControl<QPushButton>(form.get(), "ButtonIslem")->text(), QStringLiteral("İşleme Başla"));
     QCOMPARE(int(m_portal->requests().size()), before + 2);
+}
+
+// Downloads killed midway leave "<file>.<8 hex digits>.part" beside their file; a package named
+// after an earlier version is never downloaded again, so its leftovers go with the next download
+// of the program. Only those: the user's other files in the folder stay.
+void TestInstallerRoad::leftoversOfKilledDownloadsAreSwept()
+{
+    publish(kSuite);
+    auto form = start();
+    const QString indir = path(QStringLiteral("indir/"));
+    const QString temp = path(QStringLiteral("app/Temp/"));
+    QDir().mkpath(indir);
+    QDir().mkpath(temp);
+    const QStringList swept{indir + QStringLiteral("Stok 7.01.09.zip.0123abcd.part"),
+                            indir + QStringLiteral("Stok 7.02.00.zip.89abcdef.part"),
+                            temp + QStringLiteral("temp.zip.0badf00d.part"), temp + QStringLiteral("kp.exe.00c0ffee.part")};
+    const QStringList kept{indir + QStringLiteral("Stok 7.01.09.zip"),
+                           indir + QStringLiteral("Stok 7.01.08.zip.fedcba98.part.keep"),
+                           indir + QStringLiteral("Stok 7.01.08.zip.FEDCBA98.part"),
+                           indir + QStringLiteral("Stok notlar.txt.0123abcd.part"),
+                           indir + QStringLiteral("Muhasebe 7.01.02.zip.0123abcd.part"), // other programs'
+                           indir + QStringLiteral("Stok Plus 1.00.zip.0123abcd.part"),
+                           indir + QStringLiteral("film.mkv.0123abcd.part"),
+                           temp + QStringLiteral("notlar.txt")};
+    for (const QString &file : swept + kept) {
+        writeFile(file, "part of a download");
+        QVERIFY(ageFile(file, 60));
+    }
+    const QString fresh = indir + QStringLiteral("Stok 7.01.07.zip.01234567.part"); // being written now
+    writeFile(fresh, "part of a download");
+    m_dialogs->directory = indir;
+    kvControl<QCheckBox>(form.get(), "CheckBoxDownload")->click();
+    row(*form, "STK1")->Panel->CheckProcess->setChecked(true);
+    kvControl<QPushButton>(form.get(), "ButtonIslem")->click();
+    QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->texts().join(u'|')));
+    QVERIFY(QFileInfo(indir + QStringLiteral("Stok 7.02.00.zip")).isFile());
+    for (const QString &file : swept)
+        QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
+    for (const QString &file : kept + QStringList{fresh})
+        QVERIFY2(QFileInfo(file).isFile(), qPrintable(file));
 }
 
 void TestInstallerRoad::clientInstallTakesSetupFromControlPanel()
