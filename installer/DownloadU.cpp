@@ -58,6 +58,27 @@ QRegularExpression packagesOf(const QString &programName)
                               + QRegularExpression::escape(QStringLiteral(".zip")));
 }
 
+// Where the font is wider than the one the window was drawn for, the ":" column and the values
+// move right by what the longest caption needs, so that no caption is cut; the values keep
+// their right edge.
+void fitCaptions(Ui::TDownloadF &ui)
+{
+    const QList<QLabel *> captions{ui.sLabel1, ui.sLabel2, ui.sLabel3, ui.sLabel4, ui.sLabel5, ui.sLabel6};
+    const QList<QLabel *> colons{ui.sLabelColon1, ui.sLabelColon2, ui.sLabelColon3,
+                                 ui.sLabelColon4, ui.sLabelColon5, ui.sLabelColon6};
+    const QList<QLabel *> values{ui.LabelProgramAdi, ui.LabelYukluSurum, ui.LabelGuncelSurum,
+                                 ui.LabelLink,       ui.LabelDosyaBoyutu, ui.LabelIndirilen};
+    int needed = 0;
+    for (const QLabel *caption : captions)
+        needed = qMax(needed, caption->sizeHint().width());
+    const int shift = qMax(0, needed - captions.first()->width());
+    for (int i = 0; i < captions.size(); ++i) {
+        captions[i]->resize(captions[i]->width() + shift, captions[i]->height());
+        colons[i]->move(colons[i]->x() + shift, colons[i]->y());
+        values[i]->setGeometry(values[i]->geometry().adjusted(shift, 0, 0, 0));
+    }
+}
+
 void runSetup(const QString &path, const QString &parameters)
 {
     kv::shell::makeExecutable(path);
@@ -70,6 +91,7 @@ TDownloadF::TDownloadF(QWidget *parent) : QDialog(parent), ui(std::make_unique<U
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(600, 268);
+    fitCaptions(*ui);
     ui->KVFormHeader1->SetImages(InstallerImages::List());
     ui->KVFormHeader1->SetImageIndex(0);
 

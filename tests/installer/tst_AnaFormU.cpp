@@ -10,6 +10,8 @@
 #include "IniFile.h"
 #include "K_KontrolPanelBilgiU.h"
 #include "K_KurulumTipU.h"
+#include "YardimU.h"
+#include "YardimPopupU.h"
 #include "KvStorage.h"
 #include "Machine.h"
 #include "ProgramStart.h"
@@ -98,6 +100,7 @@ private slots:
     void rowListFillsItsArea();
     void downloadWindowShowsRedirectAndUnknownLength();
     void namesAndVersionsShowAsGiven();
+    void textsAreNotCut();
     void downloadEndsWithTheFinalSizes();
     void downloadTargetThatCannotBeCreated();
     void waitPictureTurnsWhileFetching();
@@ -1237,6 +1240,79 @@ void TestInstallerRoad::namesAndVersionsShowAsGiven()
     QCOMPARE(texts, (QStringList{name, installed, version}));
     QVERIFY(asGiven);
     QVERIFY(row(*form, "PRGA")->Installed);
+}
+
+// The texts of window's visible labels, check boxes and buttons that do not fit their controls
+// (a label that wraps: in its height), or that a picture beside them covers.
+static QStringList cutTexts(QWidget *window)
+{
+    QStringList cut;
+    const QRect windowRect = window->rect();
+    for (QWidget *c : window->findChildren<QWidget *>()) {
+        if (!c->isVisibleTo(window))
+            continue;
+        // What the control shows lies inside the window (a title label may run past its edge).
+        const QRect shown(c->mapTo(window, QPoint()), QSize(qMin(c->sizeHint().width(), c->width()), c->height()));
+        bool fits = windowRect.contains(shown);
+        QString text;
+        if (auto *label = qobject_cast<QLabel *>(c)) {
+            text = label->text();
+            if (label->wordWrap())
+                fits = fits && label->heightForWidth(label->width()) <= label->height();
+            else
+                fits = fits && label->sizeHint().width() <= label->width();
+            // The window's picture that shows through a label is no text of its own.
+            for (const QLabel *picture : window->findChildren<QLabel *>())
+                if (picture != label && !picture->pixmap().isNull() && picture->isVisibleTo(window)
+                    && picture->parentWidget() == label->parentWidget() && !text.isEmpty()
+                    && picture->geometry().intersects(QRect(label->pos(), QSize(label->fontMetrics().horizontalAdvance(text),
+                                                                               label->height()))))
+                    fits = false;
+        } else if (auto *check = qobject_cast<QCheckBox *>(c)) {
+            text = check->text();
+            fits = fits && check->sizeHint().width() <= check->width();
+        } else if (auto *button = qobject_cast<QPushButton *>(c)) {
+            text = button->text();
+            const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+            fits = fits && button->fontMetrics().horizontalAdvance(text) + icon + 8 <= button->width();
+        } else {
+            continue;
+        }
+        if (!text.isEmpty() && !fits)
+            cut << QStringLiteral("%1 \"%2\"").arg(c->objectName(), text);
+    }
+    return cut;
+}
+
+// Every text of the installer's windows shows whole in the font the system has (which is wider
+// than the one the windows were drawn for).
+void TestInstallerRoad::textsAreNotCut()
+{
+    publish(kSuite);
+    auto form = start();
+    QVERIFY(kvControl<QCheckBox>(form.get(), "CheckBoxHizli")->isVisible());
+    QCOMPARE(cutTexts(form.get()).join(u'|'), QString());
+    QStringList downloadCut{QStringLiteral("not shown")};
+    m_dialogs->onModal(QStringLiteral("TDownloadF"), [&](QDialog *d) {
+        const int result = d->exec();
+        downloadCut = cutTexts(d);
+        return result;
+    });
+    row(*form, "MUH1")->Panel->CheckProcess->setChecked(false);
+    row(*form, "STK1")->Panel->CheckProcess->setChecked(true);
+    kvControl<QPushButton>(form.get(), "ButtonIslem")->click();
+    QCOMPARE(downloadCut.join(u'|'), QString());
+
+    std::vector<std::unique_ptr<QDialog>> dialogs;
+    dialogs.push_back(std::make_unique<TK_KurulumTipF>(form.get()));
+    dialogs.push_back(std::make_unique<TK_KontrolPanelBilgiF>(nullptr, nullptr, form.get()));
+    dialogs.push_back(std::make_unique<TYardimF>(form.get()));
+    dialogs.push_back(std::make_unique<TYardimPopup>(form.get()));
+    for (const auto &dialog : dialogs) {
+        dialog->show();
+        QCOMPARE(cutTexts(dialog.get()).join(u'|'), QString());
+        dialog->hide();
+    }
 }
 
 void TestInstallerRoad::downloadEndsWithTheFinalSizes()
