@@ -273,9 +273,8 @@ int TKvGenelCmp::KayitSayisiAl2(TKvConnection *Connection, const QString &TableN
 {
     QVariant value;
     SQLCalistir1(Connection, countStatement(TableName, CountExpr, Where), Default, value);
-    bool ok = false;
-    const int count = value.toInt(&ok);
-    return ok ? count : Default;
+    // The count as an integer: one beyond 32 bits raises the conversion error, never cut.
+    return VarToInteger(value, Default);
 }
 
 int TKvGenelCmp::KayitSayisiAlIB1(TKvDataSet *DataSet, const QString &TableName, const QString &CountExpr)
@@ -317,9 +316,7 @@ int TKvGenelCmp::KayitSayisiAlIB2(TKvIBSQL *IBSQL, const QString &TableName, con
 {
     QVariant value;
     SQLCalistirIB1(IBSQL, countStatement(TableName, CountExpr, Where), Default, true, false, value);
-    bool ok = false;
-    const int count = value.toInt(&ok);
-    return ok ? count : Default;
+    return VarToInteger(value, Default); // as KayitSayisiAl2
 }
 
 void TKvGenelCmp::KayitSayisiAlBase(const QString &SQL, const QString &CountField, QString &Text)

@@ -239,7 +239,7 @@ void TKvGenelCmp::GDBAddEditFile(const QString &FileName, const QString &BagKodu
     if (!BagKodu.isEmpty())
         dataSet->FieldByName(QStringLiteral("BAGKODU"))->SetValue(QVariant(BagKodu));
     if (TKvField *size = dataSet->FindField(QStringLiteral("DOSYA_KAPASITE")))
-        size->SetAsInteger(int(data.size()));
+        size->SetAsLargeInt(data.size()); // a size its column cannot hold is refused, never cut
     if (TKvField *zipped = dataSet->FindField(QStringLiteral("ZIPLI_DOSYA")))
         zipped->SetAsInteger(Compress ? 1 : 0);
     dataSet->Post();

@@ -1,5 +1,5 @@
 // The Firebird-only pack on real embedded Firebird databases: TKvIBSQL's first row read with
-// every digit of an exact number, as the data set reads it.
+// every digit of an exact number, as the data set reads it, and TKvIBQuery's exact columns.
 #include "KvFirebird.h"
 #include "KvIBQuery.h"
 
@@ -76,6 +76,40 @@ private slots:
         sql.SetSQL(QStringLiteral("SELECT MAX(V) FROM T"));
         sql.ExecQuery();
         sameValue(sql.Fields(0), value);
+    }
+
+    // Every shape of select is read exactly: common table expressions, unions, row limits,
+    // expressions and subselects among the columns.
+    void exactColumnsOfEveryShapeOfSelect_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("plain") << "SELECT N FROM T WHERE ID = 1";
+        QTest::newRow("lower case after blanks") << "  select n from t where id = 1";
+        QTest::newRow("common table expression") << "WITH X AS (SELECT ID, N FROM T) SELECT N FROM X WHERE ID = 1";
+        QTest::newRow("union") << "SELECT N FROM T WHERE ID = 2 UNION SELECT N FROM T WHERE ID = 1 ORDER BY 1 DESC";
+        QTest::newRow("row limit") << "SELECT N FROM T ORDER BY ID ROWS 1";
+        QTest::newRow("expression") << "SELECT N * 1 FROM T WHERE ID = 1";
+        QTest::newRow("subselect") << "SELECT (SELECT MAX(N) FROM T) FROM RDB$DATABASE";
+    }
+    void exactColumnsOfEveryShapeOfSelect()
+    {
+        QFETCH(QString, sql);
+        kvtest::FirebirdDb db({QStringLiteral("CREATE TABLE T (ID INTEGER, N NUMERIC(18,4))"),
+                               QStringLiteral("INSERT INTO T VALUES (1, 12345678901234.5678)"),
+                               QStringLiteral("INSERT INTO T VALUES (2, -0.0001)")},
+                              TKvPack::IBX);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TKvIBSQL ibsql;
+        ibsql.SetDatabase(db.connection());
+        ibsql.SetSQL(sql);
+        ibsql.ExecQuery();
+        sameValue(ibsql.Fields(0), QVariant(QStringLiteral("12345678901234.5678")));
+        // The data set reads the same select the same way.
+        TKvIBQuery query;
+        query.SetConnection(db.connection());
+        query.SetSQLText(sql);
+        query.Open();
+        QCOMPARE(query.Fields(0)->AsString(), QStringLiteral("12345678901234.5678"));
     }
 
     // A statement that is no select runs as written (an EXECUTE BLOCK keeps its variables).

@@ -86,6 +86,19 @@ std::vector<Described> describe(const QSqlQuery &query, bool inputs, bool named 
 
 bool isExactInteger(short type) { return type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64; }
 
+// A value held as a signed integer of 64 bits or fewer (an unsigned one of fewer), which
+// toLongLong gives exactly.
+bool isMachineInteger(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::Short:
+    case QMetaType::UShort: case QMetaType::SChar: case QMetaType::UChar: case QMetaType::Char:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void integerRange(short type, qint64 &lowest, qint64 &highest)
 {
     switch (type) {
@@ -186,7 +199,8 @@ bool prepareBound(QSqlQuery &query, const QString &sql, const QVariantList &valu
     const std::vector<Described> params = describe(query, true);
     std::vector<qsizetype> rewrite; // offsets of the "?" whose value goes as exact text
     std::vector<QString> rewriteType;
-    const std::vector<qsizetype> marks = params.empty() ? std::vector<qsizetype>() : markOffsets(text);
+    std::vector<qsizetype> marks; // the "?" of the statement, found once a value needs its own
+    bool marked = false;
     for (qsizetype i = 0; i < bound.size() && i < qsizetype(params.size()); ++i) {
         QVariant &v = bound[i];
         const Described &d = params[size_t(i)];
@@ -197,13 +211,20 @@ bool prepareBound(QSqlQuery &query, const QString &sql, const QVariantList &valu
             v = QVariant(); // blank text is no number: null
             continue;
         }
+        const int places = qMax(0, -int(d.scale));
+        qint64 lowest = 0, highest = 0, scaled = 0;
+        integerRange(d.type, lowest, highest);
+        if (places == 0 && isMachineInteger(v)) { // the common key or count: no text needed
+            const qlonglong n = v.toLongLong();
+            if (n < lowest || n > highest)
+                refuse(v, label, fieldWord);
+            v = n;
+            continue;
+        }
         QString decimal;
         if (!decimalOf(v, decimal))
             refuse(v, label, fieldWord);
-        const int places = qMax(0, -int(d.scale));
         decimal = KvDecimalRound(decimal, places);
-        qint64 lowest = 0, highest = 0, scaled = 0;
-        integerRange(d.type, lowest, highest);
         if (!KvDecimalScaled(decimal, places, lowest, highest, scaled))
             refuse(v, label, fieldWord);
         if (places == 0) {
@@ -217,6 +238,10 @@ bool prepareBound(QSqlQuery &query, const QString &sql, const QVariantList &valu
             v = asDouble;
         } else {
             v = decimal;
+            if (!marked) {
+                marks = markOffsets(text);
+                marked = true;
+            }
             if (size_t(i) < marks.size()) {
                 rewrite.push_back(marks[size_t(i)]);
                 rewriteType.push_back(exactTypeName(d));
@@ -234,6 +259,13 @@ bool prepareBound(QSqlQuery &query, const QString &sql, const QVariantList &valu
     return true;
 }
 
+bool isSelectStatement(const QString &sql)
+{
+    static const QRegularExpression select(QStringLiteral("^\\s*(SELECT|WITH)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return select.match(sql).hasMatch();
+}
+
 std::unique_ptr<QSqlQuery> prepareExactRead(const QSqlQuery &prepared, const QVariantList &values,
                                             const QStringList &labels, QSqlRecord &record)
 {
@@ -243,9 +275,8 @@ std::unique_ptr<QSqlQuery> prepareExactRead(const QSqlQuery &prepared, const QVa
     if (!wide)
         return nullptr;
     const std::vector<Described> columns = describe(prepared, false, true);
-    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\b"), QRegularExpression::CaseInsensitiveOption);
     const QString sql = prepared.lastQuery();
-    if (!select.match(sql).hasMatch() || !prepared.driver())
+    if (!isSelectStatement(sql) || !prepared.driver())
         return nullptr;
     QStringList list, names;
     for (size_t i = 0; i < columns.size(); ++i) {

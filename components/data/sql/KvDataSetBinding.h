@@ -29,6 +29,10 @@ namespace kv::dataset {
 bool prepareBound(QSqlQuery &query, const QString &sql, const QVariantList &values, const QStringList &labels,
                   bool firebird, const QString &fieldWord = QStringLiteral("parameter"));
 
+// True for a select, also one that begins with common table expressions (WITH): the
+// statements an exact read can wrap.
+bool isSelectStatement(const QString &sql);
+
 // For a prepared select on Firebird whose columns include exact numbers (NUMERIC, DECIMAL) of
 // 64 bits: the same select read through a derived table that gives those columns as text,
 // prepared on a query of its own (owned by the caller; forward only, high precision) with the

@@ -9,7 +9,6 @@
 #include "KvSqlStatementText.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlField>
@@ -110,11 +109,10 @@ void TKvIBSQL::ExecQuery()
     // A select is read the way the data set reads one: its exact numbers wider than a double
     // through a read of their own that gives them as text (see KvDataSetBinding.h). Other
     // statements run as written (an EXECUTE BLOCK's ":NAME" are its own variables).
-    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\b"), QRegularExpression::CaseInsensitiveOption);
     QSqlRecord original;
     std::unique_ptr<QSqlQuery> exact;
     QSqlQuery *run = &query;
-    if (select.match(m_sql).hasMatch()) {
+    if (kv::dataset::isSelectStatement(m_sql)) {
         if (!kv::dataset::prepareBound(query, m_sql, {}, {}, firebird))
             throw EDatabaseError(TKvConnection::ErrorText(query.lastError()));
         if (firebird)
