@@ -112,7 +112,7 @@ QString countColumns(const QString &sql)
 // none in a derived table without TOP).
 QString wholeCount(const QString &sql, bool limited)
 {
-    QString body = limited ? sql : kvQueryWithoutOrderBy(sql);
+    QString body = kvSqlWithoutTerminator(limited ? sql : kvQueryWithoutOrderBy(sql));
     while (!body.isEmpty() && body.back().isSpace())
         body.chop(1);
     return QStringLiteral("SELECT COUNT(*) FROM (\n") + body + QStringLiteral("\n) CNT") + countColumns(body);

@@ -121,7 +121,7 @@ void aggregate(TKvGenelCmp *self, TKvDataSet *target, TKvDataSet *source, const 
     // A statement whose rows are not its table's rows (DISTINCT, GROUP BY, UNION, ...) is read
     // whole, as a row-limited one is: another select list in its place would read the table.
     if (!wrappedWhole(target->SQLLines()) && kvQueryIsWhole(source->SQLText())) {
-        QString body = kvQueryWithoutOrderBy(source->SQLText());
+        QString body = kvSqlWithoutTerminator(kvQueryWithoutOrderBy(source->SQLText()));
         while (!body.isEmpty() && body.back().isSpace())
             body.chop(1);
         target->SetSQLLines({QStringLiteral("SELECT * FROM "), QStringLiteral("( "), body, QStringLiteral(") MTH")});

@@ -893,6 +893,10 @@ private slots:
             QTest::addRow("%s, grouped", kind) << ibx << grouped << "SELECT SUM(N), COUNT(*)" << 60 << 2;
             QTest::addRow("%s, having", kind) << ibx << having << "SELECT SUM(N), COUNT(*)" << 2 << 1;
             QTest::addRow("%s, union all", kind) << ibx << unionAll << "SELECT SUM(N), COUNT(*)" << 80 << 4;
+            QTest::addRow("%s, union all, its own terminator", kind)
+                << ibx << QStringList{unionAll.at(0), unionAll.at(1) + "; -- both"} << "SELECT SUM(N), COUNT(*)" << 80 << 4;
+            QTest::addRow("%s, rows, its own terminator", kind)
+                << ibx << QStringList{rows.at(0), rows.at(1) + ";"} << "SELECT SUM(N), COUNT(*)" << 30 << 2;
             QTest::addRow("%s, aggregate", kind) << ibx << aggregated << "SELECT SUM(N), COUNT(*)" << 30 << 1;
         }
     }
