@@ -279,6 +279,11 @@ private slots:
         };
         t->StartTransaction();
         db.connection()->ExecSQL(QStringLiteral("INSERT INTO STOK (ID) VALUES (9)"));
+        // opened as a query it runs nowhere: it has no rows
+        m_query->SetSQLText(statement);
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, m_query->Open());
+        QVERIFY(t->Active());
+        QCOMPARE(db.committedRows(QStringLiteral("STOK"), QStringLiteral("WHERE ID=9")), 0);
         run(statement);
         QCOMPARE(t->Active(), activeAfter);
         QCOMPARE(db.committedRows(QStringLiteral("STOK"), QStringLiteral("WHERE ID=9")), committed ? 1 : 0);

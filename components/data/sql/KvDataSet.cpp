@@ -188,6 +188,9 @@ void TKvDataSet::InternalOpen()
 {
     auto query = std::make_unique<QSqlQuery>(connectedQuery());
     const QString sql = StatementText();
+    // A COMMIT or ROLLBACK has no rows to read, and never runs behind the transaction object.
+    if (kvSqlTransactionStep(sql, m_connection->IsFirebird()) != KvSqlTransactionStep::None)
+        raise(QStringLiteral("%1: the statement returns no result set").arg(objectName()));
     QVariantList values;
     QStringList labels;
     if (!prepareWithParams(*query, sql, values, labels))
