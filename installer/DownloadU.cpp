@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <chrono>
 
 namespace {
@@ -49,6 +50,35 @@ QString plainName(QString name)
     return name;
 }
 
+// The names of a program's packages in the download-only folder, whatever version they carry
+// (a version has no spaces: "Stok Plus 1.00.zip" is another program's).
+QRegularExpression packagesOf(const QString &programName)
+{
+    return QRegularExpression(QRegularExpression::escape(plainName(programName + u' ')) + QStringLiteral("[^ ]+")
+                              + QRegularExpression::escape(QStringLiteral(".zip")));
+}
+
+// Where the font is wider than the one the window was drawn for, the ":" column and the values
+// move right by what the longest caption needs, so that no caption is cut; the values keep
+// their right edge.
+void fitCaptions(Ui::TDownloadF &ui)
+{
+    const QList<QLabel *> captions{ui.sLabel1, ui.sLabel2, ui.sLabel3, ui.sLabel4, ui.sLabel5, ui.sLabel6};
+    const QList<QLabel *> colons{ui.sLabelColon1, ui.sLabelColon2, ui.sLabelColon3,
+                                 ui.sLabelColon4, ui.sLabelColon5, ui.sLabelColon6};
+    const QList<QLabel *> values{ui.LabelProgramAdi, ui.LabelYukluSurum, ui.LabelGuncelSurum,
+                                 ui.LabelLink,       ui.LabelDosyaBoyutu, ui.LabelIndirilen};
+    int needed = 0;
+    for (const QLabel *caption : captions)
+        needed = qMax(needed, caption->sizeHint().width());
+    const int shift = qMax(0, needed - captions.first()->width());
+    for (int i = 0; i < captions.size(); ++i) {
+        captions[i]->resize(captions[i]->width() + shift, captions[i]->height());
+        colons[i]->move(colons[i]->x() + shift, colons[i]->y());
+        values[i]->setGeometry(values[i]->geometry().adjusted(shift, 0, 0, 0));
+    }
+}
+
 void runSetup(const QString &path, const QString &parameters)
 {
     kv::shell::makeExecutable(path);
@@ -61,6 +91,7 @@ TDownloadF::TDownloadF(QWidget *parent) : QDialog(parent), ui(std::make_unique<U
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(600, 268);
+    fitCaptions(*ui);
     ui->KVFormHeader1->SetImages(InstallerImages::List());
     ui->KVFormHeader1->SetImageIndex(0);
 
@@ -162,6 +193,12 @@ void TDownloadF::FormShow()
     }
     ShowProgramInfo();
     const QString temp = TempDir();
+    // What downloads killed midway left behind in the folders this window downloads into: any
+    // in the installer's own Temp/; in the download-only folder only this program's packages',
+    // which earlier versions were named after ("Prog A 7.01.03.zip" beside "Prog A 7.01.04.zip").
+    kv::PendingFile::removeLeftovers(temp, QRegularExpression(QStringLiteral(".+")));
+    if (OnlyDownload)
+        kv::PendingFile::removeLeftovers(DownloadDirectory, packagesOf(InstallerObject->ProgramAdi));
     QFile::remove(PackageFile());
     QString address = InstallerObject->DownloadAdres;
 

@@ -53,17 +53,19 @@ void TsWebLabel::mouseReleaseEvent(QMouseEvent *event)
         OpenAddress(window(), URL);
 }
 
-// Makes label's wrapped text fit its rectangle, taking the font down a pixel at a time (to no
-// less than 8 pixels) where the text is too long for it.
-static void fitTextInto(QLabel *label)
+// Makes label's wrapped text fit its rectangle (its first width pixels, where width is given),
+// taking the font down a pixel at a time (to no less than 8 pixels) where the text is too long
+// for it.
+static void fitTextInto(QLabel *label, int width = -1)
 {
+    const QSize room(width >= 0 ? qMin(width, label->width()) : label->width(), label->height());
     QFont f = label->font();
     int pixels = f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();
     for (; pixels > 8; --pixels) {
         f.setPixelSize(pixels);
         const int flags = int(Qt::TextWordWrap) | label->alignment().toInt();
-        const QRect needed = QFontMetrics(f).boundingRect(QRect(QPoint(), label->size()), flags, label->text());
-        if (needed.width() <= label->width() && needed.height() <= label->height())
+        const QRect needed = QFontMetrics(f).boundingRect(QRect(QPoint(), room), flags, label->text());
+        if (needed.width() <= room.width() && needed.height() <= room.height())
             break;
     }
     f.setPixelSize(pixels);
@@ -188,6 +190,9 @@ void TInstallerObject::GetWebVersion(const TVersionList &Versions)
                                           TInstallerPanel::RowHeight - 10);
             row->LabelGuncel->setText(QStringLiteral("Programı sunucu bilgisayardan güncelleyebilirsiniz."));
             fitTextInto(row->LabelGuncel);
+        } else {
+            // The link keeps clear of the picture, in a font wider than the row was drawn for too.
+            fitTextInto(row->LabelGuncel, row->WarningImage->x() - row->LabelGuncel->x() - 2);
         }
     } else {
         check->setText(QStringLiteral("Yükle"));
@@ -237,8 +242,11 @@ void TInstallerPanel::InitPanel(const QString &Portal)
         return f;
     };
 
+    // Names and versions come from the portal's list and the installed programs: shown as
+    // they are given, never read as markup.
     LabelProgramAdi = new QLabel(object->ProgramAdi, this);
     LabelProgramAdi->setObjectName(QStringLiteral("LabelProgramAdi"));
+    LabelProgramAdi->setTextFormat(Qt::PlainText);
     LabelProgramAdi->setFont(tahoma(16, true));
     LabelProgramAdi->setGeometry(10, (RowHeight - 20) / 2 - 10, 300, 20);
     if (isInstaller)
@@ -246,12 +254,14 @@ void TInstallerPanel::InitPanel(const QString &Portal)
 
     LabelInstalled = new QLabel(this);
     LabelInstalled->setObjectName(QStringLiteral("LabelInstalled"));
+    LabelInstalled->setTextFormat(Qt::PlainText);
     ShowInstalledVersion(object->InstalledVersion);
     LabelInstalled->setFont(tahoma(16, false));
     LabelInstalled->setGeometry(320, (RowHeight - 20) / 2, 110, 20);
 
     LabelLatest = new QLabel(QStringLiteral("..."), this);
     LabelLatest->setObjectName(QStringLiteral("LabelLatest"));
+    LabelLatest->setTextFormat(Qt::PlainText);
     LabelLatest->setFont(tahoma(16, false));
     LabelLatest->setGeometry(440, (RowHeight - 20) / 2, 110, 20);
 

@@ -66,18 +66,22 @@ void removeUnheld(const QString &path, bool needMark)
     ::close(fd);
 }
 
+// The paths of the files in folder whose whole names match names.
+QStringList namesIn(const QDir &folder, const QRegularExpression &names)
+{
+    QStringList paths;
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (names.match(name).hasMatch())
+            paths << folder.filePath(name);
+    return paths;
+}
+
 // The names beside target that match pattern (applied to the name after target's own and a dot).
 QStringList namesBeside(const QString &target, const QString &pattern)
 {
     const QFileInfo info(target);
-    const QRegularExpression own(
-        QStringLiteral("^%1\\.%2$").arg(QRegularExpression::escape(info.fileName()), pattern));
-    QStringList names;
-    const QDir folder = info.absoluteDir();
-    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (own.match(name).hasMatch())
-            names << folder.filePath(name);
-    return names;
+    return namesIn(info.absoluteDir(), QRegularExpression(QStringLiteral("^%1\\.%2$").arg(
+                                           QRegularExpression::escape(info.fileName()), pattern)));
 }
 
 void removeSaveFileLeftovers(const QString &target)
@@ -232,14 +236,32 @@ namespace {
 // versions of this program held none).
 constexpr qint64 kLeftoverAgeMs = 2 * 1000;
 
+// What a temporary file's name adds to its target's, after a dot.
+const QString kPartName = QStringLiteral("[0-9a-f]{8}\\.part");
+
+void removeOldUnheld(const QStringList &paths)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const QString &path : paths)
+        if (QFileInfo(path).lastModified().msecsTo(now) >= kLeftoverAgeMs)
+            removeUnheld(path, false);
+}
+
 } // namespace
 
 void PendingFile::removeLeftovers(const QString &target)
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    for (const QString &path : namesBeside(target, QStringLiteral("[0-9a-f]{8}\\.part")))
-        if (QFileInfo(path).lastModified().msecsTo(now) >= kLeftoverAgeMs)
-            removeUnheld(path, false);
+    removeOldUnheld(namesBeside(target, kPartName));
+}
+
+void PendingFile::removeLeftovers(const QString &folder, const QRegularExpression &targets)
+{
+    if (!targets.isValid() || folder.isEmpty())
+        return;
+    const QRegularExpression names(
+        QRegularExpression::anchoredPattern(QStringLiteral("(?:%1)\\.%2").arg(targets.pattern(), kPartName)),
+        targets.patternOptions());
+    removeOldUnheld(namesIn(QDir(folder), names));
 }
 
 PendingFile::PendingFile(const QString &target) : m_target(target) {}

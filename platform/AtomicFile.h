@@ -19,6 +19,8 @@
 
 #include <memory>
 
+class QRegularExpression;
+
 namespace kv {
 
 // Writes bytes as the whole of fileName. Returns false on failure, with the reason in error
@@ -66,6 +68,11 @@ public:
     // class names its temporary files for target (target, ".", 8 hex digits, ".part"), plain
     // files unchanged for 2 seconds that no live process holds the lock of. Nothing else.
     static void removeLeftovers(const QString &target);
+    // The same for every target in folder whose whole name matches targets (such as the
+    // earlier versions' names of a download that is named after its version): only files
+    // named as this class names its temporary files for such a target, unheld and unchanged
+    // for 2 seconds. Nothing when targets is not a valid expression.
+    static void removeLeftovers(const QString &folder, const QRegularExpression &targets);
 
 private:
     class Device;

@@ -128,6 +128,8 @@ void TKvGenelCmp::QueryMathAyarlaBase(QStringList &Lines, QString &Text)
             }
         }
     } else {
+        // The statement stands in brackets: a ";" that ends it goes.
+        Lines = kvSqlWithoutTerminator(all).split(QLatin1Char('\n'));
         Lines.insert(0, QStringLiteral("SELECT * FROM "));
         Lines.insert(1, QStringLiteral("( "));
         if (DatabaseType == dbtSQLServer && !Lines.isEmpty() && Lines.last().startsWith(QLatin1String("ORDER BY")))

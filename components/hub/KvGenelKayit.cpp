@@ -1,5 +1,6 @@
 // Record navigation of a record card and record counts through count statements.
 #include "KvGenelU.h"
+#include "KvGenelU_p.h"
 
 #include "KvAdQuery.h"
 #include "KvDataSet.h"
@@ -67,33 +68,6 @@ QString rowLimitOf(const QString &selectLine)
     return match.hasMatch() ? match.captured(1).simplified() + QLatin1Char(' ') : QString();
 }
 
-// Whether putting a count in place of a query's select list would change the rows counted: a
-// DISTINCT, GROUP BY, HAVING, UNION, EXCEPT or INTERSECT, or an aggregate in the select list
-// (one row for the whole table), each outside brackets, literals and comments. Such a query is
-// counted whole, as it returns its rows.
-bool countsWhole(const QString &sql)
-{
-    const KvSqlCode code(sql);
-    const qsizetype select = code.topLevelWord(QLatin1String("SELECT"));
-    if (select < 0)
-        return false;
-    for (const char *word : {"GROUP", "HAVING", "UNION", "EXCEPT", "INTERSECT"})
-        if (code.topLevelWord(QLatin1String(word)) >= 0)
-            return true;
-    static const QRegularExpression distinct(
-        QStringLiteral("^\\s*(?:(?:FIRST|SKIP|TOP)\\s+(?:\\d+|:\\w+|\\([^)]*\\))\\s+)*DISTINCT\\b"),
-        QRegularExpression::CaseInsensitiveOption);
-    if (distinct.match(QStringView(sql).mid(select + 6)).hasMatch())
-        return true;
-    const qsizetype from = code.topLevelWord(QLatin1String("FROM"), select);
-    for (const char *word : {"COUNT", "SUM", "MIN", "MAX", "AVG", "LIST"}) {
-        const qsizetype at = code.topLevelWord(QLatin1String(word), select);
-        if (at >= 0 && (from < 0 || at < from))
-            return true;
-    }
-    return false;
-}
-
 // The names of a derived table's columns, " (C1, C2, ...)", one per column of the query's select
 // list (the commas outside brackets before its FROM): both databases then take columns without
 // names of their own, or with one name twice. Empty when the list holds a star.
@@ -138,18 +112,7 @@ QString countColumns(const QString &sql)
 // none in a derived table without TOP).
 QString wholeCount(const QString &sql, bool limited)
 {
-    QString body = sql;
-    if (!limited) {
-        const KvSqlCode code(body);
-        for (qsizetype order = code.topLevelWord(QLatin1String("ORDER")); order >= 0;
-             order = code.topLevelWord(QLatin1String("ORDER"), order + 5)) {
-            if (code.topLevelWord(QLatin1String("BY"), order + 5) >= 0
-                && QStringView(body).mid(order + 5).trimmed().startsWith(QLatin1String("BY"), Qt::CaseInsensitive)) {
-                body.truncate(order);
-                break;
-            }
-        }
-    }
+    QString body = kvSqlWithoutTerminator(limited ? sql : kvQueryWithoutOrderBy(sql));
     while (!body.isEmpty() && body.back().isSpace())
         body.chop(1);
     return QStringLiteral("SELECT COUNT(*) FROM (\n") + body + QStringLiteral("\n) CNT") + countColumns(body);
@@ -159,6 +122,42 @@ QString wholeCount(const QString &sql, bool limited)
 int lowInt(qint64 value) { return int(quint32(quint64(value))); }
 
 } // namespace
+
+bool kvQueryIsWhole(const QString &sql)
+{
+    const KvSqlCode code(sql);
+    const qsizetype select = code.topLevelWord(QLatin1String("SELECT"));
+    if (select < 0)
+        return false;
+    for (const char *word : {"GROUP", "HAVING", "UNION", "EXCEPT", "INTERSECT"})
+        if (code.topLevelWord(QLatin1String(word)) >= 0)
+            return true;
+    static const QRegularExpression distinct(
+        QStringLiteral("^\\s*(?:(?:FIRST|SKIP|TOP)\\s+(?:\\d+|:\\w+|\\([^)]*\\))\\s+)*DISTINCT\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (distinct.match(QStringView(sql).mid(select + 6)).hasMatch())
+        return true;
+    const qsizetype from = code.topLevelWord(QLatin1String("FROM"), select);
+    for (const char *word : {"COUNT", "SUM", "MIN", "MAX", "AVG", "LIST"}) {
+        const qsizetype at = code.topLevelWord(QLatin1String(word), select);
+        if (at >= 0 && (from < 0 || at < from))
+            return true;
+    }
+    return false;
+}
+
+QString kvQueryWithoutOrderBy(const QString &sql)
+{
+    const KvSqlCode code(sql);
+    for (qsizetype order = code.topLevelWord(QLatin1String("ORDER")); order >= 0;
+         order = code.topLevelWord(QLatin1String("ORDER"), order + 5)) {
+        if (code.topLevelWord(QLatin1String("BY"), order + 5) >= 0
+            && QStringView(sql).mid(order + 5).trimmed().startsWith(QLatin1String("BY"), Qt::CaseInsensitive))
+            return sql.left(order);
+    }
+    return sql;
+}
+
 
 // ---- record navigation ----------------------------------------------------------------------------
 
@@ -248,7 +247,7 @@ int TKvGenelCmp::KayitSayisiAl1(TKvAdQuery *Query, const QString &TableName, con
     int result = -1;
     try {
         std::unique_ptr<TKvAdQuery> count(QueryCreate(Query->Connection(), QString(), false));
-        if (countsWhole(Query->SQLText())) {
+        if (kvQueryIsWhole(Query->SQLText())) {
             count->SetSQLText(wholeCount(Query->SQLText(), IsSQLFirst(Query->SQLText())));
             copyParams(Query, count.get());
             count->Open();
@@ -285,7 +284,7 @@ int TKvGenelCmp::KayitSayisiAlIB1(TKvDataSet *DataSet, const QString &TableName,
     int result = -1;
     try {
         std::unique_ptr<TKvIBQuery> count(QueryCreateIB(DataSet->Connection(), QString(), false));
-        if (countsWhole(DataSet->SQLText())) {
+        if (kvQueryIsWhole(DataSet->SQLText())) {
             count->SetSQLText(wholeCount(DataSet->SQLText(), IsSQLFirst(DataSet->SQLText())));
             copyParams(DataSet, count.get());
             count->Open();
@@ -346,7 +345,7 @@ void TKvGenelCmp::KayitSayisiAlBase(const QString &SQL, const QString &CountFiel
     }
 
     const QString query = lines.join(QLatin1Char('\n'));
-    if (countsWhole(query)) {
+    if (kvQueryIsWhole(query)) {
         Text = wholeCount(query, !dropOrderBy);
         return;
     }

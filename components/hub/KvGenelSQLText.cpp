@@ -2,12 +2,16 @@
 // numbers and texts, filter suffixes, IN lists, INSERT lines, alias exchange; and the
 // aggregate queries, which rewrite their SQL through QueryMathAyarla.
 #include "KvGenelU.h"
+#include "KvGenelU_p.h"
 
 #include "KvAdQuery.h"
 #include "KvDataSet.h"
 #include "KvIBQuery.h"
 #include "KvSQLText.h"
+#include "KvSqlCode.h"
 #include "KvSqlStatementText.h"
+
+#include <QRegularExpression>
 
 QString TKvGenelCmp::SQLTarihCevir(double Date, const QString &Default, quint8 Mode)
 {
@@ -83,10 +87,29 @@ bool wrappedWhole(const QStringList &lines)
 
 // The caller's aggregate line over the rows of a wrapped statement: its select list reads the
 // wrapped rows, so a FROM the line brings for the statement's own first line gives way.
-QString overLimitedRows(const QString &firstLine)
+QString overWrappedRows(const QString &firstLine)
 {
     const qsizetype from = kvSqlTopLevelWord(firstLine, QLatin1String("FROM"));
     return (from < 0 ? firstLine : firstLine.left(from)).trimmed() + QStringLiteral(" FROM ");
+}
+
+// The name the wrapped rows go by: the one table alias the caller's select list names its
+// columns with (SUM(A.TUTAR) then reads the column TUTAR of the rows), else MTH.
+QString wrappedRowsName(const QString &selectList)
+{
+    static const QRegularExpression qualified(QStringLiteral("\\b([A-Za-z_][A-Za-z0-9_$]*)\\s*\\.\\s*[A-Za-z_\"]"));
+    const KvSqlCode code(selectList);
+    QString name;
+    for (auto it = qualified.globalMatch(selectList); it.hasNext();) {
+        const auto match = it.next();
+        if (!code.isSyntax(match.capturedStart(1)))
+            continue;
+        const QString alias = match.captured(1).toUpper();
+        if (!name.isEmpty() && name != alias)
+            return QStringLiteral("MTH");
+        name = alias;
+    }
+    return name.isEmpty() ? QStringLiteral("MTH") : name;
 }
 
 void aggregate(TKvGenelCmp *self, TKvDataSet *target, TKvDataSet *source, const QString &firstLine,
@@ -95,6 +118,14 @@ void aggregate(TKvGenelCmp *self, TKvDataSet *target, TKvDataSet *source, const 
     target->Close();
     target->SetSQLText(source->SQLText());
     self->QueryMathAyarla(target);
+    // A statement whose rows are not its table's rows (DISTINCT, GROUP BY, UNION, ...) is read
+    // whole, as a row-limited one is: another select list in its place would read the table.
+    if (!wrappedWhole(target->SQLLines()) && kvQueryIsWhole(source->SQLText())) {
+        QString body = kvSqlWithoutTerminator(kvQueryWithoutOrderBy(source->SQLText()));
+        while (!body.isEmpty() && body.back().isSpace())
+            body.chop(1);
+        target->SetSQLLines({QStringLiteral("SELECT * FROM "), QStringLiteral("( "), body, QStringLiteral(") MTH")});
+    }
     for (int i = 0; i < target->ParamCount(); ++i) {
         TKvParam &p = target->Params()[i];
         if (TKvParam *from = source->Params().FindParam(p.Name()))
@@ -103,8 +134,10 @@ void aggregate(TKvGenelCmp *self, TKvDataSet *target, TKvDataSet *source, const 
     QStringList lines = target->SQLLines();
     if (lines.isEmpty())
         lines << firstLine;
-    else if (wrappedWhole(lines))
-        lines[0] = overLimitedRows(firstLine);
+    else if (wrappedWhole(lines)) {
+        lines[0] = overWrappedRows(firstLine);
+        lines.last() = QStringLiteral(") ") + wrappedRowsName(lines[0]);
+    }
     else
         lines[0] = firstLine;
     if (!extra.trimmed().isEmpty())

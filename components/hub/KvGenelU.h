@@ -479,9 +479,13 @@ public:
     void AliasReplace(TKvDataSet *Query, const QStringList &OldAliases, const QStringList &NewAliases);
     // Target gets Source's SQL (through QueryMathAyarla) and parameters, FirstLine as its first
     // line and Extra as its last, and is opened; errors reach the caller. Over a row-limited
-    // Source (FIRST, ROWS, TOP) the aggregate reads the limited rows: FirstLine's select list
-    // (without a FROM it may hold) + " FROM " takes the place of the wrapper's
-    // "SELECT * FROM ", so it names the columns as the limited statement gives them.
+    // Source (FIRST, ROWS, TOP), and over one whose rows are not its table's rows (DISTINCT,
+    // GROUP BY, HAVING, UNION, EXCEPT, INTERSECT, an aggregate select list), the aggregate
+    // reads the rows the statement returns: the statement becomes a derived table, FirstLine's
+    // select list (without a FROM it may hold) + " FROM " takes the place of the wrapper's
+    // "SELECT * FROM ", so it names the columns as the statement gives them (by their names,
+    // or with the one table alias they use: the derived table then goes by it), and Extra
+    // follows the derived table.
     void SQLSUM(TKvAdQuery *Target, TKvAdQuery *Source, const QString &FirstLine, const QString &Extra);
     void SQLSUMIB(TKvIBQuery *Target, TKvIBQuery *Source, const QString &FirstLine, const QString &Extra);
 

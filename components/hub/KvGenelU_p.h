@@ -19,3 +19,14 @@ inline kv::Translate kvTranslatorOf(TKvGenelCmp *genel)
 // Form and the actions of ActionList and refreshes Form's look under an active skin manager;
 // the end of FFormFiltreBitir and of KvAbort. Never raises. Defined in KvGenelBekleme.cpp.
 void kvEndWait(TKvGenelCmp *genel, QObject *Form, QObject *ActionList);
+
+// Whether putting other columns in place of a query's select list would change the rows it
+// returns: a DISTINCT, GROUP BY, HAVING, UNION, EXCEPT or INTERSECT, or an aggregate in the
+// select list (one row for the whole table), each outside brackets, literals and comments.
+// Counts and sums over such a query read it whole, as a derived table. Never fails. Defined in
+// KvGenelKayit.cpp.
+bool kvQueryIsWhole(const QString &sql);
+// sql without its closing ORDER BY (the first one outside brackets, literals and comments, and
+// what follows it); sql itself when it has none. A derived table takes no ORDER BY on SQL Server
+// without TOP. Never fails. Defined in KvGenelKayit.cpp.
+QString kvQueryWithoutOrderBy(const QString &sql);

@@ -404,6 +404,17 @@ private slots:
             << "DECLARE @GM_FISNO BIGINT;\n\n"
                "EXECUTE FISNO_URET @FISTIPI='ST',@FIS_NO=@GM_FISNO OUTPUT\n"
                "UPDATE F SET NO=@GM_FISNO, AD='x\r\ny'\r\nWHERE ID=1\n";
+        // A literal that nothing closes runs to the end: no line end is added inside it.
+        QTest::newRow("an insert ending inside a literal")
+            << "MSSQL" << false << "INSERT INTO T (ID, AD) VALUES (GEN_ID(G,1),'x);\nINSERT INTO T (ID) VALUES (1)"
+            << "DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT\n"
+               "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\n"
+               "INSERT INTO T (ID, AD) VALUES (@GEN_VALUE2,'x);\nINSERT INTO T (ID) VALUES (1)";
+        QTest::newRow("a document number before a literal that nothing closes")
+            << "MSSQL" << false << "UPDATE F SET NO=GM_FISNOURET('ST')), AD='x\r\n"
+            << "DECLARE @GM_FISNO BIGINT;\n\n"
+               "EXECUTE FISNO_URET @FISTIPI='ST',@FIS_NO=@GM_FISNO OUTPUT\n"
+               "UPDATE F SET NO=@GM_FISNO, AD='x\r\n";
         QTest::newRow("a generator after a literal with a line end")
             << "MSSQL" << false << "INSERT INTO T (A, ID) VALUES ('x\r\nINSERT INTO', GEN_ID(G,1))"
             << "DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT\n"

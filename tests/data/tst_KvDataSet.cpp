@@ -240,6 +240,62 @@ private slots:
         QCOMPARE(count(db.connection()), 2);
     }
 
+    // A host's own COMMIT or ROLLBACK, run by a data set or a TKvIBSQL, ends the transaction
+    // through the transaction object: it reports what the server has, and the next statement
+    // runs. The pending row 9 goes with the COMMIT or the ROLLBACK.
+    void hostCommitAndRollbackGoThroughTheTransaction_data()
+    {
+        QTest::addColumn<bool>("ibsql");
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<bool>("committed");
+        QTest::addColumn<bool>("activeAfter");
+        for (const bool ibsql : {false, true}) {
+            const char *kind = ibsql ? "ibsql" : "data set";
+            QTest::addRow("%s, commit", kind) << ibsql << "COMMIT" << true << false;
+            QTest::addRow("%s, commit work, comment", kind) << ibsql << "/* done */ commit work" << true << false;
+            QTest::addRow("%s, commit retain", kind) << ibsql << "COMMIT RETAIN" << true << true;
+            QTest::addRow("%s, rollback", kind) << ibsql << "ROLLBACK" << false << false;
+            QTest::addRow("%s, rollback work retain", kind) << ibsql << "ROLLBACK WORK RETAIN" << false << true;
+        }
+    }
+    void hostCommitAndRollbackGoThroughTheTransaction()
+    {
+        QFETCH(bool, ibsql);
+        QFETCH(QString, statement);
+        QFETCH(bool, committed);
+        QFETCH(bool, activeAfter);
+        kvtest::FirebirdDb &db = *m_db;
+        TKvTransaction *t = db.connection()->Transaction();
+        TKvIBSQL sql;
+        sql.SetDatabase(db.connection());
+        auto run = [&](const QString &text) {
+            if (ibsql) {
+                sql.SetSQL(text);
+                sql.ExecQuery();
+            } else {
+                m_query->SetSQLText(text);
+                m_query->ExecSQL();
+            }
+        };
+        t->StartTransaction();
+        db.connection()->ExecSQL(QStringLiteral("INSERT INTO STOK (ID) VALUES (9)"));
+        // opened as a query it runs nowhere: it has no rows
+        m_query->SetSQLText(statement);
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, m_query->Open());
+        QVERIFY(t->Active());
+        QCOMPARE(db.committedRows(QStringLiteral("STOK"), QStringLiteral("WHERE ID=9")), 0);
+        run(statement);
+        QCOMPARE(t->Active(), activeAfter);
+        QCOMPARE(db.committedRows(QStringLiteral("STOK"), QStringLiteral("WHERE ID=9")), committed ? 1 : 0);
+        QCOMPARE(count(db.connection(), QStringLiteral("WHERE ID=9")), committed ? 1 : 0);
+        run(QStringLiteral("INSERT INTO STOK (ID) VALUES (10)"));
+        if (t->Active())
+            t->Commit();
+        QCOMPARE(db.committedRows(QStringLiteral("STOK"), QStringLiteral("WHERE ID=10")), 1);
+        // one that would start a transaction of its own runs nowhere
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, run(QStringLiteral("SET TRANSACTION")));
+    }
+
     void cachedUpdates()
     {
         kvtest::FirebirdDb &db = *m_db;

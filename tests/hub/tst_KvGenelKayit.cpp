@@ -349,6 +349,10 @@ private slots:
                                              << "STOK" << "*" << 1;
         QTest::newRow("row limit: the whole query is counted")
             << QStringList{"SELECT FIRST 3 ID FROM STOK", "ORDER BY ID"} << "STOK" << "*" << 3;
+        QTest::newRow("distinct, its own terminator")
+            << QStringList{"SELECT DISTINCT GRUP FROM STOK; -- the groups"} << "STOK" << "*" << 2;
+        QTest::newRow("row limit, its own terminator")
+            << QStringList{"SELECT FIRST 3 ID FROM STOK", "ORDER BY ID;", "/* three; */"} << "STOK" << "*" << 3;
         QTest::newRow("failing statement") << QStringList{"SELECT ID FROM NOSUCH"} << "NOSUCH" << "*" << -1;
     }
     void countOfQuery()
@@ -379,6 +383,9 @@ private slots:
                                    << "SELECT COUNT(*) FROM \n( \nSELECT TOP 10 ID FROM STOK\n) MTH";
         QTest::newRow("distinct") << QStringList{"SELECT DISTINCT GRUP, AD + 'x' FROM STOK", "ORDER BY GRUP"}
                                   << "SELECT COUNT(*) FROM (\nSELECT DISTINCT GRUP, AD + 'x' FROM STOK\n) CNT (C1, C2)";
+        QTest::newRow("distinct, its own terminator")
+            << QStringList{"SELECT DISTINCT GRUP FROM STOK;", "-- the groups;"}
+            << "SELECT COUNT(*) FROM (\nSELECT DISTINCT GRUP FROM STOK\n-- the groups;\n) CNT (C1)";
         QTest::newRow("grouped, top") << QStringList{"SELECT TOP 2 GRUP FROM STOK GROUP BY GRUP", "ORDER BY GRUP"}
                                       << "SELECT COUNT(*) FROM (\nSELECT TOP 2 GRUP FROM STOK GROUP BY GRUP\nORDER BY GRUP\n) CNT (C1)";
     }

@@ -9,6 +9,7 @@
 #include "KvFirebird.h"
 #include "KvGenelU.h"
 #include "KvIBQuery.h"
+#include "TSqlReader.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -851,28 +852,61 @@ private slots:
         QVERIFY2(!out.contains("went on") && !out.contains("loop ended"), out.constData());
     }
 
-    // An aggregate over a row-limited statement sums the limited rows, on both query kinds;
-    // the caller's line may name the statement's table or not.
-    void sumsOverLimitedRows_data()
+    // An aggregate over a row-limited statement sums the limited rows, and one over a statement
+    // whose rows are not its table's rows (DISTINCT, GROUP BY, HAVING, UNION, an aggregate select
+    // list) sums the rows the statement returns, on both query kinds; the caller's line may name
+    // the statement's table or not, and its columns by the statement's one table alias.
+    void sumsOverReturnedRows_data()
     {
         QTest::addColumn<bool>("ibx");
         QTest::addColumn<QStringList>("source");
         QTest::addColumn<QString>("firstLine");
+        QTest::addColumn<int>("sum");
+        QTest::addColumn<int>("count");
         const QStringList first{QStringLiteral("SELECT FIRST 2 N FROM NUMS"), QStringLiteral("WHERE ID>=:ID"),
                                 QStringLiteral("ORDER BY ID")};
         const QStringList rows{QStringLiteral("SELECT N FROM NUMS WHERE ID>=:ID"), QStringLiteral("ORDER BY ID ROWS 2")};
+        // rows 10, 20, 30: 0, 20, 20 as N - MOD(N, 20), two of them distinct
+        const QStringList distinct{QStringLiteral("SELECT DISTINCT N - MOD(N, 20) AS N"), QStringLiteral("FROM NUMS"),
+                                   QStringLiteral("WHERE ID>=:ID"), QStringLiteral("ORDER BY 1 DESC")};
+        const QStringList aliased{QStringLiteral("SELECT DISTINCT A.N - MOD(A.N, 20) AS N"), QStringLiteral("FROM NUMS A"),
+                                  QStringLiteral("WHERE A.ID>=:ID")};
+        // IDs 1 and 3 (40), ID 2 (20)
+        const QStringList grouped{QStringLiteral("SELECT MOD(ID, 2) AS P, SUM(N) AS N"), QStringLiteral("FROM NUMS"),
+                                  QStringLiteral("WHERE ID>=:ID"), QStringLiteral("GROUP BY MOD(ID, 2)"),
+                                  QStringLiteral("ORDER BY 1")};
+        const QStringList having{QStringLiteral("SELECT MOD(ID, 2) AS P, COUNT(*) AS N"), QStringLiteral("FROM NUMS"),
+                                 QStringLiteral("WHERE ID>=:ID"), QStringLiteral("GROUP BY MOD(ID, 2)"),
+                                 QStringLiteral("HAVING COUNT(*) > 1")};
+        const QStringList unionAll{QStringLiteral("SELECT N FROM NUMS WHERE ID>=:ID"),
+                                   QStringLiteral("UNION ALL SELECT N FROM NUMS WHERE ID=2")};
+        const QStringList aggregated{QStringLiteral("SELECT MAX(N) AS N"), QStringLiteral("FROM NUMS"),
+                                     QStringLiteral("WHERE ID>=:ID")};
         for (const bool ibx : {false, true}) {
             const char *kind = ibx ? "ibx" : "anydac";
-            QTest::addRow("%s, first", kind) << ibx << first << "SELECT SUM(N), COUNT(*)";
-            QTest::addRow("%s, first, own from", kind) << ibx << first << "SELECT SUM(N) AS S, COUNT(*) AS C FROM NUMS";
-            QTest::addRow("%s, rows", kind) << ibx << rows << "SELECT SUM(N), COUNT(*)";
+            QTest::addRow("%s, first", kind) << ibx << first << "SELECT SUM(N), COUNT(*)" << 30 << 2;
+            QTest::addRow("%s, first, own from", kind) << ibx << first << "SELECT SUM(N) AS S, COUNT(*) AS C FROM NUMS" << 30 << 2;
+            QTest::addRow("%s, rows", kind) << ibx << rows << "SELECT SUM(N), COUNT(*)" << 30 << 2;
+            QTest::addRow("%s, distinct", kind) << ibx << distinct << "SELECT SUM(N), COUNT(*)" << 20 << 2;
+            QTest::addRow("%s, distinct, alias", kind)
+                << ibx << aliased << "SELECT SUM(A.N) AS S, COUNT(*) AS C FROM NUMS A" << 20 << 2;
+            QTest::addRow("%s, grouped", kind) << ibx << grouped << "SELECT SUM(N), COUNT(*)" << 60 << 2;
+            QTest::addRow("%s, having", kind) << ibx << having << "SELECT SUM(N), COUNT(*)" << 2 << 1;
+            QTest::addRow("%s, union all", kind) << ibx << unionAll << "SELECT SUM(N), COUNT(*)" << 80 << 4;
+            QTest::addRow("%s, union all, its own terminator", kind)
+                << ibx << QStringList{unionAll.at(0), unionAll.at(1) + "; -- both"} << "SELECT SUM(N), COUNT(*)" << 80 << 4;
+            QTest::addRow("%s, rows, its own terminator", kind)
+                << ibx << QStringList{rows.at(0), rows.at(1) + ";"} << "SELECT SUM(N), COUNT(*)" << 30 << 2;
+            QTest::addRow("%s, aggregate", kind) << ibx << aggregated << "SELECT SUM(N), COUNT(*)" << 30 << 1;
         }
     }
-    void sumsOverLimitedRows()
+    void sumsOverReturnedRows()
     {
         QFETCH(bool, ibx);
         QFETCH(QStringList, source);
         QFETCH(QString, firstLine);
+        QFETCH(int, sum);
+        QFETCH(int, count);
         kvtest::FirebirdDb db({QStringLiteral("CREATE TABLE NUMS (ID INTEGER, N INTEGER)"),
                                QStringLiteral("INSERT INTO NUMS VALUES (1, 10)"), QStringLiteral("INSERT INTO NUMS VALUES (2, 20)"),
                                QStringLiteral("INSERT INTO NUMS VALUES (3, 30)"), QStringLiteral("INSERT INTO NUMS VALUES (0, 40)")});
@@ -881,25 +915,60 @@ private slots:
         std::unique_ptr<TKvDataSet> target;
         if (ibx) {
             auto src = std::make_unique<TKvIBQuery>();
-            auto sum = std::make_unique<TKvIBQuery>();
+            auto total = std::make_unique<TKvIBQuery>();
             src->SetDatabase(db.connection());
-            sum->SetDatabase(db.connection());
+            total->SetDatabase(db.connection());
             src->SetSQLLines(source);
             src->ParamByName(QStringLiteral("ID")).SetValue(1);
-            genel.SQLSUMIB(sum.get(), src.get(), firstLine, QString());
-            target = std::move(sum);
+            genel.SQLSUMIB(total.get(), src.get(), firstLine, QString());
+            target = std::move(total);
         } else {
             auto src = std::make_unique<TKvAdQuery>();
-            auto sum = std::make_unique<TKvAdQuery>();
+            auto total = std::make_unique<TKvAdQuery>();
             src->SetConnection(db.connection());
-            sum->SetConnection(db.connection());
+            total->SetConnection(db.connection());
             src->SetSQLLines(source);
             src->ParamByName(QStringLiteral("ID")).SetValue(1);
-            genel.SQLSUM(sum.get(), src.get(), firstLine, QString());
-            target = std::move(sum);
+            genel.SQLSUM(total.get(), src.get(), firstLine, QString());
+            target = std::move(total);
         }
-        QCOMPARE(target->Fields(0)->AsInteger(), 30);
-        QCOMPARE(target->Fields(1)->AsInteger(), 2);
+        QCOMPARE(target->Fields(0)->AsInteger(), sum);
+        QCOMPARE(target->Fields(1)->AsInteger(), count);
+    }
+
+    // On SQL Server the aggregate over a whole statement is text the server parses: the
+    // statement a derived table with one alias, its ORDER BY gone (none without TOP there).
+    void sumSqlServerText_data()
+    {
+        QTest::addColumn<QStringList>("source");
+        QTest::addColumn<QString>("firstLine");
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("distinct, ordered")
+            << QStringList{"SELECT DISTINCT GRUP, AD + 'x' AS AX", "FROM STOK", "ORDER BY GRUP"} << "SELECT COUNT(*) AS N"
+            << "SELECT COUNT(*) AS N FROM \n( \nSELECT DISTINCT GRUP, AD + 'x' AS AX\nFROM STOK\n) MTH";
+        QTest::newRow("grouped, alias")
+            << QStringList{"SELECT A.GRUP, SUM(A.ID) AS ID FROM STOK A", "WHERE A.AD <> 'ORDER BY'", "GROUP BY A.GRUP",
+                           "ORDER BY A.GRUP -- ORDER BY"}
+            << "SELECT SUM(A.ID) AS S FROM STOK A"
+            << "SELECT SUM(A.ID) AS S FROM \n( \nSELECT A.GRUP, SUM(A.ID) AS ID FROM STOK A\nWHERE A.AD <> 'ORDER BY'\n"
+               "GROUP BY A.GRUP\n) A";
+    }
+    void sumSqlServerText()
+    {
+        QFETCH(QStringList, source);
+        QFETCH(QString, firstLine);
+        QFETCH(QString, statement);
+        TKvConnection ms;
+        kvtest::pointAtMissingSqlServer(ms);
+        TKvAdQuery src, total;
+        src.SetConnection(&ms);
+        total.SetConnection(&ms);
+        src.SetSQLLines(source);
+        TKvGenelCmp genel;
+        genel.DatabaseType = dbtSQLServer;
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, genel.SQLSUM(&total, &src, firstLine, QString())); // no server here
+        QCOMPARE(total.SQLText(), statement);
+        QCOMPARE(kvtest::tsqlProblem(TKvAdQuery::TranslateSQL(QStringLiteral("MSSQL"), statement)), QString());
     }
 
     void networkErrorClosesConnectionAndWindow()

@@ -284,9 +284,16 @@ private slots:
         const QString in = QStringLiteral("SELECT A.X, BA.Y, A.Z FROM PTMP_T A JOIN S.A.B ON 1=1 WHERE A.X=DATA.X");
         QCOMPARE(g.AliasReplaceStr(in, {QStringLiteral("A")}, {QStringLiteral("K")}),
                  QStringLiteral("SELECT K.X, BA.Y, K.Z FROM PTMP_T A JOIN S.A.B ON 1=1 WHERE K.X=DATA.X"));
+        // literals and comments keep their text
+        QCOMPARE(g.AliasReplaceStr(QStringLiteral("SELECT A.X FROM T A WHERE A.AD='A.Ş. PTMP_' -- A.X\n/* A.Y */ AND A.Y=1"),
+                                   {QStringLiteral("A")}, {QStringLiteral("K")}),
+                 QStringLiteral("SELECT K.X FROM T A WHERE K.AD='A.Ş. PTMP_' -- A.X\n/* A.Y */ AND K.Y=1"));
         g.DatabaseType = dbtSQLServer;
         QCOMPARE(g.AliasReplaceStr(QStringLiteral("A.X FROM PTMP_T"), {QStringLiteral("A")}, {QStringLiteral("B")}),
                  QStringLiteral("B.X FROM ##T"));
+        QCOMPARE(g.AliasReplaceStr(QStringLiteral("SELECT 'PTMP_A.' FROM PTMP_T -- PTMP_T"), {QStringLiteral("PTMP_A")},
+                                   {QStringLiteral("B")}),
+                 QStringLiteral("SELECT 'PTMP_A.' FROM ##T -- PTMP_T"));
     }
 
     void complementCipher()

@@ -10,6 +10,8 @@
 #include "IniFile.h"
 #include "K_KontrolPanelBilgiU.h"
 #include "K_KurulumTipU.h"
+#include "YardimU.h"
+#include "YardimPopupU.h"
 #include "KvStorage.h"
 #include "Machine.h"
 #include "ProgramStart.h"
@@ -69,6 +71,7 @@ private slots:
     void batchInstallsTickedPrograms();
     void failingPackageStopsTheBatch();
     void downloadOnlySavesPackages();
+    void leftoversOfKilledDownloadsAreSwept();
     void clientInstallTakesSetupFromControlPanel();
     void selfUpdateStartsNewSetupAndCloses();
     void selfUpdateThatCannotStartIsReported();
@@ -96,6 +99,8 @@ private slots:
     void rowListFillsItsArea_data();
     void rowListFillsItsArea();
     void downloadWindowShowsRedirectAndUnknownLength();
+    void namesAndVersionsShowAsGiven();
+    void textsAreNotCut();
     void downloadEndsWithTheFinalSizes();
     void downloadTargetThatCannotBeCreated();
     void waitPictureTurnsWhileFetching();
@@ -373,6 +378,46 @@ void TestInstallerRoad::downloadOnlySavesPackages()
     QTRY_VERIFY(kvControl<QPushButton>(form.get(), "ButtonIslem")->isVisible());
     QCOMPARE(kvControl<QPushButton>(form.get(), "ButtonIslem")->text(), QStringLiteral("İşleme Başla"));
     QCOMPARE(int(m_portal->requests().size()), before + 2);
+}
+
+// Downloads killed midway leave "<file>.<8 hex digits>.part" beside their file; a package named
+// after an earlier version is never downloaded again, so its leftovers go with the next download
+// of the program. Only those: the user's other files in the folder stay.
+void TestInstallerRoad::leftoversOfKilledDownloadsAreSwept()
+{
+    publish(kSuite);
+    auto form = start();
+    const QString indir = path(QStringLiteral("indir/"));
+    const QString temp = path(QStringLiteral("app/Temp/"));
+    QDir().mkpath(indir);
+    QDir().mkpath(temp);
+    const QStringList swept{indir + QStringLiteral("Stok 7.01.09.zip.0123abcd.part"),
+                            indir + QStringLiteral("Stok 7.02.00.zip.89abcdef.part"),
+                            temp + QStringLiteral("temp.zip.0badf00d.part"), temp + QStringLiteral("kp.exe.00c0ffee.part")};
+    const QStringList kept{indir + QStringLiteral("Stok 7.01.09.zip"),
+                           indir + QStringLiteral("Stok 7.01.08.zip.fedcba98.part.keep"),
+                           indir + QStringLiteral("Stok 7.01.08.zip.FEDCBA98.part"),
+                           indir + QStringLiteral("Stok notlar.txt.0123abcd.part"),
+                           indir + QStringLiteral("Muhasebe 7.01.02.zip.0123abcd.part"), // other programs'
+                           indir + QStringLiteral("Stok Plus 1.00.zip.0123abcd.part"),
+                           indir + QStringLiteral("film.mkv.0123abcd.part"),
+                           temp + QStringLiteral("notlar.txt")};
+    for (const QString &file : swept + kept) {
+        writeFile(file, "part of a download");
+        QVERIFY(ageFile(file, 60));
+    }
+    const QString fresh = indir + QStringLiteral("Stok 7.01.07.zip.01234567.part"); // being written now
+    writeFile(fresh, "part of a download");
+    m_dialogs->directory = indir;
+    kvControl<QCheckBox>(form.get(), "CheckBoxDownload")->click();
+    row(*form, "STK1")->Panel->CheckProcess->setChecked(true);
+    kvControl<QPushButton>(form.get(), "ButtonIslem")->click();
+    QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->texts().join(u'|')));
+    QVERIFY(QFileInfo(indir + QStringLiteral("Stok 7.02.00.zip")).isFile());
+    for (const QString &file : swept)
+        QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
+    for (const QString &file : kept + QStringList{fresh})
+        QVERIFY2(QFileInfo(file).isFile(), qPrintable(file));
 }
 
 void TestInstallerRoad::clientInstallTakesSetupFromControlPanel()
@@ -1156,6 +1201,118 @@ void TestInstallerRoad::downloadWindowShowsRedirectAndUnknownLength()
     QCOMPARE(size, QString()); // no length announced: nothing to show
     QCOMPARE(progress, maximum);
     QVERIFY(row(*form, "STK1")->Installed);
+}
+
+// Whether label shows its text as it stands (tags and all) rather than as markup.
+static bool shownAsGiven(const QLabel *label)
+{
+    const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+    return label->sizeHint().width() >= textWidth;
+}
+
+void TestInstallerRoad::namesAndVersionsShowAsGiven()
+{
+    const QString name = QStringLiteral("Prog <b>A</b> &amp;");
+    const QString version = QStringLiteral("<i>7.01.03</i>");
+    const QString installed = QStringLiteral("<b>7.01.02</b>");
+    publish({{name, QStringLiteral("PRGA"), QStringLiteral("proga.exe"), version, installed}});
+    auto form = start();
+    TInstallerPanel *panel = row(*form, "PRGA")->Panel;
+    QCOMPARE(panel->LabelProgramAdi->text(), name);
+    QCOMPARE(panel->LabelInstalled->text(), installed);
+    QCOMPARE(panel->LabelLatest->text(), version);
+    for (const QLabel *label : {panel->LabelProgramAdi, panel->LabelInstalled, panel->LabelLatest})
+        QVERIFY2(shownAsGiven(label), qPrintable(label->objectName()));
+
+    QStringList texts;
+    bool asGiven = true;
+    m_dialogs->onModal(QStringLiteral("TDownloadF"), [&](QDialog *d) {
+        const int result = d->exec();
+        for (const char *label : {"LabelProgramAdi", "LabelYukluSurum", "LabelGuncelSurum"}) {
+            texts << kvControl<QLabel>(d, label)->text();
+            asGiven = asGiven && shownAsGiven(kvControl<QLabel>(d, label));
+        }
+        return result;
+    });
+    QVERIFY(panel->CheckProcess->isChecked());
+    kvControl<QPushButton>(form.get(), "ButtonIslem")->click();
+    QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->texts().join(u'|')));
+    QCOMPARE(texts, (QStringList{name, installed, version}));
+    QVERIFY(asGiven);
+    QVERIFY(row(*form, "PRGA")->Installed);
+}
+
+// The texts of window's visible labels, check boxes and buttons that do not fit their controls
+// (a label that wraps: in its height), or that a picture beside them covers.
+static QStringList cutTexts(QWidget *window)
+{
+    QStringList cut;
+    const QRect windowRect = window->rect();
+    for (QWidget *c : window->findChildren<QWidget *>()) {
+        if (!c->isVisibleTo(window))
+            continue;
+        // What the control shows lies inside the window (a title label may run past its edge).
+        const QRect shown(c->mapTo(window, QPoint()), QSize(qMin(c->sizeHint().width(), c->width()), c->height()));
+        bool fits = windowRect.contains(shown);
+        QString text;
+        if (auto *label = qobject_cast<QLabel *>(c)) {
+            text = label->text();
+            if (label->wordWrap())
+                fits = fits && label->heightForWidth(label->width()) <= label->height();
+            else
+                fits = fits && label->sizeHint().width() <= label->width();
+            // The window's picture that shows through a label is no text of its own.
+            for (const QLabel *picture : window->findChildren<QLabel *>())
+                if (picture != label && !picture->pixmap().isNull() && picture->isVisibleTo(window)
+                    && picture->parentWidget() == label->parentWidget() && !text.isEmpty()
+                    && picture->geometry().intersects(QRect(label->pos(), QSize(label->fontMetrics().horizontalAdvance(text),
+                                                                               label->height()))))
+                    fits = false;
+        } else if (auto *check = qobject_cast<QCheckBox *>(c)) {
+            text = check->text();
+            fits = fits && check->sizeHint().width() <= check->width();
+        } else if (auto *button = qobject_cast<QPushButton *>(c)) {
+            text = button->text();
+            const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+            fits = fits && button->fontMetrics().horizontalAdvance(text) + icon + 8 <= button->width();
+        } else {
+            continue;
+        }
+        if (!text.isEmpty() && !fits)
+            cut << QStringLiteral("%1 \"%2\"").arg(c->objectName(), text);
+    }
+    return cut;
+}
+
+// Every text of the installer's windows shows whole in the font the system has (which is wider
+// than the one the windows were drawn for).
+void TestInstallerRoad::textsAreNotCut()
+{
+    publish(kSuite);
+    auto form = start();
+    QVERIFY(kvControl<QCheckBox>(form.get(), "CheckBoxHizli")->isVisible());
+    QCOMPARE(cutTexts(form.get()).join(u'|'), QString());
+    QStringList downloadCut{QStringLiteral("not shown")};
+    m_dialogs->onModal(QStringLiteral("TDownloadF"), [&](QDialog *d) {
+        const int result = d->exec();
+        downloadCut = cutTexts(d);
+        return result;
+    });
+    row(*form, "MUH1")->Panel->CheckProcess->setChecked(false);
+    row(*form, "STK1")->Panel->CheckProcess->setChecked(true);
+    kvControl<QPushButton>(form.get(), "ButtonIslem")->click();
+    QCOMPARE(downloadCut.join(u'|'), QString());
+
+    std::vector<std::unique_ptr<QDialog>> dialogs;
+    dialogs.push_back(std::make_unique<TK_KurulumTipF>(form.get()));
+    dialogs.push_back(std::make_unique<TK_KontrolPanelBilgiF>(nullptr, nullptr, form.get()));
+    dialogs.push_back(std::make_unique<TYardimF>(form.get()));
+    dialogs.push_back(std::make_unique<TYardimPopup>(form.get()));
+    for (const auto &dialog : dialogs) {
+        dialog->show();
+        QCOMPARE(cutTexts(dialog.get()).join(u'|'), QString());
+        dialog->hide();
+    }
 }
 
 void TestInstallerRoad::downloadEndsWithTheFinalSizes()

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +24,7 @@ private slots:
     void atomicWritesFailingAtTheDiskKeepOldFile_data();
     void atomicWritesFailingAtTheDiskKeepOldFile();
     void pendingFileReplacesOnlyWhenComplete();
+    void pendingFileRemovesLeftoversOfKilledRuns_data();
     void pendingFileRemovesLeftoversOfKilledRuns();
     void atomicWriteRemovesItsOwnLeftovers();
 };
@@ -147,8 +149,17 @@ void TestAtomicFile::pendingFileReplacesOnlyWhenComplete()
 // The temporary files of downloads killed with kill -9 are removed when the same target is
 // written again: only names of their own pattern, only those no live process holds, only those
 // that stood still for a while; everything else beside them stays.
+void TestAtomicFile::pendingFileRemovesLeftoversOfKilledRuns_data()
+{
+    QTest::addColumn<bool>("wholeFolder");
+    // The next download of the same file, and a sweep for every version of a program's package.
+    QTest::newRow("next write of the target") << false;
+    QTest::newRow("targets matching in the folder") << true;
+}
+
 void TestAtomicFile::pendingFileRemovesLeftoversOfKilledRuns()
 {
+    QFETCH(bool, wholeFolder);
     const QString flock = QStandardPaths::findExecutable(QStringLiteral("flock"));
     if (flock.isEmpty())
         QSKIP("flock (util-linux) is needed to hold a file's lock from another process");
@@ -179,6 +190,9 @@ void TestAtomicFile::pendingFileRemovesLeftoversOfKilledRuns()
     QProcess live;
     holder(live, QStringLiteral("Prog A 7.01.03.zip.fedcba98.part"));
     put(QStringLiteral("Prog A 7.01.03.zip.00000001.part"), false); // written just now
+    // Left by a killed download of the earlier version, whose name the next one does not share.
+    const QString earlierVersion = QStringLiteral("Prog A 7.01.02.zip.4567cdef.part");
+    put(earlierVersion, true);
     const QStringList others{QStringLiteral("Prog A 7.01.03.zip.backup.part"),
                              QStringLiteral("Prog A 7.01.03.zip.0123ABCD.part"),
                              QStringLiteral("Prog A 7.01.03.zip.0123abcd.part.keep"),
@@ -187,12 +201,18 @@ void TestAtomicFile::pendingFileRemovesLeftoversOfKilledRuns()
         put(name, true);
 
     kv::PendingFile next(target);
-    QVERIFY(next.open());
+    if (wholeFolder)
+        kv::PendingFile::removeLeftovers(dir.path(), QRegularExpression(QStringLiteral("Prog A .*\\.zip")));
+    else
+        QVERIFY(next.open());
     live.kill();
     live.waitForFinished();
     QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden);
-    left.removeOne(QFileInfo(next.device()->fileName()).fileName());
+    if (!wholeFolder)
+        left.removeOne(QFileInfo(next.device()->fileName()).fileName());
     QStringList expected = others;
+    if (!wholeFolder)
+        expected << earlierVersion;
     expected << QStringLiteral("Prog A 7.01.03.zip") << QStringLiteral("Prog A 7.01.03.zip.fedcba98.part")
              << QStringLiteral("Prog A 7.01.03.zip.00000001.part");
     left.sort();

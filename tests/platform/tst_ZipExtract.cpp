@@ -1,11 +1,14 @@
 // ZIP extraction on real archives: base names only, damaged and cut archives, entry sizes
-// within bounds, and a full disk.
+// within bounds, a disk without room for an entry, and a full disk.
 #include "TestSupport.h"
 #include "WriteBlock.h"
 #include "ZipExtract.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -111,6 +114,8 @@ void TestZipExtract::zipOnAFullDiskSaysSo()
     QVERIFY(!result.ok);
     QVERIFY(result.writeFailed);
     QCOMPARE(result.error, qt_error_string(EFBIG));
+    QCOMPARE(result.roomNeeded, qint64(-1)); // there was room: the disk refused the bytes
+    QVERIFY(result.roomEntry.isEmpty());
     QVERIFY(result.extracted.isEmpty());
     QVERIFY(QDir(out).isEmpty());
 
@@ -141,11 +146,13 @@ void TestZipExtract::zipBoundsEntrySizes_data()
     QTest::addColumn<qint64>("declared"); // -1: as written
     QTest::addColumn<qint64>("maximum");
     QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("smallDisk"); // extracted onto a file system of 64 MiB: no room above the reserve
     const qint64 real = 1 << 20;
-    QTest::newRow("as declared, at the maximum") << qint64(-1) << real << true;
-    QTest::newRow("declares more than the maximum") << qint64(-1) << real - 1 << false;
-    QTest::newRow("holds more than declared") << qint64(4096) << kv::zip::kMaxEntrySize << false;
-    QTest::newRow("holds less than declared") << real + 1 << kv::zip::kMaxEntrySize << false;
+    QTest::newRow("as declared, at the maximum") << qint64(-1) << real << true << false;
+    QTest::newRow("declares more than the maximum") << qint64(-1) << real - 1 << false << false;
+    QTest::newRow("holds more than declared") << qint64(4096) << kv::zip::kMaxEntrySize << false << false;
+    QTest::newRow("holds less than declared") << real + 1 << kv::zip::kMaxEntrySize << false << false;
+    QTest::newRow("more than the disk has room for") << qint64(-1) << kv::zip::kMaxEntrySize << false << true;
 }
 
 // A tiny archive whose entry expands to 1 MiB of zeros.
@@ -154,9 +161,22 @@ void TestZipExtract::zipBoundsEntrySizes()
     QFETCH(qint64, declared);
     QFETCH(qint64, maximum);
     QFETCH(bool, ok);
+    QFETCH(bool, smallDisk);
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("out"));
     QDir().mkpath(out);
+    bool mounted = false;
+    auto unmount = qScopeGuard([&] {
+        if (mounted)
+            QProcess::execute(QStringLiteral("umount"), {out});
+    });
+    if (smallDisk) {
+        mounted = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                              QStringLiteral("size=64m"), QStringLiteral("tmpfs"), out})
+                  == 0;
+        if (!mounted)
+            QSKIP("a small file system cannot be mounted here (needs root)");
+    }
     const QString zip = dir.filePath(QStringLiteral("bomb.zip"));
     QVERIFY(makeZip(zip, {{"setup.exe", QByteArray(1 << 20, '\0')}}));
     QVERIFY(QFileInfo(zip).size() < 8192);
@@ -167,6 +187,11 @@ void TestZipExtract::zipBoundsEntrySizes()
     QCOMPARE(result.error.isEmpty(), ok);
     QCOMPARE(QFileInfo(out + QStringLiteral("/setup.exe")).size(), ok ? qint64(1 << 20) : qint64(0));
     QCOMPARE(result.extracted.size(), ok ? 1 : 0);
+    // The room's figures are given for an entry refused for want of room, and only then.
+    QCOMPARE(result.writeFailed, smallDisk);
+    QCOMPARE(result.roomEntry, smallDisk ? QStringLiteral("setup.exe") : QString());
+    QCOMPARE(result.roomNeeded, smallDisk ? qint64(1 << 20) : qint64(-1));
+    QCOMPARE(result.roomAvailable, smallDisk ? QStorageInfo(out).bytesAvailable() : qint64(-1));
 }
 
 QTEST_MAIN(TestZipExtract)

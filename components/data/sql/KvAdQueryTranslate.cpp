@@ -243,8 +243,9 @@ bool lineStartsWith(const QString &s, const KvSqlCode &code, LineSpan line, QLat
     return QStringView(s).mid(i, line.end - i).startsWith(word) && code.isCodeSpan(i, word.size());
 }
 
-QString joinLines(const QString &s, const std::vector<LineSpan> &lines, const std::vector<QStringList> &before,
-                  const std::vector<QString> &rewritten, const QString &firstLine = QString())
+QString joinLines(const QString &s, const KvSqlCode &code, const std::vector<LineSpan> &lines,
+                  const std::vector<QStringList> &before, const std::vector<QString> &rewritten,
+                  const QString &firstLine = QString())
 {
     QString out;
     out.reserve(s.size() + s.size() / 4 + firstLine.size() + 1);
@@ -257,10 +258,11 @@ QString joinLines(const QString &s, const std::vector<LineSpan> &lines, const st
             out += QStringView(s).mid(lines[li].start, lines[li].end - lines[li].start);
         else
             out += rewritten[li];
-        // the statement's own line end stays as written; a last line without one gets one
+        // the statement's own line end stays as written; a last line without one gets one,
+        // unless it ends inside a literal that nothing closes (the literal stays as written)
         if (lines[li].next > lines[li].end)
             out += QStringView(s).mid(lines[li].end, lines[li].next - lines[li].end);
-        else
+        else if (!code.endsInQuotes())
             out += QLatin1Char('\n');
     }
     return out;
@@ -933,7 +935,7 @@ void rewriteInsertGenerators(QString &s)
     const QString declare = s.startsWith(QLatin1String("DECLARE"))
                                 ? QString()
                                 : QStringLiteral("DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT");
-    s = joinLines(s, lines, before, rewritten, declare);
+    s = joinLines(s, code, lines, before, rewritten, declare);
 }
 
 void rewriteExtract(QString &s)
@@ -1133,7 +1135,7 @@ void rewriteDocumentNumbers(QString &s)
             parts.pop_back();
         }
     }
-    s = joinLines(s, lines, before, rewritten);
+    s = joinLines(s, code, lines, before, rewritten);
 }
 
 // ---- Firebird ------------------------------------------------------------------------------

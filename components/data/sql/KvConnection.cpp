@@ -230,23 +230,30 @@ void TKvConnection::ReadOpenCursors()
     }
 }
 
-int TKvConnection::ExecSQL(const QString &sql)
+bool TKvConnection::RunTransactionStep(const QString &sql)
 {
-    Open();
     QString reason;
     bool retaining = false;
     switch (kvSqlTransactionStep(sql, IsFirebird(), &reason, &retaining)) {
-    case KvSqlTransactionStep::None: break;
+    case KvSqlTransactionStep::None: return false;
     case KvSqlTransactionStep::Refused: throw EDatabaseError(reason);
     case KvSqlTransactionStep::Commit:
         if (m_transaction->Active())
             retaining ? m_transaction->CommitRetaining() : m_transaction->Commit();
-        return -1;
+        return true;
     case KvSqlTransactionStep::Rollback:
         if (m_transaction->Active())
             retaining ? m_transaction->RollbackRetaining() : m_transaction->Rollback();
-        return -1;
+        return true;
     }
+    return false;
+}
+
+int TKvConnection::ExecSQL(const QString &sql)
+{
+    Open();
+    if (RunTransactionStep(sql))
+        return -1;
     QSqlQuery query(Database());
     if (!query.exec(sql))
         throw EDatabaseError(ErrorText(query.lastError()));

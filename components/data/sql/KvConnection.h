@@ -99,6 +99,13 @@ public:
     // Active() says what the server has; a statement that would start a transaction of its own
     // (SET TRANSACTION, BEGIN TRAN) raises without running.
     int ExecSQL(const QString &sql);
+    // When sql is a COMMIT or ROLLBACK (see kvSqlTransactionStep), ends the connection's
+    // transaction through Transaction() as ExecSQL does (nothing when it is not active) and
+    // returns true; false for any other statement, which it leaves to the caller to run. A
+    // statement that would start a transaction of its own raises EDatabaseError; so does a
+    // commit or roll-back the server refuses. The connection must be open. Every runner of a
+    // host's statement asks this first, so that the transaction object and the server agree.
+    bool RunTransactionStep(const QString &sql);
 
     // The Qt connection behind this one (valid while connected).
     QSqlDatabase Database() const;

@@ -18,6 +18,7 @@
 #include <QSqlRecord>
 
 #include <limits>
+#include <optional>
 
 namespace {
 // Statements whose body is PSQL: their ":NAME" are variables, not parameters.
@@ -187,6 +188,9 @@ void TKvDataSet::InternalOpen()
 {
     auto query = std::make_unique<QSqlQuery>(connectedQuery());
     const QString sql = StatementText();
+    // A COMMIT or ROLLBACK has no rows to read, and never runs behind the transaction object.
+    if (kvSqlTransactionStep(sql, m_connection->IsFirebird()) != KvSqlTransactionStep::None)
+        raise(QStringLiteral("%1: the statement returns no result set").arg(objectName()));
     QVariantList values;
     QStringList labels;
     if (!prepareWithParams(*query, sql, values, labels))
@@ -255,8 +259,18 @@ void TKvDataSet::InternalExec()
 {
     QSqlQuery query = connectedQuery();
     const QString sql = StatementText();
-    if (!execWithParams(query, sql)) {
-        const EDatabaseError error(TKvConnection::ErrorText(query.lastError()));
+    // The host's own COMMIT or ROLLBACK ends the transaction through its object, never behind it.
+    std::optional<EDatabaseError> stepError;
+    try {
+        if (m_connection->RunTransactionStep(sql)) {
+            m_rowsAffected = -1;
+            return;
+        }
+    } catch (const EDatabaseError &e) {
+        stepError = e;
+    }
+    if (stepError || !execWithParams(query, sql)) {
+        const EDatabaseError error = stepError ? *stepError : EDatabaseError(TKvConnection::ErrorText(query.lastError()));
         TDataAction action = daFail;
         if (OnExecuteError)
             OnExecuteError(this, error, action);

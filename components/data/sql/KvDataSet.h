@@ -126,7 +126,8 @@ public:
     // Memory data set: opens the fields added with AddField without a statement.
     void CreateDataSet();
     // Runs the statement without a result set. Raises EDatabaseError when it fails, unless
-    // OnExecuteError asks for a silent abort (KvAbort.h).
+    // OnExecuteError asks for a silent abort (KvAbort.h). A COMMIT or ROLLBACK goes through
+    // the connection's transaction object (TKvConnection::RunTransactionStep).
     void ExecSQL();
     int RowsAffected() const { return m_rowsAffected; }
     // Reads the rows again and keeps the position on the same key where it can; the field

@@ -98,6 +98,10 @@ void TKvIBSQL::ExecQuery()
     if (!m_database)
         throw EDatabaseError(QStringLiteral("Database not assigned"));
     m_database->Open();
+    if (m_database->RunTransactionStep(m_sql)) { // the host's own COMMIT or ROLLBACK
+        m_rowsAffected = -1;
+        return;
+    }
     const bool firebird = m_database->IsFirebird();
     QSqlQuery query(m_database->Database());
     query.setForwardOnly(true);

@@ -57,6 +57,8 @@ public:
 
     // Opens the connection and runs the statement. Raises EDatabaseError when no database is
     // set, the connection does not open or the statement fails; the statement is closed then.
+    // A COMMIT or ROLLBACK goes through the database's transaction object
+    // (TKvConnection::RunTransactionStep).
     void ExecQuery();
     void Close();
     bool Open() const { return m_open; }

@@ -17,6 +17,13 @@ KvSqlCode::KvSqlCode(const QString &text)
                                                               : Text;
         if (mark != Text)
             std::fill(m_marks.begin() + i, m_marks.begin() + end, mark);
+        if (end == text.size() && (mark == Text || mark == Name)) {
+            // Closed only when one more character would stay outside it.
+            const QString tail = text.mid(i) + QLatin1Char(' ');
+            qsizetype tailEnd = 0;
+            kvSqlRegionAt(tail, 0, &tailEnd);
+            m_endsInQuotes = tailEnd == tail.size();
+        }
         i = end;
     }
 }

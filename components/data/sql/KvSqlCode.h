@@ -27,6 +27,9 @@ public:
         return i >= 0 && i < m_text.size() && (m_text.at(i) == QLatin1Char('\n') || m_text.at(i) == QLatin1Char('\r'))
                && (m_marks[size_t(i)] == Syntax || m_marks[size_t(i)] == Comment);
     }
+    // Whether the text ends inside a string literal or quoted name that nothing closes: a line
+    // end added behind it would belong to that literal.
+    bool endsInQuotes() const { return m_endsInQuotes; }
     // Whether the character at i is code outside quoted names.
     bool isSyntax(qsizetype i) const { return i >= 0 && i < m_text.size() && m_marks[size_t(i)] == Syntax; }
     bool isCodeSpan(qsizetype from, qsizetype size) const;
@@ -55,6 +58,7 @@ private:
     enum : char { Text = 0, Syntax = 1, Name = 2, Comment = 3 }; // Text: a string literal
     const QString &m_text;
     std::vector<char> m_marks;
+    bool m_endsInQuotes = false;
     mutable std::vector<std::pair<qsizetype, qsizetype>> m_pairs[2];
     mutable bool m_paired[2] = {false, false};
 };

@@ -86,6 +86,21 @@ bool kvSqlChangesRows(const QString &sql)
     return re.match(sql).hasMatch();
 }
 
+QString kvSqlWithoutTerminator(const QString &statement)
+{
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < statement.size();) {
+        qsizetype next = i + 1;
+        const KvSqlRegion region = kvSqlRegionAt(statement, i, &next);
+        if (region != KvSqlRegion::Comment && !(region == KvSqlRegion::Code && statement.at(i).isSpace()))
+            last = region == KvSqlRegion::Code ? i : -1;
+        i = next;
+    }
+    if (last < 0 || statement.at(last) != QLatin1Char(';'))
+        return statement;
+    return QString(statement).remove(last, 1);
+}
+
 namespace {
 // The words of a statement's code, upper-cased, in order (literals, quoted names and comments
 // part words and are left out).

@@ -19,6 +19,11 @@ qsizetype kvSqlTopLevelWord(const QString &sql, QLatin1String word, qsizetype fr
 // Whether a statement changes rows (only such statements have a row count to ask for).
 bool kvSqlChangesRows(const QString &sql);
 
+// statement without the ";" that ends it (its last code character, blanks and comments after
+// it aside), so that it can stand in brackets as a derived table; statement itself when no ";"
+// ends it. Literals and comments are never read as the end. Never fails.
+QString kvSqlWithoutTerminator(const QString &statement);
+
 // What a statement does to the transaction it runs in, when it is one of the transaction
 // statements a script may hold: Firebird's COMMIT [WORK] [RETAIN [SNAPSHOT]] and ROLLBACK
 // [WORK] [RETAIN [SNAPSHOT]] (ROLLBACK ... TO SAVEPOINT is an ordinary statement); SQL Server's

@@ -297,6 +297,25 @@ void appendInsert(QStringList &list, const QString &table, const QStringList &fi
 QString replaceAliases(TDatabaseType database, const QString &text, const QStringList &oldAliases,
                        const QStringList &newAliases)
 {
+    // Each match is replaced where it stands in code: string literals and comments keep their
+    // text ('A.Ş.' is a value, not a column of A).
+    auto replaceInCode = [](const QString &in, const QRegularExpression &re, const QString &by) {
+        const KvSqlCode code(in);
+        QString out;
+        qsizetype done = 0;
+        for (auto it = re.globalMatch(in); it.hasNext();) {
+            const auto m = it.next();
+            if (!code.isCodeSpan(m.capturedStart(), m.capturedLength()))
+                continue;
+            out += QStringView(in).mid(done, m.capturedStart() - done);
+            out += by;
+            done = m.capturedEnd();
+        }
+        if (done == 0)
+            return in;
+        out += QStringView(in).mid(done);
+        return out;
+    };
     QString s = text;
     for (int i = 0; i < oldAliases.size() && i < newAliases.size(); ++i) {
         if (oldAliases.at(i).isEmpty())
@@ -305,10 +324,12 @@ QString replaceAliases(TDatabaseType database, const QString &text, const QStrin
         const QRegularExpression re(QStringLiteral("(?<![\\w$.])") + QRegularExpression::escape(oldAliases.at(i))
                                     + QStringLiteral("\\."),
                                     QRegularExpression::UseUnicodePropertiesOption);
-        s.replace(re, newAliases.at(i) + QLatin1Char('.'));
+        s = replaceInCode(s, re, newAliases.at(i) + QLatin1Char('.'));
     }
-    if (database == dbtSQLServer)
-        s.replace(QLatin1String("PTMP_"), QLatin1String("##"));
+    if (database == dbtSQLServer) {
+        static const QRegularExpression temporary(QStringLiteral("PTMP_"));
+        s = replaceInCode(s, temporary, QStringLiteral("##"));
+    }
     return s;
 }
 

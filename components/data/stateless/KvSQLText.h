@@ -69,7 +69,8 @@ QString inCondition(const QString &field, const QString &list);
 // Appends the line "INSERT INTO table(fields) VALUES(values);".
 void appendInsert(QStringList &list, const QString &table, const QStringList &fields, const QStringList &values);
 // Replaces each whole alias "old." by "new." (pairs by position; empty old aliases are
-// skipped); on SQL Server the prefix of temporary tables "PTMP_" becomes "##".
+// skipped); on SQL Server the prefix of temporary tables "PTMP_" becomes "##". Code only:
+// string literals and comments stay as written.
 QString replaceAliases(TDatabaseType database, const QString &text, const QStringList &oldAliases,
                        const QStringList &newAliases);
 // The same on the SQL text of a TKvAdQuery or TKvIBQuery (not owned); other data sets and a
