@@ -115,6 +115,14 @@ bool prepareDatabase(const QString &dir, int rows, QString *path)
     return true;
 }
 
+// Our connection to the database at path, open, its transaction started.
+void connectOurs(TKvConnection &c, const QString &path)
+{
+    c.SetParam(QStringLiteral("Database"), path);
+    c.Open();
+    c.Transaction()->StartTransaction();
+}
+
 QSqlDatabase bareDatabase(const QString &path)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("bare"));
@@ -167,9 +175,7 @@ double untilFirstPaint(Watched<View> &view, const QElapsedTimer &clock)
 int gridOurs(const QString &path, const QString &table)
 {
     TKvConnection c;
-    c.SetParam(QStringLiteral("Database"), path);
-    c.Open();
-    c.Transaction()->StartTransaction();
+    connectOurs(c, path);
     TKvAdQuery query;
     query.SetConnection(&c);
     query.SetSQLText(QStringLiteral("SELECT * FROM %1").arg(table));
@@ -208,9 +214,7 @@ int gridPeer(const QString &path, const QString &table)
 int walkOurs(const QString &path, const QString &table)
 {
     TKvConnection c;
-    c.SetParam(QStringLiteral("Database"), path);
-    c.Open();
-    c.Transaction()->StartTransaction();
+    connectOurs(c, path);
     QElapsedTimer clock;
     clock.start();
     TKvAdQuery query;
@@ -268,9 +272,7 @@ const QString kOpenSelect = QStringLiteral("SELECT ID, AD, MIKTAR FROM TX WHERE 
 int openOurs(const QString &path)
 {
     TKvConnection c;
-    c.SetParam(QStringLiteral("Database"), path);
-    c.Open();
-    c.Transaction()->StartTransaction();
+    connectOurs(c, path);
     QElapsedTimer clock;
     clock.start();
     TKvAdQuery query;
@@ -322,9 +324,7 @@ int exportOurs(const QString &path, const QString &kind, const QString &stem)
 {
     kv::shell::setOpener([](const QString &) { return true; });
     TKvConnection c;
-    c.SetParam(QStringLiteral("Database"), path);
-    c.Open();
-    c.Transaction()->StartTransaction();
+    connectOurs(c, path);
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
     TKvAdQuery query(&window);
