@@ -8,6 +8,7 @@
 #include "KvDateValue.h"
 #include "KvDataSet.h"
 #include "KvErrors.h"
+#include "KvFloatText.h"
 #include "KvIBQuery.h"
 
 #include <QDateTime>
@@ -173,11 +174,9 @@ QString quotedNumberLiteral(double value)
 double parseNumber(const QString &text, double defaultValue)
 {
     // "." is the only decimal separator; a "," is no thousands separator here ("1,500" is no number).
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    const double value = c.toDouble(text.trimmed(), &ok);
-    return ok ? value : defaultValue;
+    double value = defaultValue;
+    KvReadPointNumber(text, value);
+    return value;
 }
 
 QString textOrNull(const QString &text, bool quote)
