@@ -516,10 +516,7 @@ void TestKVRXDBGridExport::twoFieldsOfOneNameShowTheirOwnValues_data()
 void TestKVRXDBGridExport::twoFieldsOfOneNameShowTheirOwnValues()
 {
     QFETCH(QString, sql);
-    kvtest::FirebirdDb db({QStringLiteral("CREATE TABLE K (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(20))"),
-                           QStringLiteral("CREATE TABLE M (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(20))"),
-                           QStringLiteral("INSERT INTO K VALUES (1, 'Ali')"),
-                           QStringLiteral("INSERT INTO M VALUES (1, '=cmd')")});
+    kvtest::FirebirdDb db(kvtest::twoTablesWithOneColumnName());
     QVERIFY2(db.ok(), qPrintable(db.error()));
     auto *query = new TKvAdQuery(m_window);
     query->SetConnection(db.connection());

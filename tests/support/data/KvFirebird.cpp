@@ -120,4 +120,11 @@ int FirebirdDb::committedRows(const QString &table, const QString &where) const
     return countRows(&other, table, where);
 }
 
+QStringList twoTablesWithOneColumnName()
+{
+    return {QStringLiteral("CREATE TABLE K (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(20))"),
+            QStringLiteral("CREATE TABLE M (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(20))"),
+            QStringLiteral("INSERT INTO K VALUES (1, 'Ali')"), QStringLiteral("INSERT INTO M VALUES (1, '=cmd')")};
+}
+
 } // namespace kvtest

@@ -5,6 +5,7 @@
 #include "KvConnection.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace kvtest {
@@ -27,6 +28,10 @@ QString sqlDumpFile(const QString &programDir);
 // Turns the debug switch ("sqldebug.txt" in programDir) on or off; either way the dump of
 // earlier statements goes.
 void setSqlDebugSwitch(const QString &programDir, bool on);
+
+// Two tables, K and M, that both have a column AD (row 1: "Ali" in K, "=cmd" in M): a join of
+// them returns two fields of one name.
+QStringList twoTablesWithOneColumnName();
 
 // A fresh database in its own temporary folder with a connection to it through pack.
 class FirebirdDb
